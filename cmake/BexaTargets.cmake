@@ -1,0 +1,96 @@
+# Helpers for the suite's targets and tests.
+
+set(BEXA_TEST_HOME ${CMAKE_BINARY_DIR}/test-home)
+set(BEXA_TEST_ENV
+  "QT_QPA_PLATFORM=offscreen"
+  "LC_ALL=C.UTF-8"
+  "LANG=C.UTF-8"
+  "TZ=UTC"
+  "HOME=${BEXA_TEST_HOME}"
+  "XDG_CONFIG_HOME=${BEXA_TEST_HOME}/.config"
+  "XDG_RUNTIME_DIR=${BEXA_TEST_HOME}/runtime"
+  "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0"
+  "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
+  "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+  "BEXA_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+  "BEXA_BINARY_DIR=${CMAKE_BINARY_DIR}"
+  "BEXA_PYTHON=/usr/bin/python3"
+)
+file(MAKE_DIRECTORY ${BEXA_TEST_HOME}/.config ${BEXA_TEST_HOME}/runtime)
+
+# bexa_library(NAME SOURCES... [DEPENDS libs...])
+# A subsystem library; the source root is on the include path, so headers are
+# included as "records/CustomerFile.h".
+function(bexa_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
+endfunction()
+
+# bexa_program(NAME SOURCES... DEPENDS libs...): an executable of the suite, installed
+# into the program folder.
+function(bexa_program name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPENDS})
+  install(TARGETS ${name} RUNTIME DESTINATION .)
+endfunction()
+
+# bexa_test(NAME LABEL label SOURCES... DEPENDS libs... [QT]): a GoogleTest program whose
+# tests run under CTest with the fixed test environment. QT adds a QApplication main.
+function(bexa_test name)
+  if(NOT BEXA_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "QT" "LABEL" "SOURCES;DEPENDS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  if(ARG_QT)
+    target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} bexa_test_qt_main GTest::gtest Qt6::Test)
+  else()
+    target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gtest_main)
+  endif()
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  add_test(NAME ${ARG_LABEL}.${name} COMMAND ${name})
+  set_tests_properties(${ARG_LABEL}.${name} PROPERTIES LABELS ${ARG_LABEL} ENVIRONMENT "${BEXA_TEST_ENV}")
+endfunction()
+
+# bexa_python_test(NAME LABEL label SCRIPT script [ARGS...]): a test whose oracle is a
+# script run by Debian's Python (which sees aiosmtpd, dbfread and the standard library).
+function(bexa_python_test name)
+  if(NOT BEXA_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "LABEL;SCRIPT" "ARGS" ${ARGN})
+  add_test(NAME ${ARG_LABEL}.${name} COMMAND /usr/bin/python3 ${ARG_SCRIPT} ${ARG_ARGS})
+  set_tests_properties(${ARG_LABEL}.${name} PROPERTIES LABELS ${ARG_LABEL} ENVIRONMENT "${BEXA_TEST_ENV}")
+endfunction()
+
+# bexa_benchmark(NAME SOURCES... DEPENDS libs...): a Google Benchmark program, built with
+# the tests and run by hand (build/.../bench/NAME).
+function(bexa_benchmark name)
+  if(NOT BEXA_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} benchmark::benchmark_main)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+endfunction()
+
+# bexa_fuzz(NAME SOURCES... DEPENDS libs...): a libFuzzer target, run for a bounded time as a test.
+function(bexa_fuzz name)
+  if(NOT BEXA_FUZZ)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPENDS})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  add_dependencies(bexa_fuzz_all ${name})
+  set(corpus ${CMAKE_CURRENT_BINARY_DIR}/${name}-corpus)
+  file(MAKE_DIRECTORY ${corpus})
+  add_test(NAME fuzz.${name} COMMAND ${name} -max_total_time=15 -rss_limit_mb=2048 ${corpus})
+  set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz ENVIRONMENT "${BEXA_TEST_ENV}")
+endfunction()

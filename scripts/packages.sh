@@ -1,0 +1,37 @@
+# Debian packages of the suite, sourced by run.sh and test.sh.
+
+BEXA_BUILD_PACKAGES=(
+  g++ cmake ninja-build pkg-config ccache
+  qt6-base-dev qt6-charts-dev libgl-dev
+  libcups2-dev libsodium-dev zlib1g-dev libjpeg-dev
+  fonts-liberation
+)
+
+BEXA_TEST_PACKAGES=(
+  libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev
+  python3 python3-aiosmtpd python3-dbfread poppler-utils
+  cups-daemon cups-client cups-bsd cups-filters
+  xvfb xauth
+)
+
+# Installs what is missing; runs apt-get update once, and only when something is missing.
+bexa_install_packages() {
+  local missing=()
+  local pkg
+  for pkg in "$@"; do
+    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
+      missing+=("$pkg")
+    fi
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  local sudo=()
+  [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+  echo "Installing: ${missing[*]}"
+  "${sudo[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+bexa_jobs() {
+  nproc 2>/dev/null || echo 2
+}
