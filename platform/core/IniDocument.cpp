@@ -155,11 +155,10 @@ std::vector<std::string> IniDocument::keyNames(std::string_view section) const
 
 void IniDocument::checkEntry(std::string_view section, std::string_view key, std::string_view value)
 {
-    const std::string_view sectionName = trimmed(section);
-    if (sectionName.empty() || hasLineBreak(sectionName))
+    if (trimmed(section).empty() || hasLineBreak(section))
         throw IniError("Section name cannot be stored in an INI file: \"" + std::string(section) + "\"");
     const std::string_view keyName = trimmed(key);
-    if (keyName.empty() || hasLineBreak(keyName) || keyName.front() == ';'
+    if (keyName.empty() || hasLineBreak(key) || keyName.front() == ';'
         || keyName.find_first_of("=[") != std::string_view::npos)
         throw IniError("Key name cannot be stored in an INI file: \"" + std::string(key) + "\"");
     if (hasLineBreak(value))
