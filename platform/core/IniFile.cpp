@@ -100,7 +100,7 @@ std::int64_t nanosecondsNow()
 
 // Parsed files by path, so the hundreds of reads between two writes parse a file once.
 // A file whose stamp is unchanged is taken as unchanged only once its modification time
-// lies further back than any file system's timestamp granularity: a rewrite within the
+// lies further back than its file system's timestamp granularity: a rewrite within the
 // same tick could keep size and time, and a rename may reuse the inode, so until then
 // the bytes are compared.
 class ParsedFileCache {
@@ -130,7 +130,7 @@ public:
         }
         if (!content)
             return empty();
-        const bool settled = content->stamp.modified + settleTime < now;
+        const bool settled = content->stamp.modified + settleTime(content->stamp) < now;
         std::shared_ptr<const IniDocument> document =
             cached && cached->document->content() == content->bytes
                 ? cached->document
@@ -141,7 +141,13 @@ public:
     }
 
 private:
-    static constexpr std::int64_t settleTime = 2'000'000'000;
+    // Whole seconds hint at a file system that keeps only seconds (or FAT's two); any
+    // finer stamp comes from a clock that ticks in milliseconds.
+    static std::int64_t settleTime(const FileStamp& stamp)
+    {
+        constexpr std::int64_t second = 1'000'000'000;
+        return stamp.modified % second == 0 ? 3 * second : second / 10;
+    }
 
     struct Entry {
         FileStamp stamp;

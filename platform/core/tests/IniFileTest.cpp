@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -38,11 +39,10 @@ void overwriteInPlace(const fs::path& file, const std::string& bytes)
     out << bytes;
 }
 
-struct timespec modificationTime(const fs::path& file)
+void setModified(const fs::path& file, std::time_t when)
 {
-    struct stat status {};
-    EXPECT_EQ(::stat(file.c_str(), &status), 0);
-    return status.st_mtim;
+    const struct timespec times[2] = {{when, 0}, {when, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
 }
 
 class IniFileTest : public ::testing::Test {
@@ -329,12 +329,19 @@ TEST_F(IniFileTest, EveryReadSeesTheFileAsItIsNow)
     writer.writeString("A", "k", "2");
     EXPECT_EQ(reader.readString("A", "k", ""), "2");
 
-    // Same inode, same size and the same modification time: only the bytes tell.
-    const struct timespec written = modificationTime(m_file);
-    overwriteInPlace(m_file, "[A]\r\nk=3\r\n");
-    const struct timespec times[2] = {written, written};
-    ASSERT_EQ(::utimensat(AT_FDCWD, m_file.c_str(), times, 0), 0);
+    // Long unchanged, then replaced.
+    const std::time_t now = ::time(nullptr);
+    setModified(m_file, now - 3600);
+    EXPECT_EQ(reader.readString("A", "k", ""), "2");
+    writer.writeString("A", "k", "3");
     EXPECT_EQ(reader.readString("A", "k", ""), "3");
+
+    // Same inode, size and modification time: while that time is recent only the bytes tell.
+    setModified(m_file, now + 3600);
+    EXPECT_EQ(reader.readString("A", "k", ""), "3");
+    overwriteInPlace(m_file, "[A]\r\nk=4\r\n");
+    setModified(m_file, now + 3600);
+    EXPECT_EQ(reader.readString("A", "k", ""), "4");
 
     // A file replaced by another process.
     const pid_t child = ::fork();
