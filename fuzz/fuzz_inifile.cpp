@@ -17,7 +17,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using Values = std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>>;
+using Keys = std::vector<std::pair<std::string, std::string>>;
+using Values = std::vector<std::pair<std::string, Keys>>;
 
 // A folder of its own for the run, removed at exit.
 class ScratchFolder {
@@ -76,7 +77,7 @@ Values readAll(const bexa::IniFile& ini)
     Values values;
     for (const std::string& section : ini.readSections()) {
         require(ini.sectionExists(section));
-        auto& keys = values.emplace_back(section, std::vector<std::pair<std::string, std::string>>()).second;
+        auto& keys = values.emplace_back(section, Keys()).second;
         for (const std::string& key : ini.readSection(section)) {
             require(ini.valueExists(section, key));
             const std::string value = ini.readString(section, key, "");
@@ -106,7 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string key = "FuzzKey";
     const std::string value = "fuzz value";
     if (expected.empty())
-        expected.emplace_back("Fuzz", std::vector<std::pair<std::string, std::string>>());
+        expected.emplace_back("Fuzz", Keys());
     auto& [section, keys] = expected.front();
     try {
         ini.writeString(section, key, value);
