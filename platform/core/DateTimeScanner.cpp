@@ -28,7 +28,12 @@ DateTimeScanner::DateTimeScanner(std::string_view text, const LocaleInfo& locale
 
 DateTimeScanner::DateOrder DateTimeScanner::dateOrder() const
 {
+    bool quoted = false;
     for (const char c : m_locale.shortDateFormat) {
+        if (c == '\'' || c == '"')
+            quoted = !quoted;
+        if (quoted)
+            continue;
         switch (upper(c)) {
         case 'Y': return DateOrder::YearMonthDay;
         case 'M': return DateOrder::MonthDayYear;
@@ -68,23 +73,19 @@ std::optional<DateTimeValue> DateTimeScanner::scanDate()
         const auto third = scanNumber();
         if (!third)
             return std::nullopt;
-        switch (order) {
-        case DateOrder::MonthDayYear:
-            month = first->value, day = second->value, year = expandYear(third->value, third->length);
-            break;
-        case DateOrder::DayMonthYear:
-            day = first->value, month = second->value, year = expandYear(third->value, third->length);
-            break;
-        case DateOrder::YearMonthDay:
-            year = expandYear(first->value, first->length), month = second->value, day = third->value;
-            break;
+        if (order == DateOrder::YearMonthDay) {
+            year = expandYear(first->value, first->length);
+            month = second->value;
+            day = third->value;
+        } else {
+            year = expandYear(third->value, third->length);
+            month = order == DateOrder::MonthDayYear ? first->value : second->value;
+            day = order == DateOrder::MonthDayYear ? second->value : first->value;
         }
     } else {
         year = currentYear();
-        if (order == DateOrder::DayMonthYear)
-            day = first->value, month = second->value;
-        else
-            month = first->value, day = second->value;
+        month = order == DateOrder::DayMonthYear ? second->value : first->value;
+        day = order == DateOrder::DayMonthYear ? first->value : second->value;
     }
     scanBlanks();
     if (!DateTime::isValidDate(year, month, day))
