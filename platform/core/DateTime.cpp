@@ -98,7 +98,7 @@ CalendarDate decodeDate(DateTimeValue value)
 
 TimeOfDay decodeTime(DateTimeValue value)
 {
-    dayNumber(value);
+    dayNumber(value); // refuses values outside the calendar
     const double fraction = std::fabs(value - std::trunc(value));
     // A time a hair before midnight stays on its day rather than reading 24:00.
     const long long ms = std::min(static_cast<long long>(std::nearbyint(fraction * millisecondsPerDay)),

@@ -57,7 +57,7 @@ public:
     }
 
     // A one-byte numeric item; CHAR_MAX means "not given".
-    int number(nl_item item) const { return static_cast<unsigned char>(raw(item).front()); }
+    int number(nl_item item) const { return static_cast<unsigned char>(*nl_langinfo_l(item, m_locale)); }
 
     // A separator as one Windows-1252 byte; '\0' when the locale has none.
     char separator(nl_item item, char fallback) const
