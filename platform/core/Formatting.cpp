@@ -6,13 +6,14 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdlib>
 #include <limits>
 
 namespace bexa::Format {
 
 namespace {
 
-// Everything the original reads for formats beyond precision: effectively no limit.
+// The general and exponent forms are limited by the precision alone.
 constexpr int unlimitedDecimals = 9999;
 constexpr int maxDecimals = 18;
 
@@ -45,7 +46,7 @@ std::string exponentPart(const DecimalDigits& number, bool plusSign, int minimum
     return result + padded(static_cast<unsigned>(std::abs(exponent)), std::clamp(minimumDigits, 0, 4));
 }
 
-std::string general(const DecimalDigits& number, int precision, int exponentDigits, char decimalSeparator)
+std::string generalForm(const DecimalDigits& number, int precision, int exponentDigits, char decimalSeparator)
 {
     if (number.isZero())
         return "0";
@@ -68,7 +69,7 @@ std::string general(const DecimalDigits& number, int precision, int exponentDigi
     return result;
 }
 
-std::string exponent(const DecimalDigits& number, int precision, int exponentDigits, char decimalSeparator)
+std::string exponentForm(const DecimalDigits& number, int precision, int exponentDigits, char decimalSeparator)
 {
     std::string result = number.negative ? "-" : "";
     result += number.digit(0);
@@ -167,12 +168,12 @@ std::string floatToStrF(long double value, FloatFormat format, int precision, in
 
     const char separator = locale.decimalSeparator;
     if (format == FloatFormat::General)
-        return general(number, precision, digits, separator);
+        return generalForm(number, precision, digits, separator);
     if (format == FloatFormat::Exponent)
-        return exponent(number, precision, digits, separator);
+        return exponentForm(number, precision, digits, separator);
     // More integer digits than the precision holds: the general format's exponent form.
     if (number.exponent > precision)
-        return general(number, precision, 0, separator);
+        return generalForm(number, precision, 0, separator);
     const char thousands = format == FloatFormat::Fixed ? '\0' : locale.thousandSeparator;
     const std::string amount = fixedDigits(number, decimals, thousands, separator);
     if (format == FloatFormat::Currency)
