@@ -56,7 +56,9 @@ DecimalDigits DecimalDigits::of(long double value, int precision, int decimals)
                                        std::chars_format::scientific, maxPrecision - 1);
     const std::string_view scientific(text, written.ptr - text);
     const std::size_t e = scientific.find('e');
-    number.digits = std::string(1, scientific[0]) + std::string(scientific.substr(2, e - 2));
+    number.digits.push_back(scientific[0]);
+    for (const char digit : scientific.substr(2, e - 2))
+        number.digits.push_back(digit);
     int exponent = 0;
     const char* exponentStart = scientific.data() + e + 1;
     if (*exponentStart == '+')
@@ -69,7 +71,9 @@ DecimalDigits DecimalDigits::of(long double value, int precision, int decimals)
     if (kept == 0) {
         // Only the rounding of the first digit can leave something.
         const bool up = number.digits.front() >= '5';
-        number.digits = up ? "1" : "";
+        number.digits.clear();
+        if (up)
+            number.digits.push_back('1');
         ++number.exponent;
     } else if (!roundTo(number, static_cast<int>(std::max<long long>(kept, -1)))) {
         number.digits.clear();
