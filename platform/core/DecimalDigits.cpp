@@ -8,28 +8,28 @@ namespace bexa {
 
 namespace {
 
-// Rounds the digits to count digits, half away from zero; returns false when nothing is left.
-bool roundTo(DecimalDigits& number, int count)
+// Rounds the digits to count digits, half away from zero; a negative count leaves nothing.
+void roundTo(DecimalDigits& number, long long count)
 {
-    if (count < 0)
-        return false;
-    if (count >= static_cast<int>(number.digits.size()))
-        return true;
+    if (count < 0) {
+        number.digits.clear();
+        return;
+    }
+    if (count >= static_cast<long long>(number.digits.size()))
+        return;
     const bool up = number.digits[count] >= '5';
     number.digits.resize(count);
     if (!up)
-        return true;
-    int i = count - 1;
+        return;
+    long long i = count - 1;
     while (i >= 0 && number.digits[i] == '9')
         number.digits[i--] = '0';
     if (i >= 0) {
         ++number.digits[i];
     } else {
         number.digits.insert(number.digits.begin(), '1');
-        number.digits.pop_back();
         ++number.exponent;
     }
-    return true;
 }
 
 } // namespace
@@ -68,16 +68,7 @@ DecimalDigits DecimalDigits::of(long double value, int precision, int decimals)
 
     precision = std::clamp(precision, 1, maxPrecision);
     const long long kept = std::min<long long>(precision, static_cast<long long>(number.exponent) + decimals);
-    if (kept == 0) {
-        // Only the rounding of the first digit can leave something.
-        const bool up = number.digits.front() >= '5';
-        number.digits.clear();
-        if (up)
-            number.digits.push_back('1');
-        ++number.exponent;
-    } else if (!roundTo(number, static_cast<int>(std::max<long long>(kept, -1)))) {
-        number.digits.clear();
-    }
+    roundTo(number, kept);
     while (!number.digits.empty() && number.digits.back() == '0')
         number.digits.pop_back();
     if (number.digits.empty()) {
