@@ -124,9 +124,14 @@ def as_columns(kind_type, values):
                      for (kind, _, _), value in zip(LAYOUTS[kind_type][1], values))
 
 
-def expected_columns(kind_type, values):
-    return as_columns(kind_type, [value[:capacity] if kind == "s" else value
-                                  for (kind, _, capacity), value in zip(LAYOUTS[kind_type][1], values)])
+def expected_fields(kind_type, values):
+    return [value[:capacity] if kind == "s" else value
+            for (kind, _, capacity), value in zip(LAYOUTS[kind_type][1], values)]
+
+
+def parse_columns(kind_type, line):
+    return [bytes.fromhex(column) if kind == "s" else float.fromhex(column)
+            for (kind, _, _), column in zip(LAYOUTS[kind_type][1], line.split("\t"))]
 
 
 def check_real48():
@@ -163,7 +168,9 @@ def check_records(folder):
         got = tool("read", kind_type, fixture)
         check(len(got) == len(records), f"{kind_type}: {len(got)} records read")
         for i, (values, line) in enumerate(zip(records, got)):
-            check(line == expected_columns(kind_type, values), f"{kind_type} record {i} read as {line}")
+            want = expected_fields(kind_type, values)
+            got_fields = parse_columns(kind_type, line)
+            check(got_fields == want, f"{kind_type} record {i} read as {got_fields} not {want}")
 
         written = os.path.join(folder, kind_type + ".out")
         tool("write", kind_type, written, stdin="".join(as_columns(kind_type, v) + "\n" for v in records))

@@ -125,9 +125,11 @@ void printRecords(const std::string& file)
     for (std::size_t i = 0; i < data.count(); ++i) {
         Record record = *data.read(i);
         std::string line;
+        bool first = true;
         for (const Field& field : fieldsOf(record)) {
-            if (!line.empty())
+            if (!first)
                 line += '\t';
+            first = false;
             if (auto text = std::get_if<std::string*>(&field))
                 line += toHex(**text);
             else if (auto number = std::get_if<double*>(&field))
