@@ -4,6 +4,7 @@
 #include "records/Real48.h"
 
 #include <algorithm>
+#include <bitset>
 #include <unordered_map>
 
 namespace bexa {
@@ -21,6 +22,24 @@ struct InvoiceSums {
 
 using SumsByNumber = std::unordered_map<std::string_view, InvoiceSums>;
 
+// Most records of a large log belong to none of the invoices asked for; a bit per hash
+// value turns them away before the map is probed.
+class NumberFilter {
+public:
+    explicit NumberFilter(const SumsByNumber& sums)
+    {
+        for (const auto& entry : sums)
+            m_bits.set(slot(entry.first));
+    }
+    bool mayHold(std::string_view number) const { return m_bits.test(slot(number)); }
+
+private:
+    static constexpr std::size_t Bits = std::size_t{1} << 16;
+    static std::size_t slot(std::string_view number) { return std::hash<std::string_view>{}(number) % Bits; }
+
+    std::bitset<Bits> m_bits;
+};
+
 // One pass over each file for any number of invoices: the first log record of each
 // number gives shipping and credit, every item record of it a line, in file order.
 SumsByNumber sumInvoices(const LogFile& log, const ItemFile& items,
@@ -30,9 +49,13 @@ SumsByNumber sumInvoices(const LogFile& log, const ItemFile& items,
     for (const std::string_view number : numbers)
         sums.try_emplace(number);
 
+    const NumberFilter filter(sums);
     std::size_t missing = sums.size();
     log.scan([&](std::size_t, std::span<const std::byte> bytes) {
-        const auto found = sums.find(InvoiceRecord::numberOf(bytes));
+        const std::string_view number = InvoiceRecord::numberOf(bytes);
+        if (!filter.mayHold(number))
+            return true;
+        const auto found = sums.find(number);
         if (found != sums.end() && !found->second.inLog) {
             const InvoiceRecord record = InvoiceRecord::decode(bytes);
             found->second.inLog = true;
@@ -44,7 +67,10 @@ SumsByNumber sumInvoices(const LogFile& log, const ItemFile& items,
     });
 
     items.scan([&](std::size_t, std::span<const std::byte> bytes) {
-        const auto found = sums.find(InvoiceItemRecord::numberOf(bytes));
+        const std::string_view number = InvoiceItemRecord::numberOf(bytes);
+        if (!filter.mayHold(number))
+            return true;
+        const auto found = sums.find(number);
         if (found != sums.end()) {
             const InvoiceItemRecord item = InvoiceItemRecord::decode(bytes);
             found->second.lines.addLine(item.Quantity, item.UnitCost, item.Tax1, item.Tax2);
