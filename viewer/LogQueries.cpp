@@ -15,11 +15,6 @@ namespace bexa {
 
 namespace {
 
-bool occursInNumber(const SearchTerm& term, long double value)
-{
-    return term.mayOccurInNumber() && Contains(Format::floatToStr(value), term.text());
-}
-
 bool occursInBlock(const CustomerRecord& block, const SearchTerm& term)
 {
     return CustomerContains(block, term.text());
@@ -49,7 +44,7 @@ bool InvoiceMatches(const InvoiceRecord& record, const SearchTerm& term, bool in
     if (occursInBlock(record.Seller, term) || occursInBlock(record.SoldTo, term)
         || occursInBlock(record.BillTo, term))
         return true;
-    if (occursInNumber(term, record.ShippingCost) || occursInNumber(term, record.Credit))
+    if (term.occursInNumber(record.ShippingCost) || term.occursInNumber(record.Credit))
         return true;
     return term.mayOccurInDate()
         && Contains(Format::formatDateTime("mmmm dd, yyyy", record.InvoiceDate), text);
@@ -65,8 +60,8 @@ bool ItemMatches(const InvoiceItemRecord& item, const SearchTerm& term)
     const std::string& text = term.text();
     return Contains(item.InvoiceNumber, text) || Contains(item.ProductID, text)
         || Contains(item.ProductName, text) || Contains(item.Description, text)
-        || occursInNumber(term, item.Quantity) || occursInNumber(term, item.Tax1)
-        || occursInNumber(term, item.Tax2) || occursInNumber(term, item.UnitCost);
+        || term.occursInNumber(item.Quantity) || term.occursInNumber(item.Tax1)
+        || term.occursInNumber(item.Tax2) || term.occursInNumber(item.UnitCost);
 }
 
 bool ItemMatches(const InvoiceItemRecord& item, std::string_view term)

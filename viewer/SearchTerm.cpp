@@ -13,6 +13,7 @@ namespace bexa {
 namespace {
 
 constexpr std::size_t MaxTermLength = 255;
+constexpr std::size_t MaxRememberedNumbers = 1 << 16;
 
 // The upper-cased text before the first ":" and the text after it; no ":" gives an
 // empty prefix.
@@ -134,6 +135,20 @@ SearchTerm::SearchTerm(std::string_view term)
     const LocaleInfo& locale = LocaleInfo::current();
     m_mayOccurInNumber = !m_text.empty() && allIn(m_text, numberCharacters(locale));
     m_mayOccurInDate = !m_text.empty() && allIn(m_text, dateCharacters(locale));
+}
+
+bool SearchTerm::occursInNumber(long double value) const
+{
+    if (!m_mayOccurInNumber)
+        return false;
+    const auto remembered = m_numberResults.find(value);
+    if (remembered != m_numberResults.end())
+        return remembered->second;
+    if (m_numberResults.size() >= MaxRememberedNumbers)
+        m_numberResults.clear();
+    const bool occurs = Contains(Format::floatToStr(value), m_text);
+    m_numberResults.emplace(value, occurs);
+    return occurs;
 }
 
 } // namespace bexa

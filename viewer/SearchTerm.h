@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace bexa {
 
@@ -39,6 +40,9 @@ public:
     bool isSpecial() const noexcept { return m_agingDays || m_days || m_dateRange; }
     // False when the text holds a character that a general-format number cannot.
     bool mayOccurInNumber() const noexcept { return m_mayOccurInNumber; }
+    // The text occurs in the value printed in general format. Results are remembered,
+    // since the amounts of a log repeat (prices, quantities, tax rates).
+    bool occursInNumber(long double value) const;
     // False when the text holds a character that a "mmmm dd, yyyy" date cannot.
     bool mayOccurInDate() const noexcept { return m_mayOccurInDate; }
 
@@ -49,6 +53,7 @@ private:
     std::optional<DateRange> m_dateRange;
     bool m_mayOccurInNumber = false;
     bool m_mayOccurInDate = false;
+    mutable std::unordered_map<long double, bool> m_numberResults;
 };
 
 } // namespace bexa
