@@ -35,10 +35,12 @@ TEST_F(SettingsDefaults, EveryFileEndsItsLinesWithCrLf)
         ASSERT_FALSE(text.empty()) << entry.path();
         EXPECT_TRUE(text.ends_with("\r\n")) << entry.path();
         for (std::size_t i = 0; i < text.size(); ++i) {
-            if (text[i] == '\n')
+            if (text[i] == '\n') {
                 EXPECT_TRUE(i > 0 && text[i - 1] == '\r') << entry.path() << " at " << i;
-            if (text[i] == '\r')
+            }
+            if (text[i] == '\r') {
                 EXPECT_TRUE(i + 1 < text.size() && text[i + 1] == '\n') << entry.path() << " at " << i;
+            }
         }
     }
     EXPECT_EQ(files, 23);
