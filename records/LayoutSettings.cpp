@@ -1,5 +1,7 @@
 #include "records/LayoutSettings.h"
 
+#include "records/BottomMarginKeys.h"
+
 #include <array>
 #include <stdexcept>
 
@@ -51,12 +53,11 @@ std::size_t columnIndex(Heading column)
     throw std::invalid_argument("heading without a column width");
 }
 
-// "Bottom1" .. "Bottom6".
-std::string bottomMarginKey(int format)
+Text bottomMarginKey(int format)
 {
     if (!LayoutSettings::hasBottomMargin(format))
         throw std::invalid_argument("invoice format without a bottom-margin setting");
-    return "Bottom" + std::string(1, static_cast<char>('1' + format));
+    return BottomMarginKeys[static_cast<std::size_t>(format)];
 }
 
 // "AddressLine1" .. "AddressLine6".
@@ -227,7 +228,7 @@ int LayoutSettings::columnWidth(Heading column, WidthSet set) const
 
 void LayoutSettings::setColumnWidth(Heading column, WidthSet set, int percent)
 {
-    columnIndex(column);
+    static_cast<void>(columnIndex(column)); // refuses headings without a column
     m_file.writeInteger(sectionOf(column), widthSetName(set), percent);
 }
 
@@ -245,7 +246,7 @@ void LayoutSettings::setTopMargin(int margin)
 
 bool LayoutSettings::hasBottomMargin(int format)
 {
-    return format >= 0 && format < 6;
+    return format >= 0 && static_cast<std::size_t>(format) < BottomMarginKeys.size();
 }
 
 int LayoutSettings::bottomMargin(int format) const
