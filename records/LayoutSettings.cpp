@@ -106,7 +106,8 @@ void LayoutSettings::setHeaderTabPosition(HeaderLine line, int position)
 
 int LayoutSettings::headerLineFeeds(HeaderLine line) const
 {
-    return m_file.readInteger(sectionOf(line), "LineFeeds", defaultFor(m_reader, 1, {{Customize, 0}}));
+    return m_file.readInteger(sectionOf(line), "LineFeeds",
+                              defaultFor(m_reader, 1, {{Customize, 0}}));
 }
 
 void LayoutSettings::setHeaderLineFeeds(HeaderLine line, int lineFeeds)

@@ -527,7 +527,8 @@ void SettingsCatalogue::setPasswordOff(int position)
 
 bool SettingsCatalogue::mailerAutoLoad() const
 {
-    return m_file.readBool(kMailConfig, "AutoLoad", defaultFor(m_reader, false, {{MailerDigest, true}}));
+    return m_file.readBool(kMailConfig, "AutoLoad",
+                           defaultFor(m_reader, false, {{MailerDigest, true}}));
 }
 
 void SettingsCatalogue::setMailerAutoLoad(bool autoLoad)
@@ -547,7 +548,8 @@ void SettingsCatalogue::setMailerPrintPreview(bool preview)
 
 bool SettingsCatalogue::mailerStatusBar() const
 {
-    return m_file.readBool(kMailConfig, "StatusBar", defaultFor(m_reader, true, {{MailerOptions, false}}));
+    return m_file.readBool(kMailConfig, "StatusBar",
+                           defaultFor(m_reader, true, {{MailerOptions, false}}));
 }
 
 void SettingsCatalogue::setMailerStatusBar(bool show)
@@ -557,7 +559,8 @@ void SettingsCatalogue::setMailerStatusBar(bool show)
 
 bool SettingsCatalogue::mailerToolBar() const
 {
-    return m_file.readBool(kMailConfig, "ToolBar", defaultFor(m_reader, true, {{MailerOptions, false}}));
+    return m_file.readBool(kMailConfig, "ToolBar",
+                           defaultFor(m_reader, true, {{MailerOptions, false}}));
 }
 
 void SettingsCatalogue::setMailerToolBar(bool show)
