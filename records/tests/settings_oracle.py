@@ -1,5 +1,6 @@
 """Runs settings_writer and reads the file it wrote with configparser: every key must be
-spelled as the suite's other programs spell it, with the value written, once."""
+spelled as the suite's other programs spell it, with the value written, once. The
+installed default settings must parse as well, without a key twice."""
 
 import configparser
 import os
@@ -80,16 +81,26 @@ EXPECTED = {
 }
 
 
+def parse(ini):
+    parser = configparser.ConfigParser(interpolation=None, strict=True,
+                                       delimiters=("=",), comment_prefixes=(";",))
+    parser.optionxform = str
+    with open(ini, encoding="cp1252") as text:
+        parser.read_file(text)
+    return parser
+
+
 def main():
     writer = sys.argv[1]
+    defaults = parse(os.path.join(os.environ["BEXA_SOURCE_DIR"], "records", "defaults",
+                                  "bexawiz.ini"))
+    if defaults["Company"]["Modified"] != "1" or defaults["Shipping"]["FEDERAL EXPRESS"] != "12.00":
+        print("default settings lack their seeds")
+        return 1
     with tempfile.TemporaryDirectory() as folder:
         ini = os.path.join(folder, "bexawiz.ini")
         subprocess.run([writer, ini], check=True)
-        parser = configparser.ConfigParser(interpolation=None, strict=True,
-                                           delimiters=("=",), comment_prefixes=(";",))
-        parser.optionxform = str
-        with open(ini, encoding="cp1252") as text:
-            parser.read_file(text)
+        parser = parse(ini)
     found = {section: dict(parser[section]) for section in parser.sections()}
     failures = []
     for section in sorted(set(EXPECTED) | set(found)):
