@@ -1,0 +1,91 @@
+#include "invoice/TLabelStyle.h"
+
+namespace bexa {
+
+TLabelStyle::TLabelStyle(QObject* parent)
+    : QObject(parent)
+{
+}
+
+void TLabelStyle::SetAngle(int value)
+{
+    if (value < 0 || value > 359)
+        value = 0;
+    if (value == m_angle)
+        return;
+    m_angle = value;
+    emit OnChange();
+}
+
+void TLabelStyle::SetAStyle3D(T3DEffectShort value)
+{
+    if (value == m_style3D)
+        return;
+    m_style3D = value;
+    emit OnChange();
+}
+
+void TLabelStyle::SetAShadeRightBottom(const QColor& value)
+{
+    if (value == m_shadeRightBottom)
+        return;
+    m_shadeRightBottom = value;
+    emit OnChange();
+}
+
+void TLabelStyle::SetAShadeLeftTop(const QColor& value)
+{
+    if (m_shadeLTSet || value == m_shadeLeftTop)
+        return;
+    m_shadeLeftTop = value;
+    emit OnChange();
+}
+
+void TLabelStyle::SetAShadeLTSet(bool value)
+{
+    if (value == m_shadeLTSet)
+        return;
+    m_shadeLTSet = value;
+    if (value) {
+        m_savedLeftTop = m_shadeLeftTop;
+        m_shadeLeftTop = Qt::white;
+    } else {
+        m_shadeLeftTop = m_savedLeftTop;
+    }
+    const bool lightCopyShown = m_style3D == T3DEffectShort::A3dResit
+                                || m_style3D == T3DEffectShort::A3dRaised;
+    if (!value || (lightCopyShown && m_savedLeftTop != QColor(Qt::white)))
+        emit OnChange();
+}
+
+void TLabelStyle::SetAHShadeOffSet(int value)
+{
+    if (value == m_hShadeOffset)
+        return;
+    m_hShadeOffset = value;
+    if (m_style3D == T3DEffectShort::A3dShadowed)
+        emit OnChange();
+}
+
+void TLabelStyle::SetAVShadeOffSet(int value)
+{
+    if (value == m_vShadeOffset)
+        return;
+    m_vShadeOffset = value;
+    if (m_style3D == T3DEffectShort::A3dShadowed)
+        emit OnChange();
+}
+
+void TLabelStyle::Assign(const TLabelStyle& source)
+{
+    m_angle = source.m_angle;
+    m_style3D = source.m_style3D;
+    m_shadeRightBottom = source.m_shadeRightBottom;
+    m_shadeLeftTop = source.m_shadeLeftTop;
+    m_shadeLTSet = source.m_shadeLTSet;
+    m_hShadeOffset = source.m_hShadeOffset;
+    m_vShadeOffset = source.m_vShadeOffset;
+    emit OnChange();
+}
+
+} // namespace bexa
