@@ -3,10 +3,11 @@
 #include "mailer/GlyphImages.h"
 
 #include <QImage>
+#include <QMenu>
 #include <QPointer>
 #include <QWidget>
 
-class QMenu;
+
 
 namespace bexa {
 
