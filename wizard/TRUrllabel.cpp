@@ -22,8 +22,7 @@ TRUrllabel::TRUrllabel(QWidget* parent)
 
 void TRUrllabel::SetURL(const QString& value)
 {
-    if (value != m_url)
-        m_url = value;
+    m_url = value;
 }
 
 void TRUrllabel::SetMailSubject(const QString& value)
