@@ -46,6 +46,12 @@ void Rectangle(QPainter& painter, Box box, const QColor& pen, int penWidth, cons
     Frame3D(painter, box, pen, pen, penWidth);
 }
 
+// The system colours of the frames and images; the same whatever the button's state.
+QColor systemColour(const QWidget& widget, QPalette::ColorRole role)
+{
+    return widget.palette().color(QPalette::Active, role);
+}
+
 bool glyphAtTop(TTextAlign align)
 {
     return align == TTextAlign::ttaBottomRight || align == TTextAlign::ttaBottom
@@ -64,6 +70,8 @@ TTransparentButton::TTransparentButton(QWidget* parent)
     : QWidget(parent)
 {
     resize(40, 40);
+    // No background of its own: the parent shows through wherever nothing is painted.
+    setAttribute(Qt::WA_NoSystemBackground);
     setMouseTracking(true);
     setFocusPolicy(Qt::NoFocus);
 }
@@ -129,10 +137,9 @@ void TTransparentButton::GlyphChanged()
 
 void TTransparentButton::BuildImages()
 {
-    const QPalette& colours = palette();
     FImages.BuildImages(m_glyph, m_numGlyphs,
-                        {colours.color(QPalette::Button), colours.color(QPalette::Light),
-                         colours.color(QPalette::Dark)});
+                        {systemColour(*this, QPalette::Button), systemColour(*this, QPalette::Light),
+                         systemColour(*this, QPalette::Dark)});
     update();
 }
 
@@ -181,12 +188,11 @@ QRect TTransparentButton::glyphRect() const
 void TTransparentButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    const QPalette& colours = palette();
     const QColor black = Qt::black;
-    const QColor highlight = colours.color(QPalette::Light);
-    const QColor shadow = colours.color(QPalette::Dark);
-    const QColor face = colours.color(QPalette::Button);
-    const QColor dark = colours.color(QPalette::Shadow);
+    const QColor highlight = systemColour(*this, QPalette::Light);
+    const QColor shadow = systemColour(*this, QPalette::Dark);
+    const QColor face = systemColour(*this, QPalette::Button);
+    const QColor dark = systemColour(*this, QPalette::Shadow);
     const int w = width();
     const int h = height();
     const Box all{0, 0, w, h};
@@ -298,7 +304,7 @@ void TTransparentButton::DrawGlyph(QPainter& painter, QRect glyph)
     if (!isEnabled() && m_numGlyphs == 1)
         index = FImages.disabledIndex();
     if (!m_transparent)
-        painter.fillRect(glyph, palette().color(QPalette::Button));
+        painter.fillRect(glyph, systemColour(*this, QPalette::Button));
     painter.drawImage(glyph.topLeft(), FImages.image(index));
 }
 
@@ -331,12 +337,12 @@ void TTransparentButton::DrawCaption(QPainter& painter, QRect glyph)
         area.translate(1, 1);
     const int drawFlags = flags | Qt::AlignCenter | Qt::TextDontClip;
     if (isEnabled()) {
-        painter.setPen(palette().color(QPalette::ButtonText));
+        painter.setPen(systemColour(*this, QPalette::ButtonText));
         painter.drawText(area, drawFlags, m_caption);
     } else {
-        painter.setPen(palette().color(QPalette::Light));
+        painter.setPen(systemColour(*this, QPalette::Light));
         painter.drawText(area.translated(1, 1), drawFlags, m_caption);
-        painter.setPen(palette().color(QPalette::Dark));
+        painter.setPen(systemColour(*this, QPalette::Dark));
         painter.drawText(area, drawFlags, m_caption);
     }
 }
