@@ -41,7 +41,8 @@ bool SingleInstance::claim()
     if (m_lock)
         return true;
     auto lock = std::make_unique<QLockFile>(runtimePath(QStringLiteral(".lock")));
-    // A lock left by a crashed instance is taken over: QLockFile checks its owner's PID.
+    // Only a lock whose owner has died is stale, however long the first instance runs.
+    lock->setStaleLockTime(0);
     if (lock->tryLock(0)) {
         m_lock = std::move(lock);
         return listen();

@@ -1,6 +1,10 @@
 #include "platform/gui/SingleInstance.h"
 
+#include <QDateTime>
+#include <QFile>
 #include <QProcess>
+#include <QSignalSpy>
+#include <QStandardPaths>
 #include <QUuid>
 
 #include <gtest/gtest.h>
@@ -51,6 +55,24 @@ TEST(SingleInstance, NextStartAfterTheFirstEndedIsFirstAgain)
     }
     SingleInstance again(name);
     EXPECT_TRUE(again.claim());
+}
+
+TEST(SingleInstance, LockOfARunningInstanceNeverGoesStale)
+{
+    const QString name = uniqueName();
+    SingleInstance first(name);
+    ASSERT_TRUE(first.claim());
+    QSignalSpy requests(&first, &SingleInstance::activationRequested);
+
+    QFile lock(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) + QLatin1Char('/') + name
+               + QStringLiteral(".lock"));
+    ASSERT_TRUE(lock.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(lock.setFileTime(QDateTime::currentDateTime().addDays(-1), QFileDevice::FileModificationTime));
+    lock.close();
+
+    SingleInstance second(name);
+    EXPECT_FALSE(second.claim());
+    EXPECT_TRUE(requests.wait(5000));
 }
 
 TEST(SingleInstance, OtherProgramsDoNotShareTheLock)
