@@ -1,5 +1,7 @@
 #include "invoice/TLabelStyle.h"
 
+#include "platform/gui/AssignIfChanged.h"
+
 namespace bexa {
 
 TLabelStyle::TLabelStyle(QObject* parent)
@@ -11,41 +13,32 @@ void TLabelStyle::SetAngle(int value)
 {
     if (value < 0 || value > 359)
         value = 0;
-    if (value == m_angle)
-        return;
-    m_angle = value;
-    emit OnChange();
+    if (assignIfChanged(m_angle, value))
+        emit OnChange();
 }
 
 void TLabelStyle::SetAStyle3D(T3DEffectShort value)
 {
-    if (value == m_style3D)
-        return;
-    m_style3D = value;
-    emit OnChange();
+    if (assignIfChanged(m_style3D, value))
+        emit OnChange();
 }
 
 void TLabelStyle::SetAShadeRightBottom(const QColor& value)
 {
-    if (value == m_shadeRightBottom)
-        return;
-    m_shadeRightBottom = value;
-    emit OnChange();
+    if (assignIfChanged(m_shadeRightBottom, value))
+        emit OnChange();
 }
 
 void TLabelStyle::SetAShadeLeftTop(const QColor& value)
 {
-    if (m_shadeLTSet || value == m_shadeLeftTop)
-        return;
-    m_shadeLeftTop = value;
-    emit OnChange();
+    if (!m_shadeLTSet && assignIfChanged(m_shadeLeftTop, value))
+        emit OnChange();
 }
 
 void TLabelStyle::SetAShadeLTSet(bool value)
 {
-    if (value == m_shadeLTSet)
+    if (!assignIfChanged(m_shadeLTSet, value))
         return;
-    m_shadeLTSet = value;
     if (value) {
         m_savedLeftTop = m_shadeLeftTop;
         m_shadeLeftTop = Qt::white;
@@ -60,19 +53,13 @@ void TLabelStyle::SetAShadeLTSet(bool value)
 
 void TLabelStyle::SetAHShadeOffSet(int value)
 {
-    if (value == m_hShadeOffset)
-        return;
-    m_hShadeOffset = value;
-    if (m_style3D == T3DEffectShort::A3dShadowed)
+    if (assignIfChanged(m_hShadeOffset, value) && m_style3D == T3DEffectShort::A3dShadowed)
         emit OnChange();
 }
 
 void TLabelStyle::SetAVShadeOffSet(int value)
 {
-    if (value == m_vShadeOffset)
-        return;
-    m_vShadeOffset = value;
-    if (m_style3D == T3DEffectShort::A3dShadowed)
+    if (assignIfChanged(m_vShadeOffset, value) && m_style3D == T3DEffectShort::A3dShadowed)
         emit OnChange();
 }
 

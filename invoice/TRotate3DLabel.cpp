@@ -1,5 +1,7 @@
 #include "invoice/TRotate3DLabel.h"
 
+#include "platform/gui/AssignIfChanged.h"
+
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
@@ -45,34 +47,26 @@ TRotate3DLabel* TRotate3DLabel::TagHolder()
 
 void TRotate3DLabel::SetCaption(const QString& caption)
 {
-    if (caption == m_caption)
-        return;
-    m_caption = caption;
-    update();
+    if (assignIfChanged(m_caption, caption))
+        update();
 }
 
 void TRotate3DLabel::SetAlignment(TAlignment value)
 {
-    if (value == m_alignment)
-        return;
-    m_alignment = value;
-    update();
+    if (assignIfChanged(m_alignment, value))
+        update();
 }
 
 void TRotate3DLabel::SetColor(const QColor& color)
 {
-    if (color == m_color)
-        return;
-    m_color = color;
-    update();
+    if (assignIfChanged(m_color, color))
+        update();
 }
 
 void TRotate3DLabel::SetMyTransparent(bool value)
 {
-    if (value == m_myTransparent)
-        return;
-    m_myTransparent = value;
-    update();
+    if (assignIfChanged(m_myTransparent, value))
+        update();
 }
 
 void TRotate3DLabel::SetTag(int value)

@@ -38,6 +38,23 @@ TSearchForm::TSearchForm(Kind kind, QWidget* parent)
     Edit1->setFocus();
 }
 
+QCheckBox* TSearchForm::addCheckBox(const QString& caption, QRect place, bool checked)
+{
+    auto* box = new QCheckBox(caption, this);
+    box->setGeometry(place);
+    box->setChecked(checked);
+    return box;
+}
+
+// The first button added is the one Enter presses.
+QPushButton* TSearchForm::addButton(const QString& caption, QRect place)
+{
+    auto* button = new QPushButton(caption, this);
+    button->setGeometry(place);
+    button->setDefault(Button1 == nullptr);
+    return button;
+}
+
 void TSearchForm::buildCommon(int imageLeft, int imageTop)
 {
     Image1 = new QLabel(this);
@@ -61,22 +78,13 @@ void TSearchForm::buildFull()
                    | Qt::WindowCloseButtonHint);
     setFixedSize(203, 144);
 
-    CheckBox2 = new QCheckBox(QStringLiteral("Search From Beginning"), this);
-    CheckBox2->setGeometry(6, 5, 136, 17);
-    CheckBox2->setChecked(true);
-    CheckBox1 = new QCheckBox(QStringLiteral("Case Sensitive"), this);
-    CheckBox1->setGeometry(6, 26, 97, 17);
-    CheckBox1->setChecked(true);
-    CheckBox3 = new QCheckBox(QStringLiteral("Today"), this);
-    CheckBox3->setGeometry(6, 46, 97, 17);
+    CheckBox2 = addCheckBox(QStringLiteral("Search From Beginning"), {6, 5, 136, 17}, true);
+    CheckBox1 = addCheckBox(QStringLiteral("Case Sensitive"), {6, 26, 97, 17}, true);
+    CheckBox3 = addCheckBox(QStringLiteral("Today"), {6, 46, 97, 17}, false);
     buildCommon(158, 10);
-
-    Button1 = new QPushButton(QStringLiteral("&Locate"), this);
-    Button1->setGeometry(28, 117, 64, 23);
+    Button1 = addButton(QStringLiteral("&Locate"), {28, 117, 64, 23});
     Button1->setEnabled(false);
-    Button1->setDefault(true);
-    Button2 = new QPushButton(QStringLiteral("&Cancel"), this);
-    Button2->setGeometry(112, 117, 64, 23);
+    Button2 = addButton(QStringLiteral("&Cancel"), {112, 117, 64, 23});
 
     connect(CheckBox1, &QCheckBox::clicked, this, &TSearchForm::CheckBox1Click);
     connect(CheckBox2, &QCheckBox::clicked, this, &TSearchForm::CheckBox1Click);
@@ -90,15 +98,10 @@ void TSearchForm::buildFull()
 void TSearchForm::buildReduced()
 {
     resize(211, 173);
-    CheckBox2 = new QCheckBox(QStringLiteral("Search From Beginning"), this);
-    CheckBox2->setGeometry(6, 12, 136, 17);
-    CheckBox1 = new QCheckBox(QStringLiteral("Case Sensitive"), this);
-    CheckBox1->setGeometry(6, 36, 97, 17);
+    CheckBox2 = addCheckBox(QStringLiteral("Search From Beginning"), {6, 12, 136, 17}, false);
+    CheckBox1 = addCheckBox(QStringLiteral("Case Sensitive"), {6, 36, 97, 17}, false);
     buildCommon(158, 12);
-
-    Button1 = new QPushButton(QStringLiteral("&Find"), this);
-    Button1->setGeometry(66, 116, 75, 25);
-    Button1->setDefault(true);
+    Button1 = addButton(QStringLiteral("&Find"), {66, 116, 75, 25});
     connect(Button1, &QPushButton::clicked, this, &TSearchForm::Button1Click);
 }
 

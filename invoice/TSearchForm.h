@@ -49,6 +49,8 @@ private:
     void buildFull();
     void buildReduced();
     void buildCommon(int imageLeft, int imageTop);
+    QCheckBox* addCheckBox(const QString& caption, QRect place, bool checked);
+    QPushButton* addButton(const QString& caption, QRect place);
     void FormCreate();
     void FormActivate();
     void Edit1Change(const QString& text);

@@ -1,5 +1,7 @@
 #include "mailer/TTransparentButton.h"
 
+#include "platform/gui/AssignIfChanged.h"
+
 #include <QEvent>
 #include <QKeySequence>
 #include <QMenu>
@@ -79,10 +81,8 @@ TTransparentButton::TTransparentButton(QWidget* parent)
 template <typename T>
 void TTransparentButton::setAndInvalidate(T& field, const T& value)
 {
-    if (field == value)
-        return;
-    field = value;
-    update();
+    if (assignIfChanged(field, value))
+        update();
 }
 
 void TTransparentButton::SetAutoGray(bool value) { setAndInvalidate(m_autoGray, value); }
@@ -96,9 +96,8 @@ void TTransparentButton::SetWordWrap(bool value) { setAndInvalidate(m_wordWrap, 
 
 void TTransparentButton::SetCaption(const QString& value)
 {
-    if (value == m_caption)
+    if (!assignIfChanged(m_caption, value))
         return;
-    m_caption = value;
     updateAccelerator();
     update();
 }
@@ -114,9 +113,8 @@ void TTransparentButton::SetNumGlyphs(int value)
 
 void TTransparentButton::SetDown(bool value)
 {
-    if (value == m_down)
+    if (!assignIfChanged(m_down, value))
         return;
-    m_down = value;
     FPressed = value;
     FDrawPressed = value;
     repaint();

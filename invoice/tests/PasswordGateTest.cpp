@@ -2,7 +2,7 @@
 
 #include "invoice/TPasswordForm.h"
 #include "invoice/tests/InvoiceTestFolder.h"
-#include "platform/gui/MessageBoxPort.h"
+#include "platform/gui/tests/MessageRecorder.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -16,20 +16,6 @@ namespace {
 
 class PasswordGateTest : public testsupport::ProgramFolderTest {
 protected:
-    void SetUp() override
-    {
-        ProgramFolderTest::SetUp();
-        MessageBoxPort::setResponderForTesting([this](const MessageBoxPort::Message& message) {
-            m_messages.push_back(message.text);
-            return QMessageBox::Ok;
-        });
-    }
-    void TearDown() override
-    {
-        MessageBoxPort::setResponderForTesting({});
-        ProgramFolderTest::TearDown();
-    }
-
     PasswordGate gate()
     {
         return PasswordGate(PasswordLock(), [this](QWidget* window) { m_ended.push_back(window); });
@@ -52,7 +38,7 @@ protected:
     }
 
     QWidget m_mainWindow;
-    QStringList m_messages;
+    testsupport::MessageRecorder m_messages;
     std::vector<QWidget*> m_ended;
     int m_prompts = 0;
 };
@@ -63,7 +49,7 @@ TEST_F(PasswordGateTest, WithoutPasswordTheWindowOpensWithoutAsking)
     EXPECT_TRUE(noPassword.Run(&m_mainWindow));
     EXPECT_TRUE(noPassword.Run(&m_mainWindow));
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-    EXPECT_TRUE(m_messages.isEmpty());
+    EXPECT_TRUE(m_messages.messages.empty());
     EXPECT_TRUE(m_ended.empty());
 }
 
@@ -76,7 +62,7 @@ TEST_F(PasswordGateTest, RightPasswordStartsAndLaterActivationsDoNotAsk)
     EXPECT_TRUE(protectedStart.Run(&m_mainWindow));
     EXPECT_TRUE(protectedStart.Run(&m_mainWindow));
     EXPECT_EQ(m_prompts, 1);
-    EXPECT_TRUE(m_messages.isEmpty());
+    EXPECT_TRUE(m_messages.messages.empty());
     EXPECT_TRUE(m_ended.empty());
 }
 
@@ -84,14 +70,14 @@ TEST_F(PasswordGateTest, WrongOrMissingPasswordEndsTheProgram)
 {
     PasswordLock().Store(QStringLiteral("Secret-42"));
     for (const QString& typed : {QStringLiteral("SECRET-42"), QString()}) {
-        m_messages.clear();
+        m_messages.messages.clear();
         m_ended.clear();
         m_prompts = 0;
         PasswordGate protectedStart = gate();
         answerPrompt(typed);
         EXPECT_FALSE(protectedStart.Run(&m_mainWindow));
         EXPECT_EQ(m_prompts, 1);
-        EXPECT_EQ(m_messages, QStringList{QStringLiteral("Wrong Password!")});
+        EXPECT_EQ(m_messages.texts(), QStringList{QStringLiteral("Wrong Password!")});
         EXPECT_EQ(m_ended, std::vector<QWidget*>{&m_mainWindow});
         // The activation after the message asks no more and stays shut.
         EXPECT_FALSE(protectedStart.Run(&m_mainWindow));

@@ -1,8 +1,8 @@
 #include "wizard/TRUrllabel.h"
 
 #include "platform/gui/Launcher.h"
-#include "platform/gui/MessageBoxPort.h"
 #include "platform/gui/tests/LaunchRecord.h"
+#include "platform/gui/tests/MessageRecorder.h"
 
 #include <QEnterEvent>
 #include <QSignalSpy>
@@ -14,18 +14,7 @@ namespace {
 
 class TRUrllabelTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        MessageBoxPort::setResponderForTesting([this](const MessageBoxPort::Message& message) {
-            m_messages.push_back(message.text);
-            return QMessageBox::Ok;
-        });
-    }
-    void TearDown() override
-    {
-        MessageBoxPort::setResponderForTesting({});
-        Launcher::setOpenerForTesting({});
-    }
+    void TearDown() override { Launcher::setOpenerForTesting({}); }
 
     static QColor textColour(const TRUrllabel& label) { return label.palette().color(QPalette::WindowText); }
 
@@ -40,7 +29,7 @@ protected:
         }
     }
 
-    QStringList m_messages;
+    testsupport::MessageRecorder m_messages;
 };
 
 TEST_F(TRUrllabelTest, AddressByKind)
@@ -61,14 +50,14 @@ TEST_F(TRUrllabelTest, AddressByKind)
     EXPECT_EQ(label.Address(), QStringLiteral("mailto:sales?Subject=Order"));
     label.SetMailSubject(QStringLiteral("Order #12 & more=?"));
     EXPECT_EQ(label.Address(), QStringLiteral("mailto:sales?Subject=Order%20%2312%20%26%20more%3D%3F"));
-    EXPECT_TRUE(m_messages.isEmpty());
+    EXPECT_TRUE(m_messages.messages.empty());
 }
 
 TEST_F(TRUrllabelTest, SubjectOnlyOnAMailLabel)
 {
     TRUrllabel label;
     label.SetMailSubject(QStringLiteral("Order"));
-    EXPECT_EQ(m_messages, QStringList{QStringLiteral("Must be only on MAIL type")});
+    EXPECT_EQ(m_messages.texts(), QStringList{QStringLiteral("Must be only on MAIL type")});
     EXPECT_TRUE(label.MailSubject().isEmpty());
 }
 
@@ -117,7 +106,7 @@ TEST_F(TRUrllabelTest, FailedOpenSaysSo)
     TRUrllabel label;
     label.SetURL(QStringLiteral("www.example.com"));
     label.Open();
-    EXPECT_EQ(m_messages, QStringList{QStringLiteral("Searching for alternate browser.")});
+    EXPECT_EQ(m_messages.texts(), QStringList{QStringLiteral("Searching for alternate browser.")});
 }
 
 } // namespace

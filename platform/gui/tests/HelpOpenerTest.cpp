@@ -3,6 +3,7 @@
 #include "platform/gui/Launcher.h"
 #include "platform/gui/MessageBoxPort.h"
 #include "platform/gui/tests/LaunchRecord.h"
+#include "platform/gui/tests/MessageRecorder.h"
 
 #include <QUrl>
 
@@ -20,22 +21,17 @@ protected:
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write("<html></html>");
         }
-        MessageBoxPort::setResponderForTesting([this](const MessageBoxPort::Message& message) {
-            m_messages.push_back(message.text);
-            return QMessageBox::Ok;
-        });
         Launcher::setOpenerForTesting(testsupport::LaunchRecord::recorder());
     }
     void TearDown() override
     {
-        MessageBoxPort::setResponderForTesting({});
         Launcher::setOpenerForTesting({});
     }
 
     std::filesystem::path book() const { return m_book.path().toStdString(); }
 
     QTemporaryDir m_book;
-    QStringList m_messages;
+    testsupport::MessageRecorder m_messages;
 };
 
 TEST_F(HelpOpenerTest, TopicsMapToTheirPages)
@@ -54,14 +50,14 @@ TEST_F(HelpOpenerTest, OpensTheTopicPageInTheBrowser)
     const QStringList lines = record.lines();
     ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(QUrl(lines[1].mid(4)).toLocalFile(), m_book.filePath(QStringLiteral("46.html")));
-    EXPECT_TRUE(m_messages.isEmpty());
+    EXPECT_TRUE(m_messages.messages.empty());
 }
 
 TEST_F(HelpOpenerTest, SaysHelpIsNotAvailableWithoutAPage)
 {
     HelpOpener(book()).showTopic(4);
     HelpOpener(book() / "missing").showContents();
-    EXPECT_EQ(m_messages, QStringList({HelpOpener::notAvailableText, HelpOpener::notAvailableText}));
+    EXPECT_EQ(m_messages.texts(), QStringList({HelpOpener::notAvailableText, HelpOpener::notAvailableText}));
 }
 
 } // namespace

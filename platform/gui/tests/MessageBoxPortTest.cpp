@@ -1,5 +1,7 @@
 #include "platform/gui/MessageBoxPort.h"
 
+#include "platform/gui/tests/MessageRecorder.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QTimer>
@@ -17,16 +19,12 @@ TEST(MessageBoxPort, LineBreaksOfEitherOrderShowAsOne)
 
 TEST(MessageBoxPort, ResponderSeesTheExactMessageAndAnswers)
 {
-    std::vector<MessageBoxPort::Message> seen;
-    MessageBoxPort::setResponderForTesting([&seen](const MessageBoxPort::Message& message) {
-        seen.push_back(message);
-        return QMessageBox::No;
-    });
+    testsupport::MessageRecorder recorder(QMessageBox::No);
     const auto answer = MessageBoxPort::show(
         nullptr, {QStringLiteral("Confirm"), QStringLiteral("Save changes?\n\rNow?"),
                   QMessageBox::Question, QMessageBox::Yes | QMessageBox::No});
     MessageBoxPort::error(nullptr, QStringLiteral("Wrong Password!"));
-    MessageBoxPort::setResponderForTesting({});
+    const std::vector<MessageBoxPort::Message>& seen = recorder.messages;
 
     EXPECT_EQ(answer, QMessageBox::No);
     ASSERT_EQ(seen.size(), 2u);
