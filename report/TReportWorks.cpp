@@ -826,6 +826,13 @@ void TReportWorks::EndReport()
     ReportCanvas = &m_preview->canvas();
 }
 
+void TReportWorks::abortReport()
+{
+    Running = false;
+    if (m_job)
+        guarded([&] { m_job->abortJob(); });
+}
+
 bool TReportWorks::PageVisible() const
 {
     if (!Running)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "report/AbortableReport.h"
 #include "report/Canvas.h"
 #include "report/FontSpec.h"
 #include "report/ReportOutput.h"
@@ -24,7 +25,7 @@ namespace bexa {
 // out from BeginReport to EndReport, and the same calls paint the shown page of the
 // preview, print a page range on the printer, or write a print file. Positions are in
 // Units from the margins; the component converts them to the destination's pixels.
-class TReportWorks : public QWidget {
+class TReportWorks : public QWidget, public AbortableReport {
     Q_OBJECT
 
 public:
@@ -165,6 +166,10 @@ public:
     void LastPage();
     // The page bitmap of the preview.
     const QImage& PreviewPage() const;
+
+    // The progress window's view of the report: Abort stops drawing and discards the job.
+    bool isRunning() const override { return Running; }
+    void abortReport() override;
 
     // Utilities.
     void ShowError(const std::exception& error);
