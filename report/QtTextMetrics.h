@@ -2,14 +2,16 @@
 
 #include "report/TextMetrics.h"
 
-#include <QFontMetrics>
+#include <QFontMetricsF>
 
+#include <array>
 #include <optional>
 
 namespace bexa {
 
-// Qt's font metrics of pixel-sized fonts; the last font's metrics are kept, since a
-// report measures many texts in one font.
+// Qt's font metrics of pixel-sized fonts. A width is the sum of the characters' advances
+// (kerning is off, as in the original's text extents); a report measures many texts in one
+// font, so the last font's advances of the first 256 characters are kept.
 class QtTextMetrics : public TextMetrics {
 public:
     int width(const DeviceFont& font, QStringView text) const override;
@@ -17,10 +19,13 @@ public:
     int ascent(const DeviceFont& font) const override;
 
 private:
-    const QFontMetrics& metricsFor(const DeviceFont& font) const;
+    const QFontMetricsF& metricsFor(const DeviceFont& font) const;
 
     mutable DeviceFont m_font;
-    mutable std::optional<QFontMetrics> m_metrics;
+    mutable std::optional<QFontMetricsF> m_metrics;
+    mutable std::array<qreal, 256> m_advances{};
+    mutable int m_height = 0;
+    mutable int m_ascent = 0;
 };
 
 } // namespace bexa
