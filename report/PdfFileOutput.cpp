@@ -35,6 +35,8 @@ void PdfFileOutput::commit()
 
 void PdfFileOutput::discard()
 {
+    if (!m_file.isOpen())
+        return;
     m_file.cancelWriting();
     m_file.commit();
 }
