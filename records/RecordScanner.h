@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <span>
+#include <vector>
+
+namespace bexa {
+
+// Reads a record file from the first record to the end in large blocks, so a scan costs
+// about what a sequential read of the file costs. Opens its own read-only descriptor;
+// a partial trailing record is ignored. Throws IoError.
+class RecordScanner {
+public:
+    RecordScanner(const std::filesystem::path& file, std::size_t recordSize);
+    ~RecordScanner();
+    RecordScanner(const RecordScanner&) = delete;
+    RecordScanner& operator=(const RecordScanner&) = delete;
+
+    // visit(index, bytes) -> bool: false stops the scan. Returns the index after the last
+    // record visited.
+    template <class Visit>
+    std::size_t forEach(Visit&& visit)
+    {
+        std::size_t index = 0;
+        for (;;) {
+            const std::size_t records = readBlock(index);
+            if (records == 0)
+                return index;
+            const std::span<const std::byte> block(m_buffer.data(), records * m_recordSize);
+            for (std::size_t i = 0; i < records; ++i, ++index) {
+                if (!visit(index, block.subspan(i * m_recordSize, m_recordSize)))
+                    return index + 1;
+            }
+        }
+    }
+
+private:
+    // Fills the buffer with whole records from first; returns how many.
+    std::size_t readBlock(std::size_t first);
+
+    std::filesystem::path m_file;
+    std::size_t m_recordSize;
+    std::vector<std::byte> m_buffer;
+    int m_fd = -1;
+};
+
+} // namespace bexa
