@@ -529,7 +529,7 @@ void TReportWorks::PrintHeaderRow()
 {
     if (TableHeader)
         BoldOn();
-    for (const ATable& column : std::vector<ATable>(m_columns))
+    for (const ATable& column : m_columns)
         PrintCell(column.Number, column.Title);
     if (TableHeader)
         BoldOff();

@@ -136,7 +136,6 @@ public:
     void FinishRow();
     void EndRow();
     const std::vector<ATable>& Columns() const { return m_columns; }
-    int TableLeft() const { return m_tableLeft; }
     int TableWidth() const { return m_tableWidth; }
 
     // Rules, pen, pictures, shapes.
