@@ -4,7 +4,10 @@
 #include "invoice/TInvoiceForm.h"
 #include "platform/core/Formatting.h"
 #include "records/DataFile.h"
+#include "report/TReportWorks.h"
 
+#include <QFile>
+#include <QImage>
 #include <QRegularExpression>
 
 namespace bexa::testsupport {
@@ -49,6 +52,50 @@ const std::string NotationsFull =
     "Deliver to the rear loading dock between eight and noon on weekdays, ring the bell twice TAILWORDS";
 const std::string Notations76Head = NotationsFull.substr(0, 76);
 
+TDigestRow digestRow(const std::string& number, const std::string& customer, int day)
+{
+    return TDigestRow{number, 1, customer, DateTime::encodeDate(2026, 12, day), "Net 30", 0};
+}
+
+// Three filed invoices: 21.40 due in full, 6.00 with 2.00 paid, 100.00 with 10 % off.
+void fileDigestLog()
+{
+    LogFile log = OpenLogFile("12-2026.bwl");
+    ItemFile items = OpenItemFile("12-2026.bwi");
+    const auto file = [&](const std::string& number, double shipping, double credit, long double cost,
+                          long double tax1) {
+        InvoiceRecord record;
+        record.InvoiceNumber = number;
+        record.ShippingCost = shipping;
+        record.Credit = credit;
+        log.append(record);
+        InvoiceItemRecord item;
+        item.InvoiceNumber = number;
+        item.Quantity = 1;
+        item.UnitCost = cost;
+        item.Tax1 = tax1;
+        items.append(item);
+    };
+    file("D-1", 0, 0, 20, 7);
+    file("D-2", 1, 2, 5, 0);
+    file("D-3", 0, -10, 100, 0);
+}
+
+InvoiceDocument digest(std::vector<TDigestRow> rows, bool withLog = true)
+{
+    InvoiceDocument document;
+    document.FDocumentMode = dmDigest;
+    document.FItemCount = static_cast<int>(rows.size());
+    document.FDigestRows = std::move(rows);
+    document.FDigestTitle = "December";
+    document.FCompanyLines = {"Seller Ltd", "1 Main Street", "", "", "", ""};
+    if (withLog) {
+        document.FLogFile.emplace(OpenLogFile("12-2026.bwl"));
+        document.FItemFile.emplace(OpenItemFile("12-2026.bwi"));
+    }
+    return document;
+}
+
 class InvoiceLayoutTest : public InvoicePrintFixture {
 protected:
     void SetUp() override
@@ -57,6 +104,7 @@ protected:
         OverflowFile overflow = OpenOverflowFile(OverflowFileName);
         overflow.append(OverflowRecord{"1075", std::string(75, 'x') + " TAILWORDS", "UPS"});
         overflow.append(OverflowRecord{"1076", NotationsFull, "UPS"});
+        fileDigestLog();
     }
 
     void check(const PrintCase& printCase)
@@ -248,6 +296,56 @@ std::vector<PrintCase> printCases()
          .absent = {"Front Desk", "Seller Ltd", "Billy Payer"}},
     };
 
+    const auto threeRows = [] {
+        return std::vector<TDigestRow>{digestRow("D-1", "Alpha", 20), digestRow("D-2", "Beta", 3),
+                                       digestRow("D-3", "Gamma", 11)};
+    };
+    const std::vector<PrintCase> digests{
+        {.name = "digest of a month",
+         .document = [=] { return digest(threeRows()); },
+         .present = {any("Sales Digest"), any(R"(Invoice Digest matching "Dec, 2026"\.)"),
+                     any("These invoices were created between Dec 03, 2026 and Dec 20, 2026"),
+                     any(R"(Total SALES on Invoices: \$127\.40\s+Total currently DUE on Invoices: \$115\.40)"),
+                     any(R"(Invoice Number\s+Customer Name\s+Date\s+Terms\s+Items\s+Amt Due)"),
+                     any(R"(D-1\s+Alpha\s+Dec 20, 2026\s+Net 30\s+1\s+\$21\.40)"),
+                     any(R"(D-2\s+Beta\s+Dec 03, 2026\s+Net 30\s+1\s+\$4\.00)"),
+                     any(R"(D-3\s+Gamma\s+Dec 11, 2026\s+Net 30\s+1\s+\$90\.00)")},
+         .absent = {"Page", "INVOICE NUMBER", "No\\. "}},
+        {.name = "digest of a recurring log made on one day",
+         .document =
+             [] {
+                 InvoiceDocument document = digest({digestRow("D-1", "Alpha", 5), digestRow("D-3", "Gamma", 5)});
+                 document.FRecurringLog = true;
+                 document.FDigestTitle = "Acme";
+                 return document;
+             },
+         .present = {any(R"(Invoice Digest matching "Acme"\.)"), any("These invoices were created on Dec 05, 2026"),
+                     any(R"(Total SALES on Invoices: \$121\.40)")},
+         .absent = {"currently DUE", "between"}},
+        {.name = "digest pages",
+         .settings = [](IniFile& ini) { ini.writeInteger("InvoiceFormat", "MaxLineItems", 10); },
+         .document =
+             [] {
+                 std::vector<TDigestRow> rows;
+                 for (int i = 1; i <= 25; ++i)
+                     rows.push_back(digestRow("N-" + Format::intToStr(i), "Cust", 1 + i % 28));
+                 return digest(std::move(rows), false);
+             },
+         .pages = 3,
+         .present = {onPage(0, R"(Page\s+1 of\s+3)"), onPage(1, R"(Page\s+2 of\s+3)"),
+                     onPage(2, "Invoice Digest matching"), onPage(2, "N-25"),
+                     onPage(0, R"(Total SALES on Invoices: \$0\.00)")}},
+        {.name = "empty digest",
+         .document = [] { return digest({}); },
+         .present = {any(R"(Total SALES on Invoices: \$0\.00\s+Total currently DUE on Invoices: \$0\.00)"),
+                     any("Amt Due")},
+         .absent = {"created"}},
+        {.name = "invoice without items",
+         .document = [] { return InvoicePrintFixture::invoice({}); },
+         .present = {any(R"(SubTotal:\s+\$0\.00)"), any(R"(Total Due:\s+\$0\.00)"), any("Unit Price")}},
+    };
+    cases.insert(cases.end(), digests.begin(), digests.end());
+
     // Headings and blocks of each invoice format.
     for (int format = 0; format < EnvelopeFormat; ++format) {
         const InvoiceFormatInfo& info = InvoiceFormats.at(static_cast<std::size_t>(format));
@@ -315,6 +413,61 @@ TEST_F(InvoiceLayoutTest, ConfiguredFontsReachThePrintFile)
     const QString used = fonts(print(std::move(document)));
     EXPECT_TRUE(used.contains(QStringLiteral("LiberationMono-Bold"))) << used.toStdString();
     EXPECT_TRUE(used.contains(QStringLiteral("LiberationSerif-Italic"))) << used.toStdString();
+}
+
+TEST_F(InvoiceLayoutTest, PreviewLaysOutTheShownPageAndCountsPages)
+{
+    settings().writeInteger("InvoiceFormat", "MaxLineItems", 10);
+    TInvoiceForm form;
+    static_cast<InvoiceDocument&>(form).FLineItems = itemsCosting1To(21);
+    form.FItemCount = 21;
+    int layouts = 0;
+    QObject::connect(&form, &TInvoiceForm::LaidOut, [&] { ++layouts; });
+    form.FormActivate();
+    EXPECT_EQ(layouts, 1);
+    EXPECT_EQ(form.ReportWorks1->PageTotal(), 3);
+    EXPECT_EQ(form.MaxLineItemsPerPage(), 10);
+    EXPECT_FALSE(form.ReportWorks1->PreviewPage().isNull());
+    form.ReportWorks1->NextPage();
+    form.Render();
+    EXPECT_EQ(form.ReportWorks1->CurrentPage(), 2);
+    EXPECT_EQ(form.ReportWorks1->PageTotal(), 3);
+    EXPECT_FALSE(form.isVisible());
+}
+
+TEST_F(InvoiceLayoutTest, A4WithoutAResolutionStillFitsThePage)
+{
+    settings().writeBool("Printer", "A4", true);
+    settings().writeInteger("Printer", "DPI", 0);
+    const QString printed = text(print(oneItem(7, 0)));
+    EXPECT_TRUE(QRegularExpression(R"(Unit Price\s+Total)").match(printed).hasMatch()) << printed.toStdString();
+    EXPECT_TRUE(QRegularExpression(R"(Total Due:\s+\$21\.40)").match(printed).hasMatch());
+}
+
+TEST_F(InvoiceLayoutTest, LogoThatCannotBeReadIsNoLogo)
+{
+    const auto imageCount = [](const std::filesystem::path& pdf) {
+        const QStringList lines = run(QStringLiteral("pdfimages"),
+                                      {QStringLiteral("-list"), QString::fromStdString(pdf.string())})
+                                      .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        return lines.size() - 2;
+    };
+    QImage logo(60, 30, QImage::Format_RGB32);
+    logo.fill(Qt::red);
+    ASSERT_TRUE(logo.save(QString::fromStdString((folder() / "logo.png").string())));
+    {
+        QFile broken(QString::fromStdString((folder() / "logo.bmp").string()));
+        ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+        broken.write("BM not a picture");
+    }
+
+    EXPECT_EQ(imageCount(print(oneItem(0, 0))), 0);
+    settings().writeString("Logo", "Name", "logo.png");
+    const auto withLogo = print(oneItem(0, 0));
+    EXPECT_EQ(imageCount(withLogo), 1);
+    EXPECT_TRUE(text(withLogo).contains(QStringLiteral("Total Due")));
+    settings().writeBool("Logo", "ShowOnInvoice", false);
+    EXPECT_EQ(imageCount(print(oneItem(0, 0))), 0);
 }
 
 } // namespace
