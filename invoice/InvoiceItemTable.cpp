@@ -110,7 +110,9 @@ void InvoiceItemTable::PrintItemTableHead(int format)
         report.SetColumnTitle(column, m_context.headingText(sectionOf(item.heading), item.title));
         report.SetColumnJustify(column, isRightJustified(item.heading) ? jRight : jLeft);
     }
-    m_context.layout.setWidthType(widths);
+    // Every page head names the set; the file is rewritten only when it changes.
+    if (m_context.readString("InvoiceFormat", "WidthType", "") != LayoutSettings::widthSetName(widths))
+        m_context.layout.setWidthType(widths);
     report.HeaderRule = 1;
     report.BeginTable();
 }
