@@ -145,9 +145,10 @@ void TMPrinterInfo::connectNotify(const QMetaMethod&)
     updatePolling();
 }
 
+// Qt holds its connection lock here, so look at the listeners once it is released.
 void TMPrinterInfo::disconnectNotify(const QMetaMethod&)
 {
-    updatePolling();
+    QMetaObject::invokeMethod(this, &TMPrinterInfo::updatePolling, Qt::QueuedConnection);
 }
 
 void TMPrinterInfo::updatePolling()
@@ -164,6 +165,7 @@ void TMPrinterInfo::updatePolling()
 
 void TMPrinterInfo::poll()
 {
+    updatePolling();
     if (printers_.isEmpty())
         return;
     pollPrinterStatus();

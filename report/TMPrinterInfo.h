@@ -47,6 +47,9 @@ protected:
     void connectNotify(const QMetaMethod& signal) override;
     void disconnectNotify(const QMetaMethod& signal) override;
 
+private slots:
+    void poll();
+
 private:
     struct Status {
         int state = 0;
@@ -58,7 +61,6 @@ private:
     QString defaultPrinterName() const;
     void choose(int index);
     void updatePolling();
-    void poll();
     void pollPrinterStatus();
     bool readJobs();
     DeviceMode deviceModeFrom(const CupsPrintQueue::PrinterAttributes& attributes) const;
@@ -68,7 +70,7 @@ private:
     int printerIndex_ = 0;
     Status status_;
     std::vector<CupsPrintQueue::Job> jobs_;
-    QTimer pollTimer_;
+    QTimer pollTimer_{this};
 };
 
 } // namespace bexa
