@@ -2,6 +2,7 @@
 
 #include "report/InvalidPrinterError.h"
 #include "report/PaperTable.h"
+#include "report/ReportPrinter.h"
 
 #include <QMessageBox>
 #include <QMetaMethod>
@@ -94,6 +95,7 @@ void TMPrinterInfo::choose(int index)
 {
     printerIndex_ = index;
     printerName_ = printers_.at(index);
+    ReportPrinter::instance().setPrinterName(printerName_);
     readJobs();
     emit OnChangePrinter();
     emit OnJobStatusChange();

@@ -23,6 +23,7 @@ public:
 
     const QString& PrinterName() const { return printerName_; }
     int PrinterIndex() const { return printerIndex_; }
+    // Choosing a printer makes it the application's printer (ReportPrinter) as well.
     // Both throw InvalidPrinterError for a printer the list does not hold, changing nothing.
     void SetPrinterIndex(int value);
     void SetPrinterName(const QString& value);

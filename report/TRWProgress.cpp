@@ -85,9 +85,9 @@ void TRWProgress::pageStarted(int)
         QCoreApplication::processEvents();
 }
 
-void TRWProgress::aborted()
+bool TRWProgress::aborted() const
 {
-    window_->hide();
+    return window_->abortPressed();
 }
 
 } // namespace bexa

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "report/ReportProgressSink.h"
+
 #include <QColor>
 #include <QFont>
 #include <QObject>
@@ -14,7 +16,7 @@ class TProgressForm;
 
 // Drives a "Printing Status" window for a report that prints, with Abort stopping the job;
 // also serves as a plain progress window. Each component owns its own window.
-class TRWProgress : public QObject {
+class TRWProgress : public QObject, public ReportProgressSink {
     Q_OBJECT
 
 public:
@@ -49,9 +51,10 @@ public:
     bool StepIt();
     void Complete();
 
-    // The report engine's progress calls: between pages the window answers, so Abort takes effect.
-    void pageStarted(int page);
-    void aborted();
+    // Between pages the window answers, so Abort takes effect while a report prints.
+    void pageStarted(int page) override;
+    // Whether Abort was pressed since the window was last shown.
+    bool aborted() const override;
 
     TProgressForm& window() const { return *window_; }
 

@@ -1,4 +1,5 @@
 #include "report/InvalidPrinterError.h"
+#include "report/ReportPrinter.h"
 #include "report/TMPrinterInfo.h"
 #include "report/tests/PdfFixtures.h"
 #include "tests/CupsTestServer.h"
@@ -51,7 +52,10 @@ void recordEvents(TMPrinterInfo& info, QStringList& events)
     QObject::connect(&info, &TMPrinterInfo::OnPrinterStatusChange, [&events] { events << "status"; });
 }
 
-class PrinterInfoTest : public test::CupsServerTest {};
+class PrinterInfoTest : public test::CupsServerTest {
+protected:
+    void TearDown() override { ReportPrinter::instance().setPrinterName(QString()); }
+};
 
 TEST_F(PrinterInfoTest, ListsTheQueuesAndChoosesTheDefault)
 {
@@ -84,6 +88,7 @@ TEST_F(PrinterInfoTest, ChoosesByIndexAndByName)
 
     info.SetPrinterIndex(1);
     EXPECT_EQ(info.PrinterName(), "Second");
+    EXPECT_EQ(ReportPrinter::instance().printerName(), "Second");
     EXPECT_EQ(events, (QStringList{"change", "jobs", "status"}));
 
     info.SetPrinterName("Second");
@@ -200,10 +205,25 @@ TEST_F(PrinterInfoTest, SeesAJobAppearAndFinish)
     EXPECT_EQ(jobs.count(), changes);
 }
 
+TEST_F(PrinterInfoTest, AVanishedPrinterIsSkippedSilently)
+{
+    TMPrinterInfo info;
+    {
+        const ExtraQueue gone(cups(), "Gone");
+        info.SetPrinterName("Gone");
+    }
+    QSignalSpy status(&info, &TMPrinterInfo::OnPrinterStatusChange);
+    poll(info);
+    EXPECT_EQ(status.count(), 0);
+    DeviceMode untouched;
+    untouched.printQuality = 123;
+    info.GetDevMode(untouched);
+    EXPECT_EQ(untouched.printQuality, 123);
+}
+
 // Without cupsd there are no printers: nothing is chosen, nothing polls, nothing is handed out.
 TEST(PrinterInfoWithoutPrinters, ReportsNoPrinter)
 {
-    const std::string server = cupsServer();
     cupsSetServer("127.0.0.1:1");
     TMPrinterInfo info;
     QSignalSpy noPrinter(&info, &TMPrinterInfo::OnNoPrinter);
@@ -216,7 +236,8 @@ TEST(PrinterInfoWithoutPrinters, ReportsNoPrinter)
     untouched.printQuality = 123;
     info.GetDevMode(untouched);
     EXPECT_EQ(untouched.printQuality, 123);
-    cupsSetServer(server.c_str());
+    // Back to CUPS_SERVER (the test server, when one runs) with its port.
+    cupsSetServer(nullptr);
 }
 
 } // namespace

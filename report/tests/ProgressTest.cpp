@@ -1,6 +1,10 @@
 #include "report/AbortableReport.h"
+#include "report/CupsPrintQueue.h"
+#include "report/ReportPrinter.h"
 #include "report/TProgressForm.h"
 #include "report/TRWProgress.h"
+#include "report/TReportWorks.h"
+#include "tests/CupsTestServer.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -154,9 +158,15 @@ TEST(ProgressWindow, AbortTakesEffectBetweenPages)
     progress.Show();
     QMetaObject::invokeMethod(progress.window().ProgressBitBtn(), "click", Qt::QueuedConnection);
     EXPECT_EQ(report.aborts, 0);
+    EXPECT_FALSE(progress.aborted());
     progress.pageStarted(2);
     EXPECT_EQ(report.aborts, 1);
+    EXPECT_TRUE(progress.aborted());
     EXPECT_FALSE(progress.window().isVisible());
+
+    report.running = true;
+    progress.Show();
+    EXPECT_FALSE(progress.aborted());
 }
 
 TEST(ProgressWindow, EscapeDoesNotCloseIt)
@@ -165,8 +175,7 @@ TEST(ProgressWindow, EscapeDoesNotCloseIt)
     progress.Show();
     QTest::keyClick(&progress.window(), Qt::Key_Escape);
     EXPECT_TRUE(progress.window().isVisible());
-    progress.aborted();
-    EXPECT_FALSE(progress.window().isVisible());
+    EXPECT_FALSE(progress.aborted());
 }
 
 TEST(ProgressWindow, ServesAsAPlainProgressWindow)
@@ -211,6 +220,47 @@ TEST(ProgressWindow, EachComponentOwnsItsWindow)
     second.Show();
     EXPECT_TRUE(second.window().isVisible());
     EXPECT_EQ(second.window().ProgressLabel()->text(), "Still here");
+}
+
+class ProgressWhilePrintingTest : public test::CupsServerTest {
+protected:
+    void TearDown() override { ReportPrinter::instance().setPrinterName(QString()); }
+};
+
+// The whole road: the user presses Abort while pages go out, and nothing reaches the queue.
+TEST_F(ProgressWhilePrintingTest, AbortButtonStopsThePrinterJob)
+{
+    using test::CupsTestServer;
+    cups().disable(CupsTestServer::pdfQueue);
+    ReportPrinter::instance().setPrinterName(QString::fromLatin1(CupsTestServer::pdfQueue));
+    ReportPrinter::instance().setPageSize(QPageSize(QPageSize::Letter));
+    TReportWorks report;
+    QStringList messages;
+    report.SetMessageHandler([&messages](const QString& text) { messages << text; });
+    report.SetDestination(dPrinter);
+    report.SetTitle("Aborted invoice");
+    TRWProgress progress;
+    progress.SetReportWorks(&report);
+    report.SetProgressSink(&progress);
+    progress.SetMax(3);
+    progress.Show();
+
+    report.BeginReport();
+    for (int page = 1; page <= 3; ++page) {
+        if (page == 2)
+            QMetaObject::invokeMethod(progress.window().ProgressBitBtn(), "click", Qt::QueuedConnection);
+        if (page > 1)
+            report.NewPage();
+        report.PrintText(QStringLiteral("Page %1").arg(page));
+        progress.StepIt();
+    }
+    report.EndReport();
+
+    EXPECT_TRUE(progress.aborted());
+    EXPECT_FALSE(report.Running);
+    EXPECT_EQ(progress.window().ProgressBar()->value(), 1);
+    EXPECT_TRUE(CupsPrintQueue::activeJobs(CupsTestServer::pdfQueue).empty());
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
 }
 
 } // namespace
