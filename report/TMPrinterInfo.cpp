@@ -1,5 +1,6 @@
 #include "report/TMPrinterInfo.h"
 
+#include "platform/core/Formatting.h"
 #include "report/InvalidPrinterError.h"
 #include "report/PaperTable.h"
 #include "report/ReportPrinter.h"
@@ -8,18 +9,10 @@
 #include <QMetaMethod>
 
 #include <algorithm>
-#include <charconv>
 #include <stdexcept>
 
 namespace bexa {
 namespace {
-
-std::string decimal(int value)
-{
-    char text[16];
-    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-    return std::string(text, end);
-}
 
 bool sameJobs(const std::vector<CupsPrintQueue::Job>& a, const std::vector<CupsPrintQueue::Job>& b)
 {
@@ -75,7 +68,7 @@ void TMPrinterInfo::SetPrinterIndex(int value)
     if (!readPrinterList())
         emit OnNoPrinter();
     if (value < 0 || value >= printers_.size())
-        throw InvalidPrinterError("Invalid printer index: " + decimal(value));
+        throw InvalidPrinterError("Invalid printer index: " + Format::intToStr(value));
     choose(value);
 }
 

@@ -120,30 +120,49 @@ TEST_F(PrinterInfoTest, RefusesPrintersTheListLacks)
     EXPECT_EQ(info.PrinterIndex(), 0);
 }
 
+DeviceMode expectedMode(const char* printer, int quality, int paper, int width, int length, const char* form,
+                        QPageLayout::Orientation orientation)
+{
+    DeviceMode mode;
+    mode.deviceName = printer;
+    mode.printQuality = quality;
+    mode.paperSize = paper;
+    mode.paperWidth = width;
+    mode.paperLength = length;
+    mode.formName = form;
+    mode.orientation = orientation;
+    return mode;
+}
+
 TEST_F(PrinterInfoTest, ReportsResolutionPaperAndOrientation)
 {
     const ExtraQueue a4(cups(), "Wide", {"Resolution=300dpi", "PageSize=A4", "orientation-requested-default=4"});
+    const ExtraQueue executive(cups(), "Odd", {"PageSize=Executive"});
     TMPrinterInfo info;
-    info.SetPrinterName("Q");
-    DeviceMode letter;
-    info.GetDevMode(letter);
-    EXPECT_EQ(letter.deviceName, "Q");
-    EXPECT_EQ(letter.printQuality, 600);
-    EXPECT_EQ(letter.paperSize, 1);
-    EXPECT_EQ(letter.paperWidth, 2160);
-    EXPECT_EQ(letter.paperLength, 2790);
-    EXPECT_EQ(letter.formName, "Letter");
-    EXPECT_EQ(letter.orientation, QPageLayout::Portrait);
-
-    info.SetPrinterName("Wide");
-    DeviceMode wide;
-    info.GetDevMode(wide);
-    EXPECT_EQ(wide.printQuality, 300);
-    EXPECT_EQ(wide.paperSize, 9);
-    EXPECT_EQ(wide.paperWidth, 2100);
-    EXPECT_EQ(wide.paperLength, 2970);
-    EXPECT_EQ(wide.formName, "A4");
-    EXPECT_EQ(wide.orientation, QPageLayout::Landscape);
+    const DeviceMode expected[] = {
+        expectedMode("Q", 600, 1, 2160, 2790, "Letter", QPageLayout::Portrait),
+        expectedMode("Wide", 300, 9, 2100, 2970, "A4", QPageLayout::Landscape),
+        // The table's Executive is wider than the real one, so the driver gives the size itself.
+        [] {
+            DeviceMode odd = expectedMode("Odd", 600, DeviceMode::customPaperSize, 1842, 2667,
+                                          "na_executive_7.25x10.5in", QPageLayout::Portrait);
+            odd.paperDimensionsGiven = true;
+            return odd;
+        }(),
+    };
+    for (const DeviceMode& mode : expected) {
+        info.SetPrinterName(mode.deviceName);
+        DeviceMode read;
+        info.GetDevMode(read);
+        EXPECT_EQ(read.deviceName, mode.deviceName);
+        EXPECT_EQ(read.printQuality, mode.printQuality);
+        EXPECT_EQ(read.paperSize, mode.paperSize);
+        EXPECT_EQ(read.paperWidth, mode.paperWidth);
+        EXPECT_EQ(read.paperLength, mode.paperLength);
+        EXPECT_EQ(read.formName, mode.formName);
+        EXPECT_EQ(read.orientation, mode.orientation);
+        EXPECT_EQ(read.paperDimensionsGiven, mode.paperDimensionsGiven);
+    }
 }
 
 TEST_F(PrinterInfoTest, PollsOnlyWhileSomeoneListens)
