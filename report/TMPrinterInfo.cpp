@@ -34,7 +34,7 @@ TMPrinterInfo::TMPrinterInfo(QObject* parent)
         QMetaObject::invokeMethod(this, &TMPrinterInfo::OnNoPrinter, Qt::QueuedConnection);
         return;
     }
-    SetPrinterName(defaultPrinterName());
+    choose(defaultPrinterIndex());
 }
 
 bool TMPrinterInfo::readPrinterList()
@@ -51,14 +51,11 @@ bool TMPrinterInfo::readPrinterList()
 }
 
 // A default that the list lacks (a stale user setting, a vanished queue) gives the first printer.
-QString TMPrinterInfo::defaultPrinterName() const
+int TMPrinterInfo::defaultPrinterIndex() const
 {
-    if (const std::optional<std::string> name = CupsPrintQueue::defaultPrinter()) {
-        const QString defaultName = QString::fromStdString(*name);
-        if (printers_.contains(defaultName))
-            return defaultName;
-    }
-    return printers_.first();
+    if (const std::optional<std::string> name = CupsPrintQueue::defaultPrinter())
+        return static_cast<int>(std::max<qsizetype>(printers_.indexOf(QString::fromStdString(*name)), 0));
+    return 0;
 }
 
 void TMPrinterInfo::SetPrinterIndex(int value)

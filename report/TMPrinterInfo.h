@@ -59,7 +59,7 @@ private:
     };
 
     bool readPrinterList();
-    QString defaultPrinterName() const;
+    int defaultPrinterIndex() const;
     void choose(int index);
     void updatePolling();
     void pollPrinterStatus();
