@@ -10,7 +10,7 @@ BEXA_BUILD_PACKAGES=(
 BEXA_TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  python3 python3-aiosmtpd python3-dbfread poppler-utils
+  locales python3 python3-aiosmtpd python3-dbfread poppler-utils
   cups-daemon cups-client cups-bsd cups-filters
   xvfb xauth
 )

@@ -2,31 +2,27 @@
 
 #include "platform/core/ProgramFolder.h"
 
-#include <gtest/gtest.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <unistd.h>
 
 namespace bexa {
 
-// A scratch program folder for one test, removed afterwards.
-class SettingsTestFolder {
+// A fresh folder that stands in for the program folder during one test.
+class RecordTestFolder {
 public:
-    SettingsTestFolder()
+    RecordTestFolder()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "bexa-settings-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            throw std::runtime_error("cannot create a scratch folder");
-        m_path = pattern;
+        std::string pattern = (std::filesystem::temp_directory_path() / "bexa-records-XXXXXX").string();
+        m_path = ::mkdtemp(pattern.data());
         ProgramFolder::setForTesting(m_path);
     }
-    ~SettingsTestFolder() { std::filesystem::remove_all(m_path); }
-    SettingsTestFolder(const SettingsTestFolder&) = delete;
-    SettingsTestFolder& operator=(const SettingsTestFolder&) = delete;
+    ~RecordTestFolder() { std::filesystem::remove_all(m_path); }
+    RecordTestFolder(const RecordTestFolder&) = delete;
+    RecordTestFolder& operator=(const RecordTestFolder&) = delete;
 
     const std::filesystem::path& path() const { return m_path; }
     std::filesystem::path file(std::string_view name) const { return m_path / name; }
