@@ -77,7 +77,7 @@ TEST(TextList, FindsEntriesIgnoringCase)
     const Lines list{"Customers.BWC", "net 30", "\xC9t\xE9"};
     EXPECT_EQ(TextList::indexOf(list, "customers.bwc"), 0u);
     EXPECT_EQ(TextList::indexOf(list, "NET 30"), 1u);
-    EXPECT_EQ(TextList::indexOf(list, "\xC9t\xE9"), 2u);
+    EXPECT_EQ(TextList::indexOf(list, "\xE9T\xC9"), 2u);
     EXPECT_EQ(TextList::indexOf(list, "NET 3"), std::nullopt);
     EXPECT_EQ(TextList::indexOf({}, ""), std::nullopt);
 }
