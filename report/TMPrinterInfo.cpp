@@ -1,11 +1,11 @@
 #include "report/TMPrinterInfo.h"
 
 #include "platform/core/Formatting.h"
+#include "platform/gui/MessageBoxPort.h"
 #include "report/InvalidPrinterError.h"
 #include "report/PaperTable.h"
 #include "report/ReportPrinter.h"
 
-#include <QMessageBox>
 #include <QMetaMethod>
 
 #include <algorithm>
@@ -101,8 +101,8 @@ void TMPrinterInfo::GetDevMode(DeviceMode& devMode)
     try {
         attributes = CupsPrintQueue::printerAttributes(printerName_.toStdString());
     } catch (const std::runtime_error&) {
-        QMessageBox::critical(nullptr, QStringLiteral("Error"), QStringLiteral("Unable to get devmode info"),
-                              QMessageBox::Ok);
+        MessageBoxPort::show(nullptr, {QStringLiteral("Error"), QStringLiteral("Unable to get devmode info"),
+                                       QMessageBox::Critical});
         devMode = DeviceMode{};
         return;
     }

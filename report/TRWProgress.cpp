@@ -13,7 +13,24 @@ TRWProgress::TRWProgress(QObject* parent)
 {
 }
 
-TRWProgress::~TRWProgress() = default;
+TRWProgress::~TRWProgress()
+{
+    SetReportWorks(nullptr);
+}
+
+void TRWProgress::reportGone()
+{
+    reportWorks_ = nullptr;
+}
+
+void TRWProgress::SetReportWorks(AbortableReport* value)
+{
+    if (reportWorks_)
+        reportWorks_->SetProgressSink(nullptr);
+    reportWorks_ = value;
+    if (reportWorks_)
+        reportWorks_->SetProgressSink(this);
+}
 
 void TRWProgress::SetText(const QString& value)
 {

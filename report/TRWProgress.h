@@ -43,7 +43,8 @@ public:
     void SetGaugeFont(const QFont& value) { gaugeFont_ = value; }
 
     AbortableReport* ReportWorks() const { return reportWorks_; }
-    void SetReportWorks(AbortableReport* value) { reportWorks_ = value; }
+    // Watches the report and registers as its progress sink, so Abort works between pages.
+    void SetReportWorks(AbortableReport* value);
 
     void Show();
     void Hide();
@@ -55,6 +56,7 @@ public:
     void pageStarted(int page) override;
     // Whether Abort was pressed since the window was last shown.
     bool aborted() const override;
+    void reportGone() override;
 
     TProgressForm& window() const { return *window_; }
 

@@ -25,9 +25,11 @@ public:
         ++aborts;
         running = false;
     }
+    void SetProgressSink(ReportProgressSink* value) override { sink = value; }
 
     bool running = true;
     int aborts = 0;
+    ReportProgressSink* sink = nullptr;
 };
 
 struct Spies {
@@ -150,6 +152,25 @@ TEST(ProgressWindow, AbortOfAPlainProgressWindowOnlyHidesIt)
     EXPECT_EQ(spies.abort.count(), 0);
 }
 
+TEST(ProgressWindow, ReportAndProgressMayBeDestroyedInEitherOrder)
+{
+    {
+        auto report = std::make_unique<TReportWorks>();
+        TRWProgress progress;
+        progress.SetReportWorks(report.get());
+        report.reset();
+        EXPECT_EQ(progress.ReportWorks(), nullptr);
+    }
+    TReportWorks report;
+    auto progress = std::make_unique<TRWProgress>();
+    progress->SetReportWorks(&report);
+    progress.reset();
+    report.BeginReport();
+    report.NewPage();
+    report.EndReport();
+    EXPECT_EQ(report.PageTotal(), 2);
+}
+
 TEST(ProgressWindow, AbortTakesEffectBetweenPages)
 {
     FakeReport report;
@@ -241,7 +262,6 @@ TEST_F(ProgressWhilePrintingTest, AbortButtonStopsThePrinterJob)
     report.SetTitle("Aborted invoice");
     TRWProgress progress;
     progress.SetReportWorks(&report);
-    report.SetProgressSink(&progress);
     progress.SetMax(3);
     progress.Show();
 
