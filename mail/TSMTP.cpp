@@ -406,9 +406,10 @@ void TSMTP::SendAttachment(const EncodedAttachment& block, bool last)
             head.emplace_back("Content-Transfer-Encoding: quoted-printable");
         }
         head.emplace_back();
-        tail = {""};
+        // Between two blocks the next block's leading empty line ends this one: a second
+        // one would add a line break to a quoted-printable file.
         if (last)
-            tail.push_back("--" + m_boundary + "--");
+            tail = {"", "--" + m_boundary + "--"};
     }
     const std::size_t count = head.size() + block.lines.size() + tail.size();
     std::size_t index = 0;
