@@ -171,6 +171,47 @@ TEST(TSMTP, UuencodedAttachmentsAndDotStuffing)
     EXPECT_TRUE(expected.find("\r\n..") != std::string::npos);
 }
 
+TEST(TSMTP, MimeMultipartStructure)
+{
+    const auto folder = ScratchFolder("mime");
+    WriteFile(folder / "notes.txt", "a=b\r\n");
+    WriteFile(folder / "data.bin", "xyz");
+
+    FakeSmtpServer server(kGreeting, FakeSmtpServer::Accepting);
+    TSMTP smtp;
+    Configure(smtp, server.port());
+    smtp.SetFrom("me@example.com");
+    smtp.SetRecipient("you@example.com");
+    smtp.Body() = {"Body"};
+    smtp.Attachments() = {folder / "notes.txt", folder / "data.bin"};
+    std::vector<int> progress;
+    smtp.SetOnProgress([&](int percent) { progress.push_back(percent); });
+    smtp.SendMail();
+
+    const std::string data = server.data();
+    const std::string marker = "boundary=\"";
+    const auto at = data.find(marker);
+    ASSERT_NE(at, std::string::npos);
+    const std::string boundary = data.substr(at + marker.size(), 8);
+    EXPECT_EQ(data, "From:     <me@example.com>\r\nTo:       <you@example.com>\r\n"
+                    "Mime-Version: 1.0\r\n"
+                    "Content-Type: multipart/mixed; boundary=\"" + boundary + "\"\r\n"
+                    "X-Encoding: MIME\r\n\r\nThis is a multi-part message in MIME format.\r\n\r\n"
+                    "--" + boundary + "\r\n"
+                    "Content-Type: text/plain; charset=\"us-ascii\"\r\nContent-Transfer-Encoding: 7bit\r\n"
+                    "\r\nBody\r\n"
+                    "\r\n--" + boundary + "\r\n"
+                    "Content-Type: text/plain; name=\"notes.txt\"\r\n"
+                    "Content-Transfer-Encoding: quoted-printable\r\n\r\na=3Db\r\n"
+                    "\r\n--" + boundary + "\r\n"
+                    "Content-Type: application/octet-stream; name=\"data.bin\"\r\n"
+                    "Content-Transfer-Encoding: base64\r\n"
+                    "Content-Disposition: attachment; filename=\"data.bin\"\r\n\r\neHl6\r\n"
+                    "\r\n--" + boundary + "--\r\n");
+    EXPECT_EQ(progress.back(), 0);
+    EXPECT_TRUE(std::find(progress.begin(), progress.end(), 100) != progress.end());
+}
+
 TEST(TSMTP, MimeWithoutAttachmentsAndFailedEncodingNote)
 {
     FakeSmtpServer server(kGreeting, FakeSmtpServer::Accepting);
