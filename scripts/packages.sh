@@ -4,13 +4,13 @@ BEXA_BUILD_PACKAGES=(
   g++ cmake ninja-build pkg-config ccache
   qt6-base-dev qt6-charts-dev libgl-dev
   libcups2-dev libsodium-dev zlib1g-dev libjpeg-dev
-  fonts-liberation
+  fonts-liberation xdg-utils
 )
 
 BEXA_TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  python3 python3-aiosmtpd python3-dbfread poppler-utils
+  locales python3 python3-aiosmtpd python3-dbfread poppler-utils
   cups-daemon cups-client cups-bsd cups-filters
   xvfb xauth
 )

@@ -29,7 +29,11 @@ bool isValidDate(int year, int month, int day);
 // Throws std::invalid_argument for an impossible date or time.
 DateTimeValue encodeDate(int year, int month, int day);
 DateTimeValue encodeTime(int hour, int minute, int second, int millisecond = 0);
+// A date plus a time of day; before 1899-12-30 the time is subtracted, so that the whole
+// part stays the day and the fraction's absolute value the time.
+DateTimeValue combine(DateTimeValue date, DateTimeValue time);
 // Days before 1899-12-30 count backwards with a positive time fraction, as in the original.
+// Throw std::invalid_argument for a value outside the years 1 to 9999 (or not a number).
 CalendarDate decodeDate(DateTimeValue value);
 TimeOfDay decodeTime(DateTimeValue value);
 // 1 = Sunday .. 7 = Saturday.

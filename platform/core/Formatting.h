@@ -42,6 +42,7 @@ long long strToIntDef(std::string_view text, long long fallback);
 // FormatDateTime with the original's letters: d dd ddd dddd ddddd dddddd, m mm mmm mmmm
 // (minutes right after h or hh), yy yyyy, h hh, n nn, s ss, z zzz, t tt, am/pm a/p ampm,
 // c, / and :, quoted text '...' and "...". An empty format prints as "c".
+// Throw std::invalid_argument for a value outside the years 1 to 9999.
 std::string formatDateTime(std::string_view format, DateTimeValue value,
                            const LocaleInfo& locale = LocaleInfo::current());
 std::string dateToStr(DateTimeValue value, const LocaleInfo& locale = LocaleInfo::current());

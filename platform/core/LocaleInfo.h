@@ -34,6 +34,7 @@ struct LocaleInfo {
     static LocaleInfo us();
     // The locale every formatting function uses by default; starts as the system's
     // conventions read through the C library, or US when those cannot be read.
+    // Set it before other threads format.
     static const LocaleInfo& current();
     static void setCurrent(const LocaleInfo& locale);
 };

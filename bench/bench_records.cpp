@@ -1,0 +1,171 @@
+// Searching and summing a large invoice log: 100,000 invoices with 1,000,000 items.
+// Each figure compares with reading both files once (cat to /dev/null, hot cache).
+
+#include "platform/core/LocaleInfo.h"
+#include "records/InvoiceAmounts.h"
+#include "records/InvoiceLogRoutines.h"
+#include "viewer/LogSearch.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using namespace bexa;
+
+constexpr int InvoiceCount = 100'000;
+constexpr int ItemsPerInvoice = 10;
+
+std::string numberOf(int invoice)
+{
+    return "INV-" + std::to_string(100000 + invoice);
+}
+
+template <class Record>
+void writeAll(const std::filesystem::path& file, int count, auto&& make)
+{
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::vector<std::byte> block;
+    for (int i = 0; i < count; ++i) {
+        const std::size_t at = block.size();
+        block.resize(at + Record::Size);
+        make(i).encode(std::span(block).subspan(at, Record::Size));
+        if (block.size() >= (std::size_t{8} << 20) || i + 1 == count) {
+            if (::write(fd, block.data(), block.size()) != static_cast<ssize_t>(block.size()))
+                std::abort();
+            block.clear();
+        }
+    }
+    ::close(fd);
+}
+
+// The log and item files, written once into a scratch folder removed at exit.
+class BigLog {
+public:
+    BigLog()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "bexa-bench-XXXXXX").string();
+        m_folder = ::mkdtemp(pattern.data());
+        writeAll<InvoiceRecord>(logPath(), InvoiceCount, [](int i) {
+            InvoiceRecord record;
+            record.InvoiceNumber = numberOf(i);
+            record.Seller.Name = "Bexa Supplies";
+            record.Seller.Lines[0] = "12 Harbour Road";
+            record.SoldTo.Name = "Customer " + std::to_string(i % 5000);
+            record.SoldTo.Lines[0] = "Company " + std::to_string(i % 700);
+            record.SoldTo.Lines[1] = std::to_string(i % 999) + " Main Street";
+            record.BillTo = record.SoldTo;
+            record.ShippingCost = i % 13;
+            record.Credit = (i % 4 == 0) ? -10 : 0;
+            record.InvoiceDate = 36000 + i * 0.01;
+            record.CreditDate = record.InvoiceDate;
+            record.InvoiceType = "INVOICE";
+            record.Terms = i % 9 == 0 ? "PAID" : "NET 30";
+            record.Notations = "Thank you for your business";
+            return record;
+        });
+        writeAll<InvoiceItemRecord>(itemPath(), InvoiceCount * ItemsPerInvoice, [](int i) {
+            InvoiceItemRecord item;
+            item.InvoiceNumber = numberOf(i / ItemsPerInvoice);
+            item.ProductID = "P-" + std::to_string(i % 3000);
+            item.ProductName = "Product " + std::to_string(i % 3000);
+            item.Description = "Standard description of a stocked product";
+            item.Quantity = 1 + i % 5;
+            item.UnitCost = 0.25L * (i % 400);
+            item.Tax1 = 7;
+            item.Tax2 = (i % 6 == 0) ? -10 : 0;
+            return item;
+        });
+    }
+    ~BigLog() { std::filesystem::remove_all(m_folder); }
+
+    std::filesystem::path logPath() const { return m_folder / "12-1998.bwl"; }
+    std::filesystem::path itemPath() const { return m_folder / "12-1998.bwi"; }
+
+private:
+    std::filesystem::path m_folder;
+};
+
+const BigLog& bigLog()
+{
+    static const BigLog log;
+    return log;
+}
+
+void BM_CatBothFiles(benchmark::State& state)
+{
+    const std::string command =
+        "cat '" + bigLog().logPath().string() + "' '" + bigLog().itemPath().string() + "' > /dev/null";
+    for (auto _ : state) {
+        if (std::system(command.c_str()) != 0)
+            state.SkipWithError("cat failed");
+    }
+}
+
+void BM_CatLog(benchmark::State& state)
+{
+    const std::string command = "cat '" + bigLog().logPath().string() + "' > /dev/null";
+    for (auto _ : state) {
+        if (std::system(command.c_str()) != 0)
+            state.SkipWithError("cat failed");
+    }
+}
+
+void search(benchmark::State& state, const char* text)
+{
+    LocaleInfo::setCurrent(LocaleInfo::us());
+    const LogFile log(bigLog().logPath());
+    const ItemFile items(bigLog().itemPath());
+    for (auto _ : state) {
+        const SearchTerm term(text);
+        benchmark::DoNotOptimize(LogSearch::matchingInvoices(log, term, false));
+        benchmark::DoNotOptimize(LogSearch::numbersWithMatchingItems(items, term));
+    }
+}
+
+void BM_SearchText(benchmark::State& state)
+{
+    search(state, "Customer 4321");
+}
+
+void BM_SearchNumber(benchmark::State& state)
+{
+    search(state, "12.75");
+}
+
+void BM_SumInvoiceTotalsAndBalances(benchmark::State& state)
+{
+    const LogFile log(bigLog().logPath());
+    const ItemFile items(bigLog().itemPath());
+    std::vector<std::string> rows;
+    for (int i = 0; i < 1500; ++i)
+        rows.push_back(numberOf(i * (InvoiceCount / 1500)));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(SumInvoiceTotals(log, items, rows));
+        benchmark::DoNotOptimize(SumInvoiceBalances(log, items, rows));
+    }
+}
+
+void BM_FindLastInvoice(benchmark::State& state)
+{
+    const LogFile log(bigLog().logPath());
+    const std::string last = numberOf(InvoiceCount - 1);
+    InvoiceRecord record;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(FindInvoice(log, last, record));
+}
+
+BENCHMARK(BM_CatBothFiles)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CatLog)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchText)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchNumber)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SumInvoiceTotalsAndBalances)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindLastInvoice)->Unit(benchmark::kMillisecond);
+
+} // namespace

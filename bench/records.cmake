@@ -1,0 +1,3 @@
+bexa_benchmark(bench_records
+  SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/bench_records.cpp
+  DEPENDS bexa_logqueries)

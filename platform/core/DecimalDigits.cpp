@@ -1,0 +1,86 @@
+#include "platform/core/DecimalDigits.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+namespace bexa {
+
+namespace {
+
+// Rounds the digits to count digits, half away from zero; a negative count leaves nothing.
+void roundTo(DecimalDigits& number, long long count)
+{
+    if (count < 0) {
+        number.digits.clear();
+        return;
+    }
+    if (count >= static_cast<long long>(number.digits.size()))
+        return;
+    const bool up = number.digits[count] >= '5';
+    number.digits.resize(count);
+    if (!up)
+        return;
+    long long i = count - 1;
+    while (i >= 0 && number.digits[i] == '9')
+        number.digits[i--] = '0';
+    if (i >= 0) {
+        ++number.digits[i];
+    } else {
+        number.digits.insert(number.digits.begin(), '1');
+        ++number.exponent;
+    }
+}
+
+} // namespace
+
+DecimalDigits DecimalDigits::of(long double value, int precision, int decimals)
+{
+    DecimalDigits number;
+    if (std::isnan(value)) {
+        number.kind = Kind::NotANumber;
+        return number;
+    }
+    number.negative = std::signbit(value);
+    if (std::isinf(value)) {
+        number.kind = Kind::Infinite;
+        return number;
+    }
+    if (value == 0) {
+        number.negative = false;
+        return number;
+    }
+    // d.ddddddddddddddddde+x: 18 significant digits, correctly rounded.
+    char text[64];
+    const auto written = std::to_chars(text, text + sizeof text, std::fabs(value),
+                                       std::chars_format::scientific, maxPrecision - 1);
+    const std::string_view scientific(text, written.ptr - text);
+    const std::size_t e = scientific.find('e');
+    number.digits.push_back(scientific[0]);
+    for (const char digit : scientific.substr(2, e - 2))
+        number.digits.push_back(digit);
+    int exponent = 0;
+    const char* exponentStart = scientific.data() + e + 1;
+    if (*exponentStart == '+')
+        ++exponentStart;
+    std::from_chars(exponentStart, written.ptr, exponent);
+    number.exponent = exponent + 1;
+
+    precision = std::clamp(precision, 1, maxPrecision);
+    const long long kept = std::min<long long>(precision, static_cast<long long>(number.exponent) + decimals);
+    roundTo(number, kept);
+    while (!number.digits.empty() && number.digits.back() == '0')
+        number.digits.pop_back();
+    if (number.digits.empty()) {
+        number.negative = false;
+        number.exponent = 0;
+    }
+    return number;
+}
+
+char DecimalDigits::digit(int index) const
+{
+    return index >= 0 && index < static_cast<int>(digits.size()) ? digits[index] : '0';
+}
+
+} // namespace bexa

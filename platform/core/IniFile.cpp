@@ -1,0 +1,353 @@
+#include "platform/core/IniFile.h"
+
+#include "platform/core/AtomicFile.h"
+#include "platform/core/IniDocument.h"
+#include "platform/core/IoError.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <ctime>
+#include <fcntl.h>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <unordered_map>
+
+namespace bexa {
+
+namespace {
+
+// What changes when a file is replaced or rewritten.
+struct FileStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    std::int64_t modified = 0; // nanoseconds since the epoch
+
+    static FileStamp of(const struct stat& status)
+    {
+        return {status.st_dev, status.st_ino, status.st_size,
+                std::int64_t(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec};
+    }
+    bool operator==(const FileStamp&) const = default;
+};
+
+struct FileContent {
+    std::string bytes;
+    FileStamp stamp;
+};
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : m_fd(fd) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    int get() const noexcept { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+// Nothing when the file does not exist.
+std::optional<FileContent> readWholeFile(const std::filesystem::path& file)
+{
+    const Descriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) {
+        if (errno == ENOENT)
+            return std::nullopt;
+        throw IoError("Cannot open", file, errno);
+    }
+    struct stat status {};
+    if (::fstat(fd.get(), &status) != 0)
+        throw IoError("Cannot read the status of", file, errno);
+    FileContent content{{}, FileStamp::of(status)};
+    content.bytes.resize(static_cast<std::size_t>(status.st_size) + 1);
+    std::size_t filled = 0;
+    for (;;) {
+        if (filled == content.bytes.size())
+            content.bytes.resize(content.bytes.size() * 2);
+        const ssize_t got = ::read(fd.get(), content.bytes.data() + filled, content.bytes.size() - filled);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            throw IoError("Cannot read", file, errno);
+        }
+        if (got == 0)
+            break;
+        filled += static_cast<std::size_t>(got);
+    }
+    content.bytes.resize(filled);
+    return content;
+}
+
+std::int64_t nanosecondsNow()
+{
+    timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return std::int64_t(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+// Parsed files by path, so the hundreds of reads between two writes parse a file once.
+// A file whose stamp is unchanged is taken as unchanged only once its modification time
+// lies further back than its file system's timestamp granularity: a rewrite within the
+// same tick could keep size and time, and a rename may reuse the inode, so until then
+// the bytes are compared.
+class ParsedFileCache {
+public:
+    static ParsedFileCache& instance()
+    {
+        static ParsedFileCache cache;
+        return cache;
+    }
+
+    std::shared_ptr<const IniDocument> document(const std::filesystem::path& file)
+    {
+        struct stat status {};
+        if (::stat(file.c_str(), &status) != 0)
+            return empty();
+        const std::optional<Entry> cached = entry(file);
+        if (cached && cached->settled && cached->stamp == FileStamp::of(status))
+            return cached->document;
+
+        const std::int64_t now = nanosecondsNow();
+        std::optional<FileContent> content;
+        try {
+            content = readWholeFile(file);
+        } catch (const IoError&) {
+            // Unreadable reads as empty, as the private-profile functions do.
+            return empty();
+        }
+        if (!content)
+            return empty();
+        const bool settled = content->stamp.modified + settleTime(content->stamp) < now;
+        std::shared_ptr<const IniDocument> document =
+            cached && cached->document->content() == content->bytes
+                ? cached->document
+                : std::make_shared<const IniDocument>(std::move(content->bytes));
+        const std::lock_guard lock(m_mutex);
+        m_entries.insert_or_assign(file.native(), Entry{content->stamp, settled, document});
+        return document;
+    }
+
+private:
+    // Whole seconds hint at a file system that keeps only seconds (or FAT's two); any
+    // finer stamp comes from a clock that ticks in milliseconds.
+    static std::int64_t settleTime(const FileStamp& stamp)
+    {
+        constexpr std::int64_t second = 1'000'000'000;
+        return stamp.modified % second == 0 ? 3 * second : second / 10;
+    }
+
+    struct Entry {
+        FileStamp stamp;
+        bool settled;
+        std::shared_ptr<const IniDocument> document;
+    };
+
+    static std::shared_ptr<const IniDocument> empty()
+    {
+        static const auto document = std::make_shared<const IniDocument>(std::string());
+        return document;
+    }
+
+    std::optional<Entry> entry(const std::filesystem::path& file)
+    {
+        const std::lock_guard lock(m_mutex);
+        const auto found = m_entries.find(file.native());
+        if (found == m_entries.end())
+            return std::nullopt;
+        return found->second;
+    }
+
+    std::mutex m_mutex;
+    std::unordered_map<std::string, Entry> m_entries;
+};
+
+std::shared_ptr<const IniDocument> currentDocument(const std::filesystem::path& file)
+{
+    return ParsedFileCache::instance().document(file);
+}
+
+// An exclusive flock, held while a write reads, changes and replaces the file. It lives on
+// a lock file beside the file because each write replaces the file's inode.
+class WriteLock {
+public:
+    explicit WriteLock(const std::filesystem::path& lockFile)
+        : m_fd(::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666))
+    {
+        if (m_fd.get() < 0)
+            throw IoError("Cannot open the lock file", lockFile, errno);
+        while (::flock(m_fd.get(), LOCK_EX) != 0) {
+            if (errno != EINTR)
+                throw IoError("Cannot lock", lockFile, errno);
+        }
+    }
+
+private:
+    Descriptor m_fd;
+};
+
+void update(const std::filesystem::path& file,
+            const std::function<std::string(const IniDocument&)>& change)
+{
+    try {
+        std::filesystem::path lockFile = file;
+        lockFile += ".lock";
+        const WriteLock lock(lockFile);
+        std::optional<FileContent> content = readWholeFile(file);
+        const IniDocument document(content ? std::move(content->bytes) : std::string());
+        const std::string changed = change(document);
+        if (changed != document.content())
+            AtomicFile::write(file, changed);
+    } catch (const IoError& error) {
+        throw IniError(error.what());
+    }
+}
+
+std::optional<int> parseInteger(std::string_view text)
+{
+    const char* end = text.data() + text.size();
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        std::uint32_t bits = 0;
+        const auto [stop, error] = std::from_chars(text.data() + 2, end, bits, 16);
+        if (error != std::errc() || stop != end)
+            return std::nullopt;
+        return static_cast<int>(bits);
+    }
+    if (text.size() > 1 && text[0] == '+' && text[1] != '-')
+        text.remove_prefix(1);
+    int number = 0;
+    const auto [stop, error] = std::from_chars(text.data(), end, number);
+    if (error != std::errc() || stop != end || text.empty())
+        return std::nullopt;
+    return number;
+}
+
+std::optional<double> parseFloat(std::string_view text)
+{
+    if (text.size() > 1 && text[0] == '+' && text[1] != '-')
+        text.remove_prefix(1);
+    double number = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, number);
+    if (error != std::errc() || stop != end || text.empty() || !std::isfinite(number))
+        return std::nullopt;
+    return number;
+}
+
+template <typename Number>
+std::string numberText(Number number)
+{
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, number);
+    return std::string(buffer, result.ptr);
+}
+
+} // namespace
+
+IniFile::IniFile(std::filesystem::path file)
+    : m_file(std::move(file))
+{
+}
+
+std::string IniFile::readString(std::string_view section, std::string_view key,
+                                std::string_view fallback) const
+{
+    return currentDocument(m_file)->value(section, key).value_or(std::string(fallback));
+}
+
+int IniFile::readInteger(std::string_view section, std::string_view key, int fallback) const
+{
+    const std::optional<std::string> text = currentDocument(m_file)->value(section, key);
+    return text ? parseInteger(*text).value_or(fallback) : fallback;
+}
+
+bool IniFile::readBool(std::string_view section, std::string_view key, bool fallback) const
+{
+    return readInteger(section, key, fallback ? 1 : 0) != 0;
+}
+
+double IniFile::readFloat(std::string_view section, std::string_view key, double fallback) const
+{
+    const std::optional<std::string> text = currentDocument(m_file)->value(section, key);
+    return text ? parseFloat(*text).value_or(fallback) : fallback;
+}
+
+void IniFile::writeString(std::string_view section, std::string_view key, std::string_view value)
+{
+    IniDocument::checkEntry(section, key, value);
+    update(m_file, [&](const IniDocument& document) {
+        return document.withValue(section, key, value);
+    });
+}
+
+void IniFile::writeInteger(std::string_view section, std::string_view key, int value)
+{
+    writeString(section, key, numberText(value));
+}
+
+void IniFile::writeBool(std::string_view section, std::string_view key, bool value)
+{
+    writeString(section, key, value ? "1" : "0");
+}
+
+void IniFile::writeFloat(std::string_view section, std::string_view key, double value)
+{
+    if (!std::isfinite(value))
+        throw IniError("Value of key \"" + std::string(key) + "\" is not a finite number");
+    writeString(section, key, numberText(value));
+}
+
+bool IniFile::sectionExists(std::string_view section) const
+{
+    return currentDocument(m_file)->hasSection(section);
+}
+
+bool IniFile::valueExists(std::string_view section, std::string_view key) const
+{
+    return currentDocument(m_file)->value(section, key).has_value();
+}
+
+std::vector<std::string> IniFile::readSection(std::string_view section) const
+{
+    return currentDocument(m_file)->keyNames(section);
+}
+
+std::vector<std::string> IniFile::readSections() const
+{
+    return currentDocument(m_file)->sectionNames();
+}
+
+std::vector<std::string> IniFile::readSectionValues(std::string_view section) const
+{
+    const std::shared_ptr<const IniDocument> document = currentDocument(m_file);
+    std::vector<std::string> lines;
+    for (const std::string& key : document->keyNames(section))
+        lines.push_back(key + "=" + document->value(section, key).value_or(""));
+    return lines;
+}
+
+void IniFile::eraseSection(std::string_view section)
+{
+    update(m_file, [&](const IniDocument& document) { return document.withoutSection(section); });
+}
+
+void IniFile::deleteKey(std::string_view section, std::string_view key)
+{
+    update(m_file, [&](const IniDocument& document) {
+        return document.withoutKey(section, key);
+    });
+}
+
+} // namespace bexa

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "platform/core/RecordFile.h"
+#include "records/CustomerRecord.h"
+#include "records/InvoiceItemRecord.h"
+#include "records/InvoiceRecord.h"
+#include "records/KeywordRecord.h"
+#include "records/OverflowRecord.h"
+#include "records/ProductMemoRecord.h"
+#include "records/ProductRecord.h"
+#include "records/RecordScanner.h"
+
+#include <array>
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+
+namespace bexa {
+
+// An open data file of one record type. Opening creates a missing file and never
+// truncates; a bare or relative name lies in the program folder. Every I/O failure
+// throws IoError with the OS error code.
+template <class Record>
+class DataFile {
+public:
+    explicit DataFile(const std::filesystem::path& name);
+
+    const std::filesystem::path& file() const noexcept { return m_file.file(); }
+    std::size_t count() const { return m_file.count(); }
+
+    // The record at index, or nothing past the last whole record.
+    std::optional<Record> read(std::size_t index) const;
+    // Rewrites the record at index in place; at index == count() it appends.
+    void write(std::size_t index, const Record& record);
+    // Appends under a write lock, so concurrent appenders never overwrite each other.
+    std::size_t append(const Record& record);
+
+    // visit(index, bytes) -> bool over the raw records from index 0 in large blocks;
+    // false stops. Returns the index after the last record visited.
+    template <class Visit>
+    std::size_t scan(Visit&& visit) const
+    {
+        RecordScanner scanner(m_file);
+        return scanner.forEach(std::forward<Visit>(visit));
+    }
+
+    // The first record whose raw bytes satisfy matches, decoded into record.
+    template <class Matches>
+    std::optional<std::size_t> findFirst(Matches&& matches, Record& record) const
+    {
+        std::optional<std::size_t> found;
+        scan([&](std::size_t index, std::span<const std::byte> bytes) {
+            if (!matches(bytes))
+                return true;
+            record = Record::decode(bytes);
+            found = index;
+            return false;
+        });
+        return found;
+    }
+
+private:
+    using Bytes = std::array<std::byte, Record::Size>;
+    static Bytes encoded(const Record& record);
+
+    RecordFile m_file;
+};
+
+using CustomerFile = DataFile<CustomerRecord>;
+using ProductFile = DataFile<ProductRecord>;
+using KeywordFile = DataFile<KeywordRecord>;
+using MemoFile = DataFile<ProductMemoRecord>;
+using LogFile = DataFile<InvoiceRecord>;
+using ItemFile = DataFile<InvoiceItemRecord>;
+using OverflowFile = DataFile<OverflowRecord>;
+
+extern template class DataFile<CustomerRecord>;
+extern template class DataFile<ProductRecord>;
+extern template class DataFile<KeywordRecord>;
+extern template class DataFile<ProductMemoRecord>;
+extern template class DataFile<InvoiceRecord>;
+extern template class DataFile<InvoiceItemRecord>;
+extern template class DataFile<OverflowRecord>;
+
+CustomerFile OpenCustomerFile(const std::filesystem::path& name);
+ProductFile OpenProductFile(const std::filesystem::path& name);
+KeywordFile OpenKeywordFile(const std::filesystem::path& name);
+MemoFile OpenMemoFile(const std::filesystem::path& name);
+LogFile OpenLogFile(const std::filesystem::path& name);
+ItemFile OpenItemFile(const std::filesystem::path& name);
+OverflowFile OpenOverflowFile(const std::filesystem::path& name);
+
+// A name with a folder part (a "/" or a "\") stays as it is; a bare name is joined to
+// the program folder.
+std::filesystem::path ExpandDataFileName(const std::filesystem::path& name);
+
+} // namespace bexa

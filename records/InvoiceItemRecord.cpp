@@ -1,0 +1,62 @@
+#include "records/InvoiceItemRecord.h"
+
+#include "records/Real48.h"
+#include "records/RecordBytes.h"
+
+#include <algorithm>
+#include <array>
+
+namespace bexa {
+
+namespace {
+
+constexpr std::size_t ProductIDAt = 28;
+constexpr std::size_t ProductNameAt = 44;
+constexpr std::size_t DescriptionAt = 95;
+constexpr std::size_t ReservedAt = 171;
+constexpr std::size_t QuantityAt = 172;
+constexpr std::size_t Tax1At = 178;
+constexpr std::size_t Tax2At = 184;
+constexpr std::size_t UnitCostAt = 190;
+
+static_assert(UnitCostAt + Real48::Size == InvoiceItemRecord::Size);
+
+} // namespace
+
+InvoiceItemRecord InvoiceItemRecord::decode(std::span<const std::byte> bytes)
+{
+    InvoiceItemRecord record;
+    record.InvoiceNumber = RecordBytes::readString(bytes, 0, InvoiceNumberLength);
+    record.ProductID = RecordBytes::readString(bytes, ProductIDAt, ProductIDLength);
+    record.ProductName = RecordBytes::readString(bytes, ProductNameAt, ProductNameLength);
+    record.Description = RecordBytes::readString(bytes, DescriptionAt, DescriptionLength);
+    record.Quantity = RecordBytes::readReal48(bytes, QuantityAt);
+    record.Tax1 = RecordBytes::readReal48(bytes, Tax1At);
+    record.Tax2 = RecordBytes::readReal48(bytes, Tax2At);
+    record.UnitCost = RecordBytes::readReal48(bytes, UnitCostAt);
+    return record;
+}
+
+void InvoiceItemRecord::encode(std::span<std::byte> bytes) const
+{
+    // Encode the amounts first so that a number out of range leaves the buffer untouched.
+    std::array<std::byte, Size - QuantityAt> amounts{};
+    RecordBytes::writeReal48(amounts, QuantityAt - QuantityAt, Quantity);
+    RecordBytes::writeReal48(amounts, Tax1At - QuantityAt, Tax1);
+    RecordBytes::writeReal48(amounts, Tax2At - QuantityAt, Tax2);
+    RecordBytes::writeReal48(amounts, UnitCostAt - QuantityAt, UnitCost);
+
+    RecordBytes::writeString(bytes, 0, InvoiceNumberLength, InvoiceNumber);
+    RecordBytes::writeString(bytes, ProductIDAt, ProductIDLength, ProductID);
+    RecordBytes::writeString(bytes, ProductNameAt, ProductNameLength, ProductName);
+    RecordBytes::writeString(bytes, DescriptionAt, DescriptionLength, Description);
+    bytes[ReservedAt] = std::byte{0};
+    std::copy(amounts.begin(), amounts.end(), bytes.begin() + QuantityAt);
+}
+
+std::string_view InvoiceItemRecord::numberOf(std::span<const std::byte> bytes)
+{
+    return RecordBytes::viewString(bytes, 0, InvoiceNumberLength);
+}
+
+} // namespace bexa

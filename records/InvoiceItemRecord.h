@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace bexa {
+
+// One line of an invoice in the item file beside its log (196 bytes). The amounts are
+// 6-byte reals on disk; in memory they hold exactly the value stored.
+struct InvoiceItemRecord {
+    static constexpr std::size_t Size = 196;
+    static constexpr std::size_t InvoiceNumberLength = 27;
+    static constexpr std::size_t ProductIDLength = 15;
+    static constexpr std::size_t ProductNameLength = 50;
+    static constexpr std::size_t DescriptionLength = 75;
+
+    std::string InvoiceNumber;
+    std::string ProductID;
+    std::string ProductName;
+    std::string Description;
+    long double Quantity = 0;
+    long double Tax1 = 0;
+    // Negative: a discount in percent.
+    long double Tax2 = 0;
+    long double UnitCost = 0;
+
+    static InvoiceItemRecord decode(std::span<const std::byte> bytes);
+    // Throws Real48RangeError when an amount does not fit a 6-byte real.
+    void encode(std::span<std::byte> bytes) const;
+    static std::string_view numberOf(std::span<const std::byte> bytes);
+
+    friend bool operator==(const InvoiceItemRecord&, const InvoiceItemRecord&) = default;
+};
+
+} // namespace bexa

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "records/DataFile.h"
+#include "records/ProductRecord.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace bexa {
+
+// ProductID, ProductName, Description, the unit cost with 2 decimals, Tax1 and Tax2
+// without decimals.
+std::vector<std::string> ProductToLines(const ProductRecord& record);
+// Writes the record of entries 0..5 (ID, name, description, unit cost, Tax1, Tax2) at
+// index; a number that does not convert stores 0. Throws std::out_of_range for fewer
+// than six entries.
+void WriteProductRecord(ProductFile& file, const std::vector<std::string>& lines,
+                        std::size_t index);
+// True when the list differs from the record at index, or there is none. Throws
+// ConvertError when an amount entry is not a number.
+bool ProductChanged(const ProductFile& file, const std::vector<std::string>& lines,
+                    std::size_t index);
+// Appends ID = entry 0 and Keyword = entry 6, always.
+void AppendProductKeyword(KeywordFile& file, const std::vector<std::string>& lines);
+// Stores the text under the ID, over the first record with that key or appended.
+void SaveProductMemo(MemoFile& file, std::string_view productID, std::string_view text);
+// The memo text when it begins with the description; the description otherwise.
+std::string ExpandFromRecord(const MemoFile& file, std::string_view productID,
+                             std::string_view description);
+
+} // namespace bexa

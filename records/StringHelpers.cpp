@@ -1,0 +1,171 @@
+#include "records/StringHelpers.h"
+
+#include <algorithm>
+#include <array>
+
+namespace bexa {
+
+namespace {
+
+char upperAscii(char c)
+{
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+char lowerAscii(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Lower-case fold of every Windows-1252 letter, for comparisons ignoring case.
+constexpr std::array<unsigned char, 256> makeFoldTable()
+{
+    std::array<unsigned char, 256> table{};
+    for (int i = 0; i < 256; ++i)
+        table[i] = static_cast<unsigned char>(i);
+    for (int c = 'A'; c <= 'Z'; ++c)
+        table[c] = static_cast<unsigned char>(c + 32);
+    for (int c = 0xC0; c <= 0xDE; ++c) {
+        if (c != 0xD7)
+            table[c] = static_cast<unsigned char>(c + 32);
+    }
+    table[0x8A] = 0x9A; // S caron
+    table[0x8C] = 0x9C; // OE
+    table[0x8E] = 0x9E; // Z caron
+    table[0x9F] = 0xFF; // Y diaeresis
+    return table;
+}
+
+constexpr auto FoldTable = makeFoldTable();
+
+bool isBlankOrControl(char c)
+{
+    return static_cast<unsigned char>(c) <= ' ';
+}
+
+} // namespace
+
+std::string ProperCase(std::string_view s)
+{
+    std::string result = LowerCaseString(s);
+    if (!result.empty())
+        result[0] = upperAscii(result[0]);
+    return result;
+}
+
+std::string UpCaseString(std::string_view s)
+{
+    std::string result(s);
+    std::transform(result.begin(), result.end(), result.begin(), upperAscii);
+    return result;
+}
+
+std::string LowerCaseString(std::string_view s)
+{
+    std::string result(s);
+    std::transform(result.begin(), result.end(), result.begin(), lowerAscii);
+    return result;
+}
+
+std::string MakeInitials(std::string_view s)
+{
+    std::string capitals;
+    std::copy_if(s.begin(), s.end(), std::back_inserter(capitals),
+                 [](char c) { return c >= 'A' && c <= 'Z'; });
+    if (capitals.size() >= 2)
+        return capitals.substr(0, 3);
+    return std::string(s.substr(0, 3));
+}
+
+std::string RemoveSpaces(std::string_view s)
+{
+    std::string result;
+    std::copy_if(s.begin(), s.end(), std::back_inserter(result), [](char c) { return c != ' '; });
+    return result;
+}
+
+std::string LastWord(std::string_view s)
+{
+    if (s.size() < 2)
+        return std::string(s);
+    // The last character is never taken as the blank; the first one is never reached.
+    for (std::size_t i = s.size() - 2; i >= 1; --i) {
+        if (s[i] == ' ')
+            return std::string(s.substr(i));
+    }
+    return std::string(s);
+}
+
+int LastPos(std::string_view sub, std::string_view s)
+{
+    if (sub.empty())
+        return -1;
+    const std::size_t at = s.rfind(sub);
+    return at == std::string_view::npos ? -1 : static_cast<int>(at) + 1;
+}
+
+std::string DoubleAmpersand(std::string_view s)
+{
+    std::string result(s);
+    const std::size_t at = result.find('&');
+    if (at != std::string::npos)
+        result.insert(at, 1, '&');
+    return result;
+}
+
+bool SameLines(const std::vector<std::string>& a, const std::vector<std::string>& b)
+{
+    if (a.empty() || b.size() < a.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const auto first = std::find_if(a.begin(), a.end(), [&](const std::string& entry) {
+            return SameTextIgnoringCase(entry, b[i]);
+        });
+        if (first == a.end() || static_cast<std::size_t>(first - a.begin()) != i)
+            return false;
+    }
+    return true;
+}
+
+int CompareTextIgnoringCase(std::string_view a, std::string_view b)
+{
+    const std::size_t common = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < common; ++i) {
+        const int left = FoldTable[static_cast<unsigned char>(a[i])];
+        const int right = FoldTable[static_cast<unsigned char>(b[i])];
+        if (left != right)
+            return left - right;
+    }
+    if (a.size() == b.size())
+        return 0;
+    return a.size() < b.size() ? -1 : 1;
+}
+
+bool SameTextIgnoringCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && CompareTextIgnoringCase(a, b) == 0;
+}
+
+bool Contains(std::string_view s, std::string_view text)
+{
+    return !text.empty() && s.find(text) != std::string_view::npos;
+}
+
+std::string_view TrimLeft(std::string_view s)
+{
+    const auto first = std::find_if_not(s.begin(), s.end(), isBlankOrControl);
+    return s.substr(static_cast<std::size_t>(first - s.begin()));
+}
+
+std::string_view TrimRight(std::string_view s)
+{
+    const auto last = std::find_if_not(s.rbegin(), s.rend(), isBlankOrControl);
+    return s.substr(0, static_cast<std::size_t>(s.rend() - last));
+}
+
+std::string_view Trim(std::string_view s)
+{
+    return TrimRight(TrimLeft(s));
+}
+
+} // namespace bexa

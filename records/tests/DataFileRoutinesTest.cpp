@@ -1,0 +1,222 @@
+#include "platform/core/Clock.h"
+#include "platform/core/Formatting.h"
+#include "platform/core/LocaleInfo.h"
+#include "records/CustomerRoutines.h"
+#include "records/InvoiceLogRoutines.h"
+#include "records/ProductRoutines.h"
+#include "RecordTestFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace bexa {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class DataFileRoutines : public ::testing::Test {
+protected:
+    DataFileRoutines() { LocaleInfo::setCurrent(LocaleInfo::us()); }
+
+    RecordTestFolder folder;
+};
+
+TEST_F(DataFileRoutines, OpeningCreatesButNeverTruncates)
+{
+    {
+        CustomerFile file = OpenCustomerFile("sample.bwc");
+        EXPECT_EQ(std::filesystem::file_size(folder.path() / "sample.bwc"), 0u);
+        WriteCustomerRecord(file, {"Ann Lee"}, 0);
+    }
+    CustomerFile again = OpenCustomerFile(folder.path() / "sample.bwc");
+    EXPECT_EQ(again.count(), 1u);
+}
+
+TEST_F(DataFileRoutines, PartialTrailingRecordIsIgnored)
+{
+    {
+        CustomerFile file = OpenCustomerFile("sample.bwc");
+        WriteCustomerRecord(file, {"Ann Lee"}, 0);
+    }
+    std::ofstream(folder.path() / "sample.bwc", std::ios::app | std::ios::binary) << "partial";
+    const CustomerFile file = OpenCustomerFile("sample.bwc");
+    EXPECT_EQ(file.count(), 1u);
+    EXPECT_EQ(LoadCustomerNames(file), Lines{"Ann Lee"});
+}
+
+TEST_F(DataFileRoutines, AddressBlocks)
+{
+    CustomerRecord block;
+    LinesToAddressBlock(block, {"", "Acme", "1 Main St", "", "Springfield", "IL", "USA", "extra"});
+    EXPECT_EQ(AddressBlockToLines(block), (Lines{"Acme", "1 Main St", "Springfield", "IL", "USA"}));
+
+    LinesToAddressBlock(block, {std::string(35, 'n'), std::string(45, 'c')});
+    EXPECT_EQ(block.Name, std::string(30, 'n'));
+    EXPECT_EQ(block.Lines[0], std::string(40, 'c'));
+    EXPECT_EQ(block.Lines[1], "1 Main St"); // no entry: kept
+
+    ClearAddressBlock(block);
+    EXPECT_TRUE(AddressBlockToLines(block).empty());
+}
+
+TEST_F(DataFileRoutines, WriteCustomerRecordLeavesFieldsWithoutEntriesEmpty)
+{
+    CustomerFile file = OpenCustomerFile("sample.bwc");
+    WriteCustomerRecord(file, {"Ann Lee", "Acme", "1 Main St", "Town", "ST", "Land", "Planet"}, 0);
+    WriteCustomerRecord(file, {"Bo Adams", "Widgets"}, 0);
+    const CustomerRecord record = *file.read(0);
+    EXPECT_EQ(file.count(), 1u);
+    EXPECT_EQ(record.Name, "Bo Adams");
+    EXPECT_EQ(record.Lines[0], "Widgets");
+    for (std::size_t i = 1; i < CustomerRecord::LineCount; ++i)
+        EXPECT_EQ(record.Lines[i], "");
+    EXPECT_TRUE(CustomerContains(record, "dget"));
+    EXPECT_FALSE(CustomerContains(record, "widgets"));
+    EXPECT_FALSE(CustomerContains(record, ""));
+}
+
+TEST_F(DataFileRoutines, LoadCustomerNamesSortsByLastWord)
+{
+    CustomerFile file = OpenCustomerFile("sample.bwc");
+    for (const char* name : {"Zed", "Ann Lee", "Bo Adams", "ann lee", "Dr: Who", "Cy Lee"})
+        WriteCustomerRecord(file, {name}, file.count());
+    EXPECT_EQ(LoadCustomerNames(file), (Lines{"Bo Adams", "Ann Lee", "Cy Lee", "Dr: Who", "Zed"}));
+
+    const CustomerFile empty = OpenCustomerFile("empty.bwc");
+    EXPECT_TRUE(LoadCustomerNames(empty).empty());
+}
+
+TEST_F(DataFileRoutines, ProductLines)
+{
+    ProductRecord record;
+    record.ProductID = "P-1";
+    record.ProductName = "Widget";
+    record.Description = "Blue";
+    record.UnitCost = 12.5;
+    record.Tax1 = 7.5;
+    record.Tax2 = -10;
+    EXPECT_EQ(ProductToLines(record), (Lines{"P-1", "Widget", "Blue", "12.50", "8", "-10"}));
+}
+
+TEST_F(DataFileRoutines, WriteProductRecordAndProductChanged)
+{
+    ProductFile file = OpenProductFile("stock.bwp");
+    const Lines lines = {"P-1", "Widget", "Blue", "12.50", "7", "0"};
+    EXPECT_TRUE(ProductChanged(file, lines, 0)); // empty file
+    WriteProductRecord(file, lines, 0);
+    EXPECT_FALSE(ProductChanged(file, lines, 0));
+    EXPECT_TRUE(ProductChanged(file, lines, 1)); // past the end
+
+    Lines other = lines;
+    other[3] = "12.51";
+    EXPECT_TRUE(ProductChanged(file, other, 0));
+    other = lines;
+    other[0] = "P-1" + std::string(20, 'x'); // longer than its field: always changed
+    EXPECT_TRUE(ProductChanged(file, other, 0));
+    other = lines;
+    other[4] = "seven";
+    EXPECT_THROW(ProductChanged(file, other, 0), ConvertError);
+
+    WriteProductRecord(file, {"P-2", "Gadget", "", "not a number", "5", "x"}, 1);
+    const ProductRecord stored = *file.read(1);
+    EXPECT_EQ(stored.UnitCost, 0.0);
+    EXPECT_EQ(stored.Tax1, 5.0);
+    EXPECT_EQ(stored.Tax2, 0.0);
+    EXPECT_THROW(WriteProductRecord(file, {"P-3"}, 2), std::out_of_range);
+}
+
+TEST_F(DataFileRoutines, KeywordsAreAlwaysAppended)
+{
+    KeywordFile file = OpenKeywordFile("stock.bwv");
+    AppendProductKeyword(file, {"P-1", "", "", "", "", "", "blue"});
+    AppendProductKeyword(file, {"P-1", "", "", "", "", "", ""});
+    ASSERT_EQ(file.count(), 2u);
+    EXPECT_EQ(file.read(0)->Keyword, "blue");
+    EXPECT_EQ(file.read(1)->Keyword, "");
+}
+
+TEST_F(DataFileRoutines, ProductMemo)
+{
+    MemoFile file = OpenMemoFile(MemoFileName);
+    const std::string memo = std::string(50, 'd') + " and the rest of a long description";
+    SaveProductMemo(file, "P-1", "first text");
+    SaveProductMemo(file, "P-2", "other");
+    SaveProductMemo(file, "P-1", memo);
+    EXPECT_EQ(file.count(), 2u);
+    EXPECT_EQ(std::filesystem::file_size(folder.path() / "products.mem"), 2u * 257);
+
+    EXPECT_EQ(ExpandFromRecord(file, "P-1", memo.substr(0, 50)), memo);
+    EXPECT_EQ(ExpandFromRecord(file, "P-1", "the rest"), "the rest"); // inside, not at the start
+    EXPECT_EQ(ExpandFromRecord(file, "P-2", "unrelated"), "unrelated");
+    EXPECT_EQ(ExpandFromRecord(file, "P-9", "no memo"), "no memo");
+}
+
+TEST_F(DataFileRoutines, FindInvoiceTakesTheFirstMatchAndLeavesTheRecordWhenMissing)
+{
+    LogFile log = OpenLogFile("12-1998.bwl");
+    for (const auto& [number, terms] : {std::pair{"100", "NET 30"}, std::pair{"101", "FIRST"},
+                                        std::pair{"101", "SECOND"}, std::pair{"1010", "LONGER"}}) {
+        InvoiceRecord record;
+        record.InvoiceNumber = number;
+        record.Terms = terms;
+        log.append(record);
+    }
+    InvoiceRecord found;
+    EXPECT_EQ(FindInvoice(log, "101", found), 1u);
+    EXPECT_EQ(found.Terms, "FIRST");
+
+    found.Terms = "PAID";
+    log.write(1, found);
+    InvoiceRecord again;
+    EXPECT_EQ(FindInvoice(log, "101", again), 1u);
+    EXPECT_EQ(again.Terms, "PAID");
+    EXPECT_EQ(log.count(), 4u);
+
+    InvoiceRecord untouched;
+    untouched.Terms = "mine";
+    EXPECT_FALSE(FindInvoice(log, "10", untouched));
+    EXPECT_EQ(untouched.Terms, "mine");
+}
+
+TEST_F(DataFileRoutines, FindOverflow)
+{
+    OverflowFile file = OpenOverflowFile(OverflowFileName);
+    file.append({"A1", std::string(200, 'n'), "Overnight Express Freight"});
+    OverflowRecord record;
+    ASSERT_EQ(FindOverflow(file, "A1", record), 0u);
+    EXPECT_EQ(record.ShipVia, "Overnight Express Freight");
+    EXPECT_FALSE(FindOverflow(file, "a1", record));
+}
+
+TEST_F(DataFileRoutines, ClearInvoiceRecordDatesItNow)
+{
+    Clock::setForTesting(36000.5);
+    InvoiceRecord record;
+    record.InvoiceNumber = "X";
+    record.SoldTo.Lines[2] = "x";
+    record.Credit = 5;
+    ClearInvoiceRecord(record);
+    EXPECT_EQ(record.InvoiceNumber, "");
+    EXPECT_EQ(record.SoldTo, CustomerRecord{});
+    EXPECT_EQ(record.Credit, 0.0);
+    EXPECT_EQ(record.InvoiceDate, 36000.5);
+    EXPECT_EQ(record.CreditDate, 36000.5);
+    Clock::setForTesting(std::nullopt);
+}
+
+TEST_F(DataFileRoutines, ExpandDataFileName)
+{
+    EXPECT_EQ(ExpandDataFileName("sample.bwc"), folder.path() / "sample.bwc");
+    EXPECT_EQ(ExpandDataFileName("C:\\data\\a.bwc"), std::filesystem::path("C:\\data\\a.bwc"));
+    EXPECT_EQ(ExpandDataFileName("/data/a.bwc"), std::filesystem::path("/data/a.bwc"));
+}
+
+TEST_F(DataFileRoutines, OpeningSomethingThatIsNotAFileFails)
+{
+    std::filesystem::create_directory(folder.path() / "dir.bwc");
+    EXPECT_THROW(OpenCustomerFile("dir.bwc"), IoError);
+}
+
+} // namespace
+} // namespace bexa

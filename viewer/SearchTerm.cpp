@@ -1,0 +1,154 @@
+#include "viewer/SearchTerm.h"
+
+#include "platform/core/Formatting.h"
+#include "platform/core/LocaleInfo.h"
+#include "records/Real48.h"
+#include "records/StringHelpers.h"
+
+#include <algorithm>
+#include <bitset>
+
+namespace bexa {
+
+namespace {
+
+constexpr std::size_t MaxTermLength = 255;
+constexpr std::size_t MaxRememberedNumbers = 1 << 16;
+
+// The upper-cased text before the first ":" and the text after it; no ":" gives an
+// empty prefix.
+struct Prefixed {
+    std::string prefix;
+    std::string_view rest;
+};
+
+Prefixed splitAtColon(std::string_view term)
+{
+    const std::size_t colon = term.find(':');
+    if (colon == std::string_view::npos)
+        return {};
+    return {UpCaseString(term.substr(0, colon)), term.substr(colon + 1)};
+}
+
+// A number as a 6-byte real; nothing when the text is not a number that fits.
+std::optional<long double> toReal(std::string_view text)
+{
+    const std::optional<long double> value = Format::tryStrToFloat(Trim(text));
+    if (!value)
+        return std::nullopt;
+    try {
+        return Real48::round(*value);
+    } catch (const Real48RangeError&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<long double> parseAging(std::string_view term)
+{
+    const Prefixed parts = splitAtColon(term);
+    if (parts.prefix != "AGING")
+        return std::nullopt;
+    return toReal(parts.rest);
+}
+
+std::optional<SearchTerm::Days> parseDays(std::string_view term)
+{
+    const std::size_t colon = term.find(':');
+    if (splitAtColon(term).prefix != "DATES")
+        return std::nullopt;
+    SearchTerm::Days days;
+    std::size_t separator = term.find(',');
+    if (separator != std::string_view::npos) {
+        days.separator = SearchTerm::DaySeparator::List;
+    } else {
+        separator = term.find('-');
+        if (separator == std::string_view::npos)
+            return std::nullopt;
+    }
+    // A separator before the colon leaves no first number.
+    const std::string_view firstText =
+        separator > colon ? term.substr(colon + 1, separator - colon - 1) : std::string_view{};
+    const auto first = toReal(firstText);
+    const auto second = toReal(term.substr(separator + 1));
+    if (!first || !second)
+        return std::nullopt;
+    days.first = *first;
+    days.second = *second;
+    return days;
+}
+
+std::optional<SearchTerm::DateRange> parseDateRange(std::string_view term)
+{
+    const std::size_t dash = term.find('-');
+    // Without "-" the start is a time alone, which never converts.
+    if (dash == std::string_view::npos)
+        return std::nullopt;
+    const std::string startText = std::string(TrimRight(term.substr(0, dash))) + " 00:00";
+    const std::string endText = std::string(TrimLeft(term.substr(dash + 1))) + " 23:59";
+    const auto start = Format::tryStrToDateTime(startText);
+    const auto end = Format::tryStrToDateTime(endText);
+    if (!start || !end)
+        return std::nullopt;
+    return SearchTerm::DateRange{*start, *end};
+}
+
+using CharacterSet = std::bitset<256>;
+
+bool allIn(std::string_view text, const CharacterSet& allowed)
+{
+    return std::all_of(text.begin(), text.end(),
+                       [&](char c) { return allowed[static_cast<unsigned char>(c)]; });
+}
+
+CharacterSet setOf(std::string_view characters)
+{
+    CharacterSet set;
+    for (const char c : characters)
+        set.set(static_cast<unsigned char>(c));
+    return set;
+}
+
+CharacterSet numberCharacters(const LocaleInfo& locale)
+{
+    // INF and NAN as well, which a damaged record can hold.
+    CharacterSet set = setOf("0123456789-+E.INFA");
+    set.set(static_cast<unsigned char>(locale.decimalSeparator));
+    return set;
+}
+
+CharacterSet dateCharacters(const LocaleInfo& locale)
+{
+    CharacterSet set = setOf("0123456789 ,");
+    for (const std::string& month : locale.longMonthNames)
+        set |= setOf(month);
+    return set;
+}
+
+} // namespace
+
+SearchTerm::SearchTerm(std::string_view term)
+    : m_text(term.substr(0, MaxTermLength))
+    , m_agingDays(parseAging(term))
+    , m_days(parseDays(term))
+    , m_dateRange(parseDateRange(term))
+{
+    const LocaleInfo& locale = LocaleInfo::current();
+    m_mayOccurInNumber = !m_text.empty() && allIn(m_text, numberCharacters(locale));
+    m_mayOccurInDate = !m_text.empty() && allIn(m_text, dateCharacters(locale));
+}
+
+bool SearchTerm::occursInNumber(long double value) const
+{
+    if (!m_mayOccurInNumber)
+        return false;
+    const auto remembered = m_numberResults.find(value);
+    if (remembered != m_numberResults.end())
+        return remembered->second;
+    if (m_numberResults.size() >= MaxRememberedNumbers)
+        m_numberResults.clear();
+    const bool occurs = Contains(Format::floatToStr(value), m_text);
+    m_numberResults.emplace(value, occurs);
+    return occurs;
+}
+
+} // namespace bexa
