@@ -273,10 +273,15 @@ TSMTP::EncodedAttachment TSMTP::EncodeAttachment(const std::filesystem::path& fi
         throw std::ios_base::failure("Cannot open " + file.string());
     EncodedAttachment block;
     block.fileName = HeaderText(Cp1252::fromUtf8(file.filename().string()));
+    // A canceled send keeps the 0 that Cancel reported, not the encoder's closing 100.
+    const auto forwardProgress = [this](int percent) {
+        if (!IsCanceled())
+            m_progress.force(percent);
+    };
     if (m_encoding == TEncoding::etUU) {
         block.kind = BlockKind::UUEncode;
         TUUCode encoder(source, block.lines);
-        encoder.Progress().setCallback([this](int percent) { m_progress.force(percent); });
+        encoder.Progress().setCallback(forwardProgress);
         RunEncoder(encoder, m_uuCode);
         return block;
     }
@@ -288,7 +293,7 @@ TSMTP::EncodedAttachment TSMTP::EncodeAttachment(const std::filesystem::path& fi
     } else {
         block.kind = BlockKind::Base64;
         TBase64 encoder(source, block.lines);
-        encoder.Progress().setCallback([this](int percent) { m_progress.force(percent); });
+        encoder.Progress().setCallback(forwardProgress);
         RunEncoder(encoder, m_base64);
     }
     return block;

@@ -327,6 +327,38 @@ TEST(TSMTP, EmptyHeloDomainUsesTheHostName)
     EXPECT_GT(helo.size(), 5u);
 }
 
+TEST(TSMTP, CancelWhileEncodingSendsNothingOfTheMessage)
+{
+    const auto folder = ScratchFolder("cancel-encoding");
+    WriteFile(folder / "big.bin", std::string(1 << 20, '\x5A'));
+    FakeSmtpServer server(kGreeting, FakeSmtpServer::Accepting);
+    TSMTP smtp;
+    Configure(smtp, server.port());
+    smtp.SetFrom("me@example.com");
+    smtp.SetRecipient("you@example.com");
+    smtp.Attachments() = {folder / "big.bin"};
+    smtp.SetOnProgress([&](int percent) {
+        if (percent >= 50 && smtp.Status() == TSMTPStatus::ssEncoding)
+            smtp.Cancel();
+    });
+    EXPECT_EQ(Outcome([&] { smtp.SendMail(); }), "ECanceledError: Operation has been canceled");
+    EXPECT_EQ(smtp.Status(), TSMTPStatus::ssCanceled);
+    EXPECT_EQ(smtp.Progress(), 0);
+    EXPECT_EQ(server.commands(), Lines{"HELO example.com"});
+    EXPECT_TRUE(server.waitForClientClose());
+}
+
+TEST(TSMTP, HostNamesAreResolved)
+{
+    FakeSmtpServer server(kGreeting, FakeSmtpServer::Accepting);
+    TSMTP smtp;
+    Configure(smtp, server.port());
+    smtp.SetServer("localhost");
+    smtp.SetFrom("me@example.com");
+    smtp.SetRecipient("you@example.com");
+    EXPECT_EQ(Outcome([&] { smtp.SendMail(); }), "none");
+}
+
 TEST(TSMTP, UnknownServiceNeedsAName)
 {
     TSMTP smtp;
