@@ -1,0 +1,83 @@
+#include "mail/BlockEncoder.h"
+
+#include <algorithm>
+#include <ios>
+
+namespace bexa {
+
+namespace {
+// Blocks read from the source at once.
+constexpr std::size_t kBlocksPerRead = 1024;
+} // namespace
+
+BlockEncoder::BlockEncoder(std::istream& source, std::vector<std::string>& target,
+                           std::size_t blockSize, LineFunction lineFunction, Rounding rounding)
+    : m_source(source)
+    , m_target(target)
+    , m_blockSize(blockSize)
+    , m_lineFunction(lineFunction)
+    , m_rounding(rounding)
+{
+}
+
+void BlockEncoder::Encode()
+{
+    m_target.clear();
+    m_canceled = false;
+    m_progress.force(0);
+    try {
+        EncodeBlocks();
+    } catch (...) {
+        m_progress.force(100);
+        throw;
+    }
+    m_progress.force(100);
+    if (m_canceled)
+        m_target.clear();
+}
+
+void BlockEncoder::EncodeBlocks()
+{
+    const std::uint64_t size = RemainingSize();
+    m_target.reserve(m_target.size() + size / m_blockSize + 1);
+    std::vector<unsigned char> buffer(m_blockSize * kBlocksPerRead);
+    std::uint64_t done = 0;
+    std::size_t n = m_blockSize;
+    while (n == m_blockSize && !m_canceled) {
+        m_source.read(reinterpret_cast<char*>(buffer.data()), static_cast<std::streamsize>(buffer.size()));
+        if (m_source.bad())
+            throw std::ios_base::failure("Error reading the source");
+        const auto got = static_cast<std::size_t>(m_source.gcount());
+        std::fill(buffer.begin() + static_cast<std::ptrdiff_t>(got), buffer.end(), 0);
+        // A full read holds only full blocks; a short one ends with the short block.
+        for (std::size_t offset = 0; n == m_blockSize && !m_canceled; offset += m_blockSize) {
+            if (offset >= got && got == buffer.size())
+                break;
+            n = std::min(m_blockSize, got - std::min(got, offset));
+            std::string& line = m_target.emplace_back();
+            m_lineFunction(buffer.data() + offset, n, line);
+            done += n;
+            m_progress.set(PercentDone(done, size));
+        }
+    }
+}
+
+int BlockEncoder::PercentDone(std::uint64_t done, std::uint64_t size) const
+{
+    if (m_rounding == Rounding::Nearest)
+        return ProgressReporter::roundedPercent(done, size);
+    return size == 0 ? 100 : static_cast<int>(done * 100 / size);
+}
+
+std::uint64_t BlockEncoder::RemainingSize()
+{
+    const auto start = m_source.tellg();
+    if (start < 0)
+        return 0;
+    m_source.seekg(0, std::ios::end);
+    const auto end = m_source.tellg();
+    m_source.seekg(start);
+    return end > start ? static_cast<std::uint64_t>(end - start) : 0;
+}
+
+} // namespace bexa

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "mail/ProgressReporter.h"
+
+#include <atomic>
+#include <cstddef>
+#include <istream>
+#include <string>
+#include <vector>
+
+namespace bexa {
+
+// The loop that base64 and uuencode share: the source is cut into fixed-size blocks, each
+// block becomes one text line, and the last block is the first one shorter than the
+// block size (so a source whose size is a multiple of it ends with the line of an empty
+// block). Reports progress, and stops after the current block once canceled.
+class BlockEncoder {
+public:
+    // Appends the text line of one block of n bytes; the block is zero-filled past n.
+    using LineFunction = void (*)(const unsigned char* block, std::size_t n, std::string& line);
+    enum class Rounding { Nearest, Truncate };
+
+    BlockEncoder(std::istream& source, std::vector<std::string>& target, std::size_t blockSize,
+                 LineFunction lineFunction, Rounding rounding);
+
+    // Clears the target and fills it; after a cancel the target is left empty. Progress
+    // ends at 100 and is reported whatever happens, also when the source fails to read.
+    void Encode();
+
+    ProgressReporter& Progress() { return m_progress; }
+    void Cancel() { m_canceled = true; }
+    bool Canceled() const { return m_canceled; }
+
+private:
+    void EncodeBlocks();
+    int PercentDone(std::uint64_t done, std::uint64_t size) const;
+    std::uint64_t RemainingSize();
+
+    std::istream& m_source;
+    std::vector<std::string>& m_target;
+    std::size_t m_blockSize;
+    LineFunction m_lineFunction;
+    Rounding m_rounding;
+    ProgressReporter m_progress;
+    std::atomic<bool> m_canceled{false};
+};
+
+} // namespace bexa

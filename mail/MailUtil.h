@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace bexa {
+
+// Mail addresses travel as the address, "|" and the display name.
+struct AddressName {
+    std::string address;
+    std::string name;
+};
+
+// Splits at the first "|"; without one the whole text is the address.
+AddressName SplitAddressName(std::string_view text);
+
+// The text of a socket or resolver error number (errno, or a getaddrinfo EAI_ code);
+// empty for 0, "Winsock Error No. " and the number for one the table lacks.
+std::string WinsockErrorText(int number);
+
+} // namespace bexa

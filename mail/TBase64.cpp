@@ -1,0 +1,36 @@
+#include "mail/TBase64.h"
+
+namespace bexa {
+
+namespace {
+
+constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+void EncodeLine(const unsigned char* block, std::size_t n, std::string& line)
+{
+    const std::size_t groups = (n + 2) / 3;
+    line.resize(groups * 4);
+    char* out = line.data();
+    for (std::size_t i = 0; i < groups; ++i) {
+        const unsigned char* in = block + i * 3;
+        const unsigned bits = (unsigned(in[0]) << 16) | (unsigned(in[1]) << 8) | in[2];
+        out[0] = kAlphabet[(bits >> 18) & 63];
+        out[1] = kAlphabet[(bits >> 12) & 63];
+        out[2] = kAlphabet[(bits >> 6) & 63];
+        out[3] = kAlphabet[bits & 63];
+        out += 4;
+    }
+    // The zero fill past n shows as "A"; those places are padding.
+    const std::size_t kept = n % 3 == 0 ? n * 4 / 3 : n * 4 / 3 + 1;
+    for (std::size_t i = kept; i < line.size(); ++i)
+        line[i] = '=';
+}
+
+} // namespace
+
+TBase64::TBase64(std::istream& source, std::vector<std::string>& target)
+    : m_encoder(source, target, kBlockSize, EncodeLine, BlockEncoder::Rounding::Nearest)
+{
+}
+
+} // namespace bexa

@@ -1,0 +1,300 @@
+#include "mail/TMailBase.h"
+
+#include "mail/MailErrors.h"
+#include "mail/MailUtil.h"
+#include "platform/core/AtomicFile.h"
+#include "platform/core/Formatting.h"
+#include "platform/core/ProgramFolder.h"
+
+#include <array>
+#include <cerrno>
+#include <memory>
+#include <thread>
+
+#include <arpa/inet.h>
+#include <netdb.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace bexa {
+
+namespace {
+
+// A host look-up on its own thread, so a wait can abandon it: the thread keeps the
+// state alive until it finishes and signals doneFd.
+struct HostLookup {
+    HostLookup() : doneFd(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+    ~HostLookup() { ::close(doneFd); }
+    HostLookup(const HostLookup&) = delete;
+    HostLookup& operator=(const HostLookup&) = delete;
+
+    int doneFd;
+    std::atomic<bool> done{false};
+    int error = 0;
+    std::optional<in_addr> address;
+};
+
+void Resolve(const std::shared_ptr<HostLookup>& lookup, const std::string& host)
+{
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* result = nullptr;
+    lookup->error = getaddrinfo(host.c_str(), nullptr, &hints, &result);
+    if (lookup->error == EAI_SYSTEM)
+        lookup->error = errno;
+    if (lookup->error == 0) {
+        for (const addrinfo* entry = result; entry; entry = entry->ai_next) {
+            if (entry->ai_family == AF_INET) {
+                lookup->address = reinterpret_cast<const sockaddr_in*>(entry->ai_addr)->sin_addr;
+                break;
+            }
+        }
+        freeaddrinfo(result);
+    }
+    lookup->done.store(true, std::memory_order_release);
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const auto written = ::write(lookup->doneFd, &one, sizeof one);
+}
+
+std::string DottedText(in_addr address)
+{
+    const auto bytes = reinterpret_cast<const unsigned char*>(&address.s_addr);
+    std::string text;
+    for (int i = 0; i < 4; ++i) {
+        if (i > 0)
+            text += '.';
+        text += Format::intToStr(bytes[i]);
+    }
+    return text;
+}
+
+} // namespace
+
+TMailBase::TMailBase()
+    : m_cancelFd(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
+{
+    if (m_cancelFd < 0)
+        throw ESocketError(WinsockErrorText(errno));
+}
+
+TMailBase::~TMailBase()
+{
+    CloseSocket();
+    ::close(m_cancelFd);
+    try {
+        SaveTranscript();
+    } catch (const std::exception&) {
+        // A destructor cannot report; the owner saves the transcript itself when it matters.
+    }
+}
+
+std::vector<std::string> TMailBase::Transcript() const
+{
+    const std::lock_guard lock(m_transcriptMutex);
+    return m_transcript;
+}
+
+void TMailBase::SaveTranscript() const
+{
+    if (m_transcriptFile.empty())
+        return;
+    std::string text;
+    {
+        const std::lock_guard lock(m_transcriptMutex);
+        for (const auto& line : m_transcript) {
+            text += line;
+            text += "\r\n";
+        }
+    }
+    AtomicFile::write(ProgramFolder::resolve(m_transcriptFile), text);
+}
+
+void TMailBase::AddToTranscript(std::string line)
+{
+    const std::lock_guard lock(m_transcriptMutex);
+    m_transcript.push_back(std::move(line));
+}
+
+void TMailBase::Cancel()
+{
+    m_canceled = true;
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const auto written = ::write(m_cancelFd, &one, sizeof one);
+}
+
+void TMailBase::ResetState()
+{
+    m_canceled = false;
+    std::uint64_t count = 0;
+    [[maybe_unused]] const auto drained = ::read(m_cancelFd, &count, sizeof count);
+}
+
+void TMailBase::Connect()
+{
+    CloseSocket();
+    ResolveHost();
+    ResolveService();
+    CreateSocket();
+}
+
+void TMailBase::ResolveHost()
+{
+    in_addr numeric{};
+    if (inet_aton(m_server.c_str(), &numeric) != 0) {
+        m_address = numeric;
+        m_addressText = DottedText(numeric);
+        return;
+    }
+    auto lookup = std::make_shared<HostLookup>();
+    if (lookup->doneFd < 0)
+        throw ESocketError(WinsockErrorText(errno));
+    std::thread(Resolve, lookup, m_server).detach();
+    const WaitResult result = WaitFor(lookup->doneFd, POLLIN, StartTimeOut());
+    if (result != WaitResult::Ready || !lookup->done.load(std::memory_order_acquire))
+        RaiseWaitFailure(result == WaitResult::Ready ? WaitResult::TimedOut : result, false);
+    if (lookup->error != 0)
+        throw ESocketError(WinsockErrorText(lookup->error));
+    if (!lookup->address)
+        throw EMailError("Error resolving remote host");
+    m_address = *lookup->address;
+    m_addressText = DottedText(m_address);
+}
+
+void TMailBase::ResolveService()
+{
+    if (m_serviceName.empty())
+        throw EMailError("Service name is not specified");
+    servent entry{};
+    servent* found = nullptr;
+    std::array<char, 1024> buffer{};
+    if (getservbyname_r(m_serviceName.c_str(), "tcp", &entry, buffer.data(), buffer.size(), &found) == 0 && found)
+        m_port = ntohs(static_cast<std::uint16_t>(found->s_port));
+    else
+        m_port = m_defaultPort;
+}
+
+void TMailBase::CreateSocket()
+{
+    m_socket = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (m_socket < 0)
+        throw ESocketError(WinsockErrorText(errno));
+}
+
+void TMailBase::OpenSocket()
+{
+    sockaddr_in peer{};
+    peer.sin_family = AF_INET;
+    peer.sin_port = htons(m_port);
+    peer.sin_addr = m_address;
+    if (::connect(m_socket, reinterpret_cast<const sockaddr*>(&peer), sizeof peer) == 0)
+        return;
+    if (errno != EINPROGRESS)
+        throw ESocketError(WinsockErrorText(errno));
+    const WaitResult result = WaitFor(m_socket, POLLOUT, StartTimeOut());
+    if (result != WaitResult::Ready)
+        RaiseWaitFailure(result, false);
+    // A refused connection is reported at once, not left to the time-out.
+    int error = 0;
+    socklen_t length = sizeof error;
+    if (::getsockopt(m_socket, SOL_SOCKET, SO_ERROR, &error, &length) != 0)
+        error = errno;
+    if (error != 0)
+        throw ESocketError(WinsockErrorText(error));
+}
+
+int TMailBase::CloseSocket()
+{
+    if (m_socket == -1)
+        return -1;
+    const int result = ::close(m_socket);
+    m_socket = -1;
+    return result;
+}
+
+TMailBase::Deadline TMailBase::StartTimeOut() const
+{
+    if (m_timeOut <= 0)
+        return std::nullopt;
+    return std::chrono::steady_clock::now() + std::chrono::seconds(m_timeOut);
+}
+
+TMailBase::WaitResult TMailBase::WaitFor(int fd, short events, const Deadline& deadline) const
+{
+    std::array<pollfd, 2> fds{{{fd, events, 0}, {m_cancelFd, POLLIN, 0}}};
+    for (;;) {
+        if (m_canceled)
+            return WaitResult::Canceled;
+        int timeout = -1;
+        if (deadline) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0)
+                return WaitResult::TimedOut;
+            timeout = static_cast<int>(left.count());
+        }
+        const int ready = ::poll(fds.data(), fds.size(), timeout);
+        if (ready < 0 && errno != EINTR)
+            throw ESocketError(WinsockErrorText(errno));
+        if (m_canceled)
+            return WaitResult::Canceled;
+        if (ready > 0 && fds[0].revents != 0)
+            return WaitResult::Ready;
+    }
+}
+
+void TMailBase::RaiseWaitFailure(WaitResult result, bool closeSocket)
+{
+    if (closeSocket)
+        CloseSocket();
+    if (result == WaitResult::Canceled)
+        throw ECanceledError();
+    throw ETimedOutError();
+}
+
+void TMailBase::SendBytes(std::string_view data)
+{
+    const Deadline deadline = StartTimeOut();
+    while (!data.empty()) {
+        const ssize_t sent = ::send(m_socket, data.data(), data.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (sent >= 0) {
+            data.remove_prefix(static_cast<std::size_t>(sent));
+            continue;
+        }
+        if (errno == EINTR)
+            continue;
+        if (errno != EAGAIN && errno != EWOULDBLOCK)
+            throw ESocketError(WinsockErrorText(errno));
+        const WaitResult result = WaitFor(m_socket, POLLOUT, deadline);
+        if (result != WaitResult::Ready)
+            RaiseWaitFailure(result, true);
+    }
+}
+
+void TMailBase::WaitReadable(const Deadline& deadline)
+{
+    const WaitResult result = WaitFor(m_socket, POLLIN, deadline);
+    if (result != WaitResult::Ready)
+        RaiseWaitFailure(result, result == WaitResult::Canceled);
+}
+
+std::size_t TMailBase::ReceiveBytes(std::span<char> into, const Deadline& deadline)
+{
+    for (;;) {
+        const ssize_t got = ::recv(m_socket, into.data(), into.size(), MSG_DONTWAIT);
+        if (got > 0)
+            return static_cast<std::size_t>(got);
+        if (got == 0)
+            throw ESocketError("Connection closed by remote host");
+        if (errno == EINTR)
+            continue;
+        if (errno != EAGAIN && errno != EWOULDBLOCK)
+            throw ESocketError(WinsockErrorText(errno));
+        const WaitResult result = WaitFor(m_socket, POLLIN, deadline);
+        if (result != WaitResult::Ready)
+            RaiseWaitFailure(result, result == WaitResult::Canceled);
+    }
+}
+
+} // namespace bexa

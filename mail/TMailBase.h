@@ -1,0 +1,101 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <netinet/in.h>
+
+namespace bexa {
+
+// One TCP connection to a mail server and the transcript of its dialogue. Every wait is
+// a single poll() bounded by TimeOut seconds (per wait: one look-up, the connect, one
+// send, one reply) that Cancel, from any thread, ends at once.
+class TMailBase {
+public:
+    TMailBase();
+    TMailBase(const TMailBase&) = delete;
+    TMailBase& operator=(const TMailBase&) = delete;
+    // Writes the transcript once more.
+    virtual ~TMailBase();
+
+    // Host name or dotted IPv4 address of the server.
+    const std::string& Server() const { return m_server; }
+    void SetServer(std::string server) { m_server = std::move(server); }
+    // Seconds one wait may last; 0 or less never times out.
+    int TimeOut() const { return m_timeOut; }
+    void SetTimeOut(int seconds) { m_timeOut = seconds; }
+    // Where SaveTranscript writes; a bare name lies in the program folder; empty: nowhere.
+    const std::filesystem::path& TranscriptFile() const { return m_transcriptFile; }
+    void SetTranscriptFile(std::filesystem::path file) { m_transcriptFile = std::move(file); }
+    // The port when the service is not known to the system.
+    std::uint16_t DefaultPort() const { return m_defaultPort; }
+    void SetDefaultPort(std::uint16_t port) { m_defaultPort = port; }
+    // The service whose port is looked up ("smtp" for the SMTP client).
+    const std::string& ServiceName() const { return m_serviceName; }
+    void SetServiceName(std::string name) { m_serviceName = std::move(name); }
+
+    // Every line of every dialogue since the component was made.
+    std::vector<std::string> Transcript() const;
+    // Replaces TranscriptFile with the transcript, CR LF line ends; throws IoError.
+    void SaveTranscript() const;
+
+    // Stops the wait under way (from any thread); it raises ECanceledError.
+    virtual void Cancel();
+
+protected:
+    using Deadline = std::optional<std::chrono::steady_clock::time_point>;
+    enum class WaitResult { Ready, TimedOut, Canceled };
+
+    virtual void ResetState();
+    // Resolves the server and the service and creates the socket; OpenSocket connects.
+    virtual void Connect();
+    void OpenSocket();
+    // Closes the socket; the close result, or -1 when there was none.
+    virtual int CloseSocket();
+
+    // The deadline of one wait starting now.
+    Deadline StartTimeOut() const;
+    // Waits until fd shows one of events, the deadline passes or Cancel is called.
+    WaitResult WaitFor(int fd, short events, const Deadline& deadline) const;
+    // Sends all bytes within one time-out; closes the socket on a time-out or cancel.
+    void SendBytes(std::string_view data);
+    // Waits for the socket to become readable; closes it on a cancel.
+    void WaitReadable(const Deadline& deadline);
+    // Receives at least one byte before the deadline; a closed connection is an error.
+    std::size_t ReceiveBytes(std::span<char> into, const Deadline& deadline);
+
+    void AddToTranscript(std::string line);
+    bool IsCanceled() const { return m_canceled; }
+
+private:
+    void ResolveHost();
+    void ResolveService();
+    void CreateSocket();
+    [[noreturn]] void RaiseWaitFailure(WaitResult result, bool closeSocket);
+
+    std::string m_server;
+    int m_timeOut = 60;
+    std::filesystem::path m_transcriptFile;
+    std::uint16_t m_defaultPort = 0;
+    std::string m_serviceName;
+
+    int m_socket = -1;
+    int m_cancelFd = -1;
+    std::atomic<bool> m_canceled{false};
+    in_addr m_address{};
+    std::string m_addressText;
+    std::uint16_t m_port = 0;
+
+    mutable std::mutex m_transcriptMutex;
+    std::vector<std::string> m_transcript;
+};
+
+} // namespace bexa

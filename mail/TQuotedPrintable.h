@@ -1,0 +1,39 @@
+#pragma once
+
+#include <atomic>
+#include <istream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace bexa {
+
+// Quoted-printable for the text of a message or a text attachment. The source is read as
+// paragraphs (CR LF is one line end, a lone CR or LF one each; the source's last byte is
+// always text); each paragraph is cut into lines of at most 65 source characters at a
+// blank where one lies, with "=" as the soft break, and escaped.
+class TQuotedPrintable {
+public:
+    // Reads the source from its current position; neither argument is owned.
+    TQuotedPrintable(std::istream& source, std::vector<std::string>& target);
+
+    // Appends to the target; EMIMEError "Paragraph is too large" for a paragraph longer
+    // than kMaxParagraph bytes, after the lines of the earlier paragraphs.
+    void Encode();
+    // May be called from another thread; the encoder stops after the current paragraph.
+    void Cancel() { m_canceled = true; }
+    bool Canceled() const { return m_canceled; }
+
+    // Appends the lines of one paragraph.
+    static void SplitParagraph(std::string_view paragraph, std::vector<std::string>& target);
+
+    static constexpr std::size_t kMaxParagraph = 24575;
+    static constexpr std::size_t kMaxLine = 65;
+
+private:
+    std::istream& m_source;
+    std::vector<std::string>& m_target;
+    std::atomic<bool> m_canceled{false};
+};
+
+} // namespace bexa

@@ -1,0 +1,157 @@
+#pragma once
+
+#include "mail/ProgressReporter.h"
+#include "mail/TMailBase.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace bexa {
+
+class TBase64;
+class TQuotedPrintable;
+class TUUCode;
+
+enum class TEncoding { etUU, etMIME };
+enum class TCharSet { csUSASCII, csISO8859 };
+enum class TPriority { ptLow, ptNormal, ptHigh };
+
+enum class TSMTPStatus : std::uint8_t {
+    ssIdle,
+    ssConnecting,
+    ssConnected,
+    ssQuitting,
+    ssSendingHeaders,
+    ssSendingEnvelope,
+    ssSendingBody,
+    ssSendingAttachments,
+    ssCanceled,
+    ssEncoding,
+};
+
+// Sends one message to an SMTP server: HELO, MAIL FROM, RCPT TO for every recipient,
+// DATA, the header, the body and the attachments (MIME base64 or quoted-printable, or
+// uuencoded), QUIT. No extended hello, authentication or encryption. Addresses are
+// given as the address, "|" and the display name. SendMail blocks its thread; Cancel
+// may be called from any other.
+class TSMTP : public TMailBase {
+public:
+    TSMTP();
+    ~TSMTP() override;
+
+    // Paths of the files to attach.
+    std::vector<std::filesystem::path>& Attachments() { return m_attachments; }
+    const std::string& From() const { return m_from; }
+    void SetFrom(std::string from) { m_from = std::move(from); }
+    const std::string& Recipient() const { return m_recipient; }
+    void SetRecipient(std::string recipient) { m_recipient = std::move(recipient); }
+    std::vector<std::string>& CC() { return m_cc; }
+    std::vector<std::string>& BCC() { return m_bcc; }
+    const std::string& Subject() const { return m_subject; }
+    void SetSubject(std::string subject) { m_subject = std::move(subject); }
+    // The message text, one line an entry; after a send it holds what was sent
+    // (quoted-printable for ISO-8859-1, and the note when the attachments failed).
+    std::vector<std::string>& Body() { return m_body; }
+    // Handed to OnComplete after a successful send.
+    const std::string& CompleteMsg() const { return m_completeMsg; }
+    void SetCompleteMsg(std::string text) { m_completeMsg = std::move(text); }
+    TEncoding Encoding() const { return m_encoding; }
+    // etUU also sets the character set to us-ascii.
+    void SetEncoding(TEncoding encoding);
+    TCharSet CharSet() const { return m_charSet; }
+    // Ignored unless the encoding is etMIME.
+    void SetCharSet(TCharSet charSet);
+    bool ReturnReceipt() const { return m_returnReceipt; }
+    void SetReturnReceipt(bool on) { m_returnReceipt = on; }
+    // No OnComplete after a successful send.
+    bool ProcessSilently() const { return m_processSilently; }
+    void SetProcessSilently(bool on) { m_processSilently = on; }
+    TPriority Priority() const { return m_priority; }
+    void SetPriority(TPriority priority) { m_priority = priority; }
+    // HELO names the domain of the sender's address, else this machine's name.
+    bool UseDomainAddress() const { return m_useDomainAddress; }
+    void SetUseDomainAddress(bool on) { m_useDomainAddress = on; }
+
+    // Called on the sending thread (and on the cancelling one for ssCanceled).
+    void SetOnStatusChange(std::function<void(TSMTPStatus)> handler) { m_onStatusChange = std::move(handler); }
+    void SetOnProgress(std::function<void(int)> handler) { m_progress.setCallback(std::move(handler)); }
+    // Where the completion message is shown.
+    void SetOnComplete(std::function<void(const std::string&)> handler) { m_onComplete = std::move(handler); }
+
+    TSMTPStatus Status() const { return m_status; }
+    int Progress() const { return m_progress.value(); }
+
+    // Sends the message; every failure leaves as an exception (EMailError, ESocketError,
+    // ETimedOutError, ECanceledError, EMIMEError) after the socket is closed.
+    void SendMail();
+    void Cancel() override;
+
+protected:
+    void ResetState() override;
+    void Connect() override;
+    virtual void SendHeaders();
+
+private:
+    enum class BlockKind { Base64, QuotedPrintable, UUEncode };
+    struct EncodedAttachment {
+        std::string fileName;
+        std::string contentType;
+        BlockKind kind;
+        std::vector<std::string> lines;
+    };
+
+    void ValidateAddresses() const;
+    void Hello();
+    void EncodeBody();
+    void EncodeAttachments();
+    EncodedAttachment EncodeAttachment(const std::filesystem::path& file);
+    void ChooseBoundary();
+    void SendEnvelope();
+    void SendBody();
+    void SendAttachment(const EncodedAttachment& block, bool last);
+    void Goodbye();
+
+    void SetStatus(TSMTPStatus status);
+    void SendLine(std::string_view line);
+    // A body or attachment line: a leading "." is doubled.
+    void SendDataLine(std::string_view line);
+    void Flush();
+    void ReadReply();
+    template <typename Encoder>
+    void RunEncoder(Encoder& encoder, Encoder*& running);
+
+    std::vector<std::filesystem::path> m_attachments;
+    std::string m_from;
+    std::string m_recipient;
+    std::vector<std::string> m_cc;
+    std::vector<std::string> m_bcc;
+    std::string m_subject;
+    std::vector<std::string> m_body;
+    std::string m_completeMsg = "All done.";
+    TEncoding m_encoding = TEncoding::etMIME;
+    TCharSet m_charSet = TCharSet::csUSASCII;
+    bool m_returnReceipt = false;
+    bool m_processSilently = false;
+    TPriority m_priority = TPriority::ptNormal;
+    bool m_useDomainAddress = true;
+    std::function<void(TSMTPStatus)> m_onStatusChange;
+    std::function<void(const std::string&)> m_onComplete;
+
+    std::atomic<TSMTPStatus> m_status{TSMTPStatus::ssIdle};
+    ProgressReporter m_progress;
+    std::vector<EncodedAttachment> m_blocks;
+    std::string m_boundary;
+    std::string m_output;
+
+    std::mutex m_encoderMutex;
+    TBase64* m_base64 = nullptr;
+    TQuotedPrintable* m_quotedPrintable = nullptr;
+    TUUCode* m_uuCode = nullptr;
+};
+
+} // namespace bexa

@@ -1,0 +1,427 @@
+#include "FakeSmtpServer.h"
+
+#include "mail/MailErrors.h"
+#include "mail/MailSendWorker.h"
+#include "mail/TSMTP.h"
+#include "mail/TUUCode.h"
+#include "platform/core/ProgramFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <sstream>
+#include <thread>
+
+namespace bexa {
+namespace {
+
+using test::FakeSmtpServer;
+using Lines = std::vector<std::string>;
+
+constexpr const char* kGreeting = "220 fake.example.net ready\r\n";
+
+// Points the client at a loopback port: the service name is unknown to the system, so
+// the default port is used.
+void Configure(TSMTP& smtp, std::uint16_t port, int timeOut = 5)
+{
+    smtp.SetServer("127.0.0.1");
+    smtp.SetServiceName("x-bexa-test-no-such-service");
+    smtp.SetDefaultPort(port);
+    smtp.SetTimeOut(timeOut);
+    smtp.SetProcessSilently(true);
+}
+
+// The class and text of the exception SendMail leaves with, or "none".
+std::string Outcome(const std::function<void()>& send)
+{
+    try {
+        send();
+    } catch (const EMailError& e) {
+        return std::string("EMailError: ") + e.what();
+    } catch (const ESocketError& e) {
+        return std::string("ESocketError: ") + e.what();
+    } catch (const ETimedOutError& e) {
+        return std::string("ETimedOutError: ") + e.what();
+    } catch (const ECanceledError& e) {
+        return std::string("ECanceledError: ") + e.what();
+    }
+    return "none";
+}
+
+std::string Outcome(std::exception_ptr failure)
+{
+    return Outcome([&] {
+        if (failure)
+            std::rethrow_exception(failure);
+    });
+}
+
+std::filesystem::path ScratchFolder(const std::string& name)
+{
+    const auto folder = std::filesystem::temp_directory_path() / ("bexa-mail-" + name);
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+void WriteFile(const std::filesystem::path& file, const std::string& bytes)
+{
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+TEST(TSMTP, DialogueHeadersAndTranscript)
+{
+    FakeSmtpServer server(kGreeting, FakeSmtpServer::Accepting);
+    TSMTP smtp;
+    Configure(smtp, server.port());
+    smtp.SetProcessSilently(false);
+    smtp.SetFrom("sender@example.com|Bexa Sales");
+    smtp.SetRecipient("buyer@example.org|Smith, John");
+    smtp.CC() = {"cc1@example.org|Ann", "cc2@example.org|", "cc3@example.org|Line\r\nBreak"};
+    smtp.BCC() = {"hidden@example.org|Hidden"};
+    smtp.SetSubject("Invoice 1001\r\nBcc: injected@example.org");
+    smtp.SetReturnReceipt(true);
+    smtp.SetPriority(TPriority::ptHigh);
+    smtp.Body() = {"Dear John,", ".", ".hidden dot", "Two\nlines\r\n."};
+    std::vector<TSMTPStatus> statuses;
+    smtp.SetOnStatusChange([&](TSMTPStatus status) { statuses.push_back(status); });
+    std::string completion;
+    smtp.SetOnComplete([&](const std::string& text) { completion = text; });
+
+    smtp.SendMail();
+
+    EXPECT_EQ(server.commands(),
+              (Lines{"HELO example.com", "MAIL FROM:<sender@example.com>", "RCPT TO:<buyer@example.org>",
+                     "RCPT TO:<cc1@example.org>", "RCPT TO:<cc2@example.org>", "RCPT TO:<cc3@example.org>",
+                     "RCPT TO:<hidden@example.org>", "DATA", "QUIT"}));
+    const Lines header{
+        "From:     Bexa Sales<sender@example.com>",
+        "To:       \"Smith, John\"<buyer@example.org>",
+        "CC:       Ann<cc1@example.org>,",
+        "          <cc2@example.org>,",
+        "          Line  Break<cc3@example.org>",
+        "Return-Receipt-To: <sender@example.com>",
+        "X-Priority: 1",
+        "Subject:  Invoice 1001  Bcc: injected@example.org",
+        "Mime-Version: 1.0",
+        "Content-Type: text/plain; charset=\"us-ascii\"",
+        "Content-Transfer-Encoding: 7bit",
+    };
+    std::string expectedData;
+    for (const auto& line : header)
+        expectedData += line + "\r\n";
+    expectedData += "\r\nDear John,\r\n..\r\n..hidden dot\r\nTwo\r\nlines\r\n..\r\n";
+    EXPECT_EQ(server.data(), expectedData);
+
+    Lines transcript{"220 fake.example.net ready", "HELO example.com", "250 OK",
+                     "MAIL FROM:<sender@example.com>", "250 OK"};
+    for (const char* rcpt : {"buyer", "cc1", "cc2", "cc3", "hidden"})
+        transcript.insert(transcript.end(), {std::string("RCPT TO:<") + rcpt + "@example.org>", "250 OK"});
+    transcript.insert(transcript.end(), {"DATA", "354 Start mail input; end with <CRLF>.<CRLF>"});
+    transcript.insert(transcript.end(), header.begin(), header.end());
+    transcript.insert(transcript.end(), {"250 OK", "QUIT", "221 Bye"});
+    EXPECT_EQ(smtp.Transcript(), transcript);
+
+    EXPECT_EQ(statuses, (std::vector<TSMTPStatus>{TSMTPStatus::ssConnecting, TSMTPStatus::ssConnected,
+                                                  TSMTPStatus::ssSendingEnvelope, TSMTPStatus::ssSendingHeaders,
+                                                  TSMTPStatus::ssSendingBody, TSMTPStatus::ssQuitting,
+                                                  TSMTPStatus::ssIdle}));
+    EXPECT_EQ(completion, "All done.");
+    EXPECT_EQ(smtp.Progress(), 0);
+    EXPECT_TRUE(server.waitForClientClose());
+}
+
+TEST(TSMTP, UuencodedAttachmentsAndDotStuffing)
+{
+    const auto folder = ScratchFolder("uu");
+    // 14 bytes: the length character of the data line is ".", which must be doubled.
+    const std::string first = "fourteen bytes";
+    const std::string second(45, '\x01');
+    WriteFile(folder / "Report.TXT", first);
+    WriteFile(folder / "b.bin", second);
+
+    FakeSmtpServer server(kGreeting, FakeSmtpServer::Accepting);
+    TSMTP smtp;
+    Configure(smtp, server.port());
+    smtp.SetFrom("me@example.com");
+    smtp.SetRecipient("you@example.com");
+    smtp.SetEncoding(TEncoding::etUU);
+    smtp.Body() = {"See the files."};
+    smtp.Attachments() = {folder / "Report.TXT", folder / "b.bin"};
+    smtp.SendMail();
+
+    const auto uuLines = [](const std::string& bytes) {
+        std::istringstream source(bytes);
+        Lines lines;
+        TUUCode(source, lines).Encode();
+        return lines;
+    };
+    std::string expected = "From:     <me@example.com>\r\nTo:       <you@example.com>\r\n"
+                           "X-Encoding:      UUENCODE\r\n\r\nSee the files.\r\n\r\nbegin 600 report.txt\r\n";
+    for (const auto& line : uuLines(first))
+        expected += (line.starts_with('.') ? "." : "") + line + "\r\n";
+    expected += "`\r\nend\r\n\r\n\r\nbegin 600 b.bin\r\n";
+    for (const auto& line : uuLines(second))
+        expected += line + "\r\n";
+    expected += "`\r\nend\r\n";
+    EXPECT_EQ(server.data(), expected);
+    EXPECT_TRUE(expected.find("\r\n..") != std::string::npos);
+}
+
+TEST(TSMTP, MimeMultipartStructure)
+{
+    const auto folder = ScratchFolder("mime");
+    WriteFile(folder / "notes.txt", "a=b\r\n");
+    WriteFile(folder / "data.bin", "xyz");
+
+    FakeSmtpServer server(kGreeting, FakeSmtpServer::Accepting);
+    TSMTP smtp;
+    Configure(smtp, server.port());
+    smtp.SetFrom("me@example.com");
+    smtp.SetRecipient("you@example.com");
+    smtp.Body() = {"Body"};
+    smtp.Attachments() = {folder / "notes.txt", folder / "data.bin"};
+    std::vector<int> progress;
+    smtp.SetOnProgress([&](int percent) { progress.push_back(percent); });
+    smtp.SendMail();
+
+    const std::string data = server.data();
+    const std::string marker = "boundary=\"";
+    const auto at = data.find(marker);
+    ASSERT_NE(at, std::string::npos);
+    const std::string boundary = data.substr(at + marker.size(), 8);
+    EXPECT_EQ(data, "From:     <me@example.com>\r\nTo:       <you@example.com>\r\n"
+                    "Mime-Version: 1.0\r\n"
+                    "Content-Type: multipart/mixed; boundary=\"" + boundary + "\"\r\n"
+                    "X-Encoding: MIME\r\n\r\nThis is a multi-part message in MIME format.\r\n\r\n"
+                    "--" + boundary + "\r\n"
+                    "Content-Type: text/plain; charset=\"us-ascii\"\r\nContent-Transfer-Encoding: 7bit\r\n"
+                    "\r\nBody\r\n"
+                    "\r\n--" + boundary + "\r\n"
+                    "Content-Type: text/plain; name=\"notes.txt\"\r\n"
+                    "Content-Transfer-Encoding: quoted-printable\r\n\r\na=3Db\r\n"
+                    "\r\n--" + boundary + "\r\n"
+                    "Content-Type: application/octet-stream; name=\"data.bin\"\r\n"
+                    "Content-Transfer-Encoding: base64\r\n"
+                    "Content-Disposition: attachment; filename=\"data.bin\"\r\n\r\neHl6\r\n"
+                    "\r\n--" + boundary + "--\r\n");
+    EXPECT_EQ(progress.back(), 0);
+    EXPECT_TRUE(std::find(progress.begin(), progress.end(), 100) != progress.end());
+}
+
+TEST(TSMTP, MimeWithoutAttachmentsAndFailedEncodingNote)
+{
+    FakeSmtpServer server(kGreeting, FakeSmtpServer::Accepting);
+    TSMTP smtp;
+    Configure(smtp, server.port());
+    smtp.SetFrom("me@example.com|Me");
+    smtp.SetRecipient("you@example.com|You");
+    smtp.SetCharSet(TCharSet::csISO8859);
+    smtp.Body() = {"Caf\xE9 = 5"};
+    smtp.Attachments() = {"/nonexistent/bexa/missing.pdf", "/nonexistent/bexa/other.pdf"};
+    smtp.SendMail();
+
+    EXPECT_EQ(server.data(), "From:     Me<me@example.com>\r\nTo:       You<you@example.com>\r\n"
+                             "Mime-Version: 1.0\r\n"
+                             "Content-Type: text/plain; charset=\"iso-8859-1\"\r\n"
+                             "Content-Transfer-Encoding: quoted-printable\r\n"
+                             "\r\nCaf=E9 =3D 5\r\n\r\n"
+                             "**2 file(s) were attached to this\r\n"
+                             "**message.  They could not be sent due to error during encoding\r\n");
+    EXPECT_EQ(smtp.Body().front(), "Caf=E9 =3D 5");
+}
+
+TEST(TSMTP, BareCodeRepliesComplete)
+{
+    FakeSmtpServer server("220\r\n", [](const std::string& command) {
+        return FakeSmtpServer::Action{command == "DATA" ? "354\r\n" : "250\r\n"};
+    });
+    TSMTP smtp;
+    Configure(smtp, server.port(), 3);
+    smtp.SetFrom("me@example.com");
+    smtp.SetRecipient("you@example.com");
+    EXPECT_EQ(Outcome([&] { smtp.SendMail(); }), "none");
+    EXPECT_EQ(server.commands().back(), "QUIT");
+}
+
+struct FailureCase {
+    const char* name;
+    const char* greeting;
+    const char* failAt;  // the command the server mishandles
+    FakeSmtpServer::Action action;
+    const char* outcome;
+    const char* lastTranscriptLine;
+};
+
+TEST(TSMTP, FailuresRaiseAtOnceAndSendNoQuit)
+{
+    const FailureCase cases[] = {
+        {"silent greeting", "", "", {}, "ETimedOutError: Operation timed out", ""},
+        {"silent after HELO", kGreeting, "HELO example.com", {}, "ETimedOutError: Operation timed out",
+         "HELO example.com"},
+        {"550 on RCPT", kGreeting, "RCPT TO:<you@example.com>", {"550 5.1.1 No such user here\r\n"},
+         "EMailError:  5.1.1 No such user here", "RCPT TO:<you@example.com>"},
+        {"negative continuation", kGreeting, "MAIL FROM:<me@example.com>", {"250-fine\r\n451-try later\r\n"},
+         "EMailError: -try later", "MAIL FROM:<me@example.com>"},
+        {"close after greeting", kGreeting, "HELO example.com", {"", true},
+         "ESocketError: Connection closed by remote host", "HELO example.com"},
+        {"close at DATA", kGreeting, "DATA", {"", true}, "ESocketError: Connection closed by remote host", "DATA"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeSmtpServer server(c.greeting, [&](const std::string& command) {
+            return command == c.failAt ? c.action : FakeSmtpServer::Accepting(command);
+        });
+        TSMTP smtp;
+        Configure(smtp, server.port(), 1);
+        smtp.SetFrom("me@example.com");
+        smtp.SetRecipient("you@example.com");
+        EXPECT_EQ(Outcome([&] { smtp.SendMail(); }), c.outcome);
+        const Lines commands = server.commands();
+        EXPECT_TRUE(std::find(commands.begin(), commands.end(), "QUIT") == commands.end());
+        const Lines transcript = smtp.Transcript();
+        EXPECT_EQ(transcript.empty() ? "" : transcript.back(), c.lastTranscriptLine);
+        if (!c.action.close) {
+            EXPECT_TRUE(server.waitForClientClose());
+        }
+    }
+}
+
+TEST(TSMTP, RefusedConnectionIsASocketError)
+{
+    TSMTP smtp;
+    Configure(smtp, FakeSmtpServer::closedPort(), 30);
+    smtp.SetRecipient("you@example.com");
+    EXPECT_EQ(Outcome([&] { smtp.SendMail(); }), "ESocketError: Connection refused");
+    EXPECT_TRUE(smtp.Transcript().empty());
+}
+
+TEST(TSMTP, UnusableAddressesAreRefusedBeforeConnecting)
+{
+    const std::string bad[] = {"evil@example.com\r\nRCPT TO:<x@example.com>", "two words@example.com",
+                               "<angle@example.com>", std::string("nul\0@example.com", 16), "tab\t@example.com"};
+    for (const auto& address : bad) {
+        FakeSmtpServer server(kGreeting, FakeSmtpServer::Accepting);
+        TSMTP smtp;
+        Configure(smtp, server.port());
+        smtp.SetRecipient("you@example.com");
+        smtp.BCC() = {address + "|Name"};
+        EXPECT_TRUE(Outcome([&] { smtp.SendMail(); }).starts_with("EMailError: Invalid e-mail address")) << address;
+        EXPECT_FALSE(server.connected());
+    }
+}
+
+TEST(TSMTP, EmptyHeloDomainUsesTheHostName)
+{
+    FakeSmtpServer server(kGreeting, FakeSmtpServer::Accepting);
+    TSMTP smtp;
+    Configure(smtp, server.port());
+    smtp.SetFrom("local-only");
+    smtp.SetRecipient("you@example.com");
+    smtp.SendMail();
+    const std::string helo = server.commands().front();
+    EXPECT_TRUE(helo.starts_with("HELO "));
+    EXPECT_GT(helo.size(), 5u);
+}
+
+TEST(TSMTP, CancelWhileEncodingSendsNothingOfTheMessage)
+{
+    const auto folder = ScratchFolder("cancel-encoding");
+    WriteFile(folder / "big.bin", std::string(1 << 20, '\x5A'));
+    FakeSmtpServer server(kGreeting, FakeSmtpServer::Accepting);
+    TSMTP smtp;
+    Configure(smtp, server.port());
+    smtp.SetFrom("me@example.com");
+    smtp.SetRecipient("you@example.com");
+    smtp.Attachments() = {folder / "big.bin"};
+    smtp.SetOnProgress([&](int percent) {
+        if (percent >= 50 && smtp.Status() == TSMTPStatus::ssEncoding)
+            smtp.Cancel();
+    });
+    EXPECT_EQ(Outcome([&] { smtp.SendMail(); }), "ECanceledError: Operation has been canceled");
+    EXPECT_EQ(smtp.Status(), TSMTPStatus::ssCanceled);
+    EXPECT_EQ(smtp.Progress(), 0);
+    EXPECT_EQ(server.commands(), Lines{"HELO example.com"});
+    EXPECT_TRUE(server.waitForClientClose());
+}
+
+TEST(TSMTP, HostNamesAreResolved)
+{
+    FakeSmtpServer server(kGreeting, FakeSmtpServer::Accepting);
+    TSMTP smtp;
+    Configure(smtp, server.port());
+    smtp.SetServer("localhost");
+    smtp.SetFrom("me@example.com");
+    smtp.SetRecipient("you@example.com");
+    EXPECT_EQ(Outcome([&] { smtp.SendMail(); }), "none");
+}
+
+TEST(TSMTP, UnknownServiceNeedsAName)
+{
+    TSMTP smtp;
+    smtp.SetServer("127.0.0.1");
+    smtp.SetServiceName("");
+    EXPECT_EQ(Outcome([&] { smtp.SendMail(); }), "EMailError: Service name is not specified");
+}
+
+TEST(MailSendWorker, CancelFromAnotherThreadStopsTheWait)
+{
+    FakeSmtpServer server(kGreeting, [](const std::string& command) {
+        return command.starts_with("HELO") ? FakeSmtpServer::Action{} : FakeSmtpServer::Accepting(command);
+    });
+    TSMTP smtp;
+    Configure(smtp, server.port(), 60);
+    smtp.SetRecipient("you@example.com");
+    std::vector<TSMTPStatus> statuses;
+    std::mutex statusMutex;
+    smtp.SetOnStatusChange([&](TSMTPStatus status) {
+        const std::lock_guard lock(statusMutex);
+        statuses.push_back(status);
+    });
+    std::promise<std::exception_ptr> finished;
+    MailSendWorker worker(smtp);
+    ASSERT_TRUE(worker.Start([&](std::exception_ptr failure) { finished.set_value(failure); }));
+    EXPECT_FALSE(worker.Start({}));
+    for (int i = 0; i < 200 && server.commands().empty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(server.commands().size(), 1u);
+    worker.Cancel();
+    auto result = finished.get_future();
+    ASSERT_EQ(result.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    EXPECT_EQ(Outcome(result.get()), "ECanceledError: Operation has been canceled");
+    worker.Wait();
+    EXPECT_FALSE(worker.IsRunning());
+    EXPECT_TRUE(server.waitForClientClose());
+    const std::lock_guard lock(statusMutex);
+    EXPECT_EQ(statuses.back(), TSMTPStatus::ssCanceled);
+    EXPECT_EQ(smtp.Transcript().back(), server.commands().back());
+}
+
+TEST(TMailBase, TranscriptFileLiesInTheProgramFolder)
+{
+    const auto folder = ScratchFolder("transcript");
+    ProgramFolder::setForTesting(folder);
+    FakeSmtpServer server(kGreeting, FakeSmtpServer::Accepting);
+    {
+        TSMTP smtp;
+        Configure(smtp, server.port());
+        smtp.SetFrom("me@example.com");
+        smtp.SetRecipient("you@example.com");
+        smtp.SetTranscriptFile("session.log");
+        smtp.SendMail();
+        smtp.SaveTranscript();
+        std::ifstream in(folder / "session.log", std::ios::binary);
+        const std::string text{std::istreambuf_iterator<char>(in), {}};
+        EXPECT_TRUE(text.starts_with("220 fake.example.net ready\r\nHELO example.com\r\n250 OK\r\n"));
+        EXPECT_TRUE(text.ends_with("QUIT\r\n221 Bye\r\n"));
+        std::filesystem::remove(folder / "session.log");
+    }
+    // Written once more when the component goes.
+    EXPECT_TRUE(std::filesystem::exists(folder / "session.log"));
+}
+
+} // namespace
+} // namespace bexa
