@@ -51,11 +51,11 @@ QColor colorFromWindows(int value)
                   static_cast<int>((bits >> 16) & 0xFFu));
 }
 
-LayoutContext::LayoutContext(TReportWorks& report, InvoiceDocument& document, IniFile settings)
+LayoutContext::LayoutContext(TReportWorks& report, InvoiceDocument& document, IniFile file)
     : report(report)
     , document(document)
-    , settings(settings)
-    , layout(std::move(settings), SettingsReader::InvoiceForm)
+    , settings(file)
+    , layout(std::move(file), SettingsReader::InvoiceForm)
 {
     for (std::size_t k = 0; k < headerItems.size(); ++k) {
         InvoiceTextItem& item = headerItems[k];

@@ -27,7 +27,7 @@ class TRWProgress;
 // layout under way.
 class LayoutContext {
 public:
-    LayoutContext(TReportWorks& report, InvoiceDocument& document, IniFile settings);
+    LayoutContext(TReportWorks& report, InvoiceDocument& document, IniFile file);
     LayoutContext(const LayoutContext&) = delete;
     LayoutContext& operator=(const LayoutContext&) = delete;
 

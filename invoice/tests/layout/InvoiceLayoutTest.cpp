@@ -435,6 +435,25 @@ TEST_F(InvoiceLayoutTest, PreviewLaysOutTheShownPageAndCountsPages)
     EXPECT_FALSE(form.isVisible());
 }
 
+TEST_F(InvoiceLayoutTest, FormStartsOnAnInvoiceFormatWithoutReprintTexts)
+{
+    IniFile ini = settings();
+    ini.writeInteger("Report", "Format", EnvelopeFormat);
+    ini.writeInteger("InvoiceFormat", "MaxLineItems", 99);
+    ini.writeString("Reprint", "Notice", "COPY");
+    ini.writeString("Reprint", "Message", "Paid, thank you");
+    ini.writeString("Reprint", "Terms", "PAID");
+    TInvoiceForm form;
+    EXPECT_EQ(ini.readString("Reprint", "Notice", "?"), "");
+    EXPECT_EQ(ini.readString("Reprint", "Message", "?"), "");
+    EXPECT_EQ(ini.readString("Reprint", "Terms", "?"), "");
+    form.FormActivate();
+    EXPECT_EQ(form.FormatIndex(), 0);
+    EXPECT_EQ(form.MaxLineItemsPerPage(), MaxLineItems);
+    EXPECT_EQ(ini.readInteger("Report", "Format", -1), EnvelopeFormat);
+    EXPECT_EQ(form.windowTitle(), QStringLiteral(" - Invoice Number "));
+}
+
 TEST_F(InvoiceLayoutTest, A4WithoutAResolutionStillFitsThePage)
 {
     settings().writeBool("Printer", "A4", true);
