@@ -1,0 +1,186 @@
+#pragma once
+
+#include "platform/core/IniFile.h"
+#include "records/SettingsReader.h"
+#include "records/SettingsSections.h"
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace bexa {
+
+// Words the invoice prints in place of its English labels.
+enum class TranslatedWord {
+    Account,
+    Balance,
+    Credit,
+    Date,
+    Estimate,
+    Number,
+    Shipping,
+    Subtotal,
+    Terms,
+    Total,
+};
+
+// Typed access to the general keys of bexawiz.ini (the invoice's look is LayoutSettings).
+// Every getter applies the default of the reader the catalogue was made for; every
+// setter writes its key to the file at once.
+class SettingsCatalogue {
+public:
+    SettingsCatalogue(IniFile file, SettingsReader reader);
+
+    // bexawiz.ini in the program folder.
+    static std::filesystem::path defaultFileName();
+
+    static constexpr std::string_view placeholderWebAddress = "www.example.com";
+    static constexpr std::array<std::string_view, 10> dateFormats{
+        "mmmm d, yyyy", "mmm d, yyyy", "mmm dd, yyyy", "dd mmm yyyy", "mm/dd/yyyy",
+        "dd/mm/yyyy",   "dd.mm.yyyy",  "mm.dd.yyyy",   "dd/mm/yy",    "mm/dd/yy"};
+    static constexpr std::array<std::string_view, 5> regions{"USA", "UK", "Canada", "Australia",
+                                                             "New Zealand"};
+    // By the value of customerIdFormat().
+    static constexpr std::array<std::string_view, 4> customerIdFormats{
+        "Customer-Company", "Customer|Company", "Customer@Company", "Customer(Company)"};
+    // The steps of the wizard that can be replaced by their defaults.
+    static constexpr std::array<int, 7> replaceableSteps{1, 2, 4, 6, 7, 8, 9};
+
+    const IniFile& file() const noexcept { return m_file; }
+    SettingsReader reader() const noexcept { return m_reader; }
+
+    // Company data: the text of the seller's header lines.
+    std::string headerText(HeaderLine line) const;
+    void setHeaderText(HeaderLine line, std::string_view text);
+    bool companyModified() const;
+    void setCompanyModified(bool modified);
+
+    // Printed switches: true prints the line always, false only when not zero.
+    bool showCredits() const;
+    void setShowCredits(bool always);
+    bool showTax1() const;
+    void setShowTax1(bool always);
+    bool showTax2() const;
+    void setShowTax2(bool always);
+    bool showShipping() const;
+    void setShowShipping(bool always);
+
+    std::string notation() const;
+    void setNotation(std::string_view text);
+    // Invoice format 0..8 (I-1 .. I-9) last chosen in the invoice form.
+    int reportFormat() const;
+    void setReportFormat(int format);
+    int zoom() const;
+    void setZoom(int percent);
+    int zoomIncrement() const;
+    std::string statementMessage() const;
+    void setStatementMessage(std::string_view text);
+    // "PO" or "Non-PO"; written with the business type, read by no program.
+    void setStatementType(std::string_view type);
+
+    // Names of the two item taxes, index 1 or 2.
+    std::string taxName(int tax) const;
+    void setTaxName(int tax, std::string_view name);
+    std::string customerAlias() const;
+    void setCustomerAlias(std::string_view text);
+    std::string shippedAlias() const;
+    void setShippedAlias(std::string_view text);
+    std::string termsAlias() const;
+    void setTermsAlias(std::string_view text);
+    std::string translation(TranslatedWord word) const;
+    void setTranslation(TranslatedWord word, std::string_view text);
+
+    std::string headingText(Heading heading) const;
+    void setHeadingText(Heading heading, std::string_view text);
+
+    // Formats and numbering.
+    std::string dateFormat() const;
+    void setDateFormat(std::string_view format);
+    // Decimals of printed unit costs, 2..5.
+    int unitCostDecimals() const;
+    void setUnitCostDecimals(int decimals);
+    int customerIdFormat() const;
+    void setCustomerIdFormat(int format);
+    bool serialInvoices() const;
+    void setSerialInvoices(bool serial);
+    // The starting and last serial numbers as the numbering reads them (integers) and as
+    // the dialogs show them (texts).
+    int startingInvoiceNumber() const;
+    std::string startingInvoiceText() const;
+    void setStartingInvoice(std::string_view number);
+    int lastInvoiceNumber() const;
+    std::string lastInvoiceText() const;
+    void setLastInvoice(std::string_view number);
+    std::string region() const;
+    void setRegion(std::string_view region);
+    // 0 product invoice, 1 service invoice, 2 purchase order.
+    int businessType() const;
+    void setBusinessType(int type);
+
+    // Wizard defaults. A replaced step holds its own number, a kept step 0.
+    int replacedStep(int step) const;
+    bool isStepReplaced(int step) const;
+    void setStepReplaced(int step, bool replaced);
+    bool showInstructions() const;
+    void setShowInstructions(bool show);
+    bool defaultsModified() const;
+    void setDefaultsModified(bool modified);
+    std::string newStatementTitle() const;
+    void setNewStatementTitle(std::string_view title);
+    std::string defaultInvoiceType() const;
+    void setDefaultInvoiceType(std::string_view type);
+    std::string defaultTerms() const;
+    void setDefaultTerms(std::string_view terms);
+    std::string defaultCarrier() const;
+    void setDefaultCarrier(std::string_view carrier);
+    std::string defaultShipCost() const;
+    void setDefaultShipCost(std::string_view cost);
+    // The deposit percentage as the wizard takes it (text) and the dialogs (integer).
+    std::string defaultDepositText() const;
+    int defaultDeposit() const;
+    void setDefaultDeposit(std::string_view percentage);
+    // Caption above wizard steps 1 to 4.
+    std::string labelOnTop(int step) const;
+    void setLabelOnTop(int step, std::string_view caption);
+    // Data files last used, as stored (a name without a folder lies in the program folder).
+    std::string customerFile() const;
+    void setCustomerFile(std::string_view fileName);
+    std::string productFile() const;
+    void setProductFile(std::string_view fileName);
+    // Shipping charge last entered for a carrier.
+    std::string shippingCharge(std::string_view carrier) const;
+    void setShippingCharge(std::string_view carrier, std::string_view charge);
+    // 0 protection on, 1 off, after a successful password change.
+    void setPasswordOff(int position);
+
+    // Mailer and the wizard's hand-off to it.
+    bool mailerAutoLoad() const;
+    void setMailerAutoLoad(bool autoLoad);
+    bool mailerPrintPreview() const;
+    void setMailerPrintPreview(bool preview);
+    bool mailerStatusBar() const;
+    void setMailerStatusBar(bool show);
+    bool mailerToolBar() const;
+    void setMailerToolBar(bool show);
+    bool mailerShowShipTo() const;
+    void setMailerShowShipTo(bool show);
+    bool calcStatementDates() const;
+    void setCalcStatementDates(bool calculate);
+    bool openLast() const;
+    void setOpenLast(bool open);
+    // Log file and invoice number that the mailer opens when openLast() is on.
+    std::string handOffFileName() const;
+    void setHandOffFileName(std::string_view fileName);
+    std::string handOffInvoiceNumber() const;
+    void setHandOffInvoiceNumber(std::string_view number);
+
+    bool toolbarStaysOnTop() const;
+    void setToolbarStaysOnTop(bool onTop);
+
+private:
+    IniFile m_file;
+    SettingsReader m_reader;
+};
+
+} // namespace bexa

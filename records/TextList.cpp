@@ -1,0 +1,85 @@
+#include "records/TextList.h"
+
+#include "platform/core/AtomicFile.h"
+#include "platform/core/ProgramFolder.h"
+#include "records/TextFile.h"
+
+#include <algorithm>
+
+namespace bexa::TextList {
+
+namespace {
+
+char foldCase(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+} // namespace
+
+std::vector<std::string> parse(std::string_view text)
+{
+    std::vector<std::string> entries;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = std::min(text.find_first_of("\r\n", start), text.size());
+        entries.emplace_back(text.substr(start, end - start));
+        start = end;
+        if (start < text.size() && text[start] == '\r')
+            ++start;
+        if (start < text.size() && text[start] == '\n')
+            ++start;
+    }
+    return entries;
+}
+
+std::string format(const std::vector<std::string>& entries)
+{
+    std::string text;
+    for (const std::string& entry : entries) {
+        text += entry;
+        text += "\r\n";
+    }
+    return text;
+}
+
+std::vector<std::string> read(const std::filesystem::path& file)
+{
+    return parse(TextFile::read(file));
+}
+
+std::vector<std::string> readIfExists(const std::filesystem::path& file)
+{
+    const std::optional<std::string> text = TextFile::readIfExists(file);
+    return text ? parse(*text) : std::vector<std::string>{};
+}
+
+void write(const std::filesystem::path& file, const std::vector<std::string>& entries)
+{
+    AtomicFile::write(ProgramFolder::resolve(file), format(entries));
+}
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](char x, char y) { return foldCase(x) == foldCase(y); });
+}
+
+bool lessIgnoringCase(std::string_view a, std::string_view b)
+{
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return static_cast<unsigned char>(foldCase(x)) < static_cast<unsigned char>(foldCase(y));
+    });
+}
+
+std::optional<std::size_t> indexOf(const std::vector<std::string>& entries, std::string_view entry)
+{
+    const auto found = std::find_if(entries.begin(), entries.end(), [entry](const std::string& e) {
+        return equalsIgnoringCase(e, entry);
+    });
+    if (found == entries.end())
+        return std::nullopt;
+    return static_cast<std::size_t>(found - entries.begin());
+}
+
+} // namespace bexa::TextList
