@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+#include <filesystem>
+
+namespace bexa {
+
+// The suite's start-up password, shared by all programs: an Argon2id verifier in
+// [Password] Verifier of the settings file, never the password itself. A verifier that
+// is present but damaged accepts no password.
+class PasswordLock {
+public:
+    static constexpr int MinimumLength = 6;
+
+    // The settings file bexawiz.ini in the program folder.
+    PasswordLock();
+    explicit PasswordLock(std::filesystem::path settingsFile);
+
+    bool IsPasswordSet() const;
+    // True when no password is set or the candidate is the password (case counts).
+    bool Verify(const QString& candidate) const;
+    // Throws std::invalid_argument for a password shorter than MinimumLength.
+    void Store(const QString& password);
+    void Clear();
+
+private:
+    std::filesystem::path m_settingsFile;
+};
+
+} // namespace bexa

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+#include <string>
+#include <string_view>
+
+namespace bexa {
+
+// The one conversion between the suite's Windows-1252 texts and the widgets' QString.
+// Characters outside the code page become '?'.
+namespace AnsiText {
+
+QString toQString(std::string_view ansi);
+std::string fromQString(const QString& text);
+
+} // namespace AnsiText
+} // namespace bexa

@@ -1,0 +1,33 @@
+// A program that keeps one instance: prints "first" and waits to be asked to come to
+// the front ("activated"), or prints "second" when another instance runs.
+#include "platform/gui/SingleInstance.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    if (argc < 2)
+        return 2;
+    bexa::SingleInstance instance(QString::fromLocal8Bit(argv[1]));
+    if (!instance.claim()) {
+        std::puts("second");
+        return 0;
+    }
+    QWidget window;
+    window.showMinimized();
+    instance.setWindow(&window);
+    QObject::connect(&instance, &bexa::SingleInstance::activationRequested, &application, [&] {
+        std::puts(window.isMinimized() ? "activated minimized" : "activated");
+        std::fflush(stdout);
+        application.quit();
+    });
+    std::puts("first");
+    std::fflush(stdout);
+    QTimer::singleShot(15000, &application, [] { QCoreApplication::exit(1); });
+    return application.exec();
+}

@@ -1,0 +1,53 @@
+#include "platform/gui/WindowStateStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMainWindow>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+namespace bexa {
+namespace {
+
+TEST(WindowStateStore, RestoresGeometryAndBarsOfTheLastRun)
+{
+    const WindowStateStore store(WindowStateStore::wizardApplication, QStringLiteral("StoreTestForm"));
+    {
+        QMainWindow window;
+        auto* bar = window.addToolBar(QStringLiteral("Main"));
+        bar->setObjectName(QStringLiteral("MainBar"));
+        window.setGeometry(120, 80, 553, 407);
+        window.show();
+        bar->hide();
+        store.save(window);
+    }
+    QMainWindow restored;
+    auto* bar = restored.addToolBar(QStringLiteral("Main"));
+    bar->setObjectName(QStringLiteral("MainBar"));
+    ASSERT_TRUE(store.restore(restored));
+    restored.show();
+    EXPECT_EQ(restored.geometry().size(), QSize(553, 407));
+    EXPECT_EQ(restored.geometry().topLeft(), QPoint(120, 80));
+    EXPECT_FALSE(bar->isVisible());
+
+    // The values live in the user's configuration under HLV/BexaWiz 98.
+    QSettings settings(QStringLiteral("HLV"), QStringLiteral("BexaWiz 98"));
+    EXPECT_TRUE(settings.contains(QStringLiteral("StoreTestForm/Geometry")));
+    EXPECT_TRUE(settings.fileName().endsWith(QStringLiteral("HLV/BexaWiz 98.conf")))
+        << settings.fileName().toStdString();
+}
+
+TEST(WindowStateStore, NothingStoredLeavesTheWindowAsItIs)
+{
+    const WindowStateStore store(WindowStateStore::mailerApplication, QStringLiteral("NeverSavedForm"));
+    QWidget window;
+    window.setGeometry(10, 20, 300, 200);
+    EXPECT_FALSE(store.restore(window));
+    EXPECT_EQ(window.geometry(), QRect(10, 20, 300, 200));
+}
+
+} // namespace
+} // namespace bexa
