@@ -1,0 +1,50 @@
+#include "report/PreviewOutput.h"
+
+#include "report/ReportPrinter.h"
+
+namespace bexa {
+
+namespace {
+
+// The printer's paper measured at a typical printer resolution; only the paper size
+// matters to the preview, so it needs no queue.
+constexpr int PaperResolution = 600;
+
+} // namespace
+
+PreviewOutput::PreviewOutput()
+{
+    resizePage(QSize(9 * ScreenPixelsPerInch, 11 * ScreenPixelsPerInch));
+}
+
+DeviceMetrics PreviewOutput::measure()
+{
+    return DeviceMetrics{PaperResolution, PaperResolution,
+                         ReportPrinter::instance().pagePixels(PaperResolution, PaperResolution), {}};
+}
+
+void PreviewOutput::resizePage(QSize size)
+{
+    if (m_page.size() == size)
+        return;
+    m_canvas.end();
+    m_page = QImage(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    m_page.fill(Qt::white);
+}
+
+void PreviewOutput::beginJob(const QString&)
+{
+    m_canvas.begin(&m_page);
+}
+
+void PreviewOutput::endJob()
+{
+    m_canvas.end();
+}
+
+void PreviewOutput::abortJob()
+{
+    m_canvas.end();
+}
+
+} // namespace bexa

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "report/QtCanvas.h"
+#include "report/QtTextMetrics.h"
+#include "report/ReportOutput.h"
+
+namespace bexa {
+
+// The on-screen preview: one page bitmap that the shown page is painted into.
+class PreviewOutput : public ReportOutput {
+public:
+    PreviewOutput();
+
+    DeviceMetrics measure() override;
+    Canvas& canvas() override { return m_canvas; }
+    const TextMetrics& screenMetrics() const override { return m_metrics; }
+    void resizePage(QSize size) override;
+    void beginJob(const QString& title) override;
+    void beginSheet() override {}
+    void endJob() override;
+    void abortJob() override;
+    const QImage* pageImage() const override { return &m_page; }
+
+private:
+    QtTextMetrics m_metrics;
+    QImage m_page;
+    QtCanvas m_canvas{m_metrics};
+};
+
+} // namespace bexa

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "report/Canvas.h"
+
+#include <QPainter>
+
+namespace bexa {
+
+// A canvas that paints with QPainter on a page bitmap or a PDF writer. It measures and
+// keeps its state whether or not a device is open; painting needs begin().
+class QtCanvas : public Canvas {
+public:
+    explicit QtCanvas(const TextMetrics& metrics) : Canvas(metrics) {}
+    ~QtCanvas() override;
+
+    // Throws EPrinter when the device cannot be painted on.
+    void begin(QPaintDevice* device);
+    void end();
+    bool isActive() const { return m_painter.isActive(); }
+    // After a PDF writer starts a new page the painter's state is applied again.
+    void invalidateState() { m_stateValid = false; }
+
+protected:
+    void paintLine(QPoint from, QPoint to) override;
+    void paintText(QPoint topLeft, QStringView text, int width) override;
+    void paintRectangle(const QRect& rect) override;
+    void paintRoundRect(const QRect& rect, QSize corner) override;
+    void paintEllipse(const QRect& rect) override;
+    void paintPicture(const QRect& target, const QImage& picture) override;
+
+private:
+    void applyPen();
+    void applyShapeBrush();
+    void applyFont();
+
+    QPainter m_painter;
+    bool m_rasterOps = false;
+    bool m_stateValid = false;
+    PenSpec m_appliedPen;
+    DeviceFont m_appliedFont;
+    bool m_fontValid = false;
+};
+
+} // namespace bexa

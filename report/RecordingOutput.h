@@ -1,0 +1,39 @@
+#pragma once
+
+#include "report/FixedTextMetrics.h"
+#include "report/RecordingCanvas.h"
+#include "report/ReportOutput.h"
+
+#include <QStringList>
+
+namespace bexa {
+
+// A destination with fixed metrics that records the job's steps and its drawing.
+class RecordingOutput : public ReportOutput {
+public:
+    explicit RecordingOutput(DeviceMetrics metrics) : m_metrics(metrics) {}
+
+    DeviceMetrics measure() override { return m_metrics; }
+    RecordingCanvas& canvas() override { return m_canvas; }
+    const TextMetrics& screenMetrics() const override { return m_screenMetrics; }
+    void resizePage(QSize size) override { m_pageSize = size; }
+    void beginJob(const QString& title) override;
+    void beginSheet() override;
+    void endJob() override;
+    void abortJob() override;
+
+    // "begin <title>", "sheet <n>", "end", "abort" in the order they came.
+    const QStringList& events() const { return m_events; }
+    int sheets() const { return m_sheets; }
+    QSize pageSize() const { return m_pageSize; }
+
+private:
+    DeviceMetrics m_metrics;
+    FixedTextMetrics m_screenMetrics;
+    RecordingCanvas m_canvas;
+    QStringList m_events;
+    int m_sheets = 0;
+    QSize m_pageSize;
+};
+
+} // namespace bexa

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "report/ReportTypes.h"
+
+#include <QPageSize>
+#include <QSize>
+#include <QString>
+
+#include <optional>
+
+namespace bexa {
+
+// The application's printer, shared by every report of the program: which CUPS queue,
+// which paper, which orientation. Orientation stays for later jobs, as users expect.
+class ReportPrinter {
+public:
+    static ReportPrinter& instance();
+
+    // The chosen queue, else CUPS's default when it lists it, else its first queue;
+    // empty when there is none or CUPS cannot be reached.
+    QString printerName() const;
+    void setPrinterName(const QString& name);
+
+    // Logical pixels per inch of the printer's pages: the chosen value, else the
+    // queue's default resolution, else 600.
+    int resolution() const;
+    void setResolution(std::optional<int> dpi);
+
+    QPageSize pageSize() const { return m_pageSize; }
+    void setPageSize(const QPageSize& size) { m_pageSize = size; }
+    TPrinterOrientation orientation() const { return m_orientation; }
+    // Refused (EPrinter) while a job is being printed.
+    void setOrientation(TPrinterOrientation orientation);
+
+    // The paper in pixels at dpi, turned for landscape.
+    QSize pagePixels(int dpiX, int dpiY) const;
+
+    void jobStarted() { ++m_activeJobs; }
+    void jobEnded() { --m_activeJobs; }
+
+private:
+    ReportPrinter() = default;
+
+    QString m_printerName;
+    std::optional<int> m_resolution;
+    QPageSize m_pageSize{QPageSize::Letter};
+    TPrinterOrientation m_orientation = poPortrait;
+    int m_activeJobs = 0;
+};
+
+} // namespace bexa

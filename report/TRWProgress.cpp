@@ -1,0 +1,93 @@
+#include "report/TRWProgress.h"
+
+#include "report/AbortableReport.h"
+#include "report/TProgressForm.h"
+
+#include <QCoreApplication>
+
+namespace bexa {
+
+TRWProgress::TRWProgress(QObject* parent)
+    : QObject(parent)
+    , window_(std::make_unique<TProgressForm>())
+{
+}
+
+TRWProgress::~TRWProgress() = default;
+
+void TRWProgress::SetText(const QString& value)
+{
+    text_ = value;
+    window_->setText(value);
+}
+
+void TRWProgress::SetTextFont(const QFont& value)
+{
+    textFont_ = value;
+    window_->setTextFont(value);
+}
+
+void TRWProgress::SetMin(int value)
+{
+    min_ = value;
+    window_->setMinimum(value);
+}
+
+void TRWProgress::SetMax(int value)
+{
+    max_ = value;
+    window_->setMaximum(value);
+}
+
+void TRWProgress::SetProgress(int value)
+{
+    progress_ = value;
+    window_->setPosition(value);
+}
+
+void TRWProgress::Show()
+{
+    if (reportWorks_)
+        window_->bindReport(reportWorks_);
+    window_->setTextFont(textFont_);
+    window_->setText(text_);
+    window_->showCentred();
+    emit OnShow();
+}
+
+void TRWProgress::Hide()
+{
+    window_->hide();
+    emit OnHide();
+}
+
+bool TRWProgress::StepIt()
+{
+    if (!reportWorks_)
+        return false;
+    const bool running = reportWorks_->isRunning();
+    if (running)
+        window_->stepIt();
+    else
+        emit OnAbort();
+    emit OnStep();
+    return running;
+}
+
+void TRWProgress::Complete()
+{
+    window_->setPosition(max_);
+}
+
+void TRWProgress::pageStarted(int)
+{
+    if (window_->isVisible())
+        QCoreApplication::processEvents();
+}
+
+void TRWProgress::aborted()
+{
+    window_->hide();
+}
+
+} // namespace bexa

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+namespace bexa {
+
+class AbortableReport;
+class TProgressForm;
+
+// Drives a "Printing Status" window for a report that prints, with Abort stopping the job;
+// also serves as a plain progress window. Each component owns its own window.
+class TRWProgress : public QObject {
+    Q_OBJECT
+
+public:
+    explicit TRWProgress(QObject* parent = nullptr);
+    ~TRWProgress() override;
+
+    const QString& Text() const { return text_; }
+    void SetText(const QString& value);
+    const QFont& TextFont() const { return textFont_; }
+    void SetTextFont(const QFont& value);
+    int Min() const { return min_; }
+    void SetMin(int value);
+    int Max() const { return max_; }
+    void SetMax(int value);
+    int Progress() const { return progress_; }
+    void SetProgress(int value);
+    // Stored only: the bar always steps by one.
+    int Step() const { return step_; }
+    void SetStep(int value) { step_ = value; }
+    // Stored only: not applied to the bar.
+    const QColor& GaugeColor() const { return gaugeColor_; }
+    void SetGaugeColor(const QColor& value) { gaugeColor_ = value; }
+    const QFont& GaugeFont() const { return gaugeFont_; }
+    void SetGaugeFont(const QFont& value) { gaugeFont_ = value; }
+
+    AbortableReport* ReportWorks() const { return reportWorks_; }
+    void SetReportWorks(AbortableReport* value) { reportWorks_ = value; }
+
+    void Show();
+    void Hide();
+    // Advances the bar while the report runs (true); once it stopped fires OnAbort (false).
+    bool StepIt();
+    void Complete();
+
+    // The report engine's progress calls: between pages the window answers, so Abort takes effect.
+    void pageStarted(int page);
+    void aborted();
+
+    TProgressForm& window() const { return *window_; }
+
+signals:
+    void OnAbort();
+    void OnHide();
+    void OnShow();
+    void OnStep();
+
+private:
+    std::unique_ptr<TProgressForm> window_;
+    QString text_;
+    QFont textFont_;
+    int min_ = 0;
+    int max_ = 0;
+    int progress_ = 0;
+    int step_ = 0;
+    QColor gaugeColor_{Qt::blue};
+    QFont gaugeFont_;
+    AbortableReport* reportWorks_ = nullptr;
+};
+
+} // namespace bexa

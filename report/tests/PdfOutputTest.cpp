@@ -1,0 +1,225 @@
+#include "platform/core/ProgramFolder.h"
+#include "report/ReportPrinter.h"
+#include "report/TReportWorks.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace bexa {
+namespace {
+
+struct WordBox {
+    QString word;
+    double xMin, yMin, xMax, yMax; // points
+};
+
+QString run(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(30000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+int pdfPages(const QString& file)
+{
+    const QRegularExpression pages(QStringLiteral("Pages:\\s+(\\d+)"));
+    return pages.match(run(QStringLiteral("pdfinfo"), {file})).captured(1).toInt();
+}
+
+std::vector<WordBox> pdfWords(const QString& file, int page)
+{
+    const QString html = run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"),
+                                                           QString::number(page), QStringLiteral("-l"),
+                                                           QString::number(page), file, QStringLiteral("-")});
+    const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    std::vector<WordBox> words;
+    for (auto it = word.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        words.push_back({m.captured(5), m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
+                         m.captured(4).toDouble()});
+    }
+    return words;
+}
+
+// Ink of a bitmap inside a rectangle: its bounding box, empty when there is none.
+QRect inkIn(const QImage& image, const QRect& area)
+{
+    QRect ink;
+    const QRect clipped = area.intersected(image.rect());
+    for (int y = clipped.top(); y <= clipped.bottom(); ++y)
+        for (int x = clipped.left(); x <= clipped.right(); ++x)
+            if (qGray(image.pixel(x, y)) < 128)
+                ink |= QRect(x, y, 1, 1);
+    return ink;
+}
+
+class PdfOutputTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        ProgramFolder::setForTesting(folder.path().toStdString());
+        ReportPrinter::instance().setResolution(600);
+        ReportPrinter::instance().setPageSize(QPageSize(QPageSize::Letter));
+        report.SetMessageHandler([this](const QString& text) { messages << text; });
+        report.SetTitle(QStringLiteral("Test Document"));
+    }
+    void TearDown() override { ReportPrinter::instance().setResolution(std::nullopt); }
+
+    // Three pages with three lines each, one word a line.
+    void layOut()
+    {
+        report.BeginReport();
+        report.SetFontNameSize(QStringLiteral("Arial"), 12);
+        for (int page = 1; page <= 3; ++page) {
+            if (page > 1)
+                report.NewPage();
+            for (int line = 0; line < 3; ++line) {
+                report.GotoXY(0.5f + line, 0.5f + 2 * line);
+                report.PrintText(QStringLiteral("Page%1Line%2").arg(page).arg(line));
+            }
+        }
+        report.EndReport();
+    }
+
+    QString path(const QString& name) const { return folder.filePath(name); }
+    QStringList filesInFolder() const { return QDir(folder.path()).entryList(QDir::Files); }
+    static QByteArray contents(const QString& file)
+    {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    void writeFile(const QString& file, const QByteArray& data)
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(data);
+    }
+
+    QTemporaryDir folder;
+    TReportWorks report;
+    QStringList messages;
+};
+
+TEST_F(PdfOutputTest, PreviewAndPrintFilePlaceTextAlike)
+{
+    report.SetDestination(dFile);
+    report.SetFileName(path(QStringLiteral("out.prn")));
+    layOut();
+    ASSERT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+    EXPECT_EQ(pdfPages(path(QStringLiteral("out.prn"))), 3);
+    EXPECT_TRUE(run(QStringLiteral("pdfinfo"), {path(QStringLiteral("out.prn"))}).contains("Test Document"));
+
+    report.SetDestination(dPreview);
+    report.SetCurrentPage(2);
+    layOut();
+    const QImage& preview = report.PreviewPage();
+    ASSERT_EQ(preview.size(), QSize(816, 1056));
+
+    const auto words = pdfWords(path(QStringLiteral("out.prn")), 2);
+    ASSERT_EQ(words.size(), 3u);
+    for (int line = 0; line < 3; ++line) {
+        const WordBox& w = words[static_cast<std::size_t>(line)];
+        EXPECT_EQ(w.word, QStringLiteral("Page2Line%1").arg(line));
+        // The engine put the text's top-left corner at 1.5 + line inches across, 1.5 + 2 line down.
+        EXPECT_NEAR(w.xMin, 72 * (1.5 + line), 1.0);
+        EXPECT_NEAR(w.yMin, 72 * (1.5 + 2 * line), 1.5);
+        const QRect box(QPoint(qRound(w.xMin * 96 / 72), qRound(w.yMin * 96 / 72)),
+                        QPoint(qRound(w.xMax * 96 / 72), qRound(w.yMax * 96 / 72)));
+        const QRect ink = inkIn(preview, box.adjusted(-20, -10, 20, 10));
+        ASSERT_FALSE(ink.isEmpty()) << line;
+        EXPECT_NEAR(ink.left(), box.left(), 2) << line;
+        EXPECT_NEAR(ink.right(), box.right(), 3) << line;
+        EXPECT_GE(ink.top(), box.top() - 1);
+        EXPECT_LE(ink.bottom(), box.bottom() + 1);
+    }
+}
+
+TEST_F(PdfOutputTest, PageRangeSelectsPages)
+{
+    report.SetDestination(dFile);
+    report.SetFileName(path(QStringLiteral("range.prn")));
+    report.SetPrintPageFirst(2);
+    report.SetPrintPageLast(3);
+    layOut();
+    EXPECT_EQ(pdfPages(path(QStringLiteral("range.prn"))), 2);
+    EXPECT_EQ(pdfWords(path(QStringLiteral("range.prn")), 1).at(0).word, QStringLiteral("Page2Line0"));
+    EXPECT_EQ(pdfWords(path(QStringLiteral("range.prn")), 2).at(0).word, QStringLiteral("Page3Line0"));
+}
+
+TEST_F(PdfOutputTest, NoFileWithoutAVisiblePage)
+{
+    report.SetDestination(dFile);
+    report.SetFileName(path(QStringLiteral("none.prn")));
+    report.SetPrintPageFirst(5);
+    report.SetPrintPageLast(9);
+    layOut();
+    EXPECT_TRUE(filesInFolder().isEmpty());
+
+    writeFile(path(QStringLiteral("none.prn")), "earlier job");
+    layOut();
+    EXPECT_EQ(contents(path(QStringLiteral("none.prn"))), QByteArray("earlier job"));
+    EXPECT_EQ(filesInFolder(), QStringList{QStringLiteral("none.prn")});
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(PdfOutputTest, AbortedJobKeepsTheExistingFile)
+{
+    writeFile(path(QStringLiteral("kept.prn")), "earlier job");
+    report.SetDestination(dFile);
+    report.SetFileName(path(QStringLiteral("kept.prn")));
+    QObject::connect(&report, &TReportWorks::OnNewPage, [&] { report.abortReport(); });
+    layOut();
+    EXPECT_EQ(contents(path(QStringLiteral("kept.prn"))), QByteArray("earlier job"));
+    EXPECT_EQ(filesInFolder(), QStringList{QStringLiteral("kept.prn")});
+    EXPECT_EQ(report.PageTotal(), 2);
+}
+
+TEST_F(PdfOutputTest, UnwritableFileIsOneErrorAndNoFile)
+{
+    report.SetDestination(dFile);
+    report.SetFileName(path(QStringLiteral("missing-folder/out.prn")));
+    layOut();
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Unhandled Exception Error occurred")});
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("missing-folder/out.prn"))));
+}
+
+TEST_F(PdfOutputTest, EmptyFileNameWritesTheDefaultInTheProgramFolder)
+{
+    report.SetDestination(dFile);
+    report.SetPrintPageLast(1);
+    layOut();
+    EXPECT_EQ(filesInFolder(), QStringList{QStringLiteral("rptworks.prn")});
+    EXPECT_EQ(pdfPages(path(QStringLiteral("rptworks.prn"))), 1);
+}
+
+TEST_F(PdfOutputTest, LandscapeTurnsThePage)
+{
+    ReportPrinter::instance().setOrientation(poLandscape);
+    report.SetDestination(dFile);
+    report.SetFileName(path(QStringLiteral("wide.prn")));
+    layOut();
+    ReportPrinter::instance().setOrientation(poPortrait);
+    EXPECT_TRUE(run(QStringLiteral("pdfinfo"), {path(QStringLiteral("wide.prn"))}).contains("792 x 612 pts"));
+    EXPECT_EQ(report.PageWidth(), 6600);
+}
+
+TEST_F(PdfOutputTest, OrientationCannotChangeDuringAJob)
+{
+    report.SetDestination(dFile);
+    report.SetFileName(path(QStringLiteral("job.prn")));
+    report.BeginReport();
+    report.SetOrientation(poLandscape);
+    report.EndReport();
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Unhandled Exception Error occurred")});
+    EXPECT_EQ(ReportPrinter::instance().orientation(), poPortrait);
+}
+
+} // namespace
+} // namespace bexa
