@@ -1,46 +1,53 @@
 #include "invoice/InvoiceRenderer.h"
 
-#include "report/TRWProgress.h"
+#include "invoice/InvoiceFormats.h"
 #include "report/TReportWorks.h"
+
+#include <algorithm>
 
 namespace bexa {
 
-class InvoiceRenderer::Impl {
-public:
-    Impl(TReportWorks& report, InvoiceDocument& document, IniFile settings)
-        : report(report), document(document), settings(std::move(settings))
-    {
-    }
-    TReportWorks& report;
-    InvoiceDocument& document;
-    IniFile settings;
-    TRWProgress* progress = nullptr;
-    std::function<void(const QString&)> caption;
-};
-
 InvoiceRenderer::InvoiceRenderer(TReportWorks& report, InvoiceDocument& document, IniFile settings)
-    : m_impl(std::make_unique<Impl>(report, document, std::move(settings)))
+    : m_context(report, document, std::move(settings))
+    , m_itemTable(m_context)
+    , m_head(m_context, m_itemTable)
+    , m_invoice(m_context, m_head, m_itemTable)
+    , m_envelope(m_context, m_head)
+    , m_digest(m_context, m_head)
 {
 }
 
-InvoiceRenderer::~InvoiceRenderer() = default;
-
 void InvoiceRenderer::SetProgress(TRWProgress* progress)
 {
-    m_impl->progress = progress;
+    m_context.progress = progress;
 }
 
 void InvoiceRenderer::SetCaptionHandler(std::function<void(const QString&)> handler)
 {
-    m_impl->caption = std::move(handler);
+    m_context.captionHandler = std::move(handler);
 }
 
-void InvoiceRenderer::Render(const RenderOptions&)
+void InvoiceRenderer::Render(const RenderOptions& options)
 {
-    m_impl->report.BeginReport();
-    m_impl->report.EndReport();
+    m_context.options = options;
+    if (options.format < 0 || options.format >= static_cast<int>(InvoiceFormats.size()))
+        m_context.options.format = 0;
+    m_context.options.maxLineItems = std::clamp(options.maxLineItems, MinLineItems, MaxLineItems);
+    if (m_context.isDigest())
+        m_digest.RenderDigest();
+    else if (isEnvelope(m_context.options.format))
+        m_envelope.RenderEnvelope();
+    else
+        m_invoice.RenderInvoice();
 }
 
-void InvoiceRenderer::NewPage() {}
+void InvoiceRenderer::NewPage()
+{
+    m_context.report.SetBottomMargin(m_context.formatBottomMargin());
+    if (m_context.isDigest())
+        m_digest.PrintDigestHeader();
+    else
+        m_head.PrintInvoiceBody();
+}
 
 } // namespace bexa
