@@ -9,8 +9,6 @@ namespace bexa {
 // A printable text of the invoice form with its tag: 0 not printed, 1 printed in its
 // current font, 2 or more printed after its font is read from a settings section.
 class InvoiceTextItem : public TRWText {
-    Q_OBJECT
-
 public:
     using TRWText::TRWText;
 
