@@ -111,6 +111,7 @@ InvoicePreviewWindow::InvoicePreviewWindow(TInvoiceForm& form)
     layout->setSpacing(0);
     layout->addWidget(Panel2);
     layout->addWidget(ScrollBox1, 1);
+    layout->addWidget(PanelBottom);
     layout->addWidget(StatusBar1);
 
     m_form.resize(DesignSize);
@@ -168,6 +169,8 @@ void InvoicePreviewWindow::buildTopPanel()
     red.setColor(QPalette::WindowText, Qt::red);
     labelHint->setPalette(red);
     labelHint->setVisible(false);
+    labelHint->setWordWrap(true);
+    labelHint->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
     panelFormat = new QWidget(Panel2);
     comboInvoiceFormat = new QComboBox(panelFormat);
@@ -190,7 +193,7 @@ void InvoicePreviewWindow::buildTopPanel()
     formatLayout->addWidget(UpDown1);
 
     auto* layout = new QHBoxLayout(Panel2);
-    layout->setContentsMargins(220, 4, 10, 4);
+    layout->setContentsMargins(190, 4, 10, 4);
     layout->addWidget(labelHint, 1);
     layout->addWidget(panelFormat);
 
@@ -201,6 +204,20 @@ void InvoicePreviewWindow::buildTopPanel()
 
 void InvoicePreviewWindow::buildBottomPanel()
 {
+    PanelBottom = new QWidget(&m_form);
+    auto* layout = new QHBoxLayout(PanelBottom);
+    layout->setContentsMargins(6, 4, 6, 4);
+    layout->addStretch();
+    btnZoom = new QPushButton(QStringLiteral("&Zoom..."), PanelBottom);
+    btnCustomize = new QPushButton(QStringLiteral("&Custom..."), PanelBottom);
+    btnPrintSetup = new QPushButton(QStringLiteral("&Setup..."), PanelBottom);
+    btnPrint = new QPushButton(QStringLiteral("&Print..."), PanelBottom);
+    bbtnClose = new QPushButton(QStringLiteral("&Close"), PanelBottom);
+    for (QPushButton* button : {btnZoom, btnCustomize, btnPrintSetup, btnPrint, bbtnClose}) {
+        button->setAutoDefault(false);
+        layout->addWidget(button);
+    }
+
     StatusBar1 = new QStatusBar(&m_form);
     StatusBar1->setSizeGripEnabled(false);
     for (QLabel*& panel : statusPanels) {
@@ -208,19 +225,6 @@ void InvoicePreviewWindow::buildBottomPanel()
         panel->setFixedWidth(80);
         StatusBar1->addWidget(panel);
     }
-    auto* buttons = new QWidget(StatusBar1);
-    auto* layout = new QHBoxLayout(buttons);
-    layout->setContentsMargins(0, 2, 4, 2);
-    btnZoom = new QPushButton(QStringLiteral("&Zoom..."), buttons);
-    btnCustomize = new QPushButton(QStringLiteral("&Custom..."), buttons);
-    btnPrintSetup = new QPushButton(QStringLiteral("&Setup..."), buttons);
-    btnPrint = new QPushButton(QStringLiteral("&Print..."), buttons);
-    bbtnClose = new QPushButton(QStringLiteral("&Close"), buttons);
-    for (QPushButton* button : {btnZoom, btnCustomize, btnPrintSetup, btnPrint, bbtnClose}) {
-        button->setAutoDefault(false);
-        layout->addWidget(button);
-    }
-    StatusBar1->addPermanentWidget(buttons);
 
     connect(btnZoom, &QPushButton::clicked, this, [this] { btnZoomClick(true); });
     connect(btnCustomize, &QPushButton::clicked, this, [this] { btnCustomizeClick(true); });

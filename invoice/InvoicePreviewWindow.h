@@ -83,6 +83,7 @@ public:
     QLineEdit* editMaxLineItems = nullptr;
     TUpDown* UpDown1 = nullptr;
     QScrollArea* ScrollBox1 = nullptr;
+    QWidget* PanelBottom = nullptr;
     QStatusBar* StatusBar1 = nullptr;
     std::array<QLabel*, 3> statusPanels{};
     QPushButton* btnZoom = nullptr;

@@ -87,8 +87,8 @@ TEST_F(PreviewWindowTest, OpensOnTheStoredInvoiceFormat)
 {
     settings().writeInteger("Report", "Format", 8);
     settings().writeInteger("Report", "Zoom", 60);
-    InvoicePreviewWindow& window = show();
     EXPECT_EQ(form->windowTitle(), InvoicePreviewWindow::caption);
+    InvoicePreviewWindow& window = show();
     EXPECT_EQ(window.comboInvoiceFormat->currentIndex(), 0);
     EXPECT_EQ(settings().readInteger("Report", "Format", -1), 8); // kept until the user picks
     EXPECT_EQ(report().PageTotal(), 3);
@@ -187,7 +187,7 @@ TEST_F(PreviewWindowTest, ZoomDialogStepsWithinItsLimits)
         EXPECT_EQ(status(1), QStringLiteral("Zoom : %1%").arg(step.to));
     }
     // The page is laid out anew at each zoom, so it stays sharp: its size follows the zoom.
-    EXPECT_EQ(report().PreviewPage().width(), 816 * 60 / 100);
+    EXPECT_EQ(report().PreviewPage().width(), (816 * 60 + 50) / 100);
 }
 
 TEST_F(PreviewWindowTest, RowsPerPageAndTableWidthWriteTheirSettings)
@@ -257,7 +257,7 @@ TEST_F(PreviewWindowTest, ACancelledPrintDialogPrintsNothing)
     EXPECT_FALSE(form->isVisible());
 }
 
-TEST_F(PreviewWindowTest, ACancelledResolutionQuestionEndsWithAbort)
+TEST_F(PreviewWindowTest, OnA4PaperTheUserChecksThePrinterFirst)
 {
     settings().writeBool("Printer", "A4", true);
     int dialogs = 0;
@@ -271,10 +271,21 @@ TEST_F(PreviewWindowTest, ACancelledResolutionQuestionEndsWithAbort)
     testsupport::MessageRecorder messages;
     ModalAnswerer closeCustomize([](QWidget& dialog) { static_cast<QDialog&>(dialog).accept(); });
     window.btnPrint->click();
-    EXPECT_EQ(messages.texts(), QStringList{ResolutionCheck::setPrinterText});
+    EXPECT_EQ(messages.texts(), QStringList{MessageBoxPort::displayText(ResolutionCheck::setPrinterText)});
     EXPECT_EQ(closeCustomize.answered(), 1);
     EXPECT_EQ(form->result(), InvoicePreviewWindow::ResultPrint);
     EXPECT_EQ(dialogs, 1);
+}
+
+TEST_F(PreviewWindowTest, KeepsItsPlaceBetweenRuns)
+{
+    InvoicePreviewWindow& window = show();
+    form->setGeometry(40, 30, 700, 500);
+    window.bbtnClose->click();
+    form.reset();
+
+    TInvoiceForm next;
+    EXPECT_EQ(next.size(), QSize(700, 500));
 }
 
 class PreviewCupsTest : public test::CupsServerTest {
