@@ -141,7 +141,7 @@ void InvoicePreviewWindow::setSetupDialogForTesting(SetupDialogHook hook)
 void InvoicePreviewWindow::buildTopPanel()
 {
     Panel2 = new QWidget(&m_form);
-    Panel2->setFixedHeight(56);
+    Panel2->setFixedHeight(60);
 
     QFont productFont(QStringLiteral("Times New Roman"), 24);
     productFont.setBold(true);
@@ -169,7 +169,7 @@ void InvoicePreviewWindow::buildTopPanel()
     red.setColor(QPalette::WindowText, Qt::red);
     labelHint->setPalette(red);
     labelHint->setVisible(false);
-    labelHint->setWordWrap(true);
+    labelHint->setAlignment(Qt::AlignRight);
     labelHint->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
     panelFormat = new QWidget(Panel2);
@@ -192,10 +192,12 @@ void InvoicePreviewWindow::buildTopPanel()
     formatLayout->addWidget(editMaxLineItems);
     formatLayout->addWidget(UpDown1);
 
-    auto* layout = new QHBoxLayout(Panel2);
-    layout->setContentsMargins(190, 4, 10, 4);
-    layout->addWidget(labelHint, 1);
-    layout->addWidget(panelFormat);
+    // The product label keeps the left corner; the hint runs below the format list.
+    auto* layout = new QVBoxLayout(Panel2);
+    layout->setContentsMargins(190, 4, 10, 2);
+    layout->setSpacing(2);
+    layout->addWidget(panelFormat, 0, Qt::AlignRight);
+    layout->addWidget(labelHint);
 
     connect(comboInvoiceFormat, &QComboBox::activated, this,
             &InvoicePreviewWindow::comboInvoiceFormatChange);
