@@ -40,7 +40,7 @@ public:
     template <class Visit>
     std::size_t scan(Visit&& visit) const
     {
-        RecordScanner scanner(m_file.file(), Record::Size);
+        RecordScanner scanner(m_file);
         return scanner.forEach(std::forward<Visit>(visit));
     }
 

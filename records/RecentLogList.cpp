@@ -1,5 +1,6 @@
 #include "records/RecentLogList.h"
 
+#include "records/StringHelpers.h"
 #include "records/TextFile.h"
 #include "records/TextList.h"
 
@@ -19,11 +20,11 @@ std::vector<std::string> load(const std::filesystem::path& file)
 void save(const std::filesystem::path& file, std::vector<std::string> logs)
 {
     std::stable_sort(logs.begin(), logs.end(), [](const std::string& a, const std::string& b) {
-        return TextList::lessIgnoringCase(a, b);
+        return CompareTextIgnoringCase(a, b) < 0;
     });
     const auto duplicates =
         std::unique(logs.begin(), logs.end(), [](const std::string& a, const std::string& b) {
-            return TextList::equalsIgnoringCase(a, b);
+            return SameTextIgnoringCase(a, b);
         });
     logs.erase(duplicates, logs.end());
     TextList::write(file, logs);

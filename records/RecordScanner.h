@@ -1,21 +1,19 @@
 #pragma once
 
+#include "platform/core/RecordFile.h"
+
 #include <cstddef>
-#include <filesystem>
 #include <span>
 #include <vector>
 
 namespace bexa {
 
 // Reads a record file from the first record to the end in large blocks, so a scan costs
-// about what a sequential read of the file costs. Opens its own read-only descriptor;
-// a partial trailing record is ignored. Throws IoError.
+// about what a sequential read of the file costs. A partial trailing record is ignored.
+// Throws IoError.
 class RecordScanner {
 public:
-    RecordScanner(const std::filesystem::path& file, std::size_t recordSize);
-    ~RecordScanner();
-    RecordScanner(const RecordScanner&) = delete;
-    RecordScanner& operator=(const RecordScanner&) = delete;
+    explicit RecordScanner(const RecordFile& file);
 
     // visit(index, bytes) -> bool: false stops the scan. Returns the index after the last
     // record visited.
@@ -24,7 +22,7 @@ public:
     {
         std::size_t index = 0;
         for (;;) {
-            const std::size_t records = readBlock(index);
+            const std::size_t records = m_file.readRecords(index, m_buffer);
             if (records == 0)
                 return index;
             const std::span<const std::byte> block(m_buffer.data(), records * m_recordSize);
@@ -36,13 +34,9 @@ public:
     }
 
 private:
-    // Fills the buffer with whole records from first; returns how many.
-    std::size_t readBlock(std::size_t first);
-
-    std::filesystem::path m_file;
+    const RecordFile& m_file;
     std::size_t m_recordSize;
     std::vector<std::byte> m_buffer;
-    int m_fd = -1;
 };
 
 } // namespace bexa

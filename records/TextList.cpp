@@ -2,20 +2,12 @@
 
 #include "platform/core/AtomicFile.h"
 #include "platform/core/ProgramFolder.h"
+#include "records/StringHelpers.h"
 #include "records/TextFile.h"
 
 #include <algorithm>
 
 namespace bexa::TextList {
-
-namespace {
-
-char foldCase(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-} // namespace
 
 std::vector<std::string> parse(std::string_view text)
 {
@@ -59,23 +51,10 @@ void write(const std::filesystem::path& file, const std::vector<std::string>& en
     AtomicFile::write(ProgramFolder::resolve(file), format(entries));
 }
 
-bool equalsIgnoringCase(std::string_view a, std::string_view b)
-{
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](char x, char y) { return foldCase(x) == foldCase(y); });
-}
-
-bool lessIgnoringCase(std::string_view a, std::string_view b)
-{
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return static_cast<unsigned char>(foldCase(x)) < static_cast<unsigned char>(foldCase(y));
-    });
-}
-
 std::optional<std::size_t> indexOf(const std::vector<std::string>& entries, std::string_view entry)
 {
     const auto found = std::find_if(entries.begin(), entries.end(), [entry](const std::string& e) {
-        return equalsIgnoringCase(e, entry);
+        return SameTextIgnoringCase(e, entry);
     });
     if (found == entries.end())
         return std::nullopt;

@@ -34,9 +34,6 @@ std::vector<std::string> read(const std::filesystem::path& file);
 std::vector<std::string> readIfExists(const std::filesystem::path& file);
 void write(const std::filesystem::path& file, const std::vector<std::string>& entries);
 
-// Case counts only for the letters A-Z.
-bool equalsIgnoringCase(std::string_view a, std::string_view b);
-bool lessIgnoringCase(std::string_view a, std::string_view b);
 std::optional<std::size_t> indexOf(const std::vector<std::string>& entries, std::string_view entry);
 
 } // namespace TextList

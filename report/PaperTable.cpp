@@ -1,12 +1,12 @@
 #include "report/PaperTable.h"
 
 #include <algorithm>
-#include <array>
+#include <iterator>
 
 namespace bexa {
 namespace {
 
-constexpr std::array<PaperTable::Paper, 60> papers{{
+constexpr PaperTable::Paper papers[] = {
     {1, "Letter", 216, 279},
     {2, "Letter Small", 216, 279},
     {3, "Tabloid", 279, 432},
@@ -66,7 +66,7 @@ constexpr std::array<PaperTable::Paper, 60> papers{{
     {64, "A5 Extra", 174, 235},
     {65, "B5 (ISO) Extra", 201, 276},
     {66, "A2", 420, 594},
-}};
+};
 
 int wholeMillimetres(int hundredths)
 {
@@ -77,8 +77,8 @@ int wholeMillimetres(int hundredths)
 
 std::optional<PaperTable::Paper> PaperTable::find(int code)
 {
-    const auto paper = std::find_if(papers.begin(), papers.end(), [code](const Paper& p) { return p.code == code; });
-    if (paper == papers.end())
+    const auto paper = std::find_if(std::begin(papers), std::end(papers), [code](const Paper& p) { return p.code == code; });
+    if (paper == std::end(papers))
         return std::nullopt;
     return *paper;
 }
@@ -87,10 +87,10 @@ std::optional<PaperTable::Paper> PaperTable::findBySize(int width, int length)
 {
     const int widthMm = wholeMillimetres(width);
     const int lengthMm = wholeMillimetres(length);
-    const auto paper = std::find_if(papers.begin(), papers.end(), [&](const Paper& p) {
+    const auto paper = std::find_if(std::begin(papers), std::end(papers), [&](const Paper& p) {
         return p.widthMm == widthMm && p.lengthMm == lengthMm;
     });
-    if (paper == papers.end())
+    if (paper == std::end(papers))
         return std::nullopt;
     return *paper;
 }

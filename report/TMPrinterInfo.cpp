@@ -1,24 +1,18 @@
 #include "report/TMPrinterInfo.h"
 
+#include "platform/core/Formatting.h"
+#include "platform/gui/MessageBoxPort.h"
 #include "report/InvalidPrinterError.h"
 #include "report/PaperTable.h"
+#include "report/ReportPrinter.h"
 
-#include <QMessageBox>
 #include <QMetaMethod>
 
 #include <algorithm>
-#include <charconv>
 #include <stdexcept>
 
 namespace bexa {
 namespace {
-
-std::string decimal(int value)
-{
-    char text[16];
-    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-    return std::string(text, end);
-}
 
 bool sameJobs(const std::vector<CupsPrintQueue::Job>& a, const std::vector<CupsPrintQueue::Job>& b)
 {
@@ -40,7 +34,7 @@ TMPrinterInfo::TMPrinterInfo(QObject* parent)
         QMetaObject::invokeMethod(this, &TMPrinterInfo::OnNoPrinter, Qt::QueuedConnection);
         return;
     }
-    SetPrinterName(defaultPrinterName());
+    choose(defaultPrinterIndex());
 }
 
 bool TMPrinterInfo::readPrinterList()
@@ -57,14 +51,11 @@ bool TMPrinterInfo::readPrinterList()
 }
 
 // A default that the list lacks (a stale user setting, a vanished queue) gives the first printer.
-QString TMPrinterInfo::defaultPrinterName() const
+int TMPrinterInfo::defaultPrinterIndex() const
 {
-    if (const std::optional<std::string> name = CupsPrintQueue::defaultPrinter()) {
-        const QString defaultName = QString::fromStdString(*name);
-        if (printers_.contains(defaultName))
-            return defaultName;
-    }
-    return printers_.first();
+    if (const std::optional<std::string> name = CupsPrintQueue::defaultPrinter())
+        return static_cast<int>(std::max<qsizetype>(printers_.indexOf(QString::fromStdString(*name)), 0));
+    return 0;
 }
 
 void TMPrinterInfo::SetPrinterIndex(int value)
@@ -74,7 +65,7 @@ void TMPrinterInfo::SetPrinterIndex(int value)
     if (!readPrinterList())
         emit OnNoPrinter();
     if (value < 0 || value >= printers_.size())
-        throw InvalidPrinterError("Invalid printer index: " + decimal(value));
+        throw InvalidPrinterError("Invalid printer index: " + Format::intToStr(value));
     choose(value);
 }
 
@@ -94,6 +85,7 @@ void TMPrinterInfo::choose(int index)
 {
     printerIndex_ = index;
     printerName_ = printers_.at(index);
+    ReportPrinter::instance().setPrinterName(printerName_);
     readJobs();
     emit OnChangePrinter();
     emit OnJobStatusChange();
@@ -109,8 +101,8 @@ void TMPrinterInfo::GetDevMode(DeviceMode& devMode)
     try {
         attributes = CupsPrintQueue::printerAttributes(printerName_.toStdString());
     } catch (const std::runtime_error&) {
-        QMessageBox::critical(nullptr, QStringLiteral("Error"), QStringLiteral("Unable to get devmode info"),
-                              QMessageBox::Ok);
+        MessageBoxPort::show(nullptr, {QStringLiteral("Error"), QStringLiteral("Unable to get devmode info"),
+                                       QMessageBox::Critical});
         devMode = DeviceMode{};
         return;
     }
@@ -145,9 +137,10 @@ void TMPrinterInfo::connectNotify(const QMetaMethod&)
     updatePolling();
 }
 
+// Qt holds its connection lock here, so look at the listeners once it is released.
 void TMPrinterInfo::disconnectNotify(const QMetaMethod&)
 {
-    updatePolling();
+    QMetaObject::invokeMethod(this, &TMPrinterInfo::updatePolling, Qt::QueuedConnection);
 }
 
 void TMPrinterInfo::updatePolling()
@@ -164,6 +157,7 @@ void TMPrinterInfo::updatePolling()
 
 void TMPrinterInfo::poll()
 {
+    updatePolling();
     if (printers_.isEmpty())
         return;
     pollPrinterStatus();

@@ -23,6 +23,7 @@ public:
 
     const QString& PrinterName() const { return printerName_; }
     int PrinterIndex() const { return printerIndex_; }
+    // Choosing a printer makes it the application's printer (ReportPrinter) as well.
     // Both throw InvalidPrinterError for a printer the list does not hold, changing nothing.
     void SetPrinterIndex(int value);
     void SetPrinterName(const QString& value);
@@ -47,6 +48,9 @@ protected:
     void connectNotify(const QMetaMethod& signal) override;
     void disconnectNotify(const QMetaMethod& signal) override;
 
+private slots:
+    void poll();
+
 private:
     struct Status {
         int state = 0;
@@ -55,10 +59,9 @@ private:
     };
 
     bool readPrinterList();
-    QString defaultPrinterName() const;
+    int defaultPrinterIndex() const;
     void choose(int index);
     void updatePolling();
-    void poll();
     void pollPrinterStatus();
     bool readJobs();
     DeviceMode deviceModeFrom(const CupsPrintQueue::PrinterAttributes& attributes) const;
@@ -68,7 +71,7 @@ private:
     int printerIndex_ = 0;
     Status status_;
     std::vector<CupsPrintQueue::Job> jobs_;
-    QTimer pollTimer_;
+    QTimer pollTimer_{this};
 };
 
 } // namespace bexa

@@ -75,6 +75,7 @@ void TProgressForm::stepIt()
 
 void TProgressForm::showCentred()
 {
+    abortPressed_ = false;
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     show();
@@ -88,6 +89,7 @@ void TProgressForm::reject()
 
 void TProgressForm::ProgressBitBtnClick()
 {
+    abortPressed_ = true;
     if (report_)
         report_->abortReport();
     hide();

@@ -31,7 +31,9 @@ public:
 
     AbortableReport* report() const { return report_; }
     void bindReport(AbortableReport* report) { report_ = report; }
+    bool abortPressed() const { return abortPressed_; }
 
+    // Shows the window afresh: centred, painted at once, Abort not pressed.
     void showCentred();
 
 public slots:
@@ -45,6 +47,7 @@ private:
     QProgressBar* progressBar_;
     QPushButton* progressBitBtn_;
     AbortableReport* report_ = nullptr;
+    bool abortPressed_ = false;
     int minimum_ = 0;
     int maximum_ = 100;
 };

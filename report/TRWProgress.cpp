@@ -13,7 +13,24 @@ TRWProgress::TRWProgress(QObject* parent)
 {
 }
 
-TRWProgress::~TRWProgress() = default;
+TRWProgress::~TRWProgress()
+{
+    SetReportWorks(nullptr);
+}
+
+void TRWProgress::reportGone()
+{
+    reportWorks_ = nullptr;
+}
+
+void TRWProgress::SetReportWorks(AbortableReport* value)
+{
+    if (reportWorks_)
+        reportWorks_->SetProgressSink(nullptr);
+    reportWorks_ = value;
+    if (reportWorks_)
+        reportWorks_->SetProgressSink(this);
+}
 
 void TRWProgress::SetText(const QString& value)
 {
@@ -85,9 +102,9 @@ void TRWProgress::pageStarted(int)
         QCoreApplication::processEvents();
 }
 
-void TRWProgress::aborted()
+bool TRWProgress::aborted() const
 {
-    window_->hide();
+    return window_->abortPressed();
 }
 
 } // namespace bexa

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "report/ReportProgressSink.h"
+
 #include <QColor>
 #include <QFont>
 #include <QObject>
@@ -14,7 +16,7 @@ class TProgressForm;
 
 // Drives a "Printing Status" window for a report that prints, with Abort stopping the job;
 // also serves as a plain progress window. Each component owns its own window.
-class TRWProgress : public QObject {
+class TRWProgress : public QObject, public ReportProgressSink {
     Q_OBJECT
 
 public:
@@ -41,7 +43,8 @@ public:
     void SetGaugeFont(const QFont& value) { gaugeFont_ = value; }
 
     AbortableReport* ReportWorks() const { return reportWorks_; }
-    void SetReportWorks(AbortableReport* value) { reportWorks_ = value; }
+    // Watches the report and registers as its progress sink, so Abort works between pages.
+    void SetReportWorks(AbortableReport* value);
 
     void Show();
     void Hide();
@@ -49,9 +52,11 @@ public:
     bool StepIt();
     void Complete();
 
-    // The report engine's progress calls: between pages the window answers, so Abort takes effect.
-    void pageStarted(int page);
-    void aborted();
+    // Between pages the window answers, so Abort takes effect while a report prints.
+    void pageStarted(int page) override;
+    // Whether Abort was pressed since the window was last shown.
+    bool aborted() const override;
+    void reportGone() override;
 
     TProgressForm& window() const { return *window_; }
 

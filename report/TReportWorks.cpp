@@ -1,13 +1,13 @@
 #include "report/TReportWorks.h"
 
 #include "platform/core/ProgramFolder.h"
+#include "platform/gui/MessageBoxPort.h"
 #include "report/ReportArithmetic.h"
 #include "report/ReportError.h"
 #include "report/ReportPrinter.h"
 #include "report/WordWrapper.h"
 
 #include <QApplication>
-#include <QMessageBox>
 #include <QPainter>
 
 #include <algorithm>
@@ -77,6 +77,8 @@ TReportWorks::~TReportWorks()
 {
     if (m_job)
         m_job->abortJob();
+    if (m_progress)
+        m_progress->reportGone();
 }
 
 void TReportWorks::SetOutputFactory(std::unique_ptr<ReportOutputFactory> factory)
@@ -898,8 +900,7 @@ void TReportWorks::showMessage(const QString& text)
         m_messageHandler(text);
         return;
     }
-    QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), text, QMessageBox::Ok, this);
-    box.exec();
+    MessageBoxPort::show(this, {QGuiApplication::applicationDisplayName(), text});
 }
 
 void TReportWorks::ShowError(const std::exception& error)

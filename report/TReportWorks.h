@@ -183,7 +183,7 @@ public:
     // Where the outputs come from; the default paints with Qt.
     void SetOutputFactory(std::unique_ptr<ReportOutputFactory> factory);
     // The progress window of the running report, if any; not owned.
-    void SetProgressSink(ReportProgressSink* sink) { m_progress = sink; }
+    void SetProgressSink(ReportProgressSink* sink) override { m_progress = sink; }
     // Shows a message box text; the default is a plain box with an OK button.
     void SetMessageHandler(std::function<void(const QString&)> handler);
 

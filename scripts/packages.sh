@@ -4,7 +4,7 @@ BEXA_BUILD_PACKAGES=(
   g++ cmake ninja-build pkg-config ccache
   qt6-base-dev qt6-charts-dev libgl-dev
   libcups2-dev libsodium-dev zlib1g-dev libjpeg-dev
-  fonts-liberation
+  fonts-liberation xdg-utils
 )
 
 BEXA_TEST_PACKAGES=(

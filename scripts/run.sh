@@ -12,6 +12,9 @@ cmake --build "$build" -j "$(bexa_jobs)"
 cmake --install "$build" --prefix "$root/build/suite" >/dev/null
 
 suite="$root/build/suite"
+# Default settings and lists as the installer seeds them; a user's own files are kept.
+mkdir -p "$suite"
+cp -n "$root"/records/defaults/* "$suite"/
 echo "Program folder staged in $suite"
 if [ -x "$suite/bexawiz" ]; then
   cd "$suite"

@@ -277,8 +277,13 @@ void CupsTestServer::enable(const std::string& queue)
 
 void CupsTestServer::reset()
 {
-    cupsCancelJob2(CUPS_HTTP_DEFAULT, pdfQueue, CUPS_JOBID_ALL, 1);
-    enable(pdfQueue);
+    if (cups_dest_t* queue = cupsGetNamedDest(CUPS_HTTP_DEFAULT, pdfQueue, nullptr)) {
+        cupsFreeDests(1, queue);
+        cupsCancelJob2(CUPS_HTTP_DEFAULT, pdfQueue, CUPS_JOBID_ALL, 1);
+        enable(pdfQueue);
+    } else {
+        addPdfQueue(pdfQueue);
+    }
     std::error_code ignored;
     fs::remove(outputFile(pdfQueue), ignored);
 }

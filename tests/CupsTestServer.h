@@ -38,7 +38,8 @@ public:
     // Held jobs stay listed until the queue is enabled again.
     void disable(const std::string& queue);
     void enable(const std::string& queue);
-    // Enables the PDF queue, cancels every job and removes what was printed.
+    // Enables the PDF queue (making it anew if a test removed it), cancels every job and
+    // removes what was printed.
     void reset();
     // Waits until the queue has no job left; false on time-out.
     bool waitUntilIdle(const std::string& queue, std::chrono::milliseconds timeout) const;

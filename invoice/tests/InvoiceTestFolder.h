@@ -6,6 +6,7 @@
 #include "platform/core/LocaleInfo.h"
 #include "platform/core/ProgramFolder.h"
 
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 namespace bexa::testsupport {
 
 // A scratch program folder, US conventions and a fixed "now" (Dec 17, 2026, noon).
+// Needs BEXA_PASSWORD_PROBE, the path of the password probe program.
 class ProgramFolderTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -27,6 +29,19 @@ protected:
     std::filesystem::path folder() const { return m_folder.path().toStdString(); }
     std::filesystem::path settingsFile() const { return folder() / "bexawiz.ini"; }
     IniFile settings() const { return IniFile(settingsFile()); }
+
+    // Runs the password probe program on this program folder; its exit code, or -1.
+    int probe(const QStringList& arguments, QString* output = nullptr) const
+    {
+        QProcess process;
+        process.start(QStringLiteral(BEXA_PASSWORD_PROBE),
+                      QStringList{QString::fromStdString(folder().string())} + arguments);
+        if (!process.waitForFinished(30000))
+            return -1;
+        if (output)
+            *output = QString::fromUtf8(process.readAllStandardOutput());
+        return process.exitCode();
+    }
 
 private:
     QTemporaryDir m_folder;

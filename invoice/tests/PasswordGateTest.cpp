@@ -95,6 +95,22 @@ TEST_F(PasswordGateTest, DamagedVerifierEndsTheProgram)
     EXPECT_EQ(m_ended.size(), 1u);
 }
 
+TEST_F(PasswordGateTest, GateEndsAProgramOnlyOnAWrongOrMissingPassword)
+{
+    PasswordLock().Store(QStringLiteral("Secret-42"));
+    const struct {
+        QString typed;
+        QString output;
+    } cases[] = {{QStringLiteral("Secret-42"), QStringLiteral("passed\n")},
+                 {QStringLiteral("secret-42"), QStringLiteral("message Wrong Password!\nrefused\n")},
+                 {QString(), QStringLiteral("message Wrong Password!\nrefused\n")}};
+    for (const auto& [typed, expected] : cases) {
+        QString output;
+        EXPECT_EQ(probe({QStringLiteral("gate"), typed}, &output), 0) << typed.toStdString();
+        EXPECT_EQ(output, expected) << typed.toStdString();
+    }
+}
+
 TEST(TPasswordForm, HoldsTheTypedCandidateOnlyUntilChecked)
 {
     TPasswordForm form;

@@ -4,7 +4,6 @@
 #include "platform/core/PasswordVerifier.h"
 
 #include <QFile>
-#include <QProcess>
 
 namespace bexa {
 namespace {
@@ -15,16 +14,6 @@ protected:
     {
         QFile file(QString::fromStdString(settingsFile().string()));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
-    int probe(const QStringList& arguments) const
-    {
-        QProcess process;
-        process.start(QStringLiteral(BEXA_PASSWORD_PROBE),
-                      QStringList{QString::fromStdString(folder().string())} + arguments);
-        if (!process.waitForFinished(30000))
-            return -1;
-        return process.exitCode();
     }
 };
 

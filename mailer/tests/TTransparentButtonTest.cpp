@@ -240,6 +240,48 @@ TEST_F(TTransparentButtonTest, AltAndTheAcceleratorClickAnEnabledButton)
     EXPECT_EQ(clicks.count(), 1);
 }
 
+TEST_F(TTransparentButtonTest, FrameColoursByStyleAndState)
+{
+    enum Colour { None, Black, Highlight, Shadow, Face, Dark };
+    const auto rgbOf = [this](Colour colour) -> QRgb {
+        const QPalette& colours = button->palette();
+        switch (colour) {
+        case Black: return qRgb(0, 0, 0);
+        case Highlight: return colours.color(QPalette::Active, QPalette::Light).rgb();
+        case Shadow: return colours.color(QPalette::Active, QPalette::Dark).rgb();
+        case Face: return colours.color(QPalette::Active, QPalette::Button).rgb();
+        case Dark: return colours.color(QPalette::Active, QPalette::Shadow).rgb();
+        case None: break;
+        }
+        return 0;
+    };
+    // Top-left and bottom-right corner pixels, up and down (latched).
+    const struct {
+        TFrameStyle style;
+        Colour upTopLeft, upBottomRight, downTopLeft, downBottomRight;
+    } cases[] = {
+        {TFrameStyle::fsRegular, Highlight, Black, Black, Highlight},
+        {TFrameStyle::fsIndent, Shadow, Highlight, Black, Highlight},
+        {TFrameStyle::fsExplorer, None, None, Shadow, Highlight},
+        {TFrameStyle::fsNone, None, None, None, None},
+        {TFrameStyle::fsLight, Highlight, Shadow, Shadow, Highlight},
+        {TFrameStyle::fsDark, Face, Dark, Dark, Face},
+        {TFrameStyle::fsMono, Highlight, Dark, Dark, Highlight},
+    };
+    const QPoint bottomRight(button->width() - 1, button->height() - 1);
+    for (const auto& [style, upTopLeft, upBottomRight, downTopLeft, downBottomRight] : cases) {
+        button->SetFrameStyle(style);
+        for (const bool down : {false, true}) {
+            button->SetDown(down);
+            const QImage image = button->grab().toImage();
+            const Colour topLeft = down ? downTopLeft : upTopLeft;
+            const Colour bottom = down ? downBottomRight : upBottomRight;
+            EXPECT_EQ(image.pixel(0, 0), rgbOf(topLeft)) << int(style) << " down " << down;
+            EXPECT_EQ(image.pixel(bottomRight), rgbOf(bottom)) << int(style) << " down " << down;
+        }
+    }
+}
+
 TEST_F(TTransparentButtonTest, DisabledButtonIgnoresTheMouse)
 {
     QSignalSpy clicks(button, &TTransparentButton::OnClick);

@@ -95,10 +95,17 @@ bool RecordFile::read(std::size_t index, std::span<std::byte> buffer) const
 {
     if (buffer.size() != m_recordSize)
         throw IoError("Wrong buffer size reading", m_file, EINVAL);
+    return readRecords(index, buffer) == 1;
+}
+
+std::size_t RecordFile::readRecords(std::size_t first, std::span<std::byte> buffer) const
+{
+    if (buffer.size() % m_recordSize != 0)
+        throw IoError("Wrong buffer size reading", m_file, EINVAL);
     std::size_t done = 0;
-    const auto offset = static_cast<off_t>(index * m_recordSize);
-    while (done < m_recordSize) {
-        const ssize_t got = ::pread(m_fd, buffer.data() + done, m_recordSize - done,
+    const auto offset = static_cast<off_t>(first * m_recordSize);
+    while (done < buffer.size()) {
+        const ssize_t got = ::pread(m_fd, buffer.data() + done, buffer.size() - done,
                                     offset + static_cast<off_t>(done));
         if (got < 0) {
             if (errno == EINTR)
@@ -106,10 +113,10 @@ bool RecordFile::read(std::size_t index, std::span<std::byte> buffer) const
             throw IoError("Cannot read", m_file, errno);
         }
         if (got == 0)
-            return false; // end of file, or a partial trailing record
+            break; // end of file; a partial trailing record is not counted
         done += static_cast<std::size_t>(got);
     }
-    return true;
+    return done / m_recordSize;
 }
 
 void RecordFile::write(std::size_t index, std::span<const std::byte> record)

@@ -29,6 +29,9 @@ public:
     std::size_t count() const;
     // Reads record index into buffer (recordSize bytes); false past the last whole record.
     bool read(std::size_t index, std::span<std::byte> buffer) const;
+    // Reads whole records from first into buffer (a multiple of recordSize bytes) in one
+    // sweep; returns how many it read, 0 past the end.
+    std::size_t readRecords(std::size_t first, std::span<std::byte> buffer) const;
     // Writes record index in place; index == count() appends without a lock.
     void write(std::size_t index, std::span<const std::byte> record);
     // Appends under a write lock; returns the index the record got.

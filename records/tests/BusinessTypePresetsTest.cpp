@@ -1,7 +1,7 @@
 #include "records/BusinessTypePresets.h"
 
 #include "records/SettingsCatalogue.h"
-#include "records/tests/SettingsTestFolder.h"
+#include "records/tests/RecordTestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +53,7 @@ TEST(BusinessTypePresets, WriteTheSettingsOfTheChosenType)
           "Person (at my company) placing the order:"}},
     };
     for (const Expected& c : cases) {
-        SettingsTestFolder folder;
+        RecordTestFolder folder;
         const IniFile file(folder.file("bexawiz.ini"));
         BusinessTypePresets::apply(file, c.type, c.dialog);
         const SettingsCatalogue s(file, SettingsReader::Wizard);
@@ -72,7 +72,7 @@ TEST(BusinessTypePresets, WriteTheSettingsOfTheChosenType)
 
 TEST(BusinessTypePresets, AProductPresetAfterAPurchaseOrderUndoesIt)
 {
-    SettingsTestFolder folder;
+    RecordTestFolder folder;
     const IniFile file(folder.file("bexawiz.ini"));
     BusinessTypePresets::apply(file, BusinessType::PurchaseOrder, PresetDialog::Options);
     BusinessTypePresets::apply(file, BusinessType::ProductInvoice, PresetDialog::Options);

@@ -1,6 +1,6 @@
 #include "records/LayoutSettings.h"
 
-#include "records/tests/SettingsTestFolder.h"
+#include "records/tests/RecordTestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -72,7 +72,7 @@ const std::vector<DefaultCase>& defaultCases()
 
 TEST(LayoutSettings, EachReaderAppliesItsOwnDefaultToAMissingKey)
 {
-    SettingsTestFolder folder;
+    RecordTestFolder folder;
     folder.write("bexawiz.ini", "[Company]\r\nValue=Acme\r\n");
     for (const DefaultCase& c : defaultCases()) {
         const LayoutSettings layout(IniFile(folder.file("bexawiz.ini")), c.reader);
@@ -88,7 +88,7 @@ TEST(LayoutSettings, EachReaderAppliesItsOwnDefaultToAMissingKey)
 
 TEST(LayoutSettings, FontDefaultsDependOnSectionAndReader)
 {
-    SettingsTestFolder folder;
+    RecordTestFolder folder;
     const IniFile file(folder.file("bexawiz.ini"));
     const LayoutSettings form(file, InvoiceForm);
     const LayoutSettings customize(file, Customize);
@@ -105,7 +105,7 @@ TEST(LayoutSettings, FontDefaultsDependOnSectionAndReader)
 
 TEST(LayoutSettings, ColumnWidthDefaultsPerSet)
 {
-    SettingsTestFolder folder;
+    RecordTestFolder folder;
     const LayoutSettings layout(IniFile(folder.file("bexawiz.ini")), InvoiceForm);
     const std::array<Heading, 7> columns{Heading::Qty,      Heading::PartNumber, Heading::ProductName,
                                          Heading::Description, Heading::UnitCost, Heading::Discount,
@@ -125,7 +125,7 @@ TEST(LayoutSettings, ColumnWidthDefaultsPerSet)
 
 TEST(LayoutSettings, StoredValuesAreReadKeyByKey)
 {
-    SettingsTestFolder folder;
+    RecordTestFolder folder;
     folder.write("bexawiz.ini",
                  "[LineItems]\r\nFontColor=255\r\n[InvoiceFormat]\r\nWidthType=OddFormatWidth\r\n"
                  "[editShipTo]\r\nTabPosition=20\r\n[PageMargins]\r\nBottom3=150\r\n");
@@ -142,7 +142,7 @@ TEST(LayoutSettings, StoredValuesAreReadKeyByKey)
 
 TEST(LayoutSettings, FormatsWithoutABottomMarginKeyCannotStoreOne)
 {
-    SettingsTestFolder folder;
+    RecordTestFolder folder;
     LayoutSettings layout(IniFile(folder.file("bexawiz.ini")), Customize);
     for (int format = 0; format < 9; ++format)
         EXPECT_EQ(LayoutSettings::hasBottomMargin(format), format < 6) << format;
@@ -154,7 +154,7 @@ TEST(LayoutSettings, FormatsWithoutABottomMarginKeyCannotStoreOne)
 
 TEST(LayoutSettings, GettersReadWhatSettersWrote)
 {
-    SettingsTestFolder folder;
+    RecordTestFolder folder;
     LayoutSettings layout(IniFile(folder.file("bexawiz.ini")), Customize);
     const FontSetting font{"Times New Roman", 14, 4, 0xFF0000};
     layout.setHeaderFont(HeaderLine::Address5, font);
@@ -178,7 +178,7 @@ TEST(LayoutSettings, GettersReadWhatSettersWrote)
 
 TEST(LayoutSettings, ANewInvoiceFormEmptiesTheReprintTexts)
 {
-    SettingsTestFolder folder;
+    RecordTestFolder folder;
     LayoutSettings customize(IniFile(folder.file("bexawiz.ini")), Customize);
     customize.setReprintNotice("COPY");
     customize.setReprintMessage("Second notice");

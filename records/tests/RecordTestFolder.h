@@ -3,7 +3,10 @@
 #include "platform/core/ProgramFolder.h"
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 
 namespace bexa {
@@ -22,6 +25,18 @@ public:
     RecordTestFolder& operator=(const RecordTestFolder&) = delete;
 
     const std::filesystem::path& path() const { return m_path; }
+    std::filesystem::path file(std::string_view name) const { return m_path / name; }
+
+    std::string bytes(std::string_view name) const
+    {
+        std::ifstream in(file(name), std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    void write(std::string_view name, std::string_view bytes) const
+    {
+        std::ofstream out(file(name), std::ios::binary);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
 
 private:
     std::filesystem::path m_path;

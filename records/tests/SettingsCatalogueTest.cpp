@@ -1,6 +1,6 @@
 #include "records/SettingsCatalogue.h"
 
-#include "records/tests/SettingsTestFolder.h"
+#include "records/tests/RecordTestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -167,7 +167,7 @@ const std::vector<DefaultCase>& defaultCases()
 
 TEST(SettingsCatalogue, EachReaderAppliesItsOwnDefaultToAMissingKey)
 {
-    SettingsTestFolder folder;
+    RecordTestFolder folder;
     // A file with other content: the keys looked up are missing, not the file.
     folder.write("bexawiz.ini", "[Other]\r\nKey=1\r\n");
     for (const DefaultCase& c : defaultCases()) {
@@ -180,7 +180,7 @@ TEST(SettingsCatalogue, EachReaderAppliesItsOwnDefaultToAMissingKey)
 
 TEST(SettingsCatalogue, StoredValuesWinForEveryReaderWhateverTheCase)
 {
-    SettingsTestFolder folder;
+    RecordTestFolder folder;
     folder.write("bexawiz.ini", "[company]\r\nvalue=Acme \xE9tudes\r\n[REPORT]\r\nshowcredits=0\r\n"
                                 "[Formats]\r\nLastInvoice=0x10\r\nUnitCost=abc\r\n");
     for (SettingsReader reader : {Wizard, Options, SettingsReader::Setup, Customize}) {
@@ -194,7 +194,7 @@ TEST(SettingsCatalogue, StoredValuesWinForEveryReaderWhateverTheCase)
 
 TEST(SettingsCatalogue, ReplacedStepsStoreTheirNumberAndReadAsFlags)
 {
-    SettingsTestFolder folder;
+    RecordTestFolder folder;
     SettingsCatalogue settings(IniFile(folder.file("bexawiz.ini")), Options);
     settings.setStepReplaced(6, true);
     settings.setStepReplaced(7, false);
@@ -211,7 +211,7 @@ TEST(SettingsCatalogue, ReplacedStepsStoreTheirNumberAndReadAsFlags)
 
 TEST(SettingsCatalogue, GettersReadWhatSettersWrote)
 {
-    SettingsTestFolder folder;
+    RecordTestFolder folder;
     SettingsCatalogue s(IniFile(folder.file("bexawiz.ini")), Wizard);
     s.setHeaderText(HeaderLine::Address2, "Suite \x80\xFF");
     s.setTaxName(2, "VAT");
@@ -238,7 +238,7 @@ TEST(SettingsCatalogue, GettersReadWhatSettersWrote)
 
 TEST(SettingsCatalogue, NumbersOutsideTheirKeysAreRefused)
 {
-    SettingsTestFolder folder;
+    RecordTestFolder folder;
     SettingsCatalogue s(IniFile(folder.file("bexawiz.ini")), Options);
     EXPECT_THROW(s.taxName(3), std::out_of_range);
     EXPECT_THROW(s.labelOnTop(5), std::out_of_range);

@@ -1,6 +1,6 @@
 #include "records/SystemIni.h"
 
-#include "records/tests/SettingsTestFolder.h"
+#include "records/tests/RecordTestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +52,7 @@ TEST(SystemIni, LiesInTheUsersConfigurationFolder)
 
 TEST(SystemIni, ReadsTheSuiteKeysWithEmptyDefaults)
 {
-    SettingsTestFolder folder;
+    RecordTestFolder folder;
     const SystemIni missing(folder.file("system.ini"));
     EXPECT_EQ(missing.directory(), "");
     EXPECT_EQ(missing.password(), "");
@@ -65,7 +65,7 @@ TEST(SystemIni, ReadsTheSuiteKeysWithEmptyDefaults)
 
 TEST(SystemIni, SeedsThePasswordOnlyWhereNoneIsStored)
 {
-    SettingsTestFolder folder;
+    RecordTestFolder folder;
     ScopedEnv config("XDG_CONFIG_HOME", folder.path().c_str());
     SystemIni ini;
     EXPECT_TRUE(ini.seedPassword("seed-1"));

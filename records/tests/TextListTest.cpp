@@ -5,7 +5,7 @@
 #include "records/TextList.h"
 
 #include "platform/core/IoError.h"
-#include "records/tests/SettingsTestFolder.h"
+#include "records/tests/RecordTestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +31,7 @@ TEST(TextList, ParsesLinesLikeTheClassLibrary)
 
 TEST(TextList, RoundTripsBytesUnchanged)
 {
-    SettingsTestFolder folder;
+    RecordTestFolder folder;
     std::string high;
     for (int byte = 0x80; byte <= 0xFF; ++byte)
         high += static_cast<char>(byte);
@@ -49,7 +49,7 @@ TEST(TextList, RoundTripsBytesUnchanged)
 
 TEST(TextList, BareNamesLieInTheProgramFolderAndWritesReplaceTheFile)
 {
-    SettingsTestFolder folder;
+    RecordTestFolder folder;
     folder.write("shipItms.txt", "A\r\nB\r\nC\r\nD\r\n");
     TextList::write(TextList::shipItemsFile, {"UPS GROUND"});
     EXPECT_EQ(folder.bytes("shipItms.txt"), "UPS GROUND\r\n");
@@ -60,7 +60,7 @@ TEST(TextList, BareNamesLieInTheProgramFolderAndWritesReplaceTheFile)
 
 TEST(TextList, MissingFilesAreErrorsOrEmptyListsAsTheCallerChooses)
 {
-    SettingsTestFolder folder;
+    RecordTestFolder folder;
     try {
         TextList::read(TextList::dueItemsFile);
         FAIL() << "a missing list must be reported";
@@ -77,7 +77,7 @@ TEST(TextList, FindsEntriesIgnoringCase)
     const Lines list{"Customers.BWC", "net 30", "\xC9t\xE9"};
     EXPECT_EQ(TextList::indexOf(list, "customers.bwc"), 0u);
     EXPECT_EQ(TextList::indexOf(list, "NET 30"), 1u);
-    EXPECT_EQ(TextList::indexOf(list, "\xC9t\xE9"), 2u);
+    EXPECT_EQ(TextList::indexOf(list, "\xE9T\xC9"), 2u);
     EXPECT_EQ(TextList::indexOf(list, "NET 3"), std::nullopt);
     EXPECT_EQ(TextList::indexOf({}, ""), std::nullopt);
 }
@@ -114,7 +114,7 @@ TEST(RecentFileList, KeepsTheFourMostRecentDataFiles)
 
 TEST(RecentFileList, IsCreatedWithOneEmptyLineAndSavedOnEveryChoice)
 {
-    SettingsTestFolder folder;
+    RecordTestFolder folder;
     const RecentFileList customers = RecentFileList::customerFiles();
     customers.createIfMissing();
     EXPECT_EQ(folder.bytes("mrucust.txt"), "\r\n");
@@ -167,7 +167,7 @@ TEST(TermsList, CompletesTheTermsForTheChosenDocumentType)
 
 TEST(RecentLogList, IsCreatedWhenMissingAndSavedSortedWithoutDuplicates)
 {
-    SettingsTestFolder folder;
+    RecordTestFolder folder;
     EXPECT_TRUE(RecentLogList::load(TextList::recentLogsFile).empty());
     EXPECT_TRUE(std::filesystem::exists(folder.file("bviewmru.txt")));
     EXPECT_EQ(folder.bytes("bviewmru.txt"), "");
@@ -182,7 +182,7 @@ TEST(RecentLogList, IsCreatedWhenMissingAndSavedSortedWithoutDuplicates)
 
 TEST(StepTexts, NamesAndLoadsTheStepFilesWhole)
 {
-    SettingsTestFolder folder;
+    RecordTestFolder folder;
     EXPECT_EQ(StepTexts::sideTextFile(1), "inv01.txt");
     EXPECT_EQ(StepTexts::sideTextFile(10), "inv10.txt");
     EXPECT_EQ(StepTexts::instructionsFile(3), "step3.txt");

@@ -259,6 +259,7 @@ public:
     explicit AbortAfter(int page) : m_page(page) {}
     void pageStarted(int page) override { m_last = page; }
     bool aborted() const override { return m_last >= m_page; }
+    void reportGone() override {}
 
 private:
     int m_page;

@@ -380,7 +380,10 @@ TEST_F(IniFileTest, ConcurrentWritersFromTwoProcessesLoseNoKey)
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
     const IniFile ini(m_file);
-    EXPECT_EQ(ini.readSections(), std::vector<std::string>{"Shared"});
+    // Whichever process wrote first chose the section's spelling; there is one section.
+    const auto sections = ini.readSections();
+    ASSERT_EQ(sections.size(), 1u);
+    EXPECT_TRUE(sections[0] == "Shared" || sections[0] == "shared") << sections[0];
     EXPECT_EQ(ini.readSection("Shared").size(), 2u * keysPerProcess);
     for (int p = 0; p < 2; ++p) {
         for (int i = 0; i < keysPerProcess; ++i) {

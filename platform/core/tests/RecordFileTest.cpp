@@ -61,6 +61,8 @@ TEST_F(RecordFileTest, PartialTrailingRecordIsIgnoredAndOverwrittenByAppend)
     std::array<std::byte, 4> buffer{};
     EXPECT_TRUE(file.read(0, buffer));
     EXPECT_FALSE(file.read(1, buffer));
+    std::array<std::byte, 12> block{};
+    EXPECT_EQ(file.readRecords(0, block), 1u);
     EXPECT_EQ(file.append(record('c')), 1u);
     EXPECT_EQ(fs::file_size(m_dir / "p.bwi"), 8u);
     ASSERT_TRUE(file.read(1, buffer));
