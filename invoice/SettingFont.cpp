@@ -1,5 +1,6 @@
 #include "invoice/SettingFont.h"
 
+#include "invoice/LayoutContext.h"
 #include "platform/gui/AnsiText.h"
 #include "records/FontStyles.h"
 
@@ -7,11 +8,7 @@ namespace bexa::SettingFont {
 
 QColor colorOf(int windowsColor)
 {
-    if (windowsColor < 0)
-        return Qt::black;
-    const auto value = static_cast<unsigned>(windowsColor);
-    return QColor(static_cast<int>(value & 0xFFu), static_cast<int>((value >> 8) & 0xFFu),
-                  static_cast<int>((value >> 16) & 0xFFu));
+    return windowsColor < 0 ? QColor(Qt::black) : colorFromWindows(windowsColor);
 }
 
 int windowsColorOf(const QColor& color)
