@@ -125,6 +125,18 @@ long double SumInvoiceBalances(const LogFile& log, const ItemFile& items,
                        [](const InvoiceCalculator::Totals& totals) { return totals.due; });
 }
 
+std::vector<long double> InvoiceBalances(const LogFile& log, const ItemFile& items,
+                                         std::span<const std::string> numbers)
+{
+    const std::vector<std::string_view> keys(numbers.begin(), numbers.end());
+    const SumsByNumber sums = sumInvoices(log, items, keys);
+    std::vector<long double> balances;
+    balances.reserve(numbers.size());
+    for (const std::string& number : numbers)
+        balances.push_back(sums.at(number).totals().due);
+    return balances;
+}
+
 DateTimeValue EarliestDate(std::span<const DateTimeValue> dates)
 {
     return dates.empty() ? 0 : *std::min_element(dates.begin(), dates.end());

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace bexa {
 
@@ -19,6 +20,9 @@ long double SumInvoiceTotals(const LogFile& log, const ItemFile& items,
                              std::span<const std::string> numbers);
 long double SumInvoiceBalances(const LogFile& log, const ItemFile& items,
                                std::span<const std::string> numbers);
+// The balance of each number, in order; each file is read once.
+std::vector<long double> InvoiceBalances(const LogFile& log, const ItemFile& items,
+                                         std::span<const std::string> numbers);
 // The smallest and largest date of a digest's rows; 0 for no rows.
 DateTimeValue EarliestDate(std::span<const DateTimeValue> dates);
 DateTimeValue LatestDate(std::span<const DateTimeValue> dates);

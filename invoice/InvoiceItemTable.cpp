@@ -1,0 +1,163 @@
+#include "invoice/InvoiceItemTable.h"
+
+#include "invoice/InvoiceFormats.h"
+#include "invoice/LayoutContext.h"
+#include "invoice/LayoutText.h"
+#include "platform/core/Formatting.h"
+#include "records/Cents.h"
+#include "records/ProductRoutines.h"
+#include "records/Real48.h"
+#include "report/TReportWorks.h"
+
+#include <algorithm>
+#include <cmath>
+#include <span>
+
+namespace bexa {
+
+namespace {
+
+struct ItemColumn {
+    Heading heading;
+    std::string_view title;
+};
+
+constexpr ItemColumn Qty{Heading::Qty, "Qty"};
+constexpr ItemColumn PartNumber{Heading::PartNumber, "Part No."};
+constexpr ItemColumn Product{Heading::ProductName, "Product"};
+constexpr ItemColumn Description{Heading::Description, "Description"};
+constexpr ItemColumn UnitPrice{Heading::UnitCost, "Unit Price"};
+constexpr ItemColumn Discount{Heading::Discount, "Discount"};
+constexpr ItemColumn Total{Heading::Total, "Total"};
+
+constexpr ItemColumn WithProductIDColumns[] = {Qty, PartNumber, Product, Description, UnitPrice, Total};
+constexpr ItemColumn WithoutProductIDColumns[] = {Qty, Product, Description, UnitPrice, Total};
+constexpr ItemColumn DiscountColumns[] = {Product, Qty, Description, UnitPrice, Discount, Total};
+
+constexpr int MaxDecimals = 18;
+
+ItemTableKind tableOf(int format)
+{
+    return InvoiceFormats.at(static_cast<std::size_t>(format)).table;
+}
+
+std::span<const ItemColumn> columnsOf(ItemTableKind table)
+{
+    switch (table) {
+    case ItemTableKind::WithProductID: return WithProductIDColumns;
+    case ItemTableKind::WithoutProductID: return WithoutProductIDColumns;
+    case ItemTableKind::Discount: return DiscountColumns;
+    }
+    return WithProductIDColumns;
+}
+
+WidthSet widthSetOf(ItemTableKind table)
+{
+    switch (table) {
+    case ItemTableKind::WithProductID: return WidthSet::Even;
+    case ItemTableKind::WithoutProductID: return WidthSet::Odd;
+    case ItemTableKind::Discount: return WidthSet::Custom;
+    }
+    return WidthSet::Even;
+}
+
+bool isRightJustified(Heading heading)
+{
+    return heading == Heading::UnitCost || heading == Heading::Discount || heading == Heading::Total;
+}
+
+// Tax2 x quantity x unit cost / 100 as the totals count it, without its sign.
+long double discountAmount(const TLineItem& item)
+{
+    return RoundToCents(Real48::round(item.Quantity * std::fabs(item.Tax2) * item.UnitCost / 100));
+}
+
+} // namespace
+
+InvoiceItemTable::InvoiceItemTable(LayoutContext& context)
+    : m_context(context)
+{
+}
+
+long double InvoiceItemTable::lineAmount(const TLineItem& item)
+{
+    return RoundToCents(Real48::round(item.Quantity * item.UnitCost));
+}
+
+long double InvoiceItemTable::discountedAmount(const TLineItem& item)
+{
+    long double amount = lineAmount(item);
+    long double discount = discountAmount(item);
+    SubtractCents(amount, discount);
+    return amount;
+}
+
+void InvoiceItemTable::PrintItemTableHead(int format)
+{
+    TReportWorks& report = m_context.report;
+    const ItemTableKind table = tableOf(format);
+    const std::span<const ItemColumn> columns = columnsOf(table);
+    const WidthSet widths = widthSetOf(table);
+    const float tableWidth = m_context.tableWidth();
+
+    report.SetReportFont(m_context.sectionFont("LineItemHeader", 12));
+    report.CreateTable(static_cast<int>(columns.size()));
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        const int column = static_cast<int>(c) + 1;
+        const ItemColumn& item = columns[c];
+        const int percent = m_context.layout.columnWidth(item.heading, widths);
+        report.SetColumnWidth(column, static_cast<float>(percent) * tableWidth / 100.0f);
+        report.SetColumnTitle(column, m_context.headingText(sectionOf(item.heading), item.title));
+        report.SetColumnJustify(column, isRightJustified(item.heading) ? jRight : jLeft);
+    }
+    m_context.layout.setWidthType(widths);
+    report.HeaderRule = 1;
+    report.BeginTable();
+}
+
+QString InvoiceItemTable::unitCostText(long double unitCost) const
+{
+    int decimals = 2;
+    if (unitCost < 1)
+        decimals = std::clamp(m_context.readInteger("Formats", "UnitCost", 2), 0, MaxDecimals);
+    return LayoutText::amount(unitCost, decimals);
+}
+
+QString InvoiceItemTable::descriptionText(const TLineItem& item) const
+{
+    const InvoiceDocument& document = m_context.document;
+    if (!document.FMemoFile)
+        return LayoutText::text(item.Description);
+    return LayoutText::text(ExpandFromRecord(*document.FMemoFile, item.ProductID, item.Description));
+}
+
+void InvoiceItemTable::PrintLineItem(int format, const TLineItem& item)
+{
+    TReportWorks& report = m_context.report;
+    const ItemTableKind table = tableOf(format);
+    const std::span<const ItemColumn> columns = columnsOf(table);
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        const int column = static_cast<int>(c) + 1;
+        switch (columns[c].heading) {
+        case Heading::Qty: report.PrintCell(column, LayoutText::quantity(item.Quantity)); break;
+        case Heading::PartNumber: report.PrintCell(column, LayoutText::text(item.ProductID)); break;
+        case Heading::ProductName: report.PrintCell(column, LayoutText::text(item.ProductName)); break;
+        case Heading::Description: report.PrintCell(column, descriptionText(item)); break;
+        case Heading::UnitCost: report.PrintCell(column, unitCostText(item.UnitCost)); break;
+        case Heading::Discount:
+            report.PrintCell(column, LayoutText::text(Format::floatToStrF(
+                                         std::fabs(item.Tax2), FloatFormat::Fixed, 15, 0)) +
+                                         QStringLiteral("%"));
+            break;
+        case Heading::Total:
+            report.PrintCell(column, LayoutText::amount(table == ItemTableKind::Discount
+                                                            ? discountedAmount(item)
+                                                            : lineAmount(item)));
+            break;
+        case Heading::BillTo:
+        case Heading::ShipTo: break;
+        }
+    }
+}
+
+} // namespace bexa

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+
+namespace bexa {
+
+class InvoiceItemTable;
+class InvoicePageHead;
+class LayoutContext;
+
+// An invoice in one of the eight invoice formats: page heads, the item rows paged by
+// MaxLineItems with a footer of carried totals on every full page, then the totals, the
+// statement message and, in I-5 and I-6, the pay coupon. The amounts come from
+// InvoiceCalculator, so the printed total is the one the viewer and mailer compute.
+class InvoiceLayout {
+public:
+    InvoiceLayout(LayoutContext& context, InvoicePageHead& head, InvoiceItemTable& itemTable);
+
+    void RenderInvoice();
+    // The footer of a full page after item index (from 1) with the running total.
+    void PrintPageFooter(int itemIndex, long double running);
+    // "Page", then " k," for every page before n, without the last comma.
+    static QString ForwardPageList(int n);
+    // Caption ending at x inches from the left margin, amount flush right.
+    void PrintTotalLine(const QString& caption, float x, long double amount);
+
+private:
+    int pageCount() const;
+    void printPrintedOnAndPage(const QString& pageText);
+    void printTotals(float x, long double linesTotal, long double tax1, long double tax2);
+    void printTotalText(const QString& caption, float x, const QString& amount);
+    void printStatement();
+    void printPayCoupon();
+
+    LayoutContext& m_context;
+    InvoicePageHead& m_head;
+    InvoiceItemTable& m_itemTable;
+    long double m_carriedTotal = 0;
+    long double m_totalDue = 0;
+};
+
+} // namespace bexa

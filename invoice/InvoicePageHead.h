@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QString>
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace bexa {
+
+class InvoiceItemTable;
+class InvoiceTextItem;
+class LayoutContext;
+
+// The head that begins every page of an invoice: logo, title, the seller's header
+// lines, the Bill To and Ship To blocks, on page 1 the notations, the number and date,
+// the shipping, customer and terms line and the head of the item table.
+class InvoicePageHead {
+public:
+    InvoicePageHead(LayoutContext& context, InvoiceItemTable& itemTable);
+
+    // Logo, title line and the six header lines; I-7 and I-8 add number and date.
+    void PrintInvoiceHeader();
+    void PrintTitleLine();
+    // The whole page head, ending with the item table's head and the rows' font.
+    void PrintInvoiceBody();
+    // Plain notations on one line; "title=value" parts joined by "&" as a table.
+    void PrintNotations(InvoiceTextItem& item, std::string_view section, const std::string& text);
+    std::string FormatCustomerID() const;
+    // The logo at its place, when shown; a picture that cannot be read is no logo.
+    void PrintLogo(bool show);
+
+    // Labels of the shipping, customer and terms line as the last head read them.
+    QString FShippedAlias;
+    QString FCustomerAlias;
+    QString FTermsLabel;
+
+    // "title=value" parts of notations: split at "&", then at each part's first "=";
+    // blank parts are dropped.
+    static std::vector<std::pair<std::string, std::string>> NotationParts(std::string_view text);
+
+private:
+    void printHeaderLine(int line);
+    void printNumberInHeader(const QString& text);
+    void printBlocks();
+    void printNotationsOfFirstPage();
+    std::string completedNotations() const;
+    void printNumberAndDate();
+    void printShipCustomerTerms();
+    // [Translate] key in upper case.
+    QString upperTranslated(std::string_view key, std::string_view fallback) const;
+
+    LayoutContext& m_context;
+    InvoiceItemTable& m_itemTable;
+};
+
+// Line k of a list; empty past its end.
+std::string lineAt(const std::vector<std::string>& lines, std::size_t k);
+
+} // namespace bexa

@@ -1,0 +1,233 @@
+#include "invoice/LayoutContext.h"
+
+#include "invoice/LayoutText.h"
+#include "records/FontStyles.h"
+#include "records/SettingsSections.h"
+#include "report/ReportPrinter.h"
+#include "report/TRWProgress.h"
+#include "report/TReportWorks.h"
+
+#include <QImageReader>
+
+#include <algorithm>
+
+#include <system_error>
+
+namespace bexa {
+
+namespace {
+
+constexpr HeaderLine HeaderLines[] = {HeaderLine::Company,  HeaderLine::Address1,
+                                      HeaderLine::Address2, HeaderLine::Address3,
+                                      HeaderLine::Address4, HeaderLine::Address5};
+
+constexpr int DefaultPrintQuality = 600;
+
+FontSpec arial(int size, FontStyles style)
+{
+    return FontSpec{QStringLiteral("Arial"), size, Qt::black, style};
+}
+
+FontStyles reportStyle(const FontStyleSet& styles)
+{
+    FontStyles style = 0;
+    if (styles.bold)
+        style |= fsBold;
+    if (styles.italic)
+        style |= fsItalic;
+    if (styles.underline)
+        style |= fsUnderline;
+    if (styles.strikeOut)
+        style |= fsStrikeOut;
+    return style;
+}
+
+} // namespace
+
+QColor colorFromWindows(int value)
+{
+    const auto bits = static_cast<unsigned>(value);
+    return QColor(static_cast<int>(bits & 0xFFu), static_cast<int>((bits >> 8) & 0xFFu),
+                  static_cast<int>((bits >> 16) & 0xFFu));
+}
+
+LayoutContext::LayoutContext(TReportWorks& report, InvoiceDocument& document, IniFile settings)
+    : report(report)
+    , document(document)
+    , settings(settings)
+    , layout(std::move(settings), SettingsReader::InvoiceForm)
+{
+    for (std::size_t k = 0; k < headerItems.size(); ++k) {
+        InvoiceTextItem& item = headerItems[k];
+        item.Section = sectionOf(HeaderLines[k]);
+        item.SetReportWorks(&report);
+        item.SetFont(arial(14, k == 0 ? FontStyles{fsBold} : FontStyles{0}));
+        item.Tag = 1;
+        QObject::connect(&item, &RWItem::OnBeforePrint, [this, &item] { RWTextBeforePrint(item); });
+        QObject::connect(&item, &RWItem::OnAfterPrint, [this, &item] { RWTextAfterPrint(item); });
+    }
+    const struct {
+        InvoiceTextItem& item;
+        FontSpec font;
+    } texts[] = {
+        {RWText1, arial(10, fsBold)},
+        {RWText2, arial(10, fsBold | fsItalic | fsUnderline)},
+        {RWText3, arial(10, fsItalic)},
+        {RWStatement, FontSpec{QStringLiteral("OCR-A"), 12, Qt::black, 0}},
+        {RWEnvelopeText, arial(13, fsBold)},
+    };
+    for (const auto& [item, font] : texts) {
+        item.SetReportWorks(&report);
+        item.SetFont(font);
+        item.Tag = 2;
+    }
+    RWEnvelopeText.SetLineFeed(true);
+
+    RWSystem1.SetReportWorks(&report);
+    RWSystem1.SetSystemData(sdDate);
+    RWSystem1.SetPrecedingText(QStringLiteral("Printed on "));
+    RWSystem1.SetFont(arial(10, fsBold));
+    RWSystem3.SetReportWorks(&report);
+    RWSystem3.SetSystemData(sdPageNumber);
+    RWSystem3.SetJustify(jRight);
+    RWSystem3.SetFont(arial(10, fsBold));
+}
+
+std::string LayoutContext::readString(std::string_view section, std::string_view key,
+                                      std::string_view fallback) const
+{
+    return settings.readString(section, key, fallback);
+}
+
+int LayoutContext::readInteger(std::string_view section, std::string_view key, int fallback) const
+{
+    return settings.readInteger(section, key, fallback);
+}
+
+bool LayoutContext::readBool(std::string_view section, std::string_view key, bool fallback) const
+{
+    return settings.readBool(section, key, fallback);
+}
+
+QString LayoutContext::headingText(std::string_view section, std::string_view fallback) const
+{
+    return LayoutText::text(readString(section, "Value", fallback));
+}
+
+QString LayoutContext::translated(std::string_view key, std::string_view fallback) const
+{
+    return LayoutText::text(readString("Translate", key, fallback));
+}
+
+FontSpec LayoutContext::sectionFont(std::string_view section, int defaultSize) const
+{
+    FontSpec font;
+    font.color = colorFromWindows(readInteger(section, "FontColor", 0));
+    font.style = reportStyle(FontStyleAt(readInteger(section, "FontStyle", 0)));
+    font.name = LayoutText::text(readString(section, "FontName", "Arial"));
+    font.size = readInteger(section, "FontSize", defaultSize);
+    return font;
+}
+
+void LayoutContext::PrintSectionText(InvoiceTextItem& item, std::string_view section,
+                                     std::string_view text)
+{
+    if (item.Tag > 1)
+        item.SetFont(sectionFont(section, 10));
+    if (item.Tag > 0) {
+        item.SetText(LayoutText::text(text));
+        item.Print();
+    }
+    stepProgress();
+}
+
+void LayoutContext::RWTextBeforePrint(InvoiceTextItem& item)
+{
+    item.SetTabPosition(item.Tag == 1 ? readInteger(item.Section, "TabPosition", 0) / 100.0f : 0.0f);
+}
+
+void LayoutContext::RWTextAfterPrint(InvoiceTextItem& item)
+{
+    const int lineFeeds = readInteger(item.Section, "LineFeeds", 1);
+    for (int n = 0; n < lineFeeds; ++n)
+        report.NewLine();
+    stepProgress();
+}
+
+bool LayoutContext::stepProgress()
+{
+    if (progress)
+        return progress->StepIt();
+    return report.Running;
+}
+
+void LayoutContext::setCaption(const QString& caption)
+{
+    if (captionHandler)
+        captionHandler(caption);
+}
+
+int LayoutContext::itemCount() const
+{
+    const std::size_t held = isDigest() ? document.FDigestRows.size() : document.FLineItems.size();
+    const int limit = static_cast<int>(std::min<std::size_t>(held, MaxDocumentItems));
+    return std::clamp(document.FItemCount, 0, limit);
+}
+
+float LayoutContext::formatBottomMargin() const
+{
+    return static_cast<float>(layout.bottomMargin(options.format)) / 100.0f;
+}
+
+void LayoutContext::lowerBottom(float inches)
+{
+    report.SetBottomMargin(report.BottomMargin() - inches);
+}
+
+float LayoutContext::PrintableWidth() const
+{
+    if (!layout.printerA4())
+        return 8.5f;
+    int quality = ReportPrinter::instance().resolution();
+    if (quality <= 0)
+        quality = DefaultPrintQuality;
+    int dpi = layout.printerDpiOr(quality);
+    if (dpi <= 0)
+        dpi = quality;
+    if (report.Destination() != dPreview)
+        return static_cast<float>(report.PageWidth()) / static_cast<float>(dpi);
+    float width = static_cast<float>(report.PageWidth()) / ScreenPixelsPerInch *
+                  (100.0f / static_cast<float>(report.ZoomPercent()));
+    if (quality >= 2)
+        width = width * static_cast<float>(quality) / static_cast<float>(dpi);
+    return width;
+}
+
+float LayoutContext::tableWidth() const
+{
+    return PrintableWidth() - report.LeftMargin() - report.RightMargin();
+}
+
+QString LayoutContext::dateText(DateTimeValue value) const
+{
+    return LayoutText::date(document.FDateFormat, value);
+}
+
+const QImage& LayoutContext::picture(const std::filesystem::path& file)
+{
+    std::error_code error;
+    const auto stamp = std::filesystem::last_write_time(file, error);
+    const std::uintmax_t size = error ? 0 : std::filesystem::file_size(file, error);
+    if (error) {
+        m_picture = CachedPicture{};
+        return m_picture.image;
+    }
+    if (m_picture.file != file || m_picture.stamp != stamp || m_picture.size != size) {
+        QImageReader reader(QString::fromStdString(file.string()));
+        reader.setDecideFormatFromContent(true);
+        m_picture = CachedPicture{file, stamp, size, reader.read()};
+    }
+    return m_picture.image;
+}
+
+} // namespace bexa

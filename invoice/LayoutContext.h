@@ -1,0 +1,109 @@
+#pragma once
+
+#include "invoice/InvoiceDocument.h"
+#include "invoice/RenderOptions.h"
+#include "invoice/InvoiceTextItem.h"
+#include "platform/core/IniFile.h"
+#include "records/LayoutSettings.h"
+#include "report/FontSpec.h"
+#include "report/TRWSystem.h"
+
+#include <QImage>
+#include <QString>
+
+#include <array>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace bexa {
+
+class TReportWorks;
+class TRWProgress;
+
+// What every part of a layout shares: the report it draws through, the document, the
+// settings it reads key by key, the form's printable text items and the options of the
+// layout under way.
+class LayoutContext {
+public:
+    LayoutContext(TReportWorks& report, InvoiceDocument& document, IniFile settings);
+    LayoutContext(const LayoutContext&) = delete;
+    LayoutContext& operator=(const LayoutContext&) = delete;
+
+    TReportWorks& report;
+    InvoiceDocument& document;
+    IniFile settings;
+    LayoutSettings layout;
+    RenderOptions options;
+    TRWProgress* progress = nullptr;
+    std::function<void(const QString&)> captionHandler;
+
+    // The six header lines, by HeaderLine; each named after its settings section.
+    std::array<InvoiceTextItem, 6> headerItems;
+    // Bill To and Ship To lines, the pay coupon's lines.
+    InvoiceTextItem RWText1;
+    // Captions of the Bill To and Ship To blocks.
+    InvoiceTextItem RWText2;
+    // Notations and the number line.
+    InvoiceTextItem RWText3;
+    InvoiceTextItem RWStatement;
+    InvoiceTextItem RWEnvelopeText;
+    // "Printed on " and today; the page number.
+    TRWSystem RWSystem1;
+    TRWSystem RWSystem3;
+
+    std::string readString(std::string_view section, std::string_view key,
+                           std::string_view fallback) const;
+    int readInteger(std::string_view section, std::string_view key, int fallback) const;
+    bool readBool(std::string_view section, std::string_view key, bool fallback) const;
+    // A heading or caption: [section] Value.
+    QString headingText(std::string_view section, std::string_view fallback) const;
+    // [Translate] key.
+    QString translated(std::string_view key, std::string_view fallback) const;
+    // FontName, FontSize, FontStyle and FontColor of a section.
+    FontSpec sectionFont(std::string_view section, int defaultSize) const;
+
+    // Tag above 1: the item's font from the section; tag above 0: the item prints text.
+    // The progress window steps either way.
+    void PrintSectionText(InvoiceTextItem& item, std::string_view section, std::string_view text);
+
+    // One step of the progress window; false once the report was aborted.
+    bool stepProgress();
+    void setCaption(const QString& caption);
+
+    bool isDigest() const { return document.FDocumentMode == dmDigest; }
+    // FItemCount within 0..MaxDocumentItems and the entries the document holds.
+    int itemCount() const;
+    // The bottom margin of the chosen format, in inches.
+    float formatBottomMargin() const;
+    // Moves the bottom margin further down the page for the rest of the page.
+    void lowerBottom(float inches);
+    // The paper width the item table is measured against, in inches.
+    float PrintableWidth() const;
+    // PrintableWidth less the left and right margins.
+    float tableWidth() const;
+    // The report's date texts in the document's format.
+    QString dateText(DateTimeValue value) const;
+
+    // The picture in a file, loaded once while the file stays the same; a null image
+    // when it cannot be read.
+    const QImage& picture(const std::filesystem::path& file);
+
+private:
+    void RWTextBeforePrint(InvoiceTextItem& item);
+    void RWTextAfterPrint(InvoiceTextItem& item);
+
+    struct CachedPicture {
+        std::filesystem::path file;
+        std::filesystem::file_time_type stamp;
+        std::uintmax_t size = 0;
+        QImage image;
+    };
+    CachedPicture m_picture;
+};
+
+// A Windows colour value (0x00BBGGRR) as a colour.
+QColor colorFromWindows(int value);
+
+} // namespace bexa

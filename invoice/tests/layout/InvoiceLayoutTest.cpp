@@ -1,0 +1,321 @@
+#include "invoice/tests/layout/InvoicePrintFixture.h"
+
+#include "invoice/InvoiceFormats.h"
+#include "invoice/TInvoiceForm.h"
+#include "platform/core/Formatting.h"
+#include "records/DataFile.h"
+
+#include <QRegularExpression>
+
+namespace bexa::testsupport {
+namespace {
+
+// A pattern found on page `page` (from 0), or anywhere for -1.
+struct Expected {
+    int page;
+    QString pattern;
+};
+
+struct PrintCase {
+    std::string name{};
+    int format = 0;
+    std::function<void(IniFile&)> settings{};
+    std::function<InvoiceDocument()> document{};
+    std::function<void(TInvoiceForm&)> prepare{};
+    int pages = 1;
+    std::vector<Expected> present{};
+    std::vector<QString> absent{};
+};
+
+Expected any(const char* pattern)
+{
+    return {-1, QString::fromUtf8(pattern)};
+}
+
+Expected onPage(int page, const char* pattern)
+{
+    return {page, QString::fromUtf8(pattern)};
+}
+
+std::vector<TLineItem> itemsCosting1To(int n)
+{
+    std::vector<TLineItem> items;
+    for (int i = 1; i <= n; ++i)
+        items.push_back(InvoicePrintFixture::item("Item" + Format::intToStr(i), 1, i));
+    return items;
+}
+
+const std::string NotationsFull =
+    "Deliver to the rear loading dock between eight and noon on weekdays, ring the bell twice TAILWORDS";
+const std::string Notations76Head = NotationsFull.substr(0, 76);
+
+class InvoiceLayoutTest : public InvoicePrintFixture {
+protected:
+    void SetUp() override
+    {
+        InvoicePrintFixture::SetUp();
+        OverflowFile overflow = OpenOverflowFile(OverflowFileName);
+        overflow.append(OverflowRecord{"1075", std::string(75, 'x') + " TAILWORDS", "UPS"});
+        overflow.append(OverflowRecord{"1076", NotationsFull, "UPS"});
+    }
+
+    void check(const PrintCase& printCase)
+    {
+        SCOPED_TRACE(printCase.name);
+        std::filesystem::remove(settingsFile());
+        IniFile ini = settings();
+        if (printCase.settings)
+            printCase.settings(ini);
+        const auto pdf = print(printCase.document(), printCase.format, printCase.prepare);
+        const QStringList printed = pages(pdf);
+        const QString all = printed.join(QLatin1Char('\f'));
+        ASSERT_EQ(printed.size(), printCase.pages) << all.toStdString();
+        for (const Expected& expected : printCase.present) {
+            const QRegularExpression pattern(expected.pattern);
+            const QString& where = expected.page < 0 ? all : printed.at(expected.page);
+            EXPECT_TRUE(pattern.match(where).hasMatch())
+                << "missing " << expected.pattern.toStdString() << " in\n" << where.toStdString();
+        }
+        for (const QString& absent : printCase.absent)
+            EXPECT_FALSE(QRegularExpression(absent).match(all).hasMatch())
+                << "unexpected " << absent.toStdString() << " in\n" << all.toStdString();
+    }
+};
+
+InvoiceDocument oneItem(double tax1, double tax2)
+{
+    return InvoicePrintFixture::invoice({InvoicePrintFixture::item("Widget", 2, 10.0, tax1, tax2)});
+}
+
+std::vector<PrintCase> printCases()
+{
+    std::vector<PrintCase> cases{
+        {.name = "tax 1 on one item",
+         .document = [] { return oneItem(7, 0); },
+         .present = {any(R"(2\s+ID-Widget\s+Widget\s+About Widget\s+\$10\.00\s+\$20\.00)"),
+                     any(R"(SubTotal:\s+\$20\.00)"), any(R"(Tax 1:\s+\$1\.40)"),
+                     any(R"(Total Due:\s+\$21\.40)"), any(R"(Credit:\s+\(\$0\.00\))")},
+         .absent = {"Tax 2:", "Page "}},
+        {.name = "discount folded into the rows of I-7",
+         .format = 6,
+         .document = [] { return oneItem(7, -10); },
+         .present = {any(R"(Widget\s+2\s+About Widget\s+\$10\.00\s+10%\s+\$18\.00)"),
+                     any(R"(SubTotal:\s+\$18\.00)"), any(R"(Tax 1:\s+\$1\.26)"),
+                     any(R"(Total Due:\s+\$19\.26)"), any(R"(No\. 1001)"), any(R"(DATE: Dec 15, 2026)")},
+         .absent = {"Tax 2:", "INVOICE NUMBER"}},
+        {.name = "discount as a second tax in I-1",
+         .document = [] { return oneItem(7, -10); },
+         .present = {any(R"(\$10\.00\s+\$20\.00)"), any(R"(SubTotal:\s+\$20\.00)"),
+                     any(R"(Tax 2:\s+\(\$2\.00\)\s*\n[^\n]*Tax 1:\s+\$1\.26)"),
+                     any(R"(Total Due:\s+\$19\.26)")}},
+        {.name = "credit of ten percent",
+         .document =
+             [] {
+                 InvoiceDocument document = oneItem(7, 0);
+                 document.FCredit = 10;
+                 return document;
+             },
+         .present = {any(R"(Credit \(Dec 01, 2026\):\s+\(\$2\.14\))"), any(R"(Total Due:\s+\$19\.26)")}},
+        {.name = "credit amount above the total",
+         .document =
+             [] {
+                 InvoiceDocument document = oneItem(7, 0);
+                 document.FCredit = 25;
+                 document.FCreditIsAmount = true;
+                 return document;
+             },
+         .present = {any(R"(\(\$25\.00\))"), any(R"(Account Balance:\s+\$3\.60)")},
+         .absent = {"Total Due"}},
+        {.name = "a one-cent credit prints with ShowCredits off",
+         .settings = [](IniFile& ini) { ini.writeBool("Report", "ShowCredits", false); },
+         .document =
+             [] {
+                 InvoiceDocument document = oneItem(0, 0);
+                 document.FCredit = 0.01L;
+                 document.FCreditIsAmount = true;
+                 return document;
+             },
+         .present = {any(R"(Credit \(Dec 01, 2026\):\s+\(\$0\.01\))"), any(R"(Total Due:\s+\$19\.99)")}},
+        {.name = "no credit line with ShowCredits off",
+         .settings = [](IniFile& ini) { ini.writeBool("Report", "ShowCredits", false); },
+         .document = [] { return oneItem(0, 0); },
+         .absent = {"Credit"}},
+        {.name = "shipping to the cent, quantities with their decimals, empty lines skipped",
+         .document =
+             [] {
+                 InvoiceDocument document =
+                     InvoicePrintFixture::invoice({InvoicePrintFixture::item("Gadget", 1.25L, 3.5), InvoicePrintFixture::item("Ghost", 0, 99), InvoicePrintFixture::item("Bolt", 0.125L, 8)});
+                 document.FShipping = 1234.56L;
+                 return document;
+             },
+         .present = {any(R"(1\.25\s+ID-Gadget[^\n]*\$3\.50\s+\$4\.38)"), any(R"(0\.125\s+ID-Bolt[^\n]*\$1\.00)"),
+                     any(R"(SubTotal:\s+\$5\.38)"), any(R"(Shipping:\s+\$1,234\.56)"),
+                     any(R"(Total Due:\s+\$1,239\.94)")},
+         .absent = {"Ghost", "E\\+"}},
+        {.name = "an estimate",
+         .document =
+             [] {
+                 InvoiceDocument document = oneItem(7, 0);
+                 document.FDocumentTitle = "Rough Estimate";
+                 return document;
+             },
+         .present = {any(R"(Estimate:\s+\$21\.40)"), any("ROUGH ESTIMATE NUMBER: 1001")},
+         .absent = {"Total Due"}},
+        {.name = "ten items on ten-item pages",
+         .settings = [](IniFile& ini) { ini.writeInteger("InvoiceFormat", "MaxLineItems", 10); },
+         .document = [] { return InvoicePrintFixture::invoice(itemsCosting1To(10)); },
+         .pages = 2,
+         .present = {onPage(0, R"(Printed on Dec 17, 2026)"), onPage(0, R"(Page 1\n)"),
+                     onPage(0, R"(Subtotal \(10 Items\):\s+\$55\.00)"), onPage(1, R"(Page\s+2 of\s+2)"),
+                     onPage(1, R"(SubTotal \(10 Items\):\s+\$55\.00)"), onPage(1, R"(Total Due:\s+\$55\.00)"),
+                     onPage(1, "Bill To")},
+         .absent = {"Page\\s+1 of", "Forward"}},
+        {.name = "twenty-one items on ten-item pages",
+         .settings = [](IniFile& ini) { ini.writeInteger("InvoiceFormat", "MaxLineItems", 10); },
+         .document = [] { return InvoicePrintFixture::invoice(itemsCosting1To(21)); },
+         .pages = 3,
+         .present = {onPage(0, R"(Page\s+1 of\s+3)"), onPage(0, R"(Subtotal \(10 Items\):\s+\$55\.00)"),
+                     onPage(1, R"(Page\s+2 of\s+3)"), onPage(1, R"(Forward \(Page 1\):\s+\$55\.00)"),
+                     onPage(1, R"(Total \(Page 2\):\s+\$155\.00)"),
+                     onPage(1, R"(Subtotal \(20 Items\):\s+\$210\.00)"), onPage(2, "ID-Item21"),
+                     onPage(2, R"(Page\s+3 of\s+3)"), onPage(2, R"(SubTotal \(21 Items\):\s+\$231\.00)"),
+                     onPage(2, R"(Total Due:\s+\$231\.00)")}},
+        {.name = "rows per page kept within 1 to 13",
+         .settings = [](IniFile& ini) { ini.writeInteger("InvoiceFormat", "MaxLineItems", 0); },
+         .document = [] { return InvoicePrintFixture::invoice(itemsCosting1To(2)); },
+         .pages = 3},
+        {.name = "notations of 75 characters print as they are",
+         .document =
+             [] {
+                 InvoiceDocument document = oneItem(0, 0);
+                 document.FInvoiceNumber = "1075";
+                 document.FNotations = std::string(75, 'x');
+                 return document;
+             },
+         .present = {any("x{75}")},
+         .absent = {"TAILWORDS"}},
+        {.name = "notations of 76 characters are completed from the overflow file",
+         .document =
+             [] {
+                 InvoiceDocument document = oneItem(0, 0);
+                 document.FInvoiceNumber = "1076";
+                 document.FNotations = Notations76Head;
+                 return document;
+             },
+         .present = {any("ring the bell twice TAILWORDS")}},
+        {.name = "notations as a table",
+         .document =
+             [] {
+                 InvoiceDocument document = oneItem(0, 0);
+                 document.FNotations = "PO=1234&Job=Roof& &A=1&B=2&C=3&Dock=7";
+                 return document;
+             },
+         .present = {any(R"(PO\s+Job\s+A\s+B\s+C)"), any(R"(1234\s+Roof\s+1\s+2\s+3)"), any(R"(Dock\s*\n\s*7)")}},
+        {.name = "customer ID with its own format",
+         .settings =
+             [](IniFile& ini) {
+                 ini.writeBool("Suppression", "CustomerID", false);
+                 ini.writeInteger("Formats", "CustomerID", 3);
+             },
+         .document = [] { return oneItem(0, 0); },
+         .present = {any(R"(Shipped: UPS\s+Customer: FD \(AWC\)\s+Terms: Net 30)")}},
+        {.name = "reprint notice, terms and message",
+         .document = [] { return oneItem(0, 0); },
+         .prepare =
+             [](TInvoiceForm& form) {
+                 form.Settings().writeString("Reprint", "Notice", "COPY");
+                 form.Settings().writeString("Reprint", "Terms", "PAID");
+                 form.Settings().writeString("Reprint", "Message", "Thank you");
+             },
+         .present = {any("INVOICE - COPY"), any("Terms: PAID"), any(R"(Thank you\s+Total Due:)")},
+         .absent = {"Net 30"}},
+        {.name = "envelope to the billing address",
+         .format = EnvelopeFormat,
+         .document = [] { return oneItem(0, 0); },
+         .present = {any(R"(Seller Ltd\s*\n\s*1 Main Street\s*\n\s*Springfield)"),
+                     any(R"(Billy Payer\s*\n\s*Payer Inc\s*\n\s*2 Bill Road)")},
+         .absent = {"Front Desk", "Widget"}},
+        {.name = "envelope to the customer without contact and return address",
+         .format = EnvelopeFormat,
+         .settings =
+             [](IniFile& ini) {
+                 ini.writeBool("Envelope", "UseBillingAddress", false);
+                 ini.writeInteger("Envelope", "ContactName", 0);
+                 ini.writeBool("Suppression", "EnvelopeReturnAddress", true);
+             },
+         .document = [] { return oneItem(0, 0); },
+         .present = {any(R"(Acme Widget Corporation\s*\n\s*3 Ship Lane)")},
+         .absent = {"Front Desk", "Seller Ltd", "Billy Payer"}},
+    };
+
+    // Headings and blocks of each invoice format.
+    for (int format = 0; format < EnvelopeFormat; ++format) {
+        const InvoiceFormatInfo& info = InvoiceFormats.at(static_cast<std::size_t>(format));
+        PrintCase formatCase{.name = std::string(info.text), .format = format};
+        formatCase.settings = [](IniFile& ini) {
+            ini.writeInteger("PageMargins", "Bottom5", 300);
+            ini.writeInteger("PageMargins", "Bottom6", 300);
+        };
+        formatCase.document = [] { return oneItem(7, 0); };
+        switch (info.table) {
+        case ItemTableKind::WithProductID:
+            formatCase.present.push_back(any(R"(Qty\s+Part No\.\s+Product\s+Description\s+Unit Price\s+Total)"));
+            break;
+        case ItemTableKind::WithoutProductID:
+            formatCase.present.push_back(any(R"(Qty\s+Product\s+Description\s+Unit Price\s+Total)"));
+            formatCase.absent.push_back("Part No\\.");
+            break;
+        case ItemTableKind::Discount:
+            formatCase.present.push_back(any(R"(Product\s+Qty\s+Description\s+Unit Price\s+Discoun)"));
+            break;
+        }
+        if (info.shipTo)
+            formatCase.present.push_back(any(R"(Bill To\s+Ship To\s*\n\s*\n\s*Billy Payer\s+Front Desk)"));
+        else
+            formatCase.absent.push_back("Ship To|Front Desk");
+        if (info.payCoupon) {
+            formatCase.present.push_back(any("Please return bottom portion with your payment"));
+            formatCase.present.push_back(any(R"(Pay this amount: \$21\.40)"));
+            formatCase.present.push_back(any(R"(Invoice Date Dec 15, 2026)"));
+        } else {
+            formatCase.absent.push_back("Please return");
+        }
+        if (hasNumberInHeader(format))
+            formatCase.present.push_back(any(R"(No\. 1001)"));
+        else
+            formatCase.present.push_back(any(R"(INVOICE NUMBER: 1001\s+DATE: Dec 15, 2026)"));
+        cases.push_back(formatCase);
+    }
+    return cases;
+}
+
+TEST_F(InvoiceLayoutTest, PrintedDocuments)
+{
+    for (const PrintCase& printCase : printCases())
+        check(printCase);
+}
+
+TEST_F(InvoiceLayoutTest, EnvelopeIsOneLandscapePage)
+{
+    const QString pdfInfo = info(print(oneItem(0, 0), EnvelopeFormat));
+    EXPECT_TRUE(pdfInfo.contains(QStringLiteral("Page size:       666 x 306 pts"))) << pdfInfo.toStdString();
+    EXPECT_TRUE(pdfInfo.contains(QStringLiteral("Pages:           1")));
+}
+
+TEST_F(InvoiceLayoutTest, ConfiguredFontsReachThePrintFile)
+{
+    IniFile ini = settings();
+    ini.writeString("LineItems", "FontName", "Courier New");
+    ini.writeInteger("LineItems", "FontStyle", 1);
+    ini.writeString("Statement", "FontName", "Times New Roman");
+    ini.writeInteger("Statement", "FontStyle", 2);
+    ini.writeInteger("Company", "FontStyle", 99);
+    InvoiceDocument document = oneItem(0, 0);
+    document.FStatementMessage = "Thank you";
+    const QString used = fonts(print(std::move(document)));
+    EXPECT_TRUE(used.contains(QStringLiteral("LiberationMono-Bold"))) << used.toStdString();
+    EXPECT_TRUE(used.contains(QStringLiteral("LiberationSerif-Italic"))) << used.toStdString();
+}
+
+} // namespace
+} // namespace bexa::testsupport
