@@ -36,7 +36,7 @@ void roundTo(DecimalDigits& number, long long count)
 // d.ddddddddddddddddde+x: the magnitude to 18 significant digits, correctly rounded
 // (ties to even) either way. The double routine is many times faster than the extended
 // one and serves every value a double holds exactly, as all 6-byte reals are.
-std::to_chars_result scientific(char* first, char* last, long double magnitude)
+std::to_chars_result writeScientific(char* first, char* last, long double magnitude)
 {
     constexpr int decimals = DecimalDigits::maxPrecision - 1;
     if (magnitude <= std::numeric_limits<double>::max()) {
@@ -66,7 +66,7 @@ DecimalDigits DecimalDigits::of(long double value, int precision, int decimals)
         return number;
     }
     char text[64];
-    const auto written = scientific(text, text + sizeof text, std::fabs(value));
+    const auto written = writeScientific(text, text + sizeof text, std::fabs(value));
     const std::string_view scientific(text, written.ptr - text);
     const std::size_t e = scientific.find('e');
     number.digits.push_back(scientific[0]);
