@@ -1,6 +1,7 @@
 #include "invoice/TInvoiceForm.h"
 
 #include "invoice/InvoiceFormats.h"
+#include "invoice/InvoicePreviewWindow.h"
 #include "invoice/InvoiceRenderer.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/gui/AnsiText.h"
@@ -58,6 +59,7 @@ TInvoiceForm::TInvoiceForm(QWidget* parent)
     m_renderer->SetProgress(RWProgress1);
     m_renderer->SetCaptionHandler([this](const QString& caption) { setWindowTitle(caption); });
     connect(ReportWorks1, &TReportWorks::OnNewPage, this, &TInvoiceForm::ReportWorks1NewPage);
+    new InvoicePreviewWindow(*this);
 }
 
 TInvoiceForm::~TInvoiceForm() = default;

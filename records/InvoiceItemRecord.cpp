@@ -30,10 +30,11 @@ InvoiceItemRecord InvoiceItemRecord::decode(std::span<const std::byte> bytes)
     record.ProductID = RecordBytes::readString(bytes, ProductIDAt, ProductIDLength);
     record.ProductName = RecordBytes::readString(bytes, ProductNameAt, ProductNameLength);
     record.Description = RecordBytes::readString(bytes, DescriptionAt, DescriptionLength);
-    record.Quantity = RecordBytes::readReal48(bytes, QuantityAt);
-    record.Tax1 = RecordBytes::readReal48(bytes, Tax1At);
-    record.Tax2 = RecordBytes::readReal48(bytes, Tax2At);
-    record.UnitCost = RecordBytes::readReal48(bytes, UnitCostAt);
+    const auto amounts = amountsOf(bytes);
+    record.Quantity = amounts[0];
+    record.Tax1 = amounts[1];
+    record.Tax2 = amounts[2];
+    record.UnitCost = amounts[3];
     return record;
 }
 
@@ -57,6 +58,12 @@ void InvoiceItemRecord::encode(std::span<std::byte> bytes) const
 std::string_view InvoiceItemRecord::numberOf(std::span<const std::byte> bytes)
 {
     return RecordBytes::viewString(bytes, 0, InvoiceNumberLength);
+}
+
+std::array<long double, 4> InvoiceItemRecord::amountsOf(std::span<const std::byte> bytes)
+{
+    return {RecordBytes::readReal48(bytes, QuantityAt), RecordBytes::readReal48(bytes, Tax1At),
+            RecordBytes::readReal48(bytes, Tax2At), RecordBytes::readReal48(bytes, UnitCostAt)};
 }
 
 } // namespace bexa

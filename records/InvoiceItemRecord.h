@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <span>
 #include <string>
@@ -30,6 +31,8 @@ struct InvoiceItemRecord {
     // Throws Real48RangeError when an amount does not fit a 6-byte real.
     void encode(std::span<std::byte> bytes) const;
     static std::string_view numberOf(std::span<const std::byte> bytes);
+    // Quantity, Tax1, Tax2 and UnitCost without decoding the texts.
+    static std::array<long double, 4> amountsOf(std::span<const std::byte> bytes);
 
     friend bool operator==(const InvoiceItemRecord&, const InvoiceItemRecord&) = default;
 };

@@ -1,5 +1,6 @@
 #include "records/Real48.h"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 
@@ -11,6 +12,20 @@ constexpr int Bias = 129;
 constexpr int FractionBits = 39;
 constexpr std::uint64_t FractionMask = (std::uint64_t{1} << FractionBits) - 1;
 constexpr std::uint64_t SignBit = std::uint64_t{1} << FractionBits;
+
+// 2^(biased - Bias - FractionBits) for every biased exponent: the 40-bit mantissa times it
+// is the exact value, without a library call per amount.
+constexpr std::array<long double, 256> Scales = [] {
+    std::array<long double, 256> scales{};
+    long double scale = 1;
+    for (int i = 0; i < Bias + FractionBits; ++i)
+        scale /= 2;
+    for (long double& entry : scales) {
+        entry = scale;
+        scale *= 2;
+    }
+    return scales;
+}();
 
 } // namespace
 
@@ -57,8 +72,7 @@ long double decode(std::span<const std::byte, Size> bytes)
     for (std::size_t i = Size - 1; i >= 1; --i)
         bits = (bits << 8) | std::to_integer<std::uint64_t>(bytes[i]);
     const long double magnitude =
-        std::ldexp(1.0L + std::ldexp(static_cast<long double>(bits & FractionMask), -FractionBits),
-                   biased - Bias);
+        static_cast<long double>((bits & FractionMask) | (FractionMask + 1)) * Scales[biased];
     return (bits & SignBit) != 0 ? -magnitude : magnitude;
 }
 

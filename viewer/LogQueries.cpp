@@ -60,8 +60,13 @@ bool ItemMatches(const InvoiceItemRecord& item, const SearchTerm& term)
     const std::string& text = term.text();
     return Contains(item.InvoiceNumber, text) || Contains(item.ProductID, text)
         || Contains(item.ProductName, text) || Contains(item.Description, text)
-        || term.occursInNumber(item.Quantity) || term.occursInNumber(item.Tax1)
-        || term.occursInNumber(item.Tax2) || term.occursInNumber(item.UnitCost);
+        || ItemAmountsMatch({item.Quantity, item.Tax1, item.Tax2, item.UnitCost}, term);
+}
+
+bool ItemAmountsMatch(const std::array<long double, 4>& amounts, const SearchTerm& term)
+{
+    return std::any_of(amounts.begin(), amounts.end(),
+                       [&](long double amount) { return term.occursInNumber(amount); });
 }
 
 bool ItemMatches(const InvoiceItemRecord& item, std::string_view term)

@@ -21,6 +21,9 @@ bool InvoiceMatches(const InvoiceRecord& record, std::string_view term, bool inc
 // The term inside one of the item's texts or its amounts printed in general format.
 bool ItemMatches(const InvoiceItemRecord& item, const SearchTerm& term);
 bool ItemMatches(const InvoiceItemRecord& item, std::string_view term);
+// The term inside one of an item's amounts (Quantity, Tax1, Tax2, UnitCost) printed in
+// general format.
+bool ItemAmountsMatch(const std::array<long double, 4>& amounts, const SearchTerm& term);
 
 // "AGING: n": the invoice is n days old or older and its status is not "PAID".
 bool MatchesAgingTerm(std::string_view status, const SearchTerm& term, DateTimeValue invoiceDate);

@@ -2,18 +2,19 @@
 
 #include "viewer/LogQueries.h"
 
-#include <cstring>
+#include <string_view>
 
 namespace bexa::LogSearch {
 
 namespace {
 
 // Every text field lies inside the record's bytes, so a term that is not there cannot
-// occur in any of them.
+// occur in any of them. find, not memmem: memmem's setup per call outweighs a record.
 bool bytesMayHold(std::span<const std::byte> bytes, const SearchTerm& term)
 {
     const std::string& text = term.text();
-    return !text.empty() && ::memmem(bytes.data(), bytes.size(), text.data(), text.size()) != nullptr;
+    const std::string_view record(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    return !text.empty() && record.find(text) != std::string_view::npos;
 }
 
 bool worthDecoding(std::span<const std::byte> bytes, const SearchTerm& term)
@@ -42,9 +43,16 @@ std::unordered_set<std::string> numbersWithMatchingItems(const ItemFile& items,
 {
     std::unordered_set<std::string> numbers;
     items.scan([&](std::size_t, std::span<const std::byte> bytes) {
-        if (worthDecoding(bytes, term) && !numbers.contains(std::string(InvoiceItemRecord::numberOf(bytes)))
-            && ItemMatches(InvoiceItemRecord::decode(bytes), term))
-            numbers.emplace(InvoiceItemRecord::numberOf(bytes));
+        const std::string_view number = InvoiceItemRecord::numberOf(bytes);
+        // Item texts can hold the term only when the bytes do; the amounts read apart.
+        if (bytesMayHold(bytes, term)) {
+            if (!numbers.contains(std::string(number))
+                && ItemMatches(InvoiceItemRecord::decode(bytes), term))
+                numbers.emplace(number);
+        } else if (term.mayOccurInNumber()
+                   && ItemAmountsMatch(InvoiceItemRecord::amountsOf(bytes), term)) {
+            numbers.emplace(number);
+        }
         return true;
     });
     return numbers;

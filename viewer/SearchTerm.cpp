@@ -7,13 +7,15 @@
 
 #include <algorithm>
 #include <bitset>
+#include <cstring>
+#include <limits>
 
 namespace bexa {
 
 namespace {
 
 constexpr std::size_t MaxTermLength = 255;
-constexpr std::size_t MaxRememberedNumbers = 1 << 16;
+constexpr int RememberedNumberBits = 16;
 
 // The upper-cased text before the first ":" and the text after it; no ":" gives an
 // empty prefix.
@@ -137,18 +139,30 @@ SearchTerm::SearchTerm(std::string_view term)
     m_mayOccurInDate = !m_text.empty() && allIn(m_text, dateCharacters(locale));
 }
 
+SearchTerm::ValueBits SearchTerm::bitsOf(long double value)
+{
+    // The x87 extended format: a 64-bit mantissa, then sign and exponent in 16 bits; the
+    // bytes after them are padding.
+    static_assert(std::numeric_limits<long double>::digits == 64);
+    ValueBits bits;
+    std::memcpy(&bits.mantissa, &value, sizeof bits.mantissa);
+    std::memcpy(&bits.signAndExponent, reinterpret_cast<const char*>(&value) + sizeof bits.mantissa,
+                sizeof bits.signAndExponent);
+    return bits;
+}
+
 bool SearchTerm::occursInNumber(long double value) const
 {
     if (!m_mayOccurInNumber)
         return false;
-    const auto remembered = m_numberResults.find(value);
-    if (remembered != m_numberResults.end())
-        return remembered->second;
-    if (m_numberResults.size() >= MaxRememberedNumbers)
-        m_numberResults.clear();
-    const bool occurs = Contains(Format::floatToStr(value), m_text);
-    m_numberResults.emplace(value, occurs);
-    return occurs;
+    if (m_numberResults.empty())
+        m_numberResults.resize(std::size_t{1} << RememberedNumberBits);
+    const ValueBits bits = bitsOf(value);
+    const std::uint64_t hash = (bits.mantissa ^ bits.signAndExponent) * 0x9E3779B97F4A7C15u;
+    Remembered& slot = m_numberResults[hash >> (64 - RememberedNumberBits)];
+    if (!slot.known || slot.bits != bits)
+        slot = {bits, true, Contains(Format::floatToStr(value), m_text)};
+    return slot.occurs;
 }
 
 } // namespace bexa

@@ -2,10 +2,11 @@
 
 #include "platform/core/DateTime.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 namespace bexa {
 
@@ -53,7 +54,22 @@ private:
     std::optional<DateRange> m_dateRange;
     bool m_mayOccurInNumber = false;
     bool m_mayOccurInDate = false;
-    mutable std::unordered_map<long double, bool> m_numberResults;
+
+    // The value's bits: equal bits print alike.
+    struct ValueBits {
+        std::uint64_t mantissa = 0;
+        std::uint16_t signAndExponent = 0;
+        friend bool operator==(const ValueBits&, const ValueBits&) = default;
+    };
+    static ValueBits bitsOf(long double value);
+    // The results for recent values, one slot per hash of the value's bits; a newer value
+    // takes the slot over.
+    struct Remembered {
+        ValueBits bits;
+        bool known = false;
+        bool occurs = false;
+    };
+    mutable std::vector<Remembered> m_numberResults;
 };
 
 } // namespace bexa

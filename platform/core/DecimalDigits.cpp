@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace bexa {
 
@@ -32,6 +33,20 @@ void roundTo(DecimalDigits& number, long long count)
     }
 }
 
+// d.ddddddddddddddddde+x: the magnitude to 18 significant digits, correctly rounded
+// (ties to even) either way. The double routine is many times faster than the extended
+// one and serves every value a double holds exactly, as all 6-byte reals are.
+std::to_chars_result writeScientific(char* first, char* last, long double magnitude)
+{
+    constexpr int decimals = DecimalDigits::maxPrecision - 1;
+    if (magnitude <= std::numeric_limits<double>::max()) {
+        const auto narrow = static_cast<double>(magnitude);
+        if (narrow == magnitude)
+            return std::to_chars(first, last, narrow, std::chars_format::scientific, decimals);
+    }
+    return std::to_chars(first, last, magnitude, std::chars_format::scientific, decimals);
+}
+
 } // namespace
 
 DecimalDigits DecimalDigits::of(long double value, int precision, int decimals)
@@ -50,10 +65,8 @@ DecimalDigits DecimalDigits::of(long double value, int precision, int decimals)
         number.negative = false;
         return number;
     }
-    // d.ddddddddddddddddde+x: 18 significant digits, correctly rounded.
     char text[64];
-    const auto written = std::to_chars(text, text + sizeof text, std::fabs(value),
-                                       std::chars_format::scientific, maxPrecision - 1);
+    const auto written = writeScientific(text, text + sizeof text, std::fabs(value));
     const std::string_view scientific(text, written.ptr - text);
     const std::size_t e = scientific.find('e');
     number.digits.push_back(scientific[0]);

@@ -150,6 +150,7 @@ def check_real48():
 
     raws = [bytes(rng.randrange(256) for _ in range(6)) for _ in range(300)]
     raws += [bytes([0]) + bytes(rng.randrange(256) for _ in range(5)) for _ in range(20)]
+    raws += [bytes([edge]) + bytes(rng.randrange(256) for _ in range(5)) for edge in (1, 2, 254, 255)]
     got = tool("decode-real48", stdin="".join(raw.hex() + "\n" for raw in raws))
     for raw, line in zip(raws, got):
         check(float.fromhex(line) == real48_decode(raw), f"decode {raw.hex()}: {line}")

@@ -269,10 +269,13 @@ TEST_F(LogQueries, WholeFileSearchesAgreeWithRecordByRecordMatching)
         item.InvoiceNumber = record.InvoiceNumber;
         item.ProductName = i % 5 == 0 ? "Gadget" : "Widget";
         item.UnitCost = Real48::round(i * 1.25L);
+        item.Quantity = i % 4 + 1;
+        item.Tax2 = i % 6 == 0 ? -10 : 0;
+        item.Description = "Size " + std::to_string(i);
         items.append(item);
     }
     for (const char* text : {"Gadget", "N1", "0", "3.75", "DATES: 1-10", "AGING: 30",
-                             "11/05/98 - 11/09/98", "November 0", "none"}) {
+                             "11/05/98 - 11/09/98", "November 0", "none", "1.25", "-1", "4", "17"}) {
         const SearchTerm term(text);
         std::vector<std::size_t> invoices;
         std::unordered_set<std::string> numbers;

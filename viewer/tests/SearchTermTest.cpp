@@ -1,7 +1,14 @@
+#include "platform/core/Formatting.h"
 #include "platform/core/LocaleInfo.h"
+#include "records/Real48.h"
+#include "records/StringHelpers.h"
 #include "viewer/SearchTerm.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
 
 namespace bexa {
 namespace {
@@ -44,6 +51,27 @@ TEST(SearchTerm, KnowsWhereTheTextCannotOccur)
     EXPECT_TRUE(SearchTerm("December 05, 1998").mayOccurInDate());
     EXPECT_FALSE(SearchTerm("12/05").mayOccurInDate());
     EXPECT_FALSE(SearchTerm("Widget!").mayOccurInDate());
+}
+
+TEST(SearchTerm, RemembersNumbersWithoutChangingAnswers)
+{
+    LocaleInfo::setCurrent(LocaleInfo::us());
+    // More distinct values than slots, each met twice, so that slots are taken over.
+    std::mt19937_64 random(1998);
+    std::vector<long double> values;
+    for (int i = 0; i < 40'000; ++i) {
+        const long double cents = static_cast<long double>(random() % 2'000'000) - 1'000'000;
+        values.push_back(Real48::round(cents / 100));
+        values.push_back(std::ldexp(static_cast<long double>(random()), -static_cast<int>(random() % 200)));
+    }
+    for (const char* text : {"12.5", "E-"}) {
+        const SearchTerm term(text);
+        for (int round = 0; round < 2; ++round) {
+            for (const long double value : values)
+                ASSERT_EQ(term.occursInNumber(value), Contains(Format::floatToStr(value), text))
+                    << text << " in " << Format::floatToStr(value);
+        }
+    }
 }
 
 } // namespace

@@ -12,6 +12,7 @@ import random
 import subprocess
 import sys
 from decimal import Decimal, ROUND_HALF_EVEN, ROUND_HALF_UP
+from fractions import Fraction
 
 EPOCH = datetime.date(1899, 12, 30)
 FIRST = (datetime.date(1, 1, 1) - EPOCH).days
@@ -19,7 +20,8 @@ LAST = (datetime.date(9999, 12, 31) - EPOCH).days
 MS_PER_DAY = 86_400_000
 GENERAL, EXPONENT, FIXED, NUMBER, CURRENCY = range(5)
 
-decimal.getcontext().prec = 400
+# Exact for every question: 2^-1100 alone has 770 significant digits.
+decimal.getcontext().prec = 1200
 
 
 def date_questions(rng):
@@ -108,7 +110,67 @@ def float_questions(rng):
         mantissa, exponent = value.as_integer_ratio()
         shift = exponent.bit_length() - 1
         questions.append((mantissa, -shift, rng.choice([FIXED, CURRENCY, NUMBER]), 15, 2))
-    return questions
+    return questions + general_questions(rng)
+
+
+def as_question(value):
+    """A non-zero Fraction with a power-of-two denominator as (odd mantissa, exponent)."""
+    mantissa, exponent = value.numerator, 1 - value.denominator.bit_length()
+    while mantissa % 2 == 0:
+        mantissa //= 2
+        exponent += 1
+    assert abs(mantissa) < 1 << 63
+    return mantissa, exponent
+
+
+def real48(value):
+    """The nearest 6-byte real (40-bit mantissa, ties to even) to a non-zero Fraction."""
+    exponent = 0
+    magnitude = abs(value)
+    while magnitude >= 2:
+        magnitude /= 2
+        exponent += 1
+    while magnitude < 1:
+        magnitude *= 2
+        exponent -= 1
+    mantissa = round(magnitude * (1 << 39))
+    result = Fraction(mantissa) * Fraction(2) ** (exponent - 39)
+    return -result if value < 0 else result
+
+
+def general_questions(rng):
+    """The general format with 15 digits, as searches print amounts: 6-byte reals, whole
+    numbers, tiny and huge values inside and beyond the range of a double, and values on
+    and beside the two rounding steps' ties."""
+    values = []
+    for _ in range(3000):
+        cents = rng.randrange(1, 10**9) * rng.choice([1, -1])
+        values.append(real48(Fraction(cents, rng.choice([1, 10, 100, 1000]))))
+    for _ in range(500):
+        bits = rng.randrange(1, 64)
+        values.append(Fraction(rng.randrange(1, 1 << bits) * rng.choice([1, -1])))
+    values += [Fraction(10) ** k for k in range(0, 23)]
+    for _ in range(1500):
+        mantissa = rng.randrange(1, 1 << rng.choice([20, 40, 53, 63]))
+        exponent = rng.choice([rng.randrange(-1140, -1000), rng.randrange(-1074, 971),
+                               rng.randrange(960, 1100)])
+        values.append(Fraction(mantissa) * Fraction(2) ** exponent * rng.choice([1, -1]))
+    # q / 2^j is exact in binary and ends in a decimal 5: at digit 19 a tie of the first
+    # rounding, at digit 16 one of the second.
+    for j in range(1, 64):
+        for significant in (16, 19):
+            low = -(-10 ** (significant - 1) // 5 ** j)
+            high = 10 ** significant // 5 ** j
+            if low > high:
+                continue
+            for q in {low | 1, (high - 1) | 1, rng.randrange(low, high + 1) | 1}:
+                if 10 ** (significant - 1) <= q * 5 ** j < 10 ** significant and q < 1 << 63:
+                    values.append(Fraction(q, 1 << j))
+                    # The nearest neighbours with 53 and 63 significant bits.
+                    for bits in (53, 63):
+                        k = max(0, bits - q.bit_length())
+                        values += [Fraction((q << k) + d, 1 << (j + k)) for d in (1, -1)]
+    return [(*as_question(v), GENERAL, 15, 0) for v in values if v != 0]
 
 
 def main():

@@ -1,0 +1,388 @@
+#include "invoice/TReportCustomizeForm.h"
+
+#include "invoice/FontColorDialog.h"
+#include "invoice/TUpDown.h"
+#include "invoice/tests/windows/PreviewFixture.h"
+#include "platform/gui/tests/MessageRecorder.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextEdit>
+#include <QToolButton>
+
+#include <fstream>
+
+namespace bexa {
+namespace {
+
+using testsupport::fileBytes;
+
+constexpr const char* kSettings = "; seeded by hand\r\n"
+                                  "[Company]\r\nValue=Hill Valley Supplies\r\nFontSize=14\r\n"
+                                  "[Printer]\r\nDPI=600\r\n"
+                                  "[PageMargins]\r\nCurrentFormat=2\r\nBottom3=150\r\n"
+                                  "[editBillTo]\r\nValue=Bill To:\r\n";
+
+class CustomizeTest : public testsupport::ProgramFolderTest {
+protected:
+    void SetUp() override
+    {
+        ProgramFolderTest::SetUp();
+        std::ofstream(settingsFile(), std::ios::binary) << kSettings;
+    }
+    void TearDown() override
+    {
+        FontColorDialog::setChooserForTesting({});
+        ProgramFolderTest::TearDown();
+    }
+
+    std::unique_ptr<TReportCustomizeForm> open(int mode = 0, bool editable = true)
+    {
+        auto dialog = std::make_unique<TReportCustomizeForm>();
+        dialog->SetHeaderLines({"Filed Co", "Filed Street", "", "", "", ""});
+        dialog->SetBillToLines({"Emmett Brown", "1640 Riverside Drive"});
+        dialog->SetShipToLines({"Marty McFly", "9303 Lyon Drive"});
+        ProductRecord item;
+        item.ProductID = "P-101";
+        item.ProductName = "Flux part";
+        item.Description = "Capacitor housing";
+        item.UnitCost = 12.5;
+        dialog->SetSampleLineItem(item);
+        dialog->SetNotations("Handle with care");
+        dialog->SetInvoiceNumber("10021");
+        dialog->SetInvoiceDate("Dec 17, 2026");
+        dialog->SetStatementMessage("Thank you");
+        dialog->SetEditable(editable);
+        dialog->SetDocumentMode(mode);
+        dialog->show();
+        return dialog;
+    }
+
+    std::string read(const char* section, const char* key) const
+    {
+        return settings().readString(section, key, "<missing>");
+    }
+
+};
+
+void chooseFont(const FontSetting& font)
+{
+    FontColorDialog::setChooserForTesting([font](const FontSetting&) { return font; });
+}
+
+TEST_F(CustomizeTest, OpeningAndClosingWritesNothing)
+{
+    const std::string before = fileBytes(settingsFile());
+    for (int mode : {0, 1, 2}) {
+        auto dialog = open(mode, mode == 0);
+        for (int page = 0; page < dialog->PageControl1->count(); ++page)
+            dialog->PageControl1->setCurrentIndex(page);
+        for (int line = 0; line < 6; ++line) {
+            dialog->cboxHeaderName->setCurrentIndex(line);
+            emit dialog->cboxHeaderName->activated(line);
+        }
+        for (QButtonGroup* group : {dialog->invContentsButtons, dialog->columnButtons,
+                                    dialog->headingButtons}) {
+            for (QAbstractButton* button : group->buttons())
+                button->click();
+        }
+        for (QRadioButton* radio : {dialog->radiobtnBottom, dialog->radiobtnTop,
+                                    dialog->radiobtnLinesFromTop,
+                                    dialog->radiobtnPositionFromLeft})
+            radio->click();
+        dialog->btnClose->click();
+        EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    }
+    EXPECT_EQ(fileBytes(settingsFile()), before);
+}
+
+// One edit per page and the key it writes.
+struct EditCase {
+    const char* name;
+    int mode;
+    std::function<void(TReportCustomizeForm&)> edit;
+    const char* section;
+    const char* key;
+    const char* value;
+};
+
+class CustomizeEditTest : public CustomizeTest, public ::testing::WithParamInterface<EditCase> {};
+
+TEST_P(CustomizeEditTest, WritesItsKeyAtOnce)
+{
+    const EditCase& edit = GetParam();
+    auto dialog = open(edit.mode);
+    edit.edit(*dialog);
+    EXPECT_EQ(read(edit.section, edit.key), edit.value);
+}
+
+void chooseHeader(TReportCustomizeForm& dialog, int line)
+{
+    dialog.cboxHeaderName->setCurrentIndex(line);
+    emit dialog.cboxHeaderName->activated(line);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, CustomizeEditTest,
+    ::testing::Values(
+        EditCase{"HeaderValue", 0,
+                 [](TReportCustomizeForm& d) {
+                     chooseHeader(d, 2);
+                     d.Edit1->selectAll();
+                     QTest::keyClicks(d.Edit1, "Suite 9");
+                 },
+                 "Address2", "Value", "Suite 9"},
+        EditCase{"HeaderTab", 0, [](TReportCustomizeForm& d) { d.SpinEdit1->setValue(90); },
+                 "Company", "TabPosition", "90"},
+        EditCase{"HeaderLineFeeds", 0,
+                 [](TReportCustomizeForm& d) {
+                     chooseHeader(d, 1);
+                     d.SpinEdit2->setValue(3);
+                 },
+                 "Address1", "LineFeeds", "3"},
+        EditCase{"HeaderOnInvoice", 0,
+                 [](TReportCustomizeForm& d) {
+                     chooseHeader(d, 4);
+                     emit d.cboxInvoiceVisible->activated(0);
+                 },
+                 "Address4", "ShowOnInvoice", "0"},
+        EditCase{"HeaderOnEnvelopeStoresLogoName", 0,
+                 [](TReportCustomizeForm& d) { emit d.cboxEnvelopeVisible->activated(0); },
+                 "Logo", "Name", "logo.bmp"},
+        EditCase{"HeaderFont", 0,
+                 [](TReportCustomizeForm& d) {
+                     chooseFont({"Courier New", 14, 4, 255});
+                     d.BitBtn1->click();
+                 },
+                 "Company", "FontStyle", "4"},
+        EditCase{"LogoTop", 0, [](TReportCustomizeForm& d) { d.SpinEdit3->setValue(250); },
+                 "Logo", "Top", "250"},
+        EditCase{"LogoOnEnvelope", 0,
+                 [](TReportCustomizeForm& d) { emit d.cboxLogoEnvelopeVisible->activated(0); },
+                 "Logo", "ShowOnEnvelope", "0"},
+        EditCase{"ShipToTab", 0,
+                 [](TReportCustomizeForm& d) {
+                     d.invContentsButtons->button(1)->click();
+                     d.SpinEdit5->setValue(20);
+                 },
+                 "editShipTo", "TabPosition", "20"},
+        EditCase{"NotationsFont", 0,
+                 [](TReportCustomizeForm& d) {
+                     d.invContentsButtons->button(3)->click();
+                     chooseFont({"Times New Roman", 11, 2, 0x8000});
+                     d.BitBtn4->click();
+                 },
+                 "Notations", "FontColor", "32768"},
+        EditCase{"ColumnAlias", 0,
+                 [](TReportCustomizeForm& d) {
+                     d.columnButtons->button(2)->click();
+                     d.editColumnAlias->selectAll();
+                     QTest::keyClicks(d.editColumnAlias, "Item");
+                 },
+                 "editProductName", "Value", "Item"},
+        EditCase{"HeadingAlias", 0,
+                 [](TReportCustomizeForm& d) {
+                     d.headingButtons->button(1)->click();
+                     d.editHeadingAlias->selectAll();
+                     QTest::keyClicks(d.editHeadingAlias, "Deliver To");
+                 },
+                 "editShipTo", "Value", "Deliver To"},
+        EditCase{"HeadingFont", 0,
+                 [](TReportCustomizeForm& d) {
+                     chooseFont({"Arial", 9, 1, 0});
+                     d.BitBtn5->click();
+                 },
+                 "LineItemHeader", "FontSize", "9"},
+        EditCase{"TopMargin", 0, [](TReportCustomizeForm& d) { d.SpinEdit6->setValue(75); },
+                 "PageMargins", "Top", "75"},
+        EditCase{"BottomMarginOfCurrentFormat", 0,
+                 [](TReportCustomizeForm& d) {
+                     d.radiobtnBottom->click();
+                     d.SpinEdit6->setValue(220);
+                 },
+                 "PageMargins", "Bottom3", "220"},
+        EditCase{"Suppression", 0, [](TReportCustomizeForm& d) { d.cbSuppress[2]->click(); },
+                 "Suppression", "CustomerID", "1"},
+        EditCase{"ReprintNotice", 1,
+                 [](TReportCustomizeForm& d) { QTest::keyClicks(d.Edit4, "COPY"); },
+                 "Reprint", "Notice", "COPY"},
+        EditCase{"ResolutionArrow", 0, [](TReportCustomizeForm& d) { d.UpDown3->btnUp->click(); },
+                 "Printer", "DPI", "610"},
+        EditCase{"EnvelopeTop", 0,
+                 [](TReportCustomizeForm& d) {
+                     d.radiobtnLinesFromTop->click();
+                     d.Edit2->selectAll();
+                     QTest::keyClicks(d.Edit2, "7");
+                 },
+                 "Envelope", "CustomerAddrTopPos", "7"},
+        EditCase{"EnvelopeLeftArrow", 0, [](TReportCustomizeForm& d) { d.UpDown2->btnDown->click(); },
+                 "Envelope", "CustomerAddrLeftPos", "49"},
+        EditCase{"EnvelopeLine", 0, [](TReportCustomizeForm& d) { d.cbEnvelopeLine[3]->click(); },
+                 "Envelope", "AddressLine3", "0"},
+        EditCase{"EnvelopeAddressTo", 0,
+                 [](TReportCustomizeForm& d) { d.radiobtnShippingAddress->click(); },
+                 "Envelope", "UseBillingAddress", "0"}),
+    [](const ::testing::TestParamInfo<EditCase>& info) { return std::string(info.param.name); });
+
+TEST_F(CustomizeTest, HeaderValueGoesBackToTheCaller)
+{
+    auto dialog = open();
+    chooseHeader(*dialog, 2);
+    QTest::keyClicks(dialog->Edit1, "Suite 9");
+    dialog->btnClose->click();
+    EXPECT_EQ(dialog->GetHeaderLines().at(2), "Suite 9");
+    EXPECT_EQ(dialog->GetHeaderLines().at(0), "Filed Co");
+}
+
+TEST_F(CustomizeTest, FilledControlsShowStoredValuesAndDefaults)
+{
+    auto dialog = open();
+    EXPECT_EQ(dialog->Edit1->text(), "Hill Valley Supplies");
+    EXPECT_EQ(dialog->Edit1->font().pointSize(), 14);
+    EXPECT_FALSE(dialog->cboxInvoiceVisible->isEnabled()); // the company line always prints
+    EXPECT_EQ(dialog->cboxInvoiceVisible->currentText(), "True");
+    EXPECT_EQ(dialog->BitBtn1->text(), "Select Company Font...");
+    EXPECT_EQ(dialog->editHeadingAlias->text(), "Bill To:");
+    EXPECT_EQ(dialog->editColumnAlias->text(), "Qty");
+    EXPECT_EQ(dialog->Edit3->text(), "7");
+    EXPECT_EQ(dialog->gboxColumnWidth->title(), "Quantity Width %");
+    EXPECT_EQ(dialog->editDPI->text(), "600");
+    EXPECT_EQ(dialog->SpinEdit6->value(), 185);
+    EXPECT_TRUE(dialog->radiobtnPositionFromLeft->isChecked());
+    EXPECT_EQ(dialog->Edit2->text(), "50");
+    EXPECT_TRUE(dialog->radiobtnBillingAddress->isChecked());
+    EXPECT_FALSE(dialog->gboxReprint->isEnabled()); // a new invoice
+    EXPECT_TRUE(dialog->PageControl1->isTabVisible(2));
+    chooseHeader(*dialog, 1);
+    EXPECT_TRUE(dialog->cboxInvoiceVisible->isEnabled());
+    EXPECT_EQ(dialog->Edit1->text(), "");
+}
+
+TEST_F(CustomizeTest, ADigestHasNoContentsPageAndAReprintKeepsItsHeader)
+{
+    EXPECT_FALSE(open(2)->PageControl1->isTabVisible(2));
+    auto reprint = open(1, false);
+    EXPECT_TRUE(reprint->gboxReprint->isEnabled());
+    EXPECT_EQ(reprint->Edit1->text(), "Filed Co");
+    EXPECT_FALSE(reprint->Edit1->isEnabled());
+    chooseHeader(*reprint, 1);
+    EXPECT_EQ(reprint->Edit1->text(), "Filed Street");
+    EXPECT_FALSE(reprint->cboxInvoiceVisible->isEnabled());
+}
+
+TEST_F(CustomizeTest, SectionPreviewShowsTheSectionInItsFont)
+{
+    auto dialog = open();
+    dialog->ShowPage(TReportCustomizeForm::Page::InvoiceContents);
+    dialog->invContentsButtons->button(2)->click();
+    EXPECT_EQ(dialog->RichEdit1->toPlainText(), "P-101\nFlux part\nCapacitor housing\n12.50");
+    EXPECT_TRUE(dialog->RichEdit1->font().bold()); // the dialog's default for a section
+    EXPECT_FALSE(dialog->SpinEdit5->isEnabled());
+    EXPECT_EQ(dialog->gboxTabPosition->title(), "Selected Invoice Section Tab Position");
+
+    chooseFont({"Courier New", 16, 2, 255});
+    dialog->BitBtn4->click();
+    const QFont font = dialog->RichEdit1->font();
+    EXPECT_EQ(font.family(), "Courier New");
+    EXPECT_EQ(font.pointSize(), 16);
+    EXPECT_TRUE(font.italic());
+    EXPECT_FALSE(font.bold());
+    EXPECT_EQ(dialog->RichEdit1->palette().color(QPalette::Text), QColor(Qt::red));
+    EXPECT_EQ(read("LineItems", "FontName"), "Courier New");
+
+    dialog->invContentsButtons->button(5)->click();
+    EXPECT_EQ(dialog->RichEdit1->toPlainText(), "10021\nDec 17, 2026");
+    dialog->invContentsButtons->button(0)->click();
+    EXPECT_EQ(dialog->RichEdit1->toPlainText(), "Emmett Brown\n1640 Riverside Drive");
+    EXPECT_EQ(dialog->gboxTabPosition->title(), "Bill To Tab Position");
+}
+
+TEST_F(CustomizeTest, ColumnWidthRebalancesAndRefusesOutOfRange)
+{
+    testsupport::MessageRecorder messages;
+    auto dialog = open();
+    dialog->Edit3->selectAll();
+    QTest::keyClicks(dialog->Edit3, "10");
+    EXPECT_EQ(read("editQty", "EvenFormatWidth"), "10");
+    EXPECT_EQ(read("editDescription", "EvenFormatWidth"), "36");
+    EXPECT_EQ(read("editDiscount", "EvenFormatWidth"), "0");
+    EXPECT_TRUE(messages.messages.empty());
+
+    dialog->Edit3->selectAll();
+    QTest::keyClicks(dialog->Edit3, "150");
+    EXPECT_EQ(dialog->Edit3->text(), "10");
+    EXPECT_EQ(messages.texts(), QStringList{TReportCustomizeForm::columnWidthError});
+    EXPECT_EQ(read("editQty", "EvenFormatWidth"), "10");
+
+    dialog->columnButtons->button(3)->click(); // Description follows the others
+    EXPECT_FALSE(dialog->Edit3->isEnabled());
+    EXPECT_EQ(dialog->Edit3->text(), "36");
+    dialog->columnButtons->button(5)->click(); // the even set prints no discount
+    EXPECT_FALSE(dialog->Edit3->isEnabled());
+    EXPECT_EQ(dialog->Edit3->text(), "0");
+}
+
+TEST_F(CustomizeTest, EnvelopePositionOutsideItsRangeStoresZero)
+{
+    testsupport::MessageRecorder messages;
+    auto dialog = open();
+    dialog->Edit2->selectAll();
+    QTest::keyClicks(dialog->Edit2, "x");
+    EXPECT_EQ(messages.texts(), QStringList{TReportCustomizeForm::envelopePositionError});
+    EXPECT_EQ(dialog->Edit2->text(), "0");
+    EXPECT_EQ(read("Envelope", "CustomerAddrLeftPos"), "0");
+}
+
+TEST_F(CustomizeTest, BottomMarginOfAFormatWithoutOneIsFixed)
+{
+    settings().writeInteger("PageMargins", "CurrentFormat", 7);
+    const std::string before = fileBytes(settingsFile());
+    auto dialog = open();
+    dialog->radiobtnBottom->click();
+    EXPECT_FALSE(dialog->SpinEdit6->isEnabled());
+    EXPECT_EQ(dialog->SpinEdit6->value(), 185);
+    dialog->radiobtnTop->click();
+    EXPECT_TRUE(dialog->SpinEdit6->isEnabled());
+    EXPECT_EQ(fileBytes(settingsFile()), before);
+}
+
+TEST_F(CustomizeTest, AnUnreadableLogoIsReportedAndNotStored)
+{
+    testsupport::MessageRecorder messages;
+    auto dialog = open();
+    std::ofstream(folder() / "broken.jpg") << "not a picture";
+    dialog->chooseLogo(QString::fromStdString((folder() / "broken.jpg").string()));
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(read("Logo", "Name"), "<missing>");
+
+    QImage picture(40, 20, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    const QString good = QString::fromStdString((folder() / "logo.png").string());
+    ASSERT_TRUE(picture.save(good));
+    dialog->chooseLogo(good);
+    EXPECT_EQ(read("Logo", "Name"), good.toStdString());
+    EXPECT_EQ(dialog->editImageFileName->text(), good);
+    EXPECT_FALSE(dialog->Image1->pixmap().isNull());
+}
+
+TEST_F(CustomizeTest, PagesSetTheHelpTopic)
+{
+    auto dialog = open();
+    const std::array<int, 6> topics{26, 27, 29, 28, 31, 30};
+    for (int page = 0; page < 6; ++page) {
+        dialog->PageControl1->setCurrentIndex(page);
+        EXPECT_EQ(dialog->helpTopic(), topics[static_cast<std::size_t>(page)]);
+    }
+}
+
+} // namespace
+} // namespace bexa
