@@ -66,6 +66,22 @@ function(bexa_python_test name)
   set_tests_properties(${ARG_LABEL}.${name} PROPERTIES LABELS ${ARG_LABEL} ENVIRONMENT "${BEXA_TEST_ENV}")
 endfunction()
 
+# bexa_python_oracle(NAME LABEL label TOOL source SCRIPT script DEPENDS libs...): builds a
+# small tool from source and runs the Python oracle script with the tool's path.
+function(bexa_python_oracle name)
+  if(NOT BEXA_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "LABEL;TOOL;SCRIPT" "DEPENDS" ${ARGN})
+  get_filename_component(tool ${ARG_TOOL} NAME_WE)
+  set(tool ${ARG_LABEL}_${tool})
+  add_executable(${tool} ${ARG_TOOL})
+  target_link_libraries(${tool} PRIVATE ${ARG_DEPENDS})
+  bexa_python_test(${name} LABEL ${ARG_LABEL}
+    SCRIPT ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_SCRIPT}
+    ARGS $<TARGET_FILE:${tool}>)
+endfunction()
+
 # bexa_benchmark(NAME SOURCES... DEPENDS libs...): a Google Benchmark program, built with
 # the tests and run by hand (build/.../bench/NAME).
 function(bexa_benchmark name)
