@@ -53,7 +53,7 @@ std::string ReadRest(std::istream& source)
 
 } // namespace
 
-TQuotedPrintable::TQuotedPrintable(std::istream& source, std::vector<std::string>& target)
+TQuotedPrintable::TQuotedPrintable(std::istream& source, TextLines& target)
     : m_source(source)
     , m_target(target)
 {
@@ -83,7 +83,7 @@ void TQuotedPrintable::Encode()
     }
 }
 
-void TQuotedPrintable::SplitParagraph(std::string_view paragraph, std::vector<std::string>& target)
+void TQuotedPrintable::SplitParagraph(std::string_view paragraph, TextLines& target)
 {
     std::size_t start = 0;
     while (paragraph.size() - start >= kMaxLine) {

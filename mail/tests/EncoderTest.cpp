@@ -2,6 +2,7 @@
 #include "mail/TBase64.h"
 #include "mail/TQuotedPrintable.h"
 #include "mail/TUUCode.h"
+#include "mail/TextLines.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,7 @@
 namespace bexa {
 namespace {
 
-using Lines = std::vector<std::string>;
+using Lines = TextLines;
 
 template <typename Encoder>
 Lines Encode(const std::string& data)
