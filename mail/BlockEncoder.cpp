@@ -1,5 +1,7 @@
 #include "mail/BlockEncoder.h"
 
+#include "mail/MailUtil.h"
+
 #include <algorithm>
 #include <ios>
 #include <vector>
@@ -39,7 +41,7 @@ void BlockEncoder::Encode()
 
 void BlockEncoder::EncodeBlocks()
 {
-    const std::uint64_t size = RemainingSize();
+    const std::uint64_t size = RemainingSize(m_source);
     const std::size_t lineRoom = LineRoom(m_blockSize);
     const std::uint64_t lines = size / m_blockSize + 1;
     m_target.reserve(lines, lines * lineRoom);
@@ -71,17 +73,6 @@ int BlockEncoder::PercentDone(std::uint64_t done, std::uint64_t size) const
     if (m_rounding == Rounding::Nearest)
         return ProgressReporter::roundedPercent(done, size);
     return size == 0 ? 100 : static_cast<int>(done * 100 / size);
-}
-
-std::uint64_t BlockEncoder::RemainingSize()
-{
-    const auto start = m_source.tellg();
-    if (start < 0)
-        return 0;
-    m_source.seekg(0, std::ios::end);
-    const auto end = m_source.tellg();
-    m_source.seekg(start);
-    return end > start ? static_cast<std::uint64_t>(end - start) : 0;
 }
 
 } // namespace bexa

@@ -38,7 +38,6 @@ public:
 private:
     void EncodeBlocks();
     int PercentDone(std::uint64_t done, std::uint64_t size) const;
-    std::uint64_t RemainingSize();
 
     std::istream& m_source;
     TextLines& m_target;
