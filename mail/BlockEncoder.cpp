@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <ios>
+#include <string>
 #include <vector>
 
 namespace bexa {

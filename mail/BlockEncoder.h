@@ -6,7 +6,6 @@
 #include <atomic>
 #include <cstddef>
 #include <istream>
-#include <string>
 
 namespace bexa {
 
