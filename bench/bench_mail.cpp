@@ -4,6 +4,7 @@
 #include "mail/TQuotedPrintable.h"
 #include "mail/TSMTP.h"
 #include "mail/TUUCode.h"
+#include "mail/TextLines.h"
 
 #include <benchmark/benchmark.h>
 
@@ -60,9 +61,9 @@ void Encode(benchmark::State& state, bool text)
     const auto file = TestFile(text);
     for (auto _ : state) {
         std::ifstream source(file, std::ios::binary);
-        std::vector<std::string> lines;
+        bexa::TextLines lines;
         Encoder(source, lines).Encode();
-        benchmark::DoNotOptimize(lines.data());
+        benchmark::DoNotOptimize(lines);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kSize));
 }

@@ -1,7 +1,11 @@
 #include "mail/BlockEncoder.h"
 
+#include "mail/MailUtil.h"
+
 #include <algorithm>
 #include <ios>
+#include <string>
+#include <vector>
 
 namespace bexa {
 
@@ -10,7 +14,7 @@ namespace {
 constexpr std::size_t kBlocksPerRead = 1024;
 } // namespace
 
-BlockEncoder::BlockEncoder(std::istream& source, std::vector<std::string>& target,
+BlockEncoder::BlockEncoder(std::istream& source, TextLines& target,
                            std::size_t blockSize, LineFunction lineFunction, Rounding rounding)
     : m_source(source)
     , m_target(target)
@@ -38,9 +42,12 @@ void BlockEncoder::Encode()
 
 void BlockEncoder::EncodeBlocks()
 {
-    const std::uint64_t size = RemainingSize();
-    m_target.reserve(m_target.size() + size / m_blockSize + 1);
+    const std::uint64_t size = RemainingSize(m_source);
+    const std::size_t lineRoom = LineRoom(m_blockSize);
+    const std::uint64_t lines = size / m_blockSize + 1;
+    m_target.reserve(lines, lines * lineRoom);
     std::vector<unsigned char> buffer(m_blockSize * kBlocksPerRead);
+    std::string line(lineRoom, '\0');
     std::uint64_t done = 0;
     std::size_t n = m_blockSize;
     while (n == m_blockSize && !m_canceled) {
@@ -54,8 +61,8 @@ void BlockEncoder::EncodeBlocks()
             if (offset >= got && got == buffer.size())
                 break;
             n = std::min(m_blockSize, got - std::min(got, offset));
-            std::string& line = m_target.emplace_back();
-            m_lineFunction(buffer.data() + offset, n, line);
+            const std::size_t length = m_lineFunction(buffer.data() + offset, n, line.data());
+            m_target.push_back(std::string_view(line.data(), length));
             done += n;
             m_progress.set(PercentDone(done, size));
         }
@@ -67,17 +74,6 @@ int BlockEncoder::PercentDone(std::uint64_t done, std::uint64_t size) const
     if (m_rounding == Rounding::Nearest)
         return ProgressReporter::roundedPercent(done, size);
     return size == 0 ? 100 : static_cast<int>(done * 100 / size);
-}
-
-std::uint64_t BlockEncoder::RemainingSize()
-{
-    const auto start = m_source.tellg();
-    if (start < 0)
-        return 0;
-    m_source.seekg(0, std::ios::end);
-    const auto end = m_source.tellg();
-    m_source.seekg(start);
-    return end > start ? static_cast<std::uint64_t>(end - start) : 0;
 }
 
 } // namespace bexa

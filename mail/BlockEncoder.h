@@ -1,12 +1,11 @@
 #pragma once
 
 #include "mail/ProgressReporter.h"
+#include "mail/TextLines.h"
 
 #include <atomic>
 #include <cstddef>
 #include <istream>
-#include <string>
-#include <vector>
 
 namespace bexa {
 
@@ -16,11 +15,12 @@ namespace bexa {
 // block). Reports progress, and stops after the current block once canceled.
 class BlockEncoder {
 public:
-    // Appends the text line of one block of n bytes; the block is zero-filled past n.
-    using LineFunction = void (*)(const unsigned char* block, std::size_t n, std::string& line);
+    // Writes the text line of one block of n bytes and returns its length; the block is
+    // zero-filled past n, and the line has room for LineRoom(block size) characters.
+    using LineFunction = std::size_t (*)(const unsigned char* block, std::size_t n, char* line);
     enum class Rounding { Nearest, Truncate };
 
-    BlockEncoder(std::istream& source, std::vector<std::string>& target, std::size_t blockSize,
+    BlockEncoder(std::istream& source, TextLines& target, std::size_t blockSize,
                  LineFunction lineFunction, Rounding rounding);
 
     // Clears the target and fills it; after a cancel the target is left empty. Progress
@@ -31,13 +31,15 @@ public:
     void Cancel() { m_canceled = true; }
     bool Canceled() const { return m_canceled; }
 
+    // A count character and four characters for every three bytes begun.
+    static constexpr std::size_t LineRoom(std::size_t blockSize) { return 1 + (blockSize + 2) / 3 * 4; }
+
 private:
     void EncodeBlocks();
     int PercentDone(std::uint64_t done, std::uint64_t size) const;
-    std::uint64_t RemainingSize();
 
     std::istream& m_source;
-    std::vector<std::string>& m_target;
+    TextLines& m_target;
     std::size_t m_blockSize;
     LineFunction m_lineFunction;
     Rounding m_rounding;

@@ -68,4 +68,15 @@ std::string WinsockErrorText(int number)
     return "Winsock Error No. " + Format::intToStr(number);
 }
 
+std::uint64_t RemainingSize(std::istream& stream)
+{
+    const auto start = stream.tellg();
+    if (start < 0)
+        return 0;
+    stream.seekg(0, std::ios::end);
+    const auto end = stream.tellg();
+    stream.seekg(start);
+    return end > start ? static_cast<std::uint64_t>(end - start) : 0;
+}
+
 } // namespace bexa

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <istream>
 #include <string>
 #include <string_view>
 
@@ -17,5 +19,8 @@ AddressName SplitAddressName(std::string_view text);
 // The text of a socket or resolver error number (errno, or a getaddrinfo EAI_ code);
 // empty for 0, "Winsock Error No. " and the number for one the table lacks.
 std::string WinsockErrorText(int number);
+
+// Bytes from the stream's position to its end; 0 when the stream cannot seek.
+std::uint64_t RemainingSize(std::istream& stream);
 
 } // namespace bexa

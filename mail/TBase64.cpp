@@ -6,11 +6,10 @@ namespace {
 
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
-void EncodeLine(const unsigned char* block, std::size_t n, std::string& line)
+std::size_t EncodeLine(const unsigned char* block, std::size_t n, char* line)
 {
     const std::size_t groups = (n + 2) / 3;
-    line.resize(groups * 4);
-    char* out = line.data();
+    char* out = line;
     for (std::size_t i = 0; i < groups; ++i) {
         const unsigned char* in = block + i * 3;
         const unsigned bits = (unsigned(in[0]) << 16) | (unsigned(in[1]) << 8) | in[2];
@@ -22,13 +21,14 @@ void EncodeLine(const unsigned char* block, std::size_t n, std::string& line)
     }
     // The zero fill past n shows as "A"; those places are padding.
     const std::size_t kept = n % 3 == 0 ? n * 4 / 3 : n * 4 / 3 + 1;
-    for (std::size_t i = kept; i < line.size(); ++i)
-        line[i] = '=';
+    for (char* pad = line + kept; pad < out; ++pad)
+        *pad = '=';
+    return groups * 4;
 }
 
 } // namespace
 
-TBase64::TBase64(std::istream& source, std::vector<std::string>& target)
+TBase64::TBase64(std::istream& source, TextLines& target)
     : m_encoder(source, target, kBlockSize, EncodeLine, BlockEncoder::Rounding::Nearest)
 {
 }

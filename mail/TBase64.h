@@ -2,9 +2,9 @@
 
 #include "mail/BlockEncoder.h"
 
+#include "mail/TextLines.h"
+
 #include <istream>
-#include <string>
-#include <vector>
 
 namespace bexa {
 
@@ -13,7 +13,7 @@ namespace bexa {
 class TBase64 {
 public:
     // Reads the source from its current position; neither argument is owned.
-    TBase64(std::istream& source, std::vector<std::string>& target);
+    TBase64(std::istream& source, TextLines& target);
 
     void Encode() { m_encoder.Encode(); }
     // May be called from another thread; the encoder stops after the current block.

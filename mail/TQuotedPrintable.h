@@ -1,10 +1,10 @@
 #pragma once
 
+#include "mail/TextLines.h"
+
 #include <atomic>
 #include <istream>
-#include <string>
 #include <string_view>
-#include <vector>
 
 namespace bexa {
 
@@ -15,7 +15,7 @@ namespace bexa {
 class TQuotedPrintable {
 public:
     // Reads the source from its current position; neither argument is owned.
-    TQuotedPrintable(std::istream& source, std::vector<std::string>& target);
+    TQuotedPrintable(std::istream& source, TextLines& target);
 
     // Appends to the target; EMIMEError "Paragraph is too large" for a paragraph longer
     // than kMaxParagraph bytes, after the lines of the earlier paragraphs.
@@ -25,14 +25,14 @@ public:
     bool Canceled() const { return m_canceled; }
 
     // Appends the lines of one paragraph.
-    static void SplitParagraph(std::string_view paragraph, std::vector<std::string>& target);
+    static void SplitParagraph(std::string_view paragraph, TextLines& target);
 
     static constexpr std::size_t kMaxParagraph = 24575;
     static constexpr std::size_t kMaxLine = 65;
 
 private:
     std::istream& m_source;
-    std::vector<std::string>& m_target;
+    TextLines& m_target;
     std::atomic<bool> m_canceled{false};
 };
 

@@ -215,9 +215,9 @@ void TSMTP::EncodeBody()
         text += "\r\n";
     }
     std::istringstream source(text);
-    std::vector<std::string> encoded;
+    TextLines encoded;
     TQuotedPrintable(source, encoded).Encode();
-    m_body = std::move(encoded);
+    m_body = std::vector<std::string>(encoded.begin(), encoded.end());
 }
 
 void TSMTP::EncodeAttachments()
@@ -304,7 +304,7 @@ void TSMTP::ChooseBoundary()
     // A text line that begins like a delimiter would cut the message; pick another.
     const auto collides = [this] {
         const std::string delimiter = "--" + m_boundary;
-        const auto clashes = [&](const std::string& line) { return line.starts_with(delimiter); };
+        const auto clashes = [&](std::string_view line) { return line.starts_with(delimiter); };
         if (std::any_of(m_body.begin(), m_body.end(), clashes))
             return true;
         return std::any_of(m_blocks.begin(), m_blocks.end(), [&](const EncodedAttachment& block) {
@@ -394,23 +394,23 @@ void TSMTP::SendBody()
 
 void TSMTP::SendAttachment(const EncodedAttachment& block, bool last)
 {
-    std::vector<std::string> head;
-    std::vector<std::string> tail;
+    TextLines head;
+    TextLines tail;
     if (block.kind == BlockKind::UUEncode) {
         head = {"begin 600 " + AsciiLower(block.fileName)};
         tail = {std::string(1, TUUCode::Character(0)), "end"};
         if (!last)
-            tail.emplace_back();
+            tail.push_back("");
     } else {
         const std::string name = QuotedString(block.fileName);
         head = {"--" + m_boundary, "Content-Type: " + block.contentType + "; name=" + name};
         if (block.kind == BlockKind::Base64) {
-            head.emplace_back("Content-Transfer-Encoding: base64");
+            head.push_back("Content-Transfer-Encoding: base64");
             head.push_back("Content-Disposition: attachment; filename=" + name);
         } else {
-            head.emplace_back("Content-Transfer-Encoding: quoted-printable");
+            head.push_back("Content-Transfer-Encoding: quoted-printable");
         }
-        head.emplace_back();
+        head.push_back("");
         // Between two blocks the next block's leading empty line ends this one: a second
         // one would add a line break to a quoted-printable file.
         if (last)
@@ -418,8 +418,8 @@ void TSMTP::SendAttachment(const EncodedAttachment& block, bool last)
     }
     const std::size_t count = head.size() + block.lines.size() + tail.size();
     std::size_t index = 0;
-    const auto send = [&](const std::vector<std::string>& lines) {
-        for (const auto& line : lines) {
+    const auto send = [&](const TextLines& lines) {
+        for (const auto line : lines) {
             SendDataLine(line);
             m_progress.set(LinePercent(index++, count));
         }

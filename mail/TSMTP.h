@@ -2,6 +2,7 @@
 
 #include "mail/ProgressReporter.h"
 #include "mail/TMailBase.h"
+#include "mail/TextLines.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -102,7 +103,7 @@ private:
         std::string fileName;
         std::string contentType;
         BlockKind kind;
-        std::vector<std::string> lines;
+        TextLines lines;
     };
 
     void ValidateAddresses() const;

@@ -4,13 +4,12 @@ namespace bexa {
 
 namespace {
 
-void EncodeLine(const unsigned char* block, std::size_t n, std::string& line)
+std::size_t EncodeLine(const unsigned char* block, std::size_t n, char* line)
 {
     // A full block keeps all 60 characters; a short one as many as its bits need plus one.
     const std::size_t kept = n == TUUCode::kBlockSize ? 60 : n * 4 / 3 + 1;
-    line.resize(1 + (kept + 3) / 4 * 4);
     line[0] = TUUCode::Character(static_cast<unsigned>(n));
-    char* out = line.data() + 1;
+    char* out = line + 1;
     for (std::size_t i = 0; i < (kept + 3) / 4; ++i) {
         const unsigned char* in = block + i * 3;
         const unsigned bits = (unsigned(in[0]) << 16) | (unsigned(in[1]) << 8) | in[2];
@@ -20,12 +19,12 @@ void EncodeLine(const unsigned char* block, std::size_t n, std::string& line)
         out[3] = TUUCode::Character(bits & 63);
         out += 4;
     }
-    line.resize(1 + kept);
+    return 1 + kept;
 }
 
 } // namespace
 
-TUUCode::TUUCode(std::istream& source, std::vector<std::string>& target)
+TUUCode::TUUCode(std::istream& source, TextLines& target)
     : m_encoder(source, target, kBlockSize, EncodeLine, BlockEncoder::Rounding::Truncate)
 {
 }

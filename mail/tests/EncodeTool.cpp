@@ -3,11 +3,10 @@
 #include "mail/TBase64.h"
 #include "mail/TQuotedPrintable.h"
 #include "mail/TUUCode.h"
+#include "mail/TextLines.h"
 
 #include <filesystem>
 #include <fstream>
-#include <string>
-#include <vector>
 
 namespace {
 
@@ -15,7 +14,7 @@ template <typename Encoder>
 void EncodeTo(const std::filesystem::path& input, const char* extension)
 {
     std::ifstream source(input, std::ios::binary);
-    std::vector<std::string> lines;
+    bexa::TextLines lines;
     Encoder(source, lines).Encode();
     auto output = input;
     output.replace_extension(extension);

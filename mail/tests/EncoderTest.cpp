@@ -2,6 +2,7 @@
 #include "mail/TBase64.h"
 #include "mail/TQuotedPrintable.h"
 #include "mail/TUUCode.h"
+#include "mail/TextLines.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,7 @@
 namespace bexa {
 namespace {
 
-using Lines = std::vector<std::string>;
+using Lines = TextLines;
 
 template <typename Encoder>
 Lines Encode(const std::string& data)
@@ -139,6 +140,38 @@ TEST(TQuotedPrintable, ParagraphTooLargeKeepsEarlierLines)
     std::istringstream fits(std::string(TQuotedPrintable::kMaxParagraph, 'z'));
     Lines fitting;
     EXPECT_NO_THROW(TQuotedPrintable(fits, fitting).Encode());
+}
+
+TEST(TQuotedPrintable, ParagraphLimitHoldsBeyondTheFirstRead)
+{
+    // Short lines up to near 64 KiB, where a read may end, then a long paragraph across it.
+    std::string head;
+    while (head.size() < 60000)
+        head += "short line\r\n";
+    const std::size_t headLines = head.size() / 12;
+    struct LimitCase {
+        std::size_t length;
+        bool fits;
+    };
+    const LimitCase cases[] = {
+        {TQuotedPrintable::kMaxParagraph, true},
+        {TQuotedPrintable::kMaxParagraph + 1, false},
+        {200000, false},
+    };
+    for (const auto& c : cases) {
+        std::istringstream source(head + std::string(c.length, 'z') + "\r\nend");
+        Lines target;
+        if (c.fits) {
+            EXPECT_NO_THROW(TQuotedPrintable(source, target).Encode()) << c.length;
+            ASSERT_GT(target.size(), headLines + 1);
+            EXPECT_EQ(target[headLines], std::string(65, 'z') + "=");
+            EXPECT_EQ(target[target.size() - 1], "end");
+        } else {
+            EXPECT_THROW(TQuotedPrintable(source, target).Encode(), EMIMEError) << c.length;
+            EXPECT_EQ(target.size(), headLines) << c.length;
+        }
+        EXPECT_EQ(target[headLines - 1], "short line");
+    }
 }
 
 } // namespace

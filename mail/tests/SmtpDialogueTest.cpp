@@ -4,6 +4,7 @@
 #include "mail/MailSendWorker.h"
 #include "mail/TSMTP.h"
 #include "mail/TUUCode.h"
+#include "mail/TextLines.h"
 #include "platform/core/ProgramFolder.h"
 
 #include <gtest/gtest.h>
@@ -155,9 +156,9 @@ TEST(TSMTP, UuencodedAttachmentsAndDotStuffing)
 
     const auto uuLines = [](const std::string& bytes) {
         std::istringstream source(bytes);
-        Lines lines;
+        TextLines lines;
         TUUCode(source, lines).Encode();
-        return lines;
+        return Lines(lines.begin(), lines.end());
     };
     std::string expected = "From:     <me@example.com>\r\nTo:       <you@example.com>\r\n"
                            "X-Encoding:      UUENCODE\r\n\r\nSee the files.\r\n\r\nbegin 600 report.txt\r\n";

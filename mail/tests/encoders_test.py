@@ -38,6 +38,28 @@ def text_cases():
         yield name, text.encode("latin-1")
 
 
+def long_text_cases():
+    """Text longer than one read of the encoders, with line ends of every kind, and with a
+    line end just before, on and just after the 64 KiB mark, where a read may end."""
+    ends = [b"\r\n", b"\n", b"\r", b"\n\r", b"\r\r"]
+    words = b" ".join(bytes(rng.choice(b"abcdefghij=\t\xe9") for _ in range(rng.randrange(1, 9)))
+                      for _ in range(60000))
+    mixed, pos = bytearray(), 0
+    while pos < len(words):
+        size = rng.choice([0, 1, 40, 64, 65, 66, 200, 3000, 24575])
+        mixed += words[pos:pos + size] + rng.choice(ends)
+        pos += size
+    yield "long_mixed", bytes(mixed) + b"end"
+    mark = 64 * 1024
+    for name, end in (("crlf", b"\r\n"), ("lf", b"\n"), ("cr", b"\r"), ("lfcr", b"\n\r")):
+        for shift in (-2, -1, 0):
+            start = mark + shift
+            filler = (b"word " * 13 + b"\r\n") * (start // 67)
+            head = filler + b"x" * (start - len(filler))
+            yield f"mark_{name}{shift}", head + end + b"after" * 2000
+            yield f"mark_{name}{shift}_last", head + end
+
+
 def paragraphs(data):
     """The source split into paragraphs as the encoder reads it: CR LF is one line end,
     a lone CR or LF one each, and the last byte is always text."""
@@ -101,6 +123,7 @@ def main():
     with tempfile.TemporaryDirectory() as folder:
         cases = dict(binary_cases())
         cases.update(text_cases())
+        cases.update(long_text_cases())
         for name, data in cases.items():
             with open(os.path.join(folder, name + ".bin"), "wb") as f:
                 f.write(data)
