@@ -253,10 +253,18 @@ void TMailBase::RaiseWaitFailure(WaitResult result, bool closeSocket)
     throw ETimedOutError();
 }
 
+void TMailBase::CheckCanceled()
+{
+    if (m_canceled)
+        RaiseWaitFailure(WaitResult::Canceled, true);
+}
+
 void TMailBase::SendBytes(std::string_view data)
 {
     const Deadline deadline = StartTimeOut();
     while (!data.empty()) {
+        // A send that would complete the message must not follow a cancel.
+        CheckCanceled();
         const ssize_t sent = ::send(m_socket, data.data(), data.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
         if (sent >= 0) {
             data.remove_prefix(static_cast<std::size_t>(sent));

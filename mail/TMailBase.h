@@ -74,6 +74,8 @@ protected:
 
     void AddToTranscript(std::string line);
     bool IsCanceled() const { return m_canceled; }
+    // After a cancel nothing more goes out: closes the socket and raises ECanceledError.
+    void CheckCanceled();
 
 private:
     void ResolveHost();

@@ -93,7 +93,7 @@ void TQuotedPrintable::Encode()
         std::size_t end = std::min(NextOf(text, '\r', pos, nextCr), NextOf(text, '\n', pos, nextLf));
         if (end - pos > kMaxParagraph)
             throw EMIMEError("Paragraph is too large");
-        // A line end counts only once the byte after it is known: the source's last byte is text.
+        // A CR is told from CR LF only once the byte after it is known.
         if (end + 1 >= filled && !atEnd) {
             std::memmove(buffer.data(), buffer.data() + pos, filled - pos);
             filled -= pos;
@@ -108,15 +108,8 @@ void TQuotedPrintable::Encode()
             continue;
         }
         std::size_t next = end;
-        if (end + 1 >= filled) {
-            // The source's last byte is text, even a line end.
-            end = filled;
-            next = end;
-            if (end - pos > kMaxParagraph)
-                throw EMIMEError("Paragraph is too large");
-        } else {
-            next = end + (text[end] == '\r' && text[end + 1] == '\n' ? 2 : 1);
-        }
+        if (end < filled)
+            next = end + (text[end] == '\r' && end + 1 < filled && text[end + 1] == '\n' ? 2 : 1);
         SplitParagraph(text.substr(pos, end - pos), m_target);
         pos = next;
     }

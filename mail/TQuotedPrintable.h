@@ -9,8 +9,8 @@
 namespace bexa {
 
 // Quoted-printable for the text of a message or a text attachment. The source is read as
-// paragraphs (CR LF is one line end, a lone CR or LF one each; the source's last byte is
-// always text); each paragraph is cut into lines of at most 65 source characters at a
+// paragraphs (CR LF is one line end, a lone CR or LF one each; a line end that closes the
+// source ends the last paragraph, so a text file gains no extra line); each paragraph is cut into lines of at most 65 source characters at a
 // blank where one lies, with "=" as the soft break, and escaped.
 class TQuotedPrintable {
 public:

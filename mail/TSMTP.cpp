@@ -461,6 +461,7 @@ void TSMTP::Cancel()
 
 void TSMTP::SendLine(std::string_view line)
 {
+    CheckCanceled();
     const TSMTPStatus status = m_status;
     if (status != TSMTPStatus::ssSendingBody && status != TSMTPStatus::ssSendingAttachments)
         AddToTranscript(std::string(line));

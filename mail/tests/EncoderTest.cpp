@@ -103,8 +103,11 @@ TEST(TQuotedPrintable, Table)
         {"one\r\ntwo\r\n", {"one", "two"}},
         // LF-only text keeps its blank lines; a lone CR is a line end of its own.
         {"a\n\nb\r\rc", {"a", "", "b", "", "c"}},
-        // The source's last byte is text even when it is a line end.
-        {"a\n", {"a=0A"}},
+        // A line end at the very end closes the last line and adds none.
+        {"a\n", {"a"}},
+        {"a\r", {"a"}},
+        {"a\n\n", {"a", ""}},
+        {"\n", {""}},
         {"end \r\nnext", {"end=20", "next"}},
         {"\x7F ~", {"\x7F ~"}},
     };

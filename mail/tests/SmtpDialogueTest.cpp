@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -347,6 +348,51 @@ TEST(TSMTP, CancelWhileEncodingSendsNothingOfTheMessage)
     EXPECT_EQ(smtp.Progress(), 0);
     EXPECT_EQ(server.commands(), Lines{"HELO example.com"});
     EXPECT_TRUE(server.waitForClientClose());
+}
+
+TEST(TSMTP, CancelWhileSendingTheBodyNeverEndsTheMessage)
+{
+    std::atomic<bool> messageEnded{false};
+    FakeSmtpServer server(kGreeting, [&](const std::string& command) {
+        if (command == ".")
+            messageEnded = true;
+        return FakeSmtpServer::Accepting(command);
+    });
+    TSMTP smtp;
+    Configure(smtp, server.port());
+    smtp.SetFrom("me@example.com");
+    smtp.SetRecipient("you@example.com");
+    smtp.Body().assign(2000, "A body line of the message");
+    std::vector<int> reportedAfterCancel;
+    smtp.SetOnProgress([&](int percent) {
+        if (smtp.Status() == TSMTPStatus::ssCanceled)
+            reportedAfterCancel.push_back(percent);
+        else if (percent >= 50 && smtp.Status() == TSMTPStatus::ssSendingBody)
+            smtp.Cancel();
+    });
+    EXPECT_EQ(Outcome([&] { smtp.SendMail(); }), "ECanceledError: Operation has been canceled");
+    EXPECT_TRUE(server.waitForClientClose());
+    EXPECT_FALSE(messageEnded);
+    EXPECT_EQ(server.commands().back(), "DATA");
+    EXPECT_TRUE(reportedAfterCancel.empty());
+    EXPECT_EQ(smtp.Progress(), 0);
+}
+
+TEST(TSMTP, TimeOutBoundsEachWaitNotTheWholeMessage)
+{
+    // Three replies each take most of the one-second time-out.
+    FakeSmtpServer server(kGreeting, [](const std::string& command) {
+        if (command.starts_with("HELO") || command.starts_with("RCPT") || command == ".")
+            std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        return FakeSmtpServer::Accepting(command);
+    });
+    TSMTP smtp;
+    Configure(smtp, server.port(), 1);
+    smtp.SetFrom("me@example.com");
+    smtp.SetRecipient("you@example.com");
+    smtp.Body() = {"Slow but steady."};
+    EXPECT_EQ(Outcome([&] { smtp.SendMail(); }), "none");
+    EXPECT_EQ(server.commands().back(), "QUIT");
 }
 
 TEST(TSMTP, HostNamesAreResolved)

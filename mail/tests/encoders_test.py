@@ -62,15 +62,12 @@ def long_text_cases():
 
 def paragraphs(data):
     """The source split into paragraphs as the encoder reads it: CR LF is one line end,
-    a lone CR or LF one each, and the last byte is always text."""
-    result, start, pos = [], 0, 0
+    a lone CR or LF one each, and a line end at the very end closes the last paragraph."""
+    result, pos = [], 0
     while pos < len(data):
         end = pos
         while end < len(data) and data[end] not in b"\r\n":
             end += 1
-        if end + 1 >= len(data):
-            result.append(data[pos:])
-            break
         result.append(data[pos:end])
         pos = end + (2 if data[end:end + 2] == b"\r\n" else 1)
     return result

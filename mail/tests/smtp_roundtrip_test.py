@@ -51,12 +51,14 @@ def check_mime(tool, port, inbox, work):
     notes_text = (b"Notes for the invoice\r\n.\r\n..leading dots\r\n\tTabbed\r\n\r\n"
                   + b"A long line " * 12 + b"\r\nprice = 5 \xe9\r\n")
     notes = write(os.path.join(work, "notes.txt"), notes_text)
+    # Written here, a text file ends its lines with LF alone.
+    readme = write(os.path.join(work, "readme.txt"), b"First line\n\nThird line = 3\nlast line\n")
     body_lines = ["Dear John,", "", ".", "Caf\xe9 total: 100.00", "Thank you."]
     body = write(os.path.join(work, "body.txt"), "\n".join(body_lines).encode("latin-1") + b"\n")
     send(tool, port, "--from", "sales@bexa.example|Bexa Sales", "--to", "buyer@example.org|Smith, John",
          "--cc", "cc1@example.org|Ann Lee", "--cc", "cc2@example.org|", "--bcc", "hidden@example.org|Hidden",
          "--subject", "Invoice 1001", "--priority", "high", "--receipt", "--charset", "iso",
-         "--body-file", body, "--attach", pdf, "--attach", notes, "--attach", exact)
+         "--body-file", body, "--attach", pdf, "--attach", notes, "--attach", readme, "--attach", exact)
 
     content, sender, recipients = received(inbox, 1)
     check(sender == "sales@bexa.example", f"envelope sender {sender!r}")
@@ -81,23 +83,28 @@ def check_mime(tool, port, inbox, work):
     check(not message.defects, f"defects {message.defects!r}")
 
     parts = list(message.iter_parts())
-    check(len(parts) == 4, f"{len(parts)} parts")
+    check(len(parts) == 5, f"{len(parts)} parts")
     text = parts[0]
     check(text.get_content_type() == "text/plain" and text.get_content_charset() == "iso-8859-1",
           f"text part {text['Content-Type']!r}")
     decoded = text.get_payload(decode=True).replace(b"\r\n", b"\n").rstrip(b"\n")
     check(decoded == "\n".join(body_lines).encode("latin-1"), f"body {decoded!r}")
 
-    expected = [("Invoice 1001.pdf", "application/pdf", "base64", pdf),
-                ("notes.txt", "text/plain", "quoted-printable", notes),
-                ("block.bin", "application/octet-stream", "base64", exact)]
-    for part, (name, content_type, transfer, path) in zip(parts[1:], expected):
+    # A text part travels with CR LF line ends; the LF-only file is compared with them made LF.
+    expected = [("Invoice 1001.pdf", "application/pdf", "base64", pdf, False),
+                ("notes.txt", "text/plain", "quoted-printable", notes, False),
+                ("readme.txt", "text/plain", "quoted-printable", readme, True),
+                ("block.bin", "application/octet-stream", "base64", exact, False)]
+    for part, (name, content_type, transfer, path, lf_only) in zip(parts[1:], expected):
         with open(path, "rb") as f:
             original = f.read()
         check(part.get_filename() == name, f"file name {part.get_filename()!r}")
         check(part.get_content_type() == content_type, f"{name}: {part.get_content_type()}")
         check(part["Content-Transfer-Encoding"] == transfer, f"{name}: {part['Content-Transfer-Encoding']}")
-        check(part.get_payload(decode=True) == original, f"{name} does not decode to its bytes")
+        decoded = part.get_payload(decode=True)
+        if lf_only:
+            decoded = decoded.replace(b"\r\n", b"\n")
+        check(decoded == original, f"{name} does not decode to its bytes: {decoded!r}")
 
 
 def uudecode_blocks(text):
