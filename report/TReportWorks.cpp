@@ -766,6 +766,8 @@ void TReportWorks::BeginReport()
     Running = true;
     m_inReport = true;
     m_errorShown = false;
+    if (m_progress)
+        m_progress->reportStarted();
     if (m_destination != dPreview)
         m_job = m_factory->create(m_destination, printFilePath());
     ReportCanvas = &output().canvas();

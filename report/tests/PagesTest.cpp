@@ -257,6 +257,7 @@ TEST_F(PagesTest, OneErrorBoxPerReport)
 class AbortAfter : public ReportProgressSink {
 public:
     explicit AbortAfter(int page) : m_page(page) {}
+    void reportStarted() override { m_last = 0; }
     void pageStarted(int page) override { m_last = page; }
     bool aborted() const override { return m_last >= m_page; }
     void reportGone() override {}
