@@ -582,7 +582,8 @@ void TReportWorks::PrintCell(int n, const QString& s)
             x = column.Left + column.Width - textWidth(line) - m_cellMarginX;
         else if (column.Justify == jCenter)
             x = column.Left + (column.Width - textWidth(line)) / 2;
-        guarded([&] { ReportCanvas->textOut(QPoint(x, m_y), line); });
+        m_x = x;
+        guarded([&] { ReportCanvas->textOut(QPoint(m_x, m_y), line); });
         m_rowHasText = true;
         if (!CellWrap)
             return;
