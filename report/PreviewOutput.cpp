@@ -27,9 +27,13 @@ void PreviewOutput::resizePage(QSize size)
 {
     if (m_page.size() == size)
         return;
+    // A report that turns the page while it runs goes on drawing on the new bitmap.
+    const bool drawing = m_canvas.isActive();
     m_canvas.end();
     m_page = QImage(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     m_page.fill(Qt::white);
+    if (drawing)
+        m_canvas.begin(&m_page);
 }
 
 void PreviewOutput::beginJob(const QString&)

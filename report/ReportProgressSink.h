@@ -8,6 +8,8 @@ namespace bexa {
 class ReportProgressSink {
 public:
     virtual ~ReportProgressSink() = default;
+    // A report begins; what was pressed for an earlier one is forgotten.
+    virtual void reportStarted() = 0;
     virtual void pageStarted(int page) = 0;
     virtual bool aborted() const = 0;
     // The report is being destroyed: forget it.

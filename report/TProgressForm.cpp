@@ -75,7 +75,7 @@ void TProgressForm::stepIt()
 
 void TProgressForm::showCentred()
 {
-    abortPressed_ = false;
+    clearAbort();
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     show();

@@ -32,6 +32,7 @@ public:
     AbortableReport* report() const { return report_; }
     void bindReport(AbortableReport* report) { report_ = report; }
     bool abortPressed() const { return abortPressed_; }
+    void clearAbort() { abortPressed_ = false; }
 
     // Shows the window afresh: centred, painted at once, Abort not pressed.
     void showCentred();

@@ -20,13 +20,25 @@ TRWProgress::~TRWProgress()
 
 void TRWProgress::reportGone()
 {
+    forgetReport();
+}
+
+// The window must not keep a report it no longer hears from: Abort would reach a freed one.
+void TRWProgress::forgetReport()
+{
+    if (window_->report() == reportWorks_)
+        window_->bindReport(nullptr);
     reportWorks_ = nullptr;
 }
 
 void TRWProgress::SetReportWorks(AbortableReport* value)
 {
-    if (reportWorks_)
+    if (value == reportWorks_)
+        return;
+    if (reportWorks_) {
         reportWorks_->SetProgressSink(nullptr);
+        forgetReport();
+    }
     reportWorks_ = value;
     if (reportWorks_)
         reportWorks_->SetProgressSink(this);
@@ -94,6 +106,11 @@ bool TRWProgress::StepIt()
 void TRWProgress::Complete()
 {
     window_->setPosition(max_);
+}
+
+void TRWProgress::reportStarted()
+{
+    window_->clearAbort();
 }
 
 void TRWProgress::pageStarted(int)

@@ -52,9 +52,11 @@ public:
     bool StepIt();
     void Complete();
 
+    // An Abort pressed for an earlier report does not stop this one.
+    void reportStarted() override;
     // Between pages the window answers, so Abort takes effect while a report prints.
     void pageStarted(int page) override;
-    // Whether Abort was pressed since the window was last shown.
+    // Whether Abort was pressed since the window was last shown or the report began.
     bool aborted() const override;
     void reportGone() override;
 
@@ -67,6 +69,8 @@ signals:
     void OnStep();
 
 private:
+    void forgetReport();
+
     std::unique_ptr<TProgressForm> window_;
     QString text_;
     QFont textFont_;

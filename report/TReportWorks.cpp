@@ -582,7 +582,8 @@ void TReportWorks::PrintCell(int n, const QString& s)
             x = column.Left + column.Width - textWidth(line) - m_cellMarginX;
         else if (column.Justify == jCenter)
             x = column.Left + (column.Width - textWidth(line)) / 2;
-        guarded([&] { ReportCanvas->textOut(QPoint(x, m_y), line); });
+        m_x = x;
+        guarded([&] { ReportCanvas->textOut(QPoint(m_x, m_y), line); });
         m_rowHasText = true;
         if (!CellWrap)
             return;
@@ -766,6 +767,8 @@ void TReportWorks::BeginReport()
     Running = true;
     m_inReport = true;
     m_errorShown = false;
+    if (m_progress)
+        m_progress->reportStarted();
     if (m_destination != dPreview)
         m_job = m_factory->create(m_destination, printFilePath());
     ReportCanvas = &output().canvas();

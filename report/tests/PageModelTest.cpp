@@ -90,6 +90,40 @@ TEST_F(PageModelTest, GotoClampsToTheMarginBox)
     report.EndReport();
 }
 
+TEST_F(PageModelTest, PageSizeSetDuringAReportIsMeasuredAgain)
+{
+    report.SetPageHeight(500);
+    EXPECT_EQ(report.PageHeight(), 500);
+    report.SetDestination(dPrinter);
+    report.BeginReport();
+    const struct {
+        void (TReportWorks::*setter)(int);
+    } cases[] = {{&TReportWorks::SetPageHeight}, {&TReportWorks::SetPageWidth}};
+    for (const auto& c : cases) {
+        report.GotoXY(2, 3);
+        (report.*c.setter)(100);
+        EXPECT_EQ(QSize(report.PageWidth(), report.PageHeight()), QSize(5100, 6600));
+        EXPECT_EQ(report.MarginBox(), QRect(QPoint(600, 600), QPoint(4500, 6000)));
+        EXPECT_EQ(report.Cursor(), QPoint(600, 600));
+    }
+    report.EndReport();
+}
+
+TEST_F(PageModelTest, CursorAndPenFollowEachOther)
+{
+    report.BeginReport();
+    report.GotoBottom();
+    EXPECT_EQ(report.Cursor(), QPoint(96, 960));
+    EXPECT_EQ(previewCanvas().penPos(), QPoint(96, 960));
+    previewCanvas().moveTo(QPoint(300, 400));
+    report.CursorFromPen();
+    EXPECT_EQ(report.Cursor(), QPoint(300, 400));
+    previewCanvas().moveTo(QPoint(5, 5));
+    report.PenToCursor();
+    EXPECT_EQ(previewCanvas().penPos(), QPoint(300, 400));
+    report.EndReport();
+}
+
 TEST_F(PageModelTest, NewLineAdvancesByTextHeightPlusTenPercent)
 {
     // Fixed metrics: a cell is 1.5 times the em height in pixels.

@@ -184,6 +184,30 @@ TEST_F(PagesTest, ShapesInUnitsAreClampedToTheMargins)
     EXPECT_EQ(calls.back().rect, QRect(192, 192, 96, 192));
 }
 
+TEST_F(PagesTest, ShapeCornersInAnyOrderCoverTheSamePixels)
+{
+    const struct {
+        float x1, y1, x2, y2;
+    } cases[] = {{0, 0, 1, 0.5f}, {1, 0.5f, 0, 0}, {1, 0, 0, 0.5f}, {0, 0.5f, 1, 0}};
+    report.BeginReport();
+    for (const auto& c : cases) {
+        report.Rectangle(c.x1, c.y1, c.x2, c.y2);
+        report.Ellipse(c.x1, c.y1, c.x2, c.y2);
+        report.RoundRect(c.x1, c.y1, c.x2, c.y2, 0, 0);
+    }
+    report.EndReport();
+    int shapes = 0;
+    for (const DrawCall& call : previewCanvas().calls()) {
+        if (call.kind == DrawCall::Rectangle && call.rect.size() == QSize(816, 1056))
+            continue; // the cleared page
+        if (call.kind == DrawCall::Rectangle || call.kind == DrawCall::Ellipse || call.kind == DrawCall::RoundRect) {
+            EXPECT_EQ(call.rect, QRect(96, 96, 96, 48)) << call.kind;
+            ++shapes;
+        }
+    }
+    EXPECT_EQ(shapes, 12);
+}
+
 TEST_F(PagesTest, SetPenIgnoresTheFilter)
 {
     report.SetPen(Qt::red, 3, Qt::DashLine, pmXor);
@@ -257,6 +281,7 @@ TEST_F(PagesTest, OneErrorBoxPerReport)
 class AbortAfter : public ReportProgressSink {
 public:
     explicit AbortAfter(int page) : m_page(page) {}
+    void reportStarted() override { m_last = 0; }
     void pageStarted(int page) override { m_last = page; }
     bool aborted() const override { return m_last >= m_page; }
     void reportGone() override {}

@@ -31,6 +31,26 @@ TEST(PreviewWidgetTest, ShowsThePageBitmapAtItsSize)
     EXPECT_EQ(shown, page.convertToFormat(QImage::Format_RGB32));
 }
 
+TEST(PreviewWidgetTest, TurningThePageWhileLayingOutKeepsDrawing)
+{
+    ReportPrinter::instance().setPageSize(QPageSize(QPageSize::Letter));
+    TReportWorks report;
+    report.BeginReport();
+    report.SetOrientation(poLandscape);
+    report.SetFontNameSize(QStringLiteral("Arial"), 20);
+    report.PrintText(QStringLiteral("MMMM"));
+    report.EndReport();
+    ReportPrinter::instance().setOrientation(poPortrait);
+    const QImage page = report.PreviewPage();
+    ASSERT_EQ(page.size(), QSize(1056, 816));
+    EXPECT_EQ(report.MarginBox(), QRect(QPoint(96, 96), QPoint(960, 720)));
+    int ink = 0;
+    for (int y = 96; y < 136; ++y)
+        for (int x = 96; x < 200; ++x)
+            ink += qGray(page.pixel(x, y)) < 128;
+    EXPECT_GT(ink, 100);
+}
+
 TEST(PreviewWidgetTest, SmallControlShowsNothing)
 {
     TReportWorks report;

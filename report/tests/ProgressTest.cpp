@@ -171,6 +171,51 @@ TEST(ProgressWindow, ReportAndProgressMayBeDestroyedInEitherOrder)
     EXPECT_EQ(report.PageTotal(), 2);
 }
 
+TEST(ProgressWindow, TheWindowLetsGoOfAReportItNoLongerWatches)
+{
+    FakeReport first;
+    FakeReport second;
+    TRWProgress progress;
+    {
+        TReportWorks report;
+        progress.SetReportWorks(&report);
+        progress.Show();
+        EXPECT_EQ(progress.window().report(), &report);
+    }
+    EXPECT_EQ(progress.window().report(), nullptr);
+    QTest::mouseClick(progress.window().ProgressBitBtn(), Qt::LeftButton);
+    EXPECT_FALSE(progress.window().isVisible());
+
+    progress.SetReportWorks(&first);
+    progress.Show();
+    progress.SetReportWorks(&second);
+    EXPECT_EQ(progress.window().report(), nullptr);
+    EXPECT_EQ(first.sink, nullptr);
+    progress.Show();
+    EXPECT_EQ(progress.window().report(), &second);
+    QTest::mouseClick(progress.window().ProgressBitBtn(), Qt::LeftButton);
+    EXPECT_EQ(first.aborts, 0);
+    EXPECT_EQ(second.aborts, 1);
+}
+
+TEST(ProgressWindow, AnAbortOfAnEarlierReportDoesNotStopTheNext)
+{
+    TReportWorks report;
+    TRWProgress progress;
+    progress.SetReportWorks(&report);
+    progress.Show();
+    QTest::mouseClick(progress.window().ProgressBitBtn(), Qt::LeftButton);
+    ASSERT_TRUE(progress.aborted());
+
+    report.BeginReport();
+    report.NewPage();
+    EXPECT_TRUE(report.Running);
+    EXPECT_TRUE(progress.StepIt());
+    report.NewPage();
+    report.EndReport();
+    EXPECT_EQ(report.PageTotal(), 3);
+}
+
 TEST(ProgressWindow, AbortTakesEffectBetweenPages)
 {
     FakeReport report;

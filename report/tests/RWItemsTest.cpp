@@ -92,6 +92,24 @@ TEST_F(RWItemsTest, SameKindKeepsACustomFormat)
     EXPECT_EQ(printedTexts(), QStringList{QStringLiteral("Printed on 1998-12-15")});
 }
 
+TEST_F(RWItemsTest, EmptyFormatPrintsTheShortDateAndTheTime)
+{
+    const struct {
+        TSystemData kind;
+        const char* printed;
+    } cases[] = {
+        {sdDate, "12/15/1998"},
+        {sdDateTime, "12/15/1998 11:58:07 PM"},
+    };
+    for (const auto& c : cases) {
+        previewCanvas().clear();
+        item.SetSystemData(c.kind);
+        item.SetFormatString(QString());
+        item.Print();
+        EXPECT_EQ(printedTexts(), QStringList{QString::fromLatin1(c.printed)});
+    }
+}
+
 TEST_F(RWItemsTest, RightJustifiedOnATabPosition)
 {
     item.SetJustify(jRight);

@@ -97,6 +97,34 @@ TEST_F(TablesTest, RightAndCentredCells)
     ASSERT_EQ(texts.size(), 2u);
     EXPECT_EQ(texts[0].from.x(), 304 + 208 - 24 - 3);
     EXPECT_EQ(texts[1].from.x(), 512 + (208 - 12) / 2);
+    EXPECT_EQ(report.Cursor(), texts[1].from);
+}
+
+TEST_F(TablesTest, CellMarginsComeFromTheFontAsDrawnWhateverTheZoom)
+{
+    report.EndReport();
+    report.TableHeader = false;
+    // Arial 10 at 600 dpi is 83 pixels high and 41 wide a character here; at 200 % of 96 it is 26 and 13.
+    const struct {
+        TDestination destination;
+        int zoom;
+        int margin;
+    } cases[] = {{dPrinter, 100, 20}, {dPrinter, 150, 20}, {dPreview, 200, 6}};
+    for (const auto& c : cases) {
+        RecordingCanvas& canvas = c.destination == dPreview ? previewCanvas() : jobCanvas();
+        canvas.clear();
+        report.SetDestination(c.destination);
+        report.SetZoomPercent(c.zoom);
+        report.BeginReport();
+        report.CreateTable(2);
+        report.BeginTable();
+        report.PrintCell(1, QStringLiteral("x"));
+        const QPoint corner = report.MarginBox().topLeft();
+        report.EndReport();
+        const auto texts = canvas.callsOf(DrawCall::Text);
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_EQ(texts[0].from, corner + QPoint(c.margin, c.margin)) << c.destination << " " << c.zoom;
+    }
 }
 
 TEST_F(TablesTest, CellWrapOffPrintsOnlyTheFirstLine)
