@@ -102,6 +102,8 @@ InvoicePreviewWindow::InvoicePreviewWindow(TInvoiceForm& form)
     ScrollBox1->installEventFilter(this);
     ScrollBox1->viewport()->installEventFilter(this);
     m_form.ReportWorks1->installEventFilter(this);
+    // The page takes the keys first: paging keys must not step the format list.
+    ScrollBox1->setFocus();
 
     buildBottomPanel();
     buildPageMenu();

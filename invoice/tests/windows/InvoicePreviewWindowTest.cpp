@@ -10,6 +10,7 @@
 #include "report/TReportWorks.h"
 #include "tests/CupsTestServer.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -123,6 +124,22 @@ TEST_F(PreviewWindowTest, PagesThroughByMenuAndKeyboard)
     EXPECT_EQ(status(0), "Page 1 of 3");
     QTest::keyClick(window.ScrollBox1, Qt::Key_End, Qt::ControlModifier);
     EXPECT_EQ(status(0), "Page 3 of 3");
+}
+
+TEST_F(PreviewWindowTest, OpensWithThePageInTheKeyboardFocus)
+{
+    InvoicePreviewWindow& window = show();
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    ASSERT_TRUE(window.ScrollBox1->hasFocus());
+
+    // The first paging key pages the document; the format stays as it was.
+    QScrollBar* bar = window.ScrollBox1->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
+    EXPECT_EQ(status(0), "Page 2 of 3");
+    EXPECT_EQ(window.comboInvoiceFormat->currentIndex(), 0);
+    EXPECT_EQ(settings().readInteger("Report", "Format", -1), -1);
 }
 
 TEST_F(PreviewWindowTest, ChangingTheFormatStoresItAndLaysOutAgain)
