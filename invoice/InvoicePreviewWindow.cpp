@@ -565,6 +565,11 @@ bool InvoicePreviewWindow::eventFilter(QObject* watched, QEvent* event)
         const auto* key = static_cast<QKeyEvent*>(event);
         if (watched == ScrollBox1 && pageKey(key->key(), key->modifiers()))
             return true;
+        // Escape ends the preview as Close does, not with a result of its own.
+        if (watched == &m_form && key->matches(QKeySequence::Cancel)) {
+            bbtnCloseClick();
+            return true;
+        }
         break;
     }
     case QEvent::Close:

@@ -23,6 +23,8 @@
 #include <QToolButton>
 
 #include <chrono>
+#include <functional>
+#include <initializer_list>
 
 namespace bexa {
 namespace {
@@ -245,6 +247,17 @@ TEST_F(PreviewWindowTest, CloseEndsThePreviewWithoutPrinting)
     window.bbtnClose->click();
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(form->result(), QDialog::Accepted);
+
+    // The close box and Escape end it the same way.
+    for (const auto& end : std::initializer_list<std::function<void()>>{
+             [this] { form->close(); },
+             [this] { QTest::keyClick(windowOf(*form).ScrollBox1, Qt::Key_Escape); }}) {
+        form->setResult(-1);
+        show();
+        end();
+        EXPECT_FALSE(form->isVisible());
+        EXPECT_EQ(form->result(), QDialog::Accepted);
+    }
     EXPECT_EQ(dialogs, 0);
 }
 
