@@ -102,6 +102,8 @@ InvoicePreviewWindow::InvoicePreviewWindow(TInvoiceForm& form)
     ScrollBox1->installEventFilter(this);
     ScrollBox1->viewport()->installEventFilter(this);
     m_form.ReportWorks1->installEventFilter(this);
+    // The page takes the keys first: paging keys must not step the format list.
+    ScrollBox1->setFocus();
 
     buildBottomPanel();
     buildPageMenu();
@@ -563,6 +565,11 @@ bool InvoicePreviewWindow::eventFilter(QObject* watched, QEvent* event)
         const auto* key = static_cast<QKeyEvent*>(event);
         if (watched == ScrollBox1 && pageKey(key->key(), key->modifiers()))
             return true;
+        // Escape ends the preview as Close does, not with a result of its own.
+        if (watched == &m_form && key->matches(QKeySequence::Cancel)) {
+            bbtnCloseClick();
+            return true;
+        }
         break;
     }
     case QEvent::Close:

@@ -10,6 +10,7 @@
 #include "report/TReportWorks.h"
 #include "tests/CupsTestServer.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +23,8 @@
 #include <QToolButton>
 
 #include <chrono>
+#include <functional>
+#include <initializer_list>
 
 namespace bexa {
 namespace {
@@ -123,6 +126,22 @@ TEST_F(PreviewWindowTest, PagesThroughByMenuAndKeyboard)
     EXPECT_EQ(status(0), "Page 1 of 3");
     QTest::keyClick(window.ScrollBox1, Qt::Key_End, Qt::ControlModifier);
     EXPECT_EQ(status(0), "Page 3 of 3");
+}
+
+TEST_F(PreviewWindowTest, OpensWithThePageInTheKeyboardFocus)
+{
+    InvoicePreviewWindow& window = show();
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    ASSERT_TRUE(window.ScrollBox1->hasFocus());
+
+    // The first paging key pages the document; the format stays as it was.
+    QScrollBar* bar = window.ScrollBox1->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
+    EXPECT_EQ(status(0), "Page 2 of 3");
+    EXPECT_EQ(window.comboInvoiceFormat->currentIndex(), 0);
+    EXPECT_EQ(settings().readInteger("Report", "Format", -1), -1);
 }
 
 TEST_F(PreviewWindowTest, ChangingTheFormatStoresItAndLaysOutAgain)
@@ -228,6 +247,17 @@ TEST_F(PreviewWindowTest, CloseEndsThePreviewWithoutPrinting)
     window.bbtnClose->click();
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(form->result(), QDialog::Accepted);
+
+    // The close box and Escape end it the same way.
+    for (const auto& end : std::initializer_list<std::function<void()>>{
+             [this] { form->close(); },
+             [this] { QTest::keyClick(windowOf(*form).ScrollBox1, Qt::Key_Escape); }}) {
+        form->setResult(-1);
+        show();
+        end();
+        EXPECT_FALSE(form->isVisible());
+        EXPECT_EQ(form->result(), QDialog::Accepted);
+    }
     EXPECT_EQ(dialogs, 0);
 }
 
