@@ -9,11 +9,12 @@
 #include <optional>
 #include <string>
 
-// glibc's newlocale never frees the search path it builds from LOCPATH, which the German
+// glibc's newlocale never frees the search path it builds from LOCPATH (the frame is
+// __argz_add_sep or argz_add_sep, by build), which the German
 // locale test sets; the suite itself never sets LOCPATH.
 extern "C" const char* __lsan_default_suppressions()
 {
-    return "leak:__argz_add_sep\n";
+    return "leak:argz_add_sep\n";
 }
 
 namespace bexa {
