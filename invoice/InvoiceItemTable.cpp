@@ -5,12 +5,11 @@
 #include "invoice/LayoutText.h"
 #include "platform/core/Formatting.h"
 #include "records/Cents.h"
+#include "records/InvoiceCalculator.h"
 #include "records/ProductRoutines.h"
-#include "records/Real48.h"
 #include "report/TReportWorks.h"
 
 #include <algorithm>
-#include <cmath>
 #include <span>
 
 namespace bexa {
@@ -66,10 +65,11 @@ bool isRightJustified(Heading heading)
     return heading == Heading::UnitCost || heading == Heading::Discount || heading == Heading::Total;
 }
 
-// Tax2 x quantity x unit cost / 100 as the totals count it, without its sign.
-long double discountAmount(const TLineItem& item)
+// A negative second tax is the discount; a positive one prints as a negative discount,
+// since the row and the totals add it.
+long double discountPercent(const TLineItem& item)
 {
-    return RoundToCents(Real48::round(item.Quantity * std::fabs(item.Tax2) * item.UnitCost / 100));
+    return item.Tax2 == 0 ? 0.0L : -static_cast<long double>(item.Tax2);
 }
 
 } // namespace
@@ -79,17 +79,14 @@ InvoiceItemTable::InvoiceItemTable(LayoutContext& context)
 {
 }
 
-long double InvoiceItemTable::lineAmount(const TLineItem& item)
+long double InvoiceItemTable::rowsTotal(const InvoiceCalculator& lines, ItemTableKind table)
 {
-    return RoundToCents(Real48::round(item.Quantity * item.UnitCost));
-}
-
-long double InvoiceItemTable::discountedAmount(const TLineItem& item)
-{
-    long double amount = lineAmount(item);
-    long double discount = discountAmount(item);
-    SubtractCents(amount, discount);
-    return amount;
+    long double total = lines.subtotal();
+    if (table == ItemTableKind::Discount) {
+        long double discount = lines.tax2Total();
+        AddCents(total, discount);
+    }
+    return total;
 }
 
 void InvoiceItemTable::PrintItemTableHead(int format)
@@ -148,14 +145,15 @@ void InvoiceItemTable::PrintLineItem(int format, const TLineItem& item)
         case Heading::UnitCost: report.PrintCell(column, unitCostText(item.UnitCost)); break;
         case Heading::Discount:
             report.PrintCell(column, LayoutText::text(Format::floatToStrF(
-                                         std::fabs(item.Tax2), FloatFormat::Fixed, 15, 0)) +
+                                         discountPercent(item), FloatFormat::Fixed, 15, 0)) +
                                          QStringLiteral("%"));
             break;
-        case Heading::Total:
-            report.PrintCell(column, LayoutText::amount(table == ItemTableKind::Discount
-                                                            ? discountedAmount(item)
-                                                            : lineAmount(item)));
+        case Heading::Total: {
+            InvoiceCalculator row;
+            row.addLine(item.Quantity, item.UnitCost, item.Tax1, item.Tax2);
+            report.PrintCell(column, LayoutText::amount(rowsTotal(row, table)));
             break;
+        }
         case Heading::BillTo:
         case Heading::ShipTo: break;
         }

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "invoice/InvoiceDocument.h"
+#include "invoice/InvoiceFormats.h"
 
 #include <QString>
 
 namespace bexa {
 
+class InvoiceCalculator;
 class LayoutContext;
 
 // The line-item table of the eight invoice formats: its columns with their headings and
@@ -19,10 +21,9 @@ public:
     // The cells of one item; the caller ends the row.
     void PrintLineItem(int format, const TLineItem& item);
 
-    // Quantity x unit cost to the cent, as the totals count it.
-    static long double lineAmount(const TLineItem& item);
-    // The line amount less the discount of the discount formats, to the cent.
-    static long double discountedAmount(const TLineItem& item);
+    // What the rows of a table add up to: the line amounts, in the discount table with
+    // the second tax folded in. A row's amount is this sum over that row alone.
+    static long double rowsTotal(const InvoiceCalculator& lines, ItemTableKind table);
 
 private:
     QString unitCostText(long double unitCost) const;

@@ -1,5 +1,6 @@
 #include "invoice/InvoiceLayout.h"
 
+#include "invoice/BottomBlock.h"
 #include "invoice/InvoiceFormats.h"
 #include "invoice/InvoiceItemTable.h"
 #include "invoice/InvoicePageHead.h"
@@ -23,12 +24,6 @@ namespace {
 constexpr float TotalsCaptionInset = 0.85f;
 constexpr float CouponMargin = 0.625f;
 constexpr float CouponNoteMargin = 0.25f;
-
-long double plus(long double a, long double b)
-{
-    AddCents(a, b);
-    return a;
-}
 
 long double minus(long double a, long double b)
 {
@@ -68,7 +63,6 @@ void InvoiceLayout::RenderInvoice()
     InvoiceDocument& document = m_context.document;
     const int format = m_context.options.format;
     const int m = m_context.options.maxLineItems;
-    const bool discount = isDiscountFormat(format);
 
     if (m_context.progress)
         m_context.progress->Show();
@@ -80,9 +74,8 @@ void InvoiceLayout::RenderInvoice()
 
     InvoiceCalculator calculator;
     m_carriedTotal = 0;
-    const auto running = [&] {
-        return discount ? plus(calculator.subtotal(), calculator.tax2Total()) : calculator.subtotal();
-    };
+    const ItemTableKind table = InvoiceFormats.at(static_cast<std::size_t>(format)).table;
+    const auto running = [&] { return InvoiceItemTable::rowsTotal(calculator, table); };
     const int count = m_context.itemCount();
     for (int i = 1; i <= count; ++i) {
         const TLineItem& item = document.FLineItems[static_cast<std::size_t>(i - 1)];
@@ -108,88 +101,114 @@ void InvoiceLayout::RenderInvoice()
         calculator.finish(document.FShipping, document.FCredit, document.FCreditIsAmount);
     document.FShipping = totals.shipping;
     m_totalDue = totals.due;
+    const int rowsEnd = report.Cursor().y();
     report.NewLine();
-    report.SetBottomMargin(m_context.formatBottomMargin());
+    const float bottom = m_context.formatBottomMargin();
     const float x = tableWidth - TotalsCaptionInset;
-    printTotals(x, running(), totals.tax1Total, totals.tax2Total);
-
-    const QString shippingCaption = m_context.translated("Shipping", "Shipping") + QStringLiteral(":");
-    if (totals.shipping > 0.009L || m_context.options.showShipping) {
-        PrintTotalLine(shippingCaption, x, totals.shipping);
-        m_context.lowerBottom(0.2f);
+    BottomBlock block = totalsBlock(x, running(), totals);
+    float start = block.start(bottom);
+    // Raised into the rows: the totals go on a page of their own, where they fit.
+    if (start > bottom && startsAbove(start, rowsEnd)) {
+        report.NewPage();
+        block = totalsBlock(x, running(), totals);
+        start = block.start(bottom);
     }
-    report.GotoBottom();
-    const bool hasCredit = std::fabs(totals.creditAmount) >= 0.005L;
-    if (hasCredit || m_context.readBool("Report", "ShowCredits", true)) {
-        QString caption = m_context.translated("Credit", "Credit");
-        if (hasCredit)
-            caption += QStringLiteral(" (") + m_context.dateText(document.FCreditDate) + QStringLiteral(")");
-        printTotalText(caption + QStringLiteral(":"), x,
-                       QStringLiteral("(") + LayoutText::amount(totals.creditAmount) + QStringLiteral(")"));
-    }
-    m_context.lowerBottom(0.2f);
-    report.GotoBottom();
-    report.BoldOn();
-    const std::string estimate = m_context.readString("Translate", "Estimate", "Estimate");
-    if (Contains(UpCaseString(document.FDocumentTitle), UpCaseString(estimate)))
-        PrintTotalLine(LayoutText::text(estimate) + QStringLiteral(":"), x, totals.due);
-    else if (totals.due >= 0)
-        PrintTotalLine(m_context.translated("Total", "Total Due") + QStringLiteral(":"), x, totals.due);
-    else
-        PrintTotalLine(m_context.translated("Account", "Account") + QLatin1Char(' ') +
-                           m_context.translated("Balance", "Balance") + QStringLiteral(":"),
-                       x, std::fabs(totals.due));
-
-    printStatement();
+    block.print(report, start);
     if (m_context.progress)
         m_context.progress->Complete();
-    if (InvoiceFormats.at(static_cast<std::size_t>(format)).payCoupon)
-        printPayCoupon();
     report.EndReport();
     if (m_context.progress)
         m_context.progress->Hide();
 }
 
-void InvoiceLayout::printTotals(float x, long double linesTotal, long double tax1, long double tax2)
+bool InvoiceLayout::startsAbove(float bottomMargin, int y)
 {
     TReportWorks& report = m_context.report;
-    const bool severalPages = report.PageNum() > 1;
-    if (severalPages) {
-        report.GotoBottom();
-        report.HorzLine();
-        m_context.lowerBottom(0.1f);
-        report.GotoBottom();
-        printPrintedOnAndPage(LayoutText::pageOf(report.PageNum(), report.PageNum()));
-        report.SetFontStyle(0);
-        m_context.lowerBottom(0.2f);
-    }
+    report.SetBottomMargin(bottomMargin);
     report.GotoBottom();
-    report.HorzLine();
+    return report.Cursor().y() < y;
+}
+
+BottomBlock InvoiceLayout::totalsBlock(float x, long double linesTotal,
+                                       const InvoiceCalculator::Totals& totals)
+{
+    TReportWorks& report = m_context.report;
+    InvoiceDocument& document = m_context.document;
+    const RenderOptions& options = m_context.options;
+    const bool severalPages = report.PageNum() > 1;
+    const auto totalLine = [this, x](QString caption, QString amount) {
+        return [this, x, caption = std::move(caption), amount = std::move(amount)] {
+            printTotalText(caption, x, amount);
+        };
+    };
+
+    BottomBlock block;
+    block.add(0, [&report] { report.HorzLine(); });
     const QString subtotal = m_context.translated("SubTotal", "SubTotal");
     if (severalPages) {
-        m_context.lowerBottom(0.35f);
-        report.GotoBottom();
-        PrintTotalLine(subtotal + QStringLiteral(" (") + LayoutText::integer(m_context.itemCount()) +
-                           QStringLiteral(" Items): "),
-                       x, linesTotal);
+        const QString page = LayoutText::pageOf(report.PageNum(), report.PageNum());
+        block.add(0.1f, [this, &report, page] {
+            printPrintedOnAndPage(page);
+            report.SetFontStyle(0);
+        });
+        block.add(0.2f, [&report] { report.HorzLine(); });
+        block.add(0.35f, totalLine(subtotal + QStringLiteral(" (") + LayoutText::integer(m_context.itemCount()) +
+                                       QStringLiteral(" Items): "),
+                                   LayoutText::amount(linesTotal)));
     } else {
-        m_context.lowerBottom(0.05f);
-        report.GotoBottom();
-        PrintTotalLine(subtotal + QStringLiteral(":"), x, linesTotal);
+        block.add(0.05f, totalLine(subtotal + QStringLiteral(":"), LayoutText::amount(linesTotal)));
     }
-    m_context.lowerBottom(0.2f);
-    const auto taxLine = [&](std::string_view key, std::string_view fallback, long double amount) {
-        report.GotoBottom();
-        PrintTotalLine(LayoutText::text(m_context.readString("Taxes", key, fallback)) + QStringLiteral(":"),
-                       x, amount);
-        m_context.lowerBottom(0.2f);
+    const auto taxCaption = [this](std::string_view key, std::string_view fallback) {
+        return LayoutText::text(m_context.readString("Taxes", key, fallback)) + QStringLiteral(":");
     };
-    if (!isDiscountFormat(m_context.options.format) &&
-        (std::fabs(tax2) > 0 || m_context.options.showTax2))
-        taxLine("Tax2Name", "Tax 2", tax2);
-    if (std::fabs(tax1) > 0 || m_context.options.showTax1)
-        taxLine("Tax1Name", "Tax 1", tax1);
-    report.GotoBottom();
+    if (!isDiscountFormat(options.format) && (std::fabs(totals.tax2Total) > 0 || options.showTax2))
+        block.add(0.2f, totalLine(taxCaption("Tax2Name", "Tax 2"), LayoutText::amount(totals.tax2Total)));
+    if (std::fabs(totals.tax1Total) > 0 || options.showTax1)
+        block.add(0.2f, totalLine(taxCaption("Tax1Name", "Tax 1"), LayoutText::amount(totals.tax1Total)));
+    if (totals.shipping > 0.009L || options.showShipping)
+        block.add(0.2f, totalLine(m_context.translated("Shipping", "Shipping") + QStringLiteral(":"),
+                                  LayoutText::amount(totals.shipping)));
+
+    const bool hasCredit = std::fabs(totals.creditAmount) >= 0.005L;
+    if (hasCredit || m_context.readBool("Report", "ShowCredits", true)) {
+        QString caption = m_context.translated("Credit", "Credit");
+        if (hasCredit)
+            caption += QStringLiteral(" (") + m_context.dateText(document.FCreditDate) + QStringLiteral(")");
+        block.add(0.2f, totalLine(caption + QStringLiteral(":"), QStringLiteral("(") +
+                                                                     LayoutText::amount(totals.creditAmount) +
+                                                                     QStringLiteral(")")));
+    } else {
+        block.add(0.2f, [] {});
+    }
+
+    const std::string estimate = m_context.readString("Translate", "Estimate", "Estimate");
+    QString dueCaption;
+    long double dueAmount = totals.due;
+    if (Contains(UpCaseString(document.FDocumentTitle), UpCaseString(estimate))) {
+        dueCaption = LayoutText::text(estimate);
+    } else if (totals.due >= 0) {
+        dueCaption = m_context.translated("Total", "Total Due");
+    } else {
+        dueCaption = m_context.translated("Account", "Account") + QLatin1Char(' ') +
+                     m_context.translated("Balance", "Balance");
+        dueAmount = std::fabs(totals.due);
+    }
+    const std::string message = m_context.layout.reprintMessage();
+    if (!message.empty())
+        document.FStatementMessage = message;
+    const bool payCoupon = InvoiceFormats.at(static_cast<std::size_t>(options.format)).payCoupon;
+    block.add(0.2f, [this, &report, dueLine = totalLine(dueCaption + QStringLiteral(":"),
+                                                        LayoutText::amount(dueAmount)),
+                     payCoupon] {
+        report.BoldOn();
+        dueLine();
+        printStatement();
+        if (payCoupon)
+            printScissors();
+    });
+    if (payCoupon)
+        addPayCoupon(block);
+    return block;
 }
 
 void InvoiceLayout::PrintTotalLine(const QString& caption, float x, long double amount)
@@ -220,69 +239,65 @@ void InvoiceLayout::PrintPageFooter(int itemIndex, long double running)
     TReportWorks& report = m_context.report;
     const int pages = pageCount();
     const int page = report.PageNum();
-    m_context.lowerBottom(0.25f);
-    report.GotoBottom();
-    report.HorzLine();
-    m_context.lowerBottom(0.1f);
-    report.GotoBottom();
-    printPrintedOnAndPage(page < pages ? LayoutText::pageOf(page, pages)
-                                       : QStringLiteral("Page ") + LayoutText::integer(page));
-    m_context.lowerBottom(0.2f);
-    report.GotoBottom();
-    report.HorzLine();
-    m_context.lowerBottom(0.2f);
-    report.GotoBottom();
-    const FontSpec& footerFont = m_context.RWSystem1.Font();
-    report.SetFontNameSize(footerFont.name, footerFont.size);
+    const FontSpec footerFont = m_context.RWSystem1.Font();
+    BottomBlock footer;
+    footer.add(0.25f, [&report] { report.HorzLine(); });
+    footer.add(0.1f, [&] {
+        printPrintedOnAndPage(page < pages ? LayoutText::pageOf(page, pages)
+                                           : QStringLiteral("Page ") + LayoutText::integer(page));
+    });
+    footer.add(0.2f, [&] {
+        report.HorzLine();
+        report.SetFontNameSize(footerFont.name, footerFont.size);
+    });
     if (page > 1) {
-        report.SetFontStyle(0);
-        report.PrintRight(QStringLiteral("Forward (") + ForwardPageList(page) + QStringLiteral("):  ") +
-                          LayoutText::amount(m_carriedTotal));
-        m_context.lowerBottom(0.25f);
-        report.GotoBottom();
-        report.PrintRight(QStringLiteral("Total (Page ") + LayoutText::integer(page) + QStringLiteral("):  ") +
-                          LayoutText::amount(minus(running, m_carriedTotal)));
-        m_context.lowerBottom(0.2f);
-        report.GotoBottom();
+        footer.add(0.2f, [&] {
+            report.SetFontStyle(0);
+            report.PrintRight(QStringLiteral("Forward (") + ForwardPageList(page) + QStringLiteral("):  ") +
+                              LayoutText::amount(m_carriedTotal));
+        });
+        footer.add(0.25f, [&] {
+            report.PrintRight(QStringLiteral("Total (Page ") + LayoutText::integer(page) +
+                              QStringLiteral("):  ") + LayoutText::amount(minus(running, m_carriedTotal)));
+        });
     }
-    m_context.lowerBottom(0.15f);
-    report.GotoBottom();
-    report.SetFontStyle(footerFont.style);
-    report.PrintRight(m_context.translated("Subtotal", "Subtotal") + QStringLiteral(" (") +
-                      LayoutText::integer(itemIndex) + QStringLiteral(" Items):  ") +
-                      LayoutText::amount(running));
+    footer.add(0.35f, [&] {
+        report.SetFontStyle(footerFont.style);
+        report.PrintRight(m_context.translated("Subtotal", "Subtotal") + QStringLiteral(" (") +
+                          LayoutText::integer(itemIndex) + QStringLiteral(" Items):  ") +
+                          LayoutText::amount(running));
+    });
+    footer.print(report, footer.start(report.BottomMargin()));
     m_carriedTotal = running;
 }
 
 void InvoiceLayout::printStatement()
 {
-    InvoiceDocument& document = m_context.document;
-    const std::string message = m_context.layout.reprintMessage();
-    if (!message.empty())
-        document.FStatementMessage = message;
     m_context.RWStatement.SetTabPosition(0);
-    m_context.PrintSectionText(m_context.RWStatement, "Statement", document.FStatementMessage);
+    m_context.PrintSectionText(m_context.RWStatement, "Statement", m_context.document.FStatementMessage);
 }
 
-void InvoiceLayout::printPayCoupon()
+void InvoiceLayout::printScissors()
+{
+    TReportWorks& report = m_context.report;
+    report.SetLeftMargin(0);
+    report.SetRightMargin(0);
+    report.GotoX(0);
+    report.PrintPicture(ScissorsPicture());
+}
+
+void InvoiceLayout::addPayCoupon(BottomBlock& block)
 {
     TReportWorks& report = m_context.report;
     const InvoiceDocument& document = m_context.document;
-    report.SetLeftMargin(0);
-    report.SetRightMargin(0);
-    m_context.lowerBottom(0.25f);
-    report.GotoX(0);
-    report.PrintPicture(ScissorsPicture());
-    report.GotoBottom();
-    report.HorzLine();
-
-    report.SetRightMargin(CouponMargin);
-    report.SetLeftMargin(CouponNoteMargin);
-    m_context.lowerBottom(0.05f);
-    report.GotoBottom();
-    report.PrintText(QStringLiteral("Please return bottom portion with your payment"));
-
-    report.SetLeftMargin(CouponMargin);
+    block.add(0.25f, [&report] { report.HorzLine(); });
+    block.add(0.05f, [&report] {
+        report.SetRightMargin(CouponMargin);
+        report.SetLeftMargin(CouponNoteMargin);
+        report.GotoX(0);
+        report.PrintText(QStringLiteral("Please return bottom portion with your payment"));
+        report.SetLeftMargin(CouponMargin);
+    });
     const auto text = [](std::string_view ansi) { return LayoutText::text(ansi); };
     const struct {
         float drop;
@@ -298,10 +313,10 @@ void InvoiceLayout::printPayCoupon()
         {0.2f, text(document.FStatementMessage)},
     };
     for (const auto& row : rows) {
-        m_context.lowerBottom(row.drop);
-        report.GotoBottom();
-        m_context.RWText1.SetText(row.text);
-        m_context.RWText1.Print();
+        block.add(row.drop, [this, line = row.text] {
+            m_context.RWText1.SetText(line);
+            m_context.RWText1.Print();
+        });
     }
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "records/InvoiceCalculator.h"
+
 #include <QString>
 
 namespace bexa {
 
+class BottomBlock;
 class InvoiceItemTable;
 class InvoicePageHead;
 class LayoutContext;
@@ -27,10 +30,14 @@ public:
 private:
     int pageCount() const;
     void printPrintedOnAndPage(const QString& pageText);
-    void printTotals(float x, long double linesTotal, long double tax1, long double tax2);
+    // The totals, the statement message and, in I-5 and I-6, the pay coupon.
+    BottomBlock totalsBlock(float x, long double linesTotal, const InvoiceCalculator::Totals& totals);
+    // Whether a block starting at this bottom margin begins above the page position y.
+    bool startsAbove(float bottomMargin, int y);
     void printTotalText(const QString& caption, float x, const QString& amount);
     void printStatement();
-    void printPayCoupon();
+    void printScissors();
+    void addPayCoupon(BottomBlock& block);
 
     LayoutContext& m_context;
     InvoicePageHead& m_head;

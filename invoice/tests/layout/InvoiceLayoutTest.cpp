@@ -96,6 +96,49 @@ InvoiceDocument digest(std::vector<TDigestRow> rows, bool withLog = true)
     return document;
 }
 
+struct Box {
+    QString word;
+    double xMin, yMin, xMax, yMax;
+};
+
+// Words that stand off the paper or on one another, page by page, from pdftotext -bbox.
+QStringList misplacedWords(const QString& bbox)
+{
+    static const QRegularExpression pagePattern(R"x(<page width="([\d.]+)" height="([\d.]+)">)x");
+    static const QRegularExpression wordPattern(
+        R"x(<word xMin="([\d.-]+)" yMin="([\d.-]+)" xMax="([\d.-]+)" yMax="([\d.-]+)">([^<]*)</word>)x");
+    // Glyph boxes of neighbouring lines touch; a real overlap is larger.
+    constexpr double Slack = 1.0;
+    QStringList misplaced;
+    const QStringList pages = bbox.split(QStringLiteral("</page>"));
+    for (int p = 0; p < pages.size(); ++p) {
+        const auto page = pagePattern.match(pages[p]);
+        if (!page.hasMatch())
+            continue;
+        const double width = page.captured(1).toDouble();
+        const double height = page.captured(2).toDouble();
+        std::vector<Box> words;
+        for (auto it = wordPattern.globalMatch(pages[p]); it.hasNext();) {
+            const auto m = it.next();
+            words.push_back({m.captured(5), m.captured(1).toDouble(), m.captured(2).toDouble(),
+                             m.captured(3).toDouble(), m.captured(4).toDouble()});
+        }
+        const QString where = QStringLiteral(" on page ") + QString::number(p + 1);
+        for (std::size_t a = 0; a < words.size(); ++a) {
+            const Box& w = words[a];
+            if (w.xMin < 0 || w.yMin < 0 || w.xMax > width || w.yMax > height)
+                misplaced << w.word + QStringLiteral(" off the paper") + where;
+            for (std::size_t b = a + 1; b < words.size(); ++b) {
+                const Box& v = words[b];
+                if (w.xMin + Slack < v.xMax && v.xMin + Slack < w.xMax && w.yMin + Slack < v.yMax &&
+                    v.yMin + Slack < w.yMax)
+                    misplaced << w.word + QStringLiteral(" over ") + v.word + where;
+            }
+        }
+    }
+    return misplaced;
+}
+
 class InvoiceLayoutTest : public InvoicePrintFixture {
 protected:
     void SetUp() override
@@ -124,6 +167,10 @@ protected:
             EXPECT_TRUE(pattern.match(where).hasMatch())
                 << "missing " << expected.pattern.toStdString() << " in\n" << where.toStdString();
         }
+        const QString bbox = run(QStringLiteral("pdftotext"),
+                                 {QStringLiteral("-bbox"), QString::fromStdString(pdf.string()), QStringLiteral("-")});
+        const QStringList misplaced = misplacedWords(bbox);
+        EXPECT_TRUE(misplaced.isEmpty()) << misplaced.join(QLatin1Char('\n')).toStdString();
         for (const QString& absent : printCase.absent)
             EXPECT_FALSE(QRegularExpression(absent).match(all).hasMatch())
                 << "unexpected " << absent.toStdString() << " in\n" << all.toStdString();
@@ -156,6 +203,13 @@ std::vector<PrintCase> printCases()
          .present = {any(R"(\$10\.00\s+\$20\.00)"), any(R"(SubTotal:\s+\$20\.00)"),
                      any(R"(Tax 2:\s+\(\$2\.00\)\s*\n[^\n]*Tax 1:\s+\$1\.26)"),
                      any(R"(Total Due:\s+\$19\.26)")}},
+        {.name = "a positive second tax in I-7 adds to its row as the totals add it",
+         .format = 6,
+         .document = [] { return oneItem(7, 10); },
+         .present = {any(R"(Widget\s+2\s+About Widget\s+\$10\.00\s+-10%\s+\$22\.00)"),
+                     any(R"(SubTotal:\s+\$22\.00)"), any(R"(Tax 1:\s+\$1\.40)"),
+                     any(R"(Total Due:\s+\$23\.40)")},
+         .absent = {"\\$18\\.00"}},
         {.name = "credit of ten percent",
          .document =
              [] {
@@ -228,6 +282,39 @@ std::vector<PrintCase> printCases()
                      onPage(1, R"(Subtotal \(20 Items\):\s+\$210\.00)"), onPage(2, "ID-Item21"),
                      onPage(2, R"(Page\s+3 of\s+3)"), onPage(2, R"(SubTotal \(21 Items\):\s+\$231\.00)"),
                      onPage(2, R"(Total Due:\s+\$231\.00)")}},
+        {.name = "a small bottom margin keeps footers and totals on the paper",
+         .settings =
+             [](IniFile& ini) {
+                 ini.writeInteger("InvoiceFormat", "MaxLineItems", 10);
+                 ini.writeInteger("PageMargins", "Bottom1", 100);
+             },
+         .document =
+             [] {
+                 std::vector<TLineItem> items = itemsCosting1To(21);
+                 items.back().Tax1 = 10;
+                 InvoiceDocument document = InvoicePrintFixture::invoice(std::move(items));
+                 document.FShipping = 4;
+                 return document;
+             },
+         .pages = 3,
+         .present = {onPage(0, R"(Subtotal \(10 Items\):\s+\$55\.00)"),
+                     onPage(1, R"(Forward \(Page 1\):\s+\$55\.00)"),
+                     onPage(1, R"(Subtotal \(20 Items\):\s+\$210\.00)"),
+                     onPage(2, R"(Credit:\s+\(\$0\.00\)\s*\n\s*Total Due:\s+\$237\.10)")}},
+        {.name = "totals and pay coupon without room below the rows go on a page of their own",
+         .format = 5,
+         .settings = [](IniFile& ini) { ini.writeInteger("InvoiceFormat", "MaxLineItems", 8); },
+         .document =
+             [] {
+                 InvoiceDocument document = InvoicePrintFixture::invoice(itemsCosting1To(23));
+                 document.FShipping = 5;
+                 return document;
+             },
+         .pages = 4,
+         .present = {onPage(2, "Item23"), onPage(3, R"(SubTotal \(23 Items\):\s+\$276\.00)"),
+                     onPage(3, R"(Page\s+4 of\s+4)"),
+                     onPage(3, R"(Pay this amount: \$281\.00\s*\n\s*Terms: Net 30)")},
+         .absent = {"Please return[^\f]*Item23"}},
         {.name = "rows per page kept within 1 to 13",
          .settings = [](IniFile& ini) { ini.writeInteger("InvoiceFormat", "MaxLineItems", 0); },
          .document = [] { return InvoicePrintFixture::invoice(itemsCosting1To(2)); },
@@ -350,11 +437,11 @@ std::vector<PrintCase> printCases()
     for (int format = 0; format < EnvelopeFormat; ++format) {
         const InvoiceFormatInfo& info = InvoiceFormats.at(static_cast<std::size_t>(format));
         PrintCase formatCase{.name = std::string(info.text), .format = format};
-        formatCase.settings = [](IniFile& ini) {
-            ini.writeInteger("PageMargins", "Bottom5", 300);
-            ini.writeInteger("PageMargins", "Bottom6", 300);
+        formatCase.document = [] {
+            InvoiceDocument document = oneItem(7, 0);
+            document.FNotations = "Deliver to the rear";
+            return document;
         };
-        formatCase.document = [] { return oneItem(7, 0); };
         switch (info.table) {
         case ItemTableKind::WithProductID:
             formatCase.present.push_back(any(R"(Qty\s+Part No\.\s+Product\s+Description\s+Unit Price\s+Total)"));
@@ -373,8 +460,7 @@ std::vector<PrintCase> printCases()
             formatCase.absent.push_back("Ship To|Front Desk");
         if (info.payCoupon) {
             formatCase.present.push_back(any("Please return bottom portion with your payment"));
-            formatCase.present.push_back(any(R"(Pay this amount: \$21\.40)"));
-            formatCase.present.push_back(any(R"(Invoice Date Dec 15, 2026)"));
+            formatCase.present.push_back(any(R"(Invoice Date Dec 15, 2026\s*\n\s*Pay this amount: \$21\.40\s*\n\s*Terms: Net 30\s+Deliver to the rear)"));
         } else {
             formatCase.absent.push_back("Please return");
         }
