@@ -33,12 +33,19 @@ void InvoiceRenderer::Render(const RenderOptions& options)
     if (options.format < 0 || options.format >= static_cast<int>(InvoiceFormats.size()))
         m_context.options.format = 0;
     m_context.options.maxLineItems = std::clamp(options.maxLineItems, MinLineItems, MaxLineItems);
-    if (m_context.isDigest())
-        m_digest.RenderDigest();
-    else if (isEnvelope(m_context.options.format))
-        m_envelope.RenderEnvelope();
-    else
-        m_invoice.RenderInvoice();
+    try {
+        if (m_context.isDigest())
+            m_digest.RenderDigest();
+        else if (isEnvelope(m_context.options.format))
+            m_envelope.RenderEnvelope();
+        else
+            m_invoice.RenderInvoice();
+    } catch (const std::exception& error) {
+        // An amount beyond the cents range must not end the program: the document is
+        // dropped and the error shown.
+        m_context.report.abortReport();
+        m_context.report.ShowError(error);
+    }
 }
 
 void InvoiceRenderer::NewPage()

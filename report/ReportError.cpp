@@ -1,5 +1,7 @@
 #include "report/ReportError.h"
 
+#include "records/Cents.h"
+
 namespace bexa {
 
 namespace {
@@ -20,7 +22,7 @@ QString reportErrorText(const std::exception& error)
         return QStringLiteral("Range error");
     if (is<EIntOverflow>(error))
         return QStringLiteral("Integer overflow error");
-    if (is<EInvalidOp>(error))
+    if (is<EInvalidOp>(error) || is<InvalidFloatOperation>(error))
         return QStringLiteral("Invalide operation error");
     if (is<EZeroDivide>(error))
         return QStringLiteral("Divide by zero error");

@@ -549,6 +549,16 @@ TEST_F(InvoiceLayoutTest, A4WithoutAResolutionStillFitsThePage)
     EXPECT_TRUE(QRegularExpression(R"(Total Due:\s+\$21\.40)").match(printed).hasMatch());
 }
 
+TEST_F(InvoiceLayoutTest, AmountBeyondTheCentsRangeIsShownAsAnErrorAndPrintsNothing)
+{
+    QStringList messages;
+    const auto path = print(invoice({item("Yacht", 1, 30000000.0)}), 0, [&messages](TInvoiceForm& form) {
+        form.ReportWorks1->SetMessageHandler([&messages](const QString& message) { messages << message; });
+    });
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Invalide operation error")});
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
 TEST_F(InvoiceLayoutTest, LogoThatCannotBeReadIsNoLogo)
 {
     const auto imageCount = [](const std::filesystem::path& pdf) {
