@@ -2,11 +2,13 @@
 
 #include "platform/core/ProgramFolder.h"
 
+#include <algorithm>
+
 namespace bexa {
 
 template <class Record>
 DataFile<Record>::DataFile(const std::filesystem::path& name)
-    : m_file(ProgramFolder::resolve(name), Record::Size)
+    : m_file(ProgramFolder::resolve(ExpandDataFileName(name)), Record::Size)
 {
 }
 
@@ -61,10 +63,11 @@ OverflowFile OpenOverflowFile(const std::filesystem::path& name) { return Overfl
 
 std::filesystem::path ExpandDataFileName(const std::filesystem::path& name)
 {
-    const std::string& text = name.native();
-    if (text.find_first_of("/\\") != std::string::npos)
-        return name;
-    return ProgramFolder::path() / name;
+    std::string text = name.native();
+    std::replace(text.begin(), text.end(), '\\', '/');
+    if (text.find('/') != std::string::npos)
+        return text;
+    return ProgramFolder::path() / text;
 }
 
 } // namespace bexa

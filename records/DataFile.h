@@ -18,8 +18,8 @@
 namespace bexa {
 
 // An open data file of one record type. Opening creates a missing file and never
-// truncates; a bare or relative name lies in the program folder. Every I/O failure
-// throws IoError with the OS error code.
+// truncates; the name is taken as ExpandDataFileName takes it, and a relative name lies
+// in the program folder. Every I/O failure throws IoError with the OS error code.
 template <class Record>
 class DataFile {
 public:
@@ -90,8 +90,9 @@ LogFile OpenLogFile(const std::filesystem::path& name);
 ItemFile OpenItemFile(const std::filesystem::path& name);
 OverflowFile OpenOverflowFile(const std::filesystem::path& name);
 
-// A name with a folder part (a "/" or a "\") stays as it is; a bare name is joined to
-// the program folder.
+// A stored name as a path here: every "\" separates folders, as it did where the files
+// were made ("C:\data\a.bwc" gives "C:/data/a.bwc"). A name with a folder part stays
+// otherwise as it is; a bare name is joined to the program folder.
 std::filesystem::path ExpandDataFileName(const std::filesystem::path& name);
 
 } // namespace bexa

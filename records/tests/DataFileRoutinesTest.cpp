@@ -207,9 +207,27 @@ TEST_F(DataFileRoutines, ClearInvoiceRecordDatesItNow)
 
 TEST_F(DataFileRoutines, ExpandDataFileName)
 {
-    EXPECT_EQ(ExpandDataFileName("sample.bwc"), folder.path() / "sample.bwc");
-    EXPECT_EQ(ExpandDataFileName("C:\\data\\a.bwc"), std::filesystem::path("C:\\data\\a.bwc"));
-    EXPECT_EQ(ExpandDataFileName("/data/a.bwc"), std::filesystem::path("/data/a.bwc"));
+    const std::pair<const char*, std::filesystem::path> cases[] = {
+        {"sample.bwc", folder.path() / "sample.bwc"},
+        {"C:\\data\\a.bwc", "C:/data/a.bwc"},
+        {"\\srv\\data\\a.bwc", "/srv/data/a.bwc"},
+        {"sub\\a.bwc", "sub/a.bwc"},
+        {"/data/a.bwc", "/data/a.bwc"},
+    };
+    for (const auto& [name, expected] : cases)
+        EXPECT_EQ(ExpandDataFileName(name), expected) << name;
+}
+
+TEST_F(DataFileRoutines, ABackslashInANameSeparatesFolders)
+{
+    std::filesystem::create_directory(folder.path() / "logs");
+    {
+        LogFile log = OpenLogFile("logs\\12-1998.bwl");
+        log.append(InvoiceRecord{});
+    }
+    EXPECT_EQ(std::filesystem::file_size(folder.path() / "logs" / "12-1998.bwl"), InvoiceRecord::Size);
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "logs\\12-1998.bwl"));
+    EXPECT_EQ(OpenLogFile((folder.path() / "logs\\12-1998.bwl").string()).count(), 1u);
 }
 
 TEST_F(DataFileRoutines, OpeningSomethingThatIsNotAFileFails)
