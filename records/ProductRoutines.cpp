@@ -97,8 +97,9 @@ std::string ExpandFromRecord(const MemoFile& file, std::string_view productID,
                 == productID;
         },
         memo);
-    // Only a memo that begins with the description completes it.
-    if (!found || !memo.Text.starts_with(description))
+    // Only a memo that begins with the description completes it; an empty description
+    // was cleared on purpose and stays empty.
+    if (!found || description.empty() || !memo.Text.starts_with(description))
         return std::string(description);
     return memo.Text;
 }

@@ -148,6 +148,7 @@ TEST_F(DataFileRoutines, ProductMemo)
 
     EXPECT_EQ(ExpandFromRecord(file, "P-1", memo.substr(0, 50)), memo);
     EXPECT_EQ(ExpandFromRecord(file, "P-1", "the rest"), "the rest"); // inside, not at the start
+    EXPECT_EQ(ExpandFromRecord(file, "P-1", ""), "");
     EXPECT_EQ(ExpandFromRecord(file, "P-2", "unrelated"), "unrelated");
     EXPECT_EQ(ExpandFromRecord(file, "P-9", "no memo"), "no memo");
 }
