@@ -1,6 +1,8 @@
 #include "records/SystemIni.h"
 
 #include "platform/core/IoError.h"
+#include "platform/core/ProgramFolder.h"
+#include "records/DataFile.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -51,6 +53,14 @@ std::filesystem::path SystemIni::defaultFileName()
 std::string SystemIni::directory() const
 {
     return m_file.readString(kSection, "Directory", "");
+}
+
+std::filesystem::path SystemIni::suiteFolder() const
+{
+    const std::string folder = directory();
+    if (folder.empty())
+        return ProgramFolder::path();
+    return ProgramFolder::resolve(ExpandDataFileName(folder));
 }
 
 std::string SystemIni::password() const

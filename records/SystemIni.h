@@ -18,8 +18,11 @@ public:
     static std::filesystem::path defaultFileName();
     const std::filesystem::path& fileName() const noexcept { return m_file.fileName(); }
 
-    // The suite folder the data editor uses; empty means its own folder.
+    // The suite folder the data editor uses, as stored; empty means its own folder.
     std::string directory() const;
+    // That folder as a path here: a "\\" separates folders and a relative folder lies in
+    // the program folder; the program folder when none is stored.
+    std::filesystem::path suiteFolder() const;
     // The stored verifier of the data editor's data-file password; empty when missing.
     std::string password() const;
     // Stores the verifier only where the file holds none (missing or empty), as the

@@ -1,11 +1,14 @@
 #include "records/SystemIni.h"
 
+#include "platform/core/IniFile.h"
+
 #include "records/tests/RecordTestFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <optional>
+#include <utility>
 
 namespace bexa {
 namespace {
@@ -61,6 +64,25 @@ TEST(SystemIni, ReadsTheSuiteKeysWithEmptyDefaults)
     const SystemIni ini(folder.file("system.ini"));
     EXPECT_EQ(ini.directory(), "/opt/bexawiz");
     EXPECT_EQ(ini.password(), "v1$abc");
+}
+
+TEST(SystemIni, SuiteFolderTakesBackslashesAsSeparatorsAndDefaultsToTheProgramFolder)
+{
+    RecordTestFolder folder;
+    const std::pair<const char*, std::filesystem::path> cases[] = {
+        {nullptr, folder.path()},
+        {"", folder.path()},
+        {"/opt/bexawiz", "/opt/bexawiz"},
+        {"C:\\BexaWiz 98", folder.path() / "C:" / "BexaWiz 98"},
+        {"suite", folder.path() / "suite"},
+    };
+    for (const auto& [directory, expected] : cases) {
+        std::filesystem::remove(folder.file("system.ini"));
+        if (directory)
+            IniFile(folder.file("system.ini")).writeString("BWiz", "Directory", directory);
+        EXPECT_EQ(SystemIni(folder.file("system.ini")).suiteFolder(), expected)
+            << (directory ? directory : "missing");
+    }
 }
 
 TEST(SystemIni, SeedsThePasswordOnlyWhereNoneIsStored)
