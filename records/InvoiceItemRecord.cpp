@@ -62,8 +62,15 @@ std::string_view InvoiceItemRecord::numberOf(std::span<const std::byte> bytes)
 
 std::array<long double, 4> InvoiceItemRecord::amountsOf(std::span<const std::byte> bytes)
 {
-    return {RecordBytes::readReal48(bytes, QuantityAt), RecordBytes::readReal48(bytes, Tax1At),
-            RecordBytes::readReal48(bytes, Tax2At), RecordBytes::readReal48(bytes, UnitCostAt)};
+    std::array<long double, 4> amounts{};
+    std::ranges::transform(storedAmountsOf(bytes), amounts.begin(), Real48::decode);
+    return amounts;
+}
+
+InvoiceItemRecord::StoredAmounts InvoiceItemRecord::storedAmountsOf(std::span<const std::byte> bytes)
+{
+    const auto at = [&](std::size_t offset) { return bytes.subspan(offset).first<Real48::Size>(); };
+    return {at(QuantityAt), at(Tax1At), at(Tax2At), at(UnitCostAt)};
 }
 
 } // namespace bexa

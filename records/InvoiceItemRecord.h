@@ -1,5 +1,7 @@
 #pragma once
 
+#include "records/Real48.h"
+
 #include <array>
 #include <cstddef>
 #include <span>
@@ -33,6 +35,9 @@ struct InvoiceItemRecord {
     static std::string_view numberOf(std::span<const std::byte> bytes);
     // Quantity, Tax1, Tax2 and UnitCost without decoding the texts.
     static std::array<long double, 4> amountsOf(std::span<const std::byte> bytes);
+    // The same amounts undecoded: views of their bytes in the record.
+    using StoredAmounts = std::array<std::span<const std::byte, Real48::Size>, 4>;
+    static StoredAmounts storedAmountsOf(std::span<const std::byte> bytes);
 
     friend bool operator==(const InvoiceItemRecord&, const InvoiceItemRecord&) = default;
 };

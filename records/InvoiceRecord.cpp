@@ -33,8 +33,9 @@ InvoiceRecord InvoiceRecord::decode(std::span<const std::byte> bytes)
     record.Seller = CustomerRecord::decode(bytes.subspan(SellerAt, CustomerRecord::Size));
     record.SoldTo = CustomerRecord::decode(bytes.subspan(SoldToAt, CustomerRecord::Size));
     record.BillTo = CustomerRecord::decode(bytes.subspan(BillToAt, CustomerRecord::Size));
-    record.ShippingCost = RecordBytes::readDouble(bytes, ShippingCostAt);
-    record.Credit = RecordBytes::readDouble(bytes, CreditAt);
+    const auto amounts = amountsOf(bytes);
+    record.ShippingCost = amounts[0];
+    record.Credit = amounts[1];
     record.CreditDate = RecordBytes::readDouble(bytes, CreditDateAt);
     record.InvoiceDate = RecordBytes::readDouble(bytes, InvoiceDateAt);
     record.ShipVia = RecordBytes::readString(bytes, ShipViaAt, ShipViaLength);
@@ -72,6 +73,11 @@ std::string_view InvoiceRecord::numberOf(std::span<const std::byte> bytes)
 std::string_view InvoiceRecord::termsOf(std::span<const std::byte> bytes)
 {
     return RecordBytes::viewString(bytes, TermsAt, TermsLength);
+}
+
+std::array<double, 2> InvoiceRecord::amountsOf(std::span<const std::byte> bytes)
+{
+    return {RecordBytes::readDouble(bytes, ShippingCostAt), RecordBytes::readDouble(bytes, CreditAt)};
 }
 
 } // namespace bexa

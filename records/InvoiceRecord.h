@@ -3,6 +3,7 @@
 #include "platform/core/DateTime.h"
 #include "records/CustomerRecord.h"
 
+#include <array>
 #include <cstddef>
 #include <span>
 #include <string>
@@ -40,6 +41,8 @@ struct InvoiceRecord {
     // The stored number without decoding the rest of the record.
     static std::string_view numberOf(std::span<const std::byte> bytes);
     static std::string_view termsOf(std::span<const std::byte> bytes);
+    // ShippingCost and Credit without decoding the texts.
+    static std::array<double, 2> amountsOf(std::span<const std::byte> bytes);
 
     friend bool operator==(const InvoiceRecord&, const InvoiceRecord&) = default;
 };

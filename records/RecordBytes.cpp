@@ -46,11 +46,6 @@ void writeDouble(std::span<std::byte> record, std::size_t offset, double value)
     std::memcpy(record.subspan(offset, sizeof value).data(), &value, sizeof value);
 }
 
-long double readReal48(std::span<const std::byte> record, std::size_t offset)
-{
-    return Real48::decode(record.subspan(offset).first<Real48::Size>());
-}
-
 void writeReal48(std::span<std::byte> record, std::size_t offset, long double value)
 {
     const Real48::Bytes bytes = Real48::encode(value);

@@ -23,7 +23,6 @@ void writeString(std::span<std::byte> record, std::size_t offset, std::size_t ca
 double readDouble(std::span<const std::byte> record, std::size_t offset);
 void writeDouble(std::span<std::byte> record, std::size_t offset, double value);
 
-long double readReal48(std::span<const std::byte> record, std::size_t offset);
 void writeReal48(std::span<std::byte> record, std::size_t offset, long double value);
 
 // Text cut to a field's capacity, as a writer stores it.

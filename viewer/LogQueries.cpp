@@ -15,6 +15,11 @@ namespace bexa {
 
 namespace {
 
+bool anyOccursInNumber(const auto& amounts, const SearchTerm& term)
+{
+    return std::ranges::any_of(amounts, [&](const auto& amount) { return term.occursInNumber(amount); });
+}
+
 bool occursInBlock(const CustomerRecord& block, const SearchTerm& term)
 {
     return CustomerContains(block, term.text());
@@ -30,7 +35,7 @@ std::string_view fileNamePart(std::string_view logName)
 
 bool InvoiceMatches(const InvoiceRecord& record, const SearchTerm& term, bool includeVoided)
 {
-    if (!includeVoided && IsVoidStatus(record.Terms))
+    if (LeftOutAsVoided(record.Terms, includeVoided))
         return false;
     if (MatchesAgingTerm(record.Terms, term, record.InvoiceDate)
         || MatchesDatesTerm(term, record.InvoiceDate) || InDateRange(term, record.InvoiceDate))
@@ -44,7 +49,7 @@ bool InvoiceMatches(const InvoiceRecord& record, const SearchTerm& term, bool in
     if (occursInBlock(record.Seller, term) || occursInBlock(record.SoldTo, term)
         || occursInBlock(record.BillTo, term))
         return true;
-    if (term.occursInNumber(record.ShippingCost) || term.occursInNumber(record.Credit))
+    if (InvoiceAmountsMatch({record.ShippingCost, record.Credit}, term))
         return true;
     return term.mayOccurInDate()
         && Contains(Format::formatDateTime("mmmm dd, yyyy", record.InvoiceDate), text);
@@ -60,13 +65,22 @@ bool ItemMatches(const InvoiceItemRecord& item, const SearchTerm& term)
     const std::string& text = term.text();
     return Contains(item.InvoiceNumber, text) || Contains(item.ProductID, text)
         || Contains(item.ProductName, text) || Contains(item.Description, text)
-        || ItemAmountsMatch({item.Quantity, item.Tax1, item.Tax2, item.UnitCost}, term);
+        || anyOccursInNumber(std::array{item.Quantity, item.Tax1, item.Tax2, item.UnitCost}, term);
 }
 
-bool ItemAmountsMatch(const std::array<long double, 4>& amounts, const SearchTerm& term)
+bool ItemAmountsMatch(const InvoiceItemRecord::StoredAmounts& amounts, const SearchTerm& term)
 {
-    return std::any_of(amounts.begin(), amounts.end(),
-                       [&](long double amount) { return term.occursInNumber(amount); });
+    return anyOccursInNumber(amounts, term);
+}
+
+bool InvoiceAmountsMatch(const std::array<double, 2>& amounts, const SearchTerm& term)
+{
+    return anyOccursInNumber(amounts, term);
+}
+
+bool LeftOutAsVoided(std::string_view status, bool includeVoided)
+{
+    return !includeVoided && IsVoidStatus(status);
 }
 
 bool ItemMatches(const InvoiceItemRecord& item, std::string_view term)

@@ -21,9 +21,13 @@ bool InvoiceMatches(const InvoiceRecord& record, std::string_view term, bool inc
 // The term inside one of the item's texts or its amounts printed in general format.
 bool ItemMatches(const InvoiceItemRecord& item, const SearchTerm& term);
 bool ItemMatches(const InvoiceItemRecord& item, std::string_view term);
-// The term inside one of an item's amounts (Quantity, Tax1, Tax2, UnitCost) printed in
-// general format.
-bool ItemAmountsMatch(const std::array<long double, 4>& amounts, const SearchTerm& term);
+// The term inside one of an item's amounts (Quantity, Tax1, Tax2, UnitCost) as stored,
+// printed in general format.
+bool ItemAmountsMatch(const InvoiceItemRecord::StoredAmounts& amounts, const SearchTerm& term);
+// The term inside an invoice's ShippingCost or Credit printed in general format.
+bool InvoiceAmountsMatch(const std::array<double, 2>& amounts, const SearchTerm& term);
+// A voided invoice is left out of a search that does not include voided ones.
+bool LeftOutAsVoided(std::string_view status, bool includeVoided);
 
 // "AGING: n": the invoice is n days old or older and its status is not "PAID".
 bool MatchesAgingTerm(std::string_view status, const SearchTerm& term, DateTimeValue invoiceDate);

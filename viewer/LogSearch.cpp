@@ -17,21 +17,22 @@ bool bytesMayHold(std::span<const std::byte> bytes, const SearchTerm& term)
     return !text.empty() && record.find(text) != std::string_view::npos;
 }
 
-bool worthDecoding(std::span<const std::byte> bytes, const SearchTerm& term)
-{
-    return term.isSpecial() || term.mayOccurInNumber() || term.mayOccurInDate()
-        || bytesMayHold(bytes, term);
-}
-
 } // namespace
 
 std::vector<std::size_t> matchingInvoices(const LogFile& log, const SearchTerm& term,
                                           bool includeVoided)
 {
     std::vector<std::size_t> found;
+    // Without the term in the bytes only the amounts and the date remain to hold it.
+    const bool amountsOnly = !term.isSpecial() && !term.mayOccurInDate();
     log.scan([&](std::size_t index, std::span<const std::byte> bytes) {
-        if (worthDecoding(bytes, term)
-            && InvoiceMatches(InvoiceRecord::decode(bytes), term, includeVoided))
+        const bool matches =
+            amountsOnly && !bytesMayHold(bytes, term)
+                ? term.mayOccurInNumber()
+                      && InvoiceAmountsMatch(InvoiceRecord::amountsOf(bytes), term)
+                      && !LeftOutAsVoided(InvoiceRecord::termsOf(bytes), includeVoided)
+                : InvoiceMatches(InvoiceRecord::decode(bytes), term, includeVoided);
+        if (matches)
             found.push_back(index);
         return true;
     });
@@ -50,7 +51,7 @@ std::unordered_set<std::string> numbersWithMatchingItems(const ItemFile& items,
                 && ItemMatches(InvoiceItemRecord::decode(bytes), term))
                 numbers.emplace(number);
         } else if (term.mayOccurInNumber()
-                   && ItemAmountsMatch(InvoiceItemRecord::amountsOf(bytes), term)) {
+                   && ItemAmountsMatch(InvoiceItemRecord::storedAmountsOf(bytes), term)) {
             numbers.emplace(number);
         }
         return true;

@@ -139,30 +139,52 @@ SearchTerm::SearchTerm(std::string_view term)
     m_mayOccurInDate = !m_text.empty() && allIn(m_text, dateCharacters(locale));
 }
 
-SearchTerm::ValueBits SearchTerm::bitsOf(long double value)
+SearchTerm::NumberKey SearchTerm::keyOf(long double value)
 {
     // The x87 extended format: a 64-bit mantissa, then sign and exponent in 16 bits; the
     // bytes after them are padding.
     static_assert(std::numeric_limits<long double>::digits == 64);
-    ValueBits bits;
-    std::memcpy(&bits.mantissa, &value, sizeof bits.mantissa);
-    std::memcpy(&bits.signAndExponent, reinterpret_cast<const char*>(&value) + sizeof bits.mantissa,
-                sizeof bits.signAndExponent);
-    return bits;
+    NumberKey key;
+    key.kind = KeyKind::Value;
+    std::memcpy(&key.low, &value, sizeof key.low);
+    std::memcpy(&key.high, reinterpret_cast<const char*>(&value) + sizeof key.low, sizeof key.high);
+    return key;
+}
+
+SearchTerm::NumberKey SearchTerm::keyOf(std::span<const std::byte, Real48::Size> stored)
+{
+    // Two loads joined in a register: copying six bytes into the key and reading it whole
+    // stalls on store forwarding, a cost that dominates the lookup.
+    std::uint32_t first = 0;
+    std::uint16_t last = 0;
+    std::memcpy(&first, stored.data(), sizeof first);
+    std::memcpy(&last, stored.data() + sizeof first, sizeof last);
+    static_assert(sizeof first + sizeof last == Real48::Size);
+    NumberKey key;
+    key.low = first | std::uint64_t{last} << 32;
+    key.kind = KeyKind::Stored;
+    return key;
+}
+
+bool SearchTerm::remembered(const NumberKey& key, auto&& value) const
+{
+    if (m_numberResults.empty())
+        m_numberResults.resize(std::size_t{1} << RememberedNumberBits);
+    const std::uint64_t hash = (key.low ^ key.high) * 0x9E3779B97F4A7C15u;
+    Remembered& slot = m_numberResults[hash >> (64 - RememberedNumberBits)];
+    if (!slot.holds(key))
+        slot = {key.low, key.high, key.kind, Contains(Format::floatToStr(value()), m_text)};
+    return slot.occurs;
 }
 
 bool SearchTerm::occursInNumber(long double value) const
 {
-    if (!m_mayOccurInNumber)
-        return false;
-    if (m_numberResults.empty())
-        m_numberResults.resize(std::size_t{1} << RememberedNumberBits);
-    const ValueBits bits = bitsOf(value);
-    const std::uint64_t hash = (bits.mantissa ^ bits.signAndExponent) * 0x9E3779B97F4A7C15u;
-    Remembered& slot = m_numberResults[hash >> (64 - RememberedNumberBits)];
-    if (!slot.known || slot.bits != bits)
-        slot = {bits, true, Contains(Format::floatToStr(value), m_text)};
-    return slot.occurs;
+    return m_mayOccurInNumber && remembered(keyOf(value), [value] { return value; });
+}
+
+bool SearchTerm::occursInNumber(std::span<const std::byte, Real48::Size> stored) const
+{
+    return m_mayOccurInNumber && remembered(keyOf(stored), [stored] { return Real48::decode(stored); });
 }
 
 } // namespace bexa

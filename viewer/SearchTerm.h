@@ -1,9 +1,12 @@
 #pragma once
 
 #include "platform/core/DateTime.h"
+#include "records/Real48.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +47,9 @@ public:
     // The text occurs in the value printed in general format. Results are remembered,
     // since the amounts of a log repeat (prices, quantities, tax rates).
     bool occursInNumber(long double value) const;
+    // The same for a 6-byte real as stored, remembered by its bytes: a value met before
+    // is not decoded again.
+    bool occursInNumber(std::span<const std::byte, Real48::Size> stored) const;
     // False when the text holds a character that a "mmmm dd, yyyy" date cannot.
     bool mayOccurInDate() const noexcept { return m_mayOccurInDate; }
 
@@ -55,19 +61,30 @@ private:
     bool m_mayOccurInNumber = false;
     bool m_mayOccurInDate = false;
 
-    // The value's bits: equal bits print alike.
-    struct ValueBits {
-        std::uint64_t mantissa = 0;
-        std::uint16_t signAndExponent = 0;
-        friend bool operator==(const ValueBits&, const ValueBits&) = default;
+    // What a result is remembered by: a value's bits, or the bytes of a stored 6-byte
+    // real. Equal keys print alike.
+    enum class KeyKind : std::uint8_t { None, Value, Stored };
+    struct NumberKey {
+        std::uint64_t low = 0;
+        std::uint16_t high = 0;
+        KeyKind kind = KeyKind::None;
     };
-    static ValueBits bitsOf(long double value);
-    // The results for recent values, one slot per hash of the value's bits; a newer value
-    // takes the slot over.
+    static NumberKey keyOf(long double value);
+    static NumberKey keyOf(std::span<const std::byte, Real48::Size> stored);
+    // The remembered result for the key, else whether the text occurs in value() printed.
+    bool remembered(const NumberKey& key, auto&& value) const;
+    // The results for recent keys, one slot per hash of the key; a newer key takes the
+    // slot over. The key's fields lie flat so that a slot takes 16 bytes and more of the
+    // table stays in the cache while records stream through it.
     struct Remembered {
-        ValueBits bits;
-        bool known = false;
+        std::uint64_t low = 0;
+        std::uint16_t high = 0;
+        KeyKind kind = KeyKind::None;
         bool occurs = false;
+        bool holds(const NumberKey& key) const
+        {
+            return low == key.low && high == key.high && kind == key.kind;
+        }
     };
     mutable std::vector<Remembered> m_numberResults;
 };

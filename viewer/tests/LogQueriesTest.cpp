@@ -260,34 +260,59 @@ TEST_F(LogQueries, WholeFileSearchesAgreeWithRecordByRecordMatching)
 {
     LogFile log = OpenLogFile("12-1998.bwl");
     ItemFile items = OpenItemFile("12-1998.bwi");
+    // Invoice 3 and its item hold "12.75" in their bytes only across two fields: a full
+    // 15-character text ending in "12", then the next text's length byte 46 ('.') and "75".
+    const std::string endsIn12 = "Road freight 12";
+    const std::string startsWith75 = "75 pallets" + std::string(36, '*');
     for (int i = 0; i < 40; ++i) {
-        InvoiceRecord record = invoice("N" + std::to_string(i), at(1998, 11, 1 + i % 28),
-                                       i % 7 == 0 ? "VOID" : "NET 30");
+        const char* status = i % 7 == 0 ? "VOID" : i == 10 ? "AVOID LATE FEES" : "NET 30";
+        InvoiceRecord record = invoice("N" + std::to_string(i), at(1998, 11, 1 + i % 28), status);
         record.ShippingCost = i % 3;
-        log.append(record);
+        record.Credit = i % 5 == 0 ? 12.75 : -i;
         InvoiceItemRecord item;
         item.InvoiceNumber = record.InvoiceNumber;
         item.ProductName = i % 5 == 0 ? "Gadget" : "Widget";
         item.UnitCost = Real48::round(i * 1.25L);
         item.Quantity = i % 4 + 1;
+        item.Tax1 = i % 5 == 0 ? Real48::round(12.75L) : 0;
         item.Tax2 = i % 6 == 0 ? -10 : 0;
         item.Description = "Size " + std::to_string(i);
+        if (i == 3) {
+            record.ShipVia = endsIn12;
+            record.InvoiceType = startsWith75;
+            item.ProductID = "Part no. 000012";
+            item.ProductName = startsWith75;
+        }
+        log.append(record);
         items.append(item);
     }
-    for (const char* text : {"Gadget", "N1", "0", "3.75", "DATES: 1-10", "AGING: 30",
-                             "11/05/98 - 11/09/98", "November 0", "none", "1.25", "-1", "4", "17"}) {
+    for (const char* text :
+         {"Gadget", "N1", "0", "3.75", "DATES: 1-10", "AGING: 30", "11/05/98 - 11/09/98",
+          "November 0", "none", "1.25", "-1", "4", "17", "12.75", "2.7", "-3", "1998", "November",
+          "ember 1", "VOID", "AVOID", "Road freight 12", "75 pallets", "12.75 pallets"}) {
         const SearchTerm term(text);
-        std::vector<std::size_t> invoices;
-        std::unordered_set<std::string> numbers;
-        for (std::size_t i = 0; i < log.count(); ++i) {
-            if (InvoiceMatches(*log.read(i), term, false))
-                invoices.push_back(i);
-            if (ItemMatches(*items.read(i), term))
-                numbers.insert(items.read(i)->InvoiceNumber);
+        for (const bool includeVoided : {false, true}) {
+            std::vector<std::size_t> invoices;
+            std::unordered_set<std::string> numbers;
+            for (std::size_t i = 0; i < log.count(); ++i) {
+                if (InvoiceMatches(*log.read(i), term, includeVoided))
+                    invoices.push_back(i);
+                if (ItemMatches(*items.read(i), term))
+                    numbers.insert(items.read(i)->InvoiceNumber);
+            }
+            EXPECT_EQ(LogSearch::matchingInvoices(log, term, includeVoided), invoices)
+                << text << includeVoided;
+            EXPECT_EQ(LogSearch::numbersWithMatchingItems(items, term), numbers) << text;
         }
-        EXPECT_EQ(LogSearch::matchingInvoices(log, term, false), invoices) << text;
-        EXPECT_EQ(LogSearch::numbersWithMatchingItems(items, term), numbers) << text;
     }
+    // Only the amounts hold "12.75": voided invoices 0 and 35 are left out, 10 is not
+    // voided, and 3 holds it only across fields.
+    const SearchTerm amount("12.75");
+    EXPECT_EQ(LogSearch::matchingInvoices(log, amount, false),
+              (std::vector<std::size_t>{5, 10, 15, 20, 25, 30}));
+    EXPECT_EQ(LogSearch::matchingInvoices(log, amount, true).size(), 8u);
+    EXPECT_EQ(LogSearch::numbersWithMatchingItems(items, amount),
+              (std::unordered_set<std::string>{"N0", "N5", "N10", "N15", "N20", "N25", "N30", "N35"}));
 }
 
 } // namespace

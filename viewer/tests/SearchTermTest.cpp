@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -67,10 +68,30 @@ TEST(SearchTerm, RemembersNumbersWithoutChangingAnswers)
     for (const char* text : {"12.5", "E-"}) {
         const SearchTerm term(text);
         for (int round = 0; round < 2; ++round) {
-            for (const long double value : values)
-                ASSERT_EQ(term.occursInNumber(value), Contains(Format::floatToStr(value), text))
-                    << text << " in " << Format::floatToStr(value);
+            for (const long double value : values) {
+                const std::string printed = Format::floatToStr(value);
+                ASSERT_EQ(term.occursInNumber(value), Contains(printed, text)) << text << " in " << printed;
+                if (Real48::round(value) == value) {
+                    ASSERT_EQ(term.occursInNumber(Real48::encode(value)), Contains(printed, text))
+                        << text << " in stored " << printed;
+                }
+            }
         }
+    }
+}
+
+TEST(SearchTerm, TellsStoredRealsFromValuesWithTheSameBits)
+{
+    LocaleInfo::setCurrent(LocaleInfo::us());
+    // A value whose low 64 bits are those of the stored 12.5 and whose top 16 bits are
+    // zero: a denormal that prints nothing like 12.5 and lands in the same slot.
+    const Real48::Bytes stored = Real48::encode(12.5L);
+    long double lookalike = 0;
+    std::memcpy(&lookalike, stored.data(), stored.size());
+    const SearchTerm term("12.5");
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_TRUE(term.occursInNumber(stored));
+        EXPECT_FALSE(term.occursInNumber(lookalike)) << Format::floatToStr(lookalike);
     }
 }
 
