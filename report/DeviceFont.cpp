@@ -4,9 +4,9 @@
 
 namespace bexa {
 
-DeviceFont DeviceFont::fromSpec(const FontSpec& spec, int pixelHeight)
+DeviceFont DeviceFont::fromFont(const FontSpec& font, int pixelHeight)
 {
-    return DeviceFont{spec.name, pixelHeight, spec.color, spec.style};
+    return DeviceFont{font.name, pixelHeight, font.color, font.style};
 }
 
 QFont DeviceFont::toQFont() const

@@ -13,7 +13,7 @@ struct DeviceFont {
     QColor color = Qt::black;
     FontStyles style = 0;
 
-    static DeviceFont fromSpec(const FontSpec& spec, int pixelHeight);
+    static DeviceFont fromFont(const FontSpec& font, int pixelHeight);
     // Kerning off: widths add up as the original's text extents did.
     QFont toQFont() const;
 

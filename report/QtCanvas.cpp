@@ -64,11 +64,11 @@ void QtCanvas::applyPen()
 {
     if (m_stateValid && pen() == m_appliedPen)
         return;
-    const PenSpec& spec = pen();
-    QPen qpen(spec.color, std::max(1, spec.width), spec.style, Qt::FlatCap, Qt::MiterJoin);
+    const PenSpec& wanted = pen();
+    QPen qpen(wanted.color, std::max(1, wanted.width), wanted.style, Qt::FlatCap, Qt::MiterJoin);
     m_painter.setPen(qpen);
-    m_painter.setCompositionMode(m_rasterOps ? compositionFor(spec.mode) : QPainter::CompositionMode_SourceOver);
-    m_appliedPen = spec;
+    m_painter.setCompositionMode(m_rasterOps ? compositionFor(wanted.mode) : QPainter::CompositionMode_SourceOver);
+    m_appliedPen = wanted;
     if (!m_stateValid) {
         m_fontValid = false;
         m_stateValid = true;

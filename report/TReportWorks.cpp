@@ -236,7 +236,7 @@ void TReportWorks::ApplyReportFont()
 {
     if (!Running)
         return;
-    DeviceFont font = DeviceFont::fromSpec(m_reportFont, 0);
+    DeviceFont font = DeviceFont::fromFont(m_reportFont, 0);
     if (m_job) {
         font.pixelHeight = MulDiv(m_reportFont.size, m_printerDpiY, 72);
     } else {
@@ -571,7 +571,7 @@ void TReportWorks::PrintCell(int n, const QString& s)
     // and zoom, so every destination breaks a cell the same way.
     const int wrapWidth =
         roundHalfEven((column.Width - m_cellMarginX) / devicePixelsPerInch * ScreenPixelsPerInch);
-    const DeviceFont screenFont = DeviceFont::fromSpec(m_reportFont, -m_reportFont.height());
+    const DeviceFont screenFont = DeviceFont::fromFont(m_reportFont, -m_reportFont.height());
     const TextMetrics& screen = output().screenMetrics();
     const QStringList lines =
         WordWrapper::wrap(s, wrapWidth, [&](QStringView text) { return screen.width(screenFont, text); });
