@@ -23,7 +23,9 @@ public:
             "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
         std::random_device random;
         std::uniform_int_distribution<std::size_t> pick(0, letters.size() - 1);
-        const std::string stem = "." + target.filename().string() + ".";
+        std::string stem(1, '.');
+        stem += target.filename().string();
+        stem += '.';
         for (int attempt = 0; attempt < 100; ++attempt) {
             std::string name = stem;
             for (int i = 0; i < 8; ++i)
