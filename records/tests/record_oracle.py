@@ -9,6 +9,9 @@ import sys
 import tempfile
 from fractions import Fraction
 
+sys.path.insert(0, os.path.join(os.environ["BEXA_SOURCE_DIR"], "tests"))
+from real48_reference import decode as real48_decode, encode as real48_encode  # noqa: E402
+
 TOOL = sys.argv[1]
 
 # (kind, offset, capacity) per field in the order record_tool prints them; "s" short
@@ -38,38 +41,6 @@ failures = []
 def check(condition, message):
     if not condition:
         failures.append(message)
-
-
-def real48_encode(value):
-    """The 6-byte real from its definition, exactly, rounding half to even."""
-    v = Fraction(value)
-    if v == 0:
-        return bytes(6)
-    sign = 1 if v < 0 else 0
-    a, e = abs(v), 0
-    while a >= 2:
-        a /= 2
-        e += 1
-    while a < 1:
-        a *= 2
-        e -= 1
-    fraction = round((a - 1) * 2 ** 39)
-    if fraction == 2 ** 39:
-        fraction, e = 0, e + 1
-    biased = e + 129
-    if biased > 255:
-        return None
-    if biased < 1:
-        return bytes(6)
-    return bytes([biased]) + (fraction | sign << 39).to_bytes(5, "little")
-
-
-def real48_decode(raw):
-    if raw[0] == 0:
-        return 0.0
-    bits = int.from_bytes(raw[1:], "little")
-    value = (1 + Fraction(bits & (2 ** 39 - 1), 2 ** 39)) * Fraction(2) ** (raw[0] - 129)
-    return float(-value if bits >> 39 else value)
 
 
 def hexfloat(x):

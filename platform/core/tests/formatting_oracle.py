@@ -8,11 +8,15 @@ significant digits (nearest, ties to even), then half away from zero to the digi
 """
 import datetime
 import decimal
+import os
 import random
 import subprocess
 import sys
 from decimal import Decimal, ROUND_HALF_EVEN, ROUND_HALF_UP
 from fractions import Fraction
+
+sys.path.insert(0, os.path.join(os.environ["BEXA_SOURCE_DIR"], "tests"))
+from real48_reference import nearest as real48  # noqa: E402
 
 EPOCH = datetime.date(1899, 12, 30)
 FIRST = (datetime.date(1, 1, 1) - EPOCH).days
@@ -121,21 +125,6 @@ def as_question(value):
         exponent += 1
     assert abs(mantissa) < 1 << 63
     return mantissa, exponent
-
-
-def real48(value):
-    """The nearest 6-byte real (40-bit mantissa, ties to even) to a non-zero Fraction."""
-    exponent = 0
-    magnitude = abs(value)
-    while magnitude >= 2:
-        magnitude /= 2
-        exponent += 1
-    while magnitude < 1:
-        magnitude *= 2
-        exponent -= 1
-    mantissa = round(magnitude * (1 << 39))
-    result = Fraction(mantissa) * Fraction(2) ** (exponent - 39)
-    return -result if value < 0 else result
 
 
 def general_questions(rng):
