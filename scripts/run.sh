@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Sets up this machine, builds a release build, stages the program folder and starts the wizard.
+# Sets up this machine, builds a release build, stages the program folder and starts a
+# program of the suite: the one named (bexawiz, bexaview, bexamail, bexadata, bwiztbar),
+# else the wizard.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/packages.sh"
@@ -16,8 +18,14 @@ suite="$root/build/suite"
 mkdir -p "$suite"
 cp -n "$root"/records/defaults/* "$suite"/
 echo "Program folder staged in $suite"
-if [ -x "$suite/bexawiz" ]; then
+program=${1:-bexawiz}
+case "$program" in
+  bexawiz|bexaview|bexamail|bexadata|bwiztbar|bw2setup) ;;
+  *) echo "Unknown program: $program (bexawiz, bexaview, bexamail, bexadata, bwiztbar, bw2setup)" >&2; exit 2 ;;
+esac
+if [ -x "$suite/$program" ]; then
   cd "$suite"
-  exec ./bexawiz
+  exec "./$program"
 fi
-echo "No program can be started yet: the invoice wizard (bexawiz) is not built in this version."
+echo "$program is not built in this version." >&2
+exit 1
