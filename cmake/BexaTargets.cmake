@@ -38,7 +38,7 @@ function(bexa_program name)
 endfunction()
 
 # bexa_test(NAME LABEL label SOURCES... DEPENDS libs... [QT]): a GoogleTest program whose
-# tests run under CTest with the fixed test environment. QT adds a QApplication main.
+# cases run under CTest with the fixed test environment. QT adds a QApplication main.
 function(bexa_test name)
   if(NOT BEXA_TESTS)
     return()
@@ -51,8 +51,19 @@ function(bexa_test name)
     target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gtest_main)
   endif()
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
-  add_test(NAME ${ARG_LABEL}.${name} COMMAND ${name})
-  set_tests_properties(${ARG_LABEL}.${name} PROPERTIES LABELS ${ARG_LABEL} ENVIRONMENT "${BEXA_TEST_ENV}")
+  # Each case is its own CTest entry, named label.program.Suite.Case. The environment is a
+  # list, which discovery's PROPERTIES would split, so a second include file sets it on the
+  # discovered cases. Cases of one program were written to run one after another in the
+  # shared test home, so they still never overlap.
+  gtest_discover_tests(${name} TEST_PREFIX ${ARG_LABEL}.${name}. TEST_LIST ${name}_CASES
+                       NO_PRETTY_VALUES TRUE DISCOVERY_TIMEOUT 60)
+  set(properties ${CMAKE_CURRENT_BINARY_DIR}/${name}_properties.cmake)
+  file(WRITE ${properties}
+    "if(DEFINED ${name}_CASES)\n"
+    "  set_tests_properties(\${${name}_CASES} PROPERTIES LABELS ${ARG_LABEL}\n"
+    "    RESOURCE_LOCK ${name} ENVIRONMENT [==[${BEXA_TEST_ENV}]==])\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${properties})
 endfunction()
 
 # bexa_python_test(NAME LABEL label SCRIPT script [ARGS...]): a test whose oracle is a

@@ -1,10 +1,13 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
-// GoogleTest main for widget tests: one QApplication for the whole program.
+// GoogleTest main for widget tests: one QApplication for the whole program. Listing the
+// tests (as CTest's discovery does at build time) needs no display.
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    if (GTEST_FLAG_GET(list_tests))
+        return RUN_ALL_TESTS();
+    QApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }
