@@ -1,5 +1,5 @@
-#include "mailer/GlyphImages.h"
 #include "platform/gui/AnsiText.h"
+#include "widgets/GlyphImages.h"
 
 #include <benchmark/benchmark.h>
 

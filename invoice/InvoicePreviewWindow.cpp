@@ -2,12 +2,8 @@
 
 #include "invoice/InvoiceFormats.h"
 #include "invoice/ResolutionCheck.h"
-#include "invoice/TCustomMessageForm.h"
 #include "invoice/TInvoiceForm.h"
 #include "invoice/TReportCustomizeForm.h"
-#include "invoice/TRotate3DLabel.h"
-#include "invoice/TUpDown.h"
-#include "invoice/TZoomButtonForm.h"
 #include "platform/core/Formatting.h"
 #include "platform/gui/AnsiText.h"
 #include "platform/gui/MessageBoxPort.h"
@@ -16,6 +12,10 @@
 #include "report/ReportPrinter.h"
 #include "report/TMPrinterInfo.h"
 #include "report/TReportWorks.h"
+#include "widgets/TCustomMessageForm.h"
+#include "widgets/TRotate3DLabel.h"
+#include "widgets/TUpDown.h"
+#include "widgets/TZoomButtonForm.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -2,13 +2,13 @@
 
 #include "invoice/FontColorDialog.h"
 #include "invoice/SettingFont.h"
-#include "invoice/TUpDown.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/gui/AnsiText.h"
 #include "platform/gui/HelpOpener.h"
 #include "platform/gui/MessageBoxPort.h"
 #include "report/DeviceMode.h"
 #include "report/TMPrinterInfo.h"
+#include "widgets/TUpDown.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "invoice/tests/InvoiceTestFolder.h"
 #include "invoice/InvoiceDocument.h"
+#include "platform/gui/tests/ProgramFolderTest.h"
 
 #include <QString>
 #include <QStringList>

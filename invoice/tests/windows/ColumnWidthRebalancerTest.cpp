@@ -1,6 +1,6 @@
 #include "invoice/ColumnWidthRebalancer.h"
 
-#include "invoice/tests/InvoiceTestFolder.h"
+#include "platform/gui/tests/ProgramFolderTest.h"
 
 #include <map>
 

@@ -2,13 +2,13 @@
 
 #include "invoice/ResolutionCheck.h"
 #include "invoice/TInvoiceForm.h"
-#include "invoice/TZoomButtonForm.h"
-#include "invoice/TUpDown.h"
 #include "invoice/tests/windows/PreviewFixture.h"
 #include "platform/gui/tests/MessageRecorder.h"
 #include "report/ReportPrinter.h"
 #include "report/TReportWorks.h"
 #include "tests/CupsTestServer.h"
+#include "widgets/TUpDown.h"
+#include "widgets/TZoomButtonForm.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "invoice/tests/InvoiceTestFolder.h"
+#include "platform/gui/tests/ProgramFolderTest.h"
 
 #include <QMessageBox>
 

@@ -1,6 +1,6 @@
 #include "invoice/ResolutionCheck.h"
 
-#include "invoice/tests/InvoiceTestFolder.h"
+#include "platform/gui/tests/ProgramFolderTest.h"
 
 #include <stdexcept>
 

@@ -1,9 +1,9 @@
 #include "invoice/TReportCustomizeForm.h"
 
 #include "invoice/FontColorDialog.h"
-#include "invoice/TUpDown.h"
 #include "invoice/tests/windows/PreviewFixture.h"
 #include "platform/gui/tests/MessageRecorder.h"
+#include "widgets/TUpDown.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -1,0 +1,118 @@
+#include "widgets/GlyphImages.h"
+
+#include <algorithm>
+
+namespace bexa {
+
+namespace {
+
+QImage asRgb(const QImage& image)
+{
+    return image.convertToFormat(QImage::Format_ARGB32);
+}
+
+QRgb opaque(QRgb pixel)
+{
+    return pixel | 0xFF000000u;
+}
+
+} // namespace
+
+int GlyphImages::NumGlyphsFor(const QImage& glyph, int currentNumGlyphs)
+{
+    if (glyph.height() <= 0 || glyph.width() % glyph.height() != 0)
+        return currentNumGlyphs;
+    const int cells = glyph.width() / glyph.height();
+    return cells > 4 ? 1 : cells;
+}
+
+QImage GlyphImages::GrayBitmap(const QImage& bitmap)
+{
+    QImage gray = asRgb(bitmap);
+    for (int y = 0; y < gray.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(gray.scanLine(y));
+        for (int x = 0; x < gray.width(); ++x) {
+            const int level = (30 * qRed(line[x]) + 59 * qGreen(line[x]) + 11 * qBlue(line[x])) / 100;
+            line[x] = qRgb(level, level, level);
+        }
+    }
+    return gray;
+}
+
+QImage GlyphImages::MakeDisabledBitmap(const QImage& bitmap, const Colours& colours)
+{
+    QImage shape = asRgb(bitmap);
+    if (shape.isNull())
+        return shape;
+    const QRgb corner = opaque(shape.pixel(0, 0));
+    const QRgb white = qRgb(255, 255, 255);
+    for (int y = 0; y < shape.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(shape.scanLine(y));
+        for (int x = 0; x < shape.width(); ++x) {
+            const QRgb pixel = opaque(line[x]);
+            line[x] = (pixel == white || pixel == corner) ? corner : qRgb(0, 0, 0);
+        }
+    }
+    return EmbossBitmap(shape, colours);
+}
+
+QImage GlyphImages::EmbossBitmap(const QImage& bitmap, const Colours& colours)
+{
+    const QImage source = asRgb(bitmap);
+    QImage embossed(source.size(), QImage::Format_ARGB32);
+    embossed.fill(colours.face);
+    const auto isShape = [&source](int x, int y) {
+        return opaque(source.pixel(x, y)) == qRgb(0, 0, 0);
+    };
+    for (int y = 0; y < source.height(); ++y) {
+        for (int x = 0; x < source.width(); ++x) {
+            if (isShape(x, y) && x + 1 < source.width() && y + 1 < source.height())
+                embossed.setPixel(x + 1, y + 1, colours.highlight.rgb());
+        }
+    }
+    for (int y = 0; y < source.height(); ++y) {
+        for (int x = 0; x < source.width(); ++x) {
+            if (isShape(x, y))
+                embossed.setPixel(x, y, colours.shadow.rgb());
+        }
+    }
+    return embossed;
+}
+
+QImage GlyphImages::Masked(const QImage& image)
+{
+    QImage masked = asRgb(image);
+    if (masked.isNull())
+        return masked;
+    const QRgb transparentColour = opaque(masked.pixel(0, masked.height() - 1));
+    for (int y = 0; y < masked.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(masked.scanLine(y));
+        for (int x = 0; x < masked.width(); ++x) {
+            if (opaque(line[x]) == transparentColour)
+                line[x] = 0;
+        }
+    }
+    return masked;
+}
+
+void GlyphImages::BuildImages(const QImage& glyph, int numGlyphs, const Colours& colours)
+{
+    if (glyph.isNull())
+        return;
+    m_images.clear();
+    const int cellWidth = numGlyphs > 0 ? glyph.width() / numGlyphs : glyph.width();
+    QImage grayGlyph;
+    QImage disabledGlyph;
+    for (int cell = 0; cell < std::max(numGlyphs, 1); ++cell) {
+        const QImage cellImage = glyph.copy(cell * cellWidth, 0, cellWidth, glyph.height());
+        if (cell == 0) {
+            grayGlyph = GrayBitmap(cellImage);
+            disabledGlyph = MakeDisabledBitmap(cellImage, colours);
+        }
+        m_images.push_back(Masked(cellImage));
+    }
+    m_images.push_back(Masked(grayGlyph));
+    m_images.push_back(Masked(disabledGlyph));
+}
+
+} // namespace bexa

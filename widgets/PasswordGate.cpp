@@ -1,0 +1,47 @@
+#include "widgets/PasswordGate.h"
+
+#include "platform/gui/MessageBoxPort.h"
+#include "widgets/TPasswordForm.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QWidget>
+
+namespace bexa {
+
+PasswordGate::PasswordGate(PasswordLock lock, EndProgram endProgram)
+    : m_lock(std::move(lock))
+    , m_endProgram(std::move(endProgram))
+{
+}
+
+bool PasswordGate::Run(QWidget* mainWindow)
+{
+    if (m_passed)
+        return m_allowed;
+    // Set first: the activation that follows the prompt's closing must not ask again.
+    m_passed = true;
+    if (!m_lock.IsPasswordSet()) {
+        m_allowed = true;
+        return true;
+    }
+    TPasswordForm form(mainWindow);
+    form.exec();
+    m_allowed = form.VerifyCandidate(m_lock);
+    if (!m_allowed) {
+        MessageBoxPort::error(mainWindow, wrongPasswordText);
+        m_endProgram(mainWindow);
+    }
+    return m_allowed;
+}
+
+void PasswordGate::quitApplication(QWidget* mainWindow)
+{
+    // Queued, so the loop ends even when the gate runs before it has started.
+    QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,
+                              Qt::QueuedConnection);
+    if (mainWindow)
+        QMetaObject::invokeMethod(mainWindow, &QWidget::close, Qt::QueuedConnection);
+}
+
+} // namespace bexa

@@ -1,0 +1,87 @@
+#include "widgets/TUpDown.h"
+
+#include "platform/core/Formatting.h"
+#include "platform/gui/AnsiText.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace bexa {
+
+TUpDown::TUpDown(int minimum, int maximum, int increment, QWidget* parent)
+    : QWidget(parent)
+    , m_min(minimum)
+    , m_max(maximum)
+    , m_increment(increment)
+    , m_position(minimum)
+{
+    btnUp = new QToolButton(this);
+    btnUp->setArrowType(Qt::UpArrow);
+    btnUp->setAutoRepeat(true);
+    btnDown = new QToolButton(this);
+    btnDown->setArrowType(Qt::DownArrow);
+    btnDown->setAutoRepeat(true);
+    for (QToolButton* button : {btnUp, btnDown}) {
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+        button->setFixedWidth(16);
+    }
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(btnUp);
+    layout->addWidget(btnDown);
+    connect(btnUp, &QToolButton::clicked, this, [this] { step(+1); });
+    connect(btnDown, &QToolButton::clicked, this, [this] { step(-1); });
+}
+
+void TUpDown::SetAssociate(QLineEdit* edit)
+{
+    m_associate = edit;
+    m_associate->installEventFilter(this);
+    connect(m_associate, &QLineEdit::textChanged, this, [this](const QString& text) {
+        const long long typed = Format::strToIntDef(AnsiText::fromQString(text), m_position);
+        m_position = clamped(static_cast<int>(std::clamp<long long>(typed, m_min, m_max)));
+    });
+}
+
+int TUpDown::clamped(int position) const
+{
+    return std::clamp(position, m_min, m_max);
+}
+
+void TUpDown::SetPosition(int position)
+{
+    m_position = clamped(position);
+    if (m_associate)
+        m_associate->setText(QString::fromStdString(Format::intToStr(m_position)));
+}
+
+void TUpDown::step(int direction)
+{
+    if (!isEnabled())
+        return;
+    const int next = clamped(m_position + direction * m_increment);
+    if (next == m_position)
+        return;
+    SetPosition(next);
+    emit OnClick(m_position);
+}
+
+bool TUpDown::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_associate && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Up || key == Qt::Key_Down) {
+            step(key == Qt::Key_Up ? +1 : -1);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace bexa

@@ -1,0 +1,84 @@
+#include "widgets/GlyphImages.h"
+
+#include <gtest/gtest.h>
+
+namespace bexa {
+namespace {
+
+const GlyphImages::Colours colours{QColor(192, 192, 192), QColor(255, 255, 255), QColor(128, 128, 128)};
+
+TEST(GlyphImages, CellCountFollowsTheGlyphsShape)
+{
+    const struct {
+        QSize size;
+        int before;
+        int after;
+    } cases[] = {{{64, 16}, 1, 4}, {{80, 16}, 3, 1}, {{20, 16}, 3, 3},
+                 {{32, 16}, 1, 2}, {{16, 16}, 4, 1}, {{0, 0}, 2, 2}};
+    for (const auto& [size, before, after] : cases) {
+        const QImage glyph = size.isEmpty() ? QImage() : QImage(size, QImage::Format_ARGB32);
+        EXPECT_EQ(GlyphImages::NumGlyphsFor(glyph, before), after) << size.width() << "x" << size.height();
+    }
+}
+
+TEST(GlyphImages, GrayUsesTheLumaWeights)
+{
+    const struct {
+        QRgb colour;
+        int gray;
+    } cases[] = {{qRgb(255, 0, 0), 76}, {qRgb(0, 0, 255), 28}, {qRgb(0, 255, 0), 150},
+                 {qRgb(255, 255, 255), 255}, {qRgb(10, 20, 30), 18}};
+    for (const auto& [colour, gray] : cases) {
+        QImage pixel(1, 1, QImage::Format_ARGB32);
+        pixel.setPixel(0, 0, colour);
+        EXPECT_EQ(GlyphImages::GrayBitmap(pixel).pixel(0, 0), qRgb(gray, gray, gray)) << qRed(colour);
+    }
+}
+
+// A 6 x 5 glyph on a teal background: a white-filled box with a dark-red outline.
+QImage boxGlyph()
+{
+    QImage glyph(6, 5, QImage::Format_ARGB32);
+    glyph.fill(qRgb(0, 128, 128));
+    for (int x = 1; x <= 4; ++x)
+        for (int y = 1; y <= 3; ++y)
+            glyph.setPixel(x, y, (x == 1 || x == 4 || y == 1 || y == 3) ? qRgb(128, 0, 0) : qRgb(255, 255, 255));
+    return glyph;
+}
+
+TEST(GlyphImages, DisabledImageIsTheShapeEmbossed)
+{
+    const QImage disabled = GlyphImages::MakeDisabledBitmap(boxGlyph(), colours);
+    // Shape pixels (the outline) in shadow; one right and down of them, where that is not
+    // shape, highlight; the rest (background and the white inside) in the face colour.
+    const char* expected[] = {"ffffff", "fSSSSf", "fSHHSH", "fSSSSH", "ffHHHH"};
+    for (int y = 0; y < 5; ++y) {
+        for (int x = 0; x < 6; ++x) {
+            const char kind = expected[y][x];
+            const QColor want = kind == 'S' ? colours.shadow : kind == 'H' ? colours.highlight : colours.face;
+            EXPECT_EQ(QColor(disabled.pixel(x, y)), want) << x << "," << y;
+        }
+    }
+}
+
+TEST(GlyphImages, ImagesAreCellsThenGrayThenDisabled)
+{
+    QImage glyph(10, 5, QImage::Format_ARGB32);
+    glyph.fill(qRgb(0, 128, 128));
+    glyph.setPixel(2, 2, qRgb(255, 0, 0));
+    glyph.setPixel(7, 2, qRgb(0, 0, 255));
+    GlyphImages images;
+    images.BuildImages(glyph, 2, colours);
+    ASSERT_EQ(images.count(), 4);
+    EXPECT_EQ(images.image(0).size(), QSize(5, 5));
+    EXPECT_EQ(images.image(0).pixel(2, 2), qRgb(255, 0, 0));
+    EXPECT_EQ(images.image(1).pixel(2, 2), qRgb(0, 0, 255));
+    EXPECT_EQ(images.image(images.grayIndex()).pixel(2, 2), qRgb(76, 76, 76));
+    EXPECT_EQ(QColor(images.image(images.disabledIndex()).pixel(2, 2)), colours.shadow);
+    // The lower-left colour is transparent in every image.
+    for (int index = 0; index < images.count(); ++index)
+        EXPECT_EQ(qAlpha(images.image(index).pixel(0, 4)), 0) << index;
+}
+
+} // namespace
+} // namespace bexa

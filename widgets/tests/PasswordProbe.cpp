@@ -1,0 +1,76 @@
+// password_probe <program folder> store|clear|verify [password]
+//   Exit code 0 when the operation succeeded or the password verified, 1 when it did not.
+// password_probe <program folder> gate [password]
+//   Opens a main window whose gate is answered with the password (or closed without one)
+//   and prints "passed" or "refused"; the event loop ends either way (exit code 3 when
+//   nothing ended it).
+#include "platform/core/ProgramFolder.h"
+#include "platform/gui/MessageBoxPort.h"
+#include "widgets/PasswordGate.h"
+#include "widgets/PasswordLock.h"
+#include "widgets/TPasswordForm.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QString>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+int runGate(QApplication& application, const QString& password)
+{
+    QWidget window;
+    window.show();
+    bexa::MessageBoxPort::setResponderForTesting([](const bexa::MessageBoxPort::Message& message) {
+        std::printf("message %s\n", message.text.toUtf8().constData());
+        return QMessageBox::Ok;
+    });
+    bexa::PasswordGate gate;
+    QTimer::singleShot(0, &application, [&] {
+        QTimer::singleShot(0, &application, [&password] {
+            auto* form = qobject_cast<bexa::TPasswordForm*>(QApplication::activeModalWidget());
+            if (!form)
+                return;
+            if (password.isEmpty()) {
+                form->close();
+                return;
+            }
+            form->Edit1->setText(password);
+            form->BitBtn1->click();
+        });
+        const bool passed = gate.Run(&window);
+        std::puts(passed ? "passed" : "refused");
+        if (passed)
+            application.quit();
+    });
+    // Ending the program is the gate's job; this only keeps a broken run from hanging.
+    QTimer::singleShot(20000, &application, [] { QCoreApplication::exit(3); });
+    return application.exec();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    if (argc < 3)
+        return 2;
+    bexa::ProgramFolder::setForTesting(argv[1]);
+    bexa::PasswordLock lock;
+    const QString command = QString::fromUtf8(argv[2]);
+    const QString password = argc > 3 ? QString::fromUtf8(argv[3]) : QString();
+    if (command == QLatin1String("store"))
+        lock.Store(password);
+    else if (command == QLatin1String("clear"))
+        lock.Clear();
+    else if (command == QLatin1String("verify"))
+        return lock.Verify(password) ? 0 : 1;
+    else if (command == QLatin1String("gate"))
+        return runGate(application, password);
+    else
+        return 2;
+    return 0;
+}
