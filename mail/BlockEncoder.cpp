@@ -49,6 +49,8 @@ void BlockEncoder::EncodeBlocks()
     std::vector<unsigned char> buffer(m_blockSize * kBlocksPerRead);
     std::string line(lineRoom, '\0');
     std::uint64_t done = 0;
+    int percent = PercentDone(0, size);
+    std::uint64_t nextPercentAt = NextPercentAt(percent, size);
     std::size_t n = m_blockSize;
     while (n == m_blockSize && !m_canceled) {
         m_source.read(reinterpret_cast<char*>(buffer.data()), static_cast<std::streamsize>(buffer.size()));
@@ -64,9 +66,29 @@ void BlockEncoder::EncodeBlocks()
             const std::size_t length = m_lineFunction(buffer.data() + offset, n, line.data());
             m_target.push_back(std::string_view(line.data(), length));
             done += n;
-            m_progress.set(PercentDone(done, size));
+            // Progress moves only on whole-percent steps, not for every block.
+            if (done >= nextPercentAt) {
+                percent = PercentDone(done, size);
+                nextPercentAt = NextPercentAt(percent, size);
+                m_progress.set(percent);
+            }
         }
     }
+}
+
+std::uint64_t BlockEncoder::NextPercentAt(int percent, std::uint64_t size) const
+{
+    // The percentage only grows with the bytes done: search for where it first passes.
+    std::uint64_t low = 0;
+    std::uint64_t high = size + 1;
+    while (low < high) {
+        const std::uint64_t middle = low + (high - low) / 2;
+        if (PercentDone(middle, size) > percent)
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    return low;
 }
 
 int BlockEncoder::PercentDone(std::uint64_t done, std::uint64_t size) const

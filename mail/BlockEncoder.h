@@ -37,6 +37,8 @@ public:
 private:
     void EncodeBlocks();
     int PercentDone(std::uint64_t done, std::uint64_t size) const;
+    // The fewest bytes done at which the percentage is above percent; past the end when never.
+    std::uint64_t NextPercentAt(int percent, std::uint64_t size) const;
 
     std::istream& m_source;
     TextLines& m_target;

@@ -24,6 +24,7 @@ public:
 class ETimedOutError : public std::runtime_error {
 public:
     ETimedOutError() : std::runtime_error("Operation timed out") {}
+    explicit ETimedOutError(const std::string& text) : std::runtime_error(text) {}
 };
 
 // An operation stopped by Cancel.

@@ -1,5 +1,8 @@
 #include "mail/TBase64.h"
 
+#include <algorithm>
+#include <array>
+
 namespace bexa {
 
 namespace {
@@ -27,6 +30,15 @@ std::size_t EncodeLine(const unsigned char* block, std::size_t n, char* line)
 }
 
 } // namespace
+
+std::string TBase64::Line(std::string_view bytes)
+{
+    std::array<unsigned char, kBlockSize> block{};
+    const std::size_t n = std::min(bytes.size(), kBlockSize);
+    std::copy_n(bytes.begin(), n, block.begin());
+    std::array<char, BlockEncoder::LineRoom(kBlockSize)> line{};
+    return std::string(line.data(), EncodeLine(block.data(), n, line.data()));
+}
 
 TBase64::TBase64(std::istream& source, TextLines& target)
     : m_encoder(source, target, kBlockSize, EncodeLine, BlockEncoder::Rounding::Nearest)

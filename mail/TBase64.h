@@ -5,6 +5,8 @@
 #include "mail/TextLines.h"
 
 #include <istream>
+#include <string>
+#include <string_view>
 
 namespace bexa {
 
@@ -22,6 +24,8 @@ public:
     ProgressReporter& Progress() { return m_encoder.Progress(); }
 
     static constexpr std::size_t kBlockSize = 57;
+    // The base64 text of up to kBlockSize bytes, padded with "=".
+    static std::string Line(std::string_view bytes);
 
 private:
     BlockEncoder m_encoder;

@@ -6,14 +6,18 @@
 #include "platform/core/Formatting.h"
 #include "platform/core/ProgramFolder.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <memory>
 #include <thread>
 
 #include <arpa/inet.h>
+#include <linux/sockios.h>
 #include <netdb.h>
+#include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -125,7 +129,7 @@ void TMailBase::Cancel()
     [[maybe_unused]] const auto written = ::write(m_cancelFd, &one, sizeof one);
 }
 
-void TMailBase::ResetState()
+void TMailBase::ClearCancel()
 {
     m_canceled = false;
     std::uint64_t count = 0;
@@ -135,6 +139,7 @@ void TMailBase::ResetState()
 void TMailBase::Connect()
 {
     CloseSocket();
+    CheckCanceled();
     ResolveHost();
     ResolveService();
     CreateSocket();
@@ -189,6 +194,7 @@ void TMailBase::OpenSocket()
     peer.sin_family = AF_INET;
     peer.sin_port = htons(m_port);
     peer.sin_addr = m_address;
+    CheckCanceled();
     if (::connect(m_socket, reinterpret_cast<const sockaddr*>(&peer), sizeof peer) == 0)
         return;
     if (errno != EINPROGRESS)
@@ -214,6 +220,15 @@ int TMailBase::CloseSocket()
     return result;
 }
 
+void TMailBase::AbortConnection()
+{
+    if (m_socket == -1)
+        return;
+    const linger reset{1, 0};
+    ::setsockopt(m_socket, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+    CloseSocket();
+}
+
 TMailBase::Deadline TMailBase::StartTimeOut() const
 {
     if (m_timeOut <= 0)
@@ -221,11 +236,13 @@ TMailBase::Deadline TMailBase::StartTimeOut() const
     return std::chrono::steady_clock::now() + std::chrono::seconds(m_timeOut);
 }
 
-TMailBase::WaitResult TMailBase::WaitFor(int fd, short events, const Deadline& deadline) const
+TMailBase::WaitResult TMailBase::WaitFor(int fd, short events, const Deadline& deadline,
+                                         Cancelable cancelable) const
 {
+    const bool honourCancel = cancelable == Cancelable::Yes;
     std::array<pollfd, 2> fds{{{fd, events, 0}, {m_cancelFd, POLLIN, 0}}};
     for (;;) {
-        if (m_canceled)
+        if (honourCancel && m_canceled)
             return WaitResult::Canceled;
         int timeout = -1;
         if (deadline) {
@@ -234,20 +251,20 @@ TMailBase::WaitResult TMailBase::WaitFor(int fd, short events, const Deadline& d
                 return WaitResult::TimedOut;
             timeout = static_cast<int>(left.count());
         }
-        const int ready = ::poll(fds.data(), fds.size(), timeout);
+        const int ready = ::poll(fds.data(), honourCancel ? fds.size() : 1, timeout);
         if (ready < 0 && errno != EINTR)
             throw ESocketError(WinsockErrorText(errno));
-        if (m_canceled)
+        if (honourCancel && m_canceled)
             return WaitResult::Canceled;
         if (ready > 0 && fds[0].revents != 0)
             return WaitResult::Ready;
     }
 }
 
-void TMailBase::RaiseWaitFailure(WaitResult result, bool closeSocket)
+void TMailBase::RaiseWaitFailure(WaitResult result, bool abortConnection)
 {
-    if (closeSocket)
-        CloseSocket();
+    if (abortConnection)
+        AbortConnection();
     if (result == WaitResult::Canceled)
         throw ECanceledError();
     throw ETimedOutError();
@@ -261,12 +278,15 @@ void TMailBase::CheckCanceled()
 
 void TMailBase::SendBytes(std::string_view data)
 {
-    const Deadline deadline = StartTimeOut();
+    Deadline deadline = StartTimeOut();
     while (!data.empty()) {
         // A send that would complete the message must not follow a cancel.
         CheckCanceled();
         const ssize_t sent = ::send(m_socket, data.data(), data.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
         if (sent >= 0) {
+            // Each line has the whole time-out to go out.
+            if (data.substr(0, static_cast<std::size_t>(sent)).find('\n') != std::string_view::npos)
+                deadline = StartTimeOut();
             data.remove_prefix(static_cast<std::size_t>(sent));
             continue;
         }
@@ -280,14 +300,47 @@ void TMailBase::SendBytes(std::string_view data)
     }
 }
 
-void TMailBase::WaitReadable(const Deadline& deadline)
+int TMailBase::UnsentBytes() const
 {
-    const WaitResult result = WaitFor(m_socket, POLLIN, deadline);
+    int unsent = 0;
+    if (::ioctl(m_socket, SIOCOUTQNSD, &unsent) != 0)
+        return 0;
+    return unsent;
+}
+
+void TMailBase::WaitUntilSent()
+{
+    // The socket turns writable once nothing is left unsent.
+    const int lowWater = 1;
+    ::setsockopt(m_socket, IPPROTO_TCP, TCP_NOTSENT_LOWAT, &lowWater, sizeof lowWater);
+    constexpr auto kLook = std::chrono::milliseconds(100);
+    Deadline deadline = StartTimeOut();
+    int unsent = UnsentBytes();
+    while (unsent > 0) {
+        // Looks at the queue now and then, so the time-out counts from the last progress.
+        const auto look = std::chrono::steady_clock::now() + kLook;
+        const WaitResult result = WaitFor(m_socket, POLLOUT, deadline ? std::min(*deadline, look) : look);
+        if (result == WaitResult::Ready)
+            return;
+        if (result == WaitResult::Canceled)
+            RaiseWaitFailure(result, true);
+        const int left = UnsentBytes();
+        if (left < unsent)
+            deadline = StartTimeOut();
+        else if (deadline && std::chrono::steady_clock::now() >= *deadline)
+            RaiseWaitFailure(WaitResult::TimedOut, true);
+        unsent = left;
+    }
+}
+
+void TMailBase::WaitReadable(const Deadline& deadline, Cancelable cancelable)
+{
+    const WaitResult result = WaitFor(m_socket, POLLIN, deadline, cancelable);
     if (result != WaitResult::Ready)
         RaiseWaitFailure(result, result == WaitResult::Canceled);
 }
 
-std::size_t TMailBase::ReceiveBytes(std::span<char> into, const Deadline& deadline)
+std::size_t TMailBase::ReceiveBytes(std::span<char> into, const Deadline& deadline, Cancelable cancelable)
 {
     for (;;) {
         const ssize_t got = ::recv(m_socket, into.data(), into.size(), MSG_DONTWAIT);
@@ -299,7 +352,7 @@ std::size_t TMailBase::ReceiveBytes(std::span<char> into, const Deadline& deadli
             continue;
         if (errno != EAGAIN && errno != EWOULDBLOCK)
             throw ESocketError(WinsockErrorText(errno));
-        const WaitResult result = WaitFor(m_socket, POLLIN, deadline);
+        const WaitResult result = WaitFor(m_socket, POLLIN, deadline, cancelable);
         if (result != WaitResult::Ready)
             RaiseWaitFailure(result, result == WaitResult::Canceled);
     }

@@ -17,7 +17,7 @@ namespace bexa {
 
 // One TCP connection to a mail server and the transcript of its dialogue. Every wait is
 // a single poll() bounded by TimeOut seconds (per wait: one look-up, the connect, one
-// send, one reply) that Cancel, from any thread, ends at once.
+// line sent, one reply) that Cancel, from any thread, ends at once.
 class TMailBase {
 public:
     TMailBase();
@@ -47,41 +47,53 @@ public:
     // Replaces TranscriptFile with the transcript, CR LF line ends; throws IoError.
     void SaveTranscript() const;
 
-    // Stops the wait under way (from any thread); it raises ECanceledError.
+    // Stops the send under way, or the next one when none has started yet (from any
+    // thread); the wait under way raises ECanceledError.
     virtual void Cancel();
+    // Forgets a Cancel. Every send forgets its own when it ends; a caller that starts a
+    // send on another thread calls this first, so a Cancel given from then on counts.
+    void ClearCancel();
 
 protected:
     using Deadline = std::optional<std::chrono::steady_clock::time_point>;
     enum class WaitResult { Ready, TimedOut, Canceled };
+    // Whether Cancel ends a wait: not once the message can no longer be taken back.
+    enum class Cancelable { Yes, No };
 
-    virtual void ResetState();
     // Resolves the server and the service and creates the socket; OpenSocket connects.
     virtual void Connect();
     void OpenSocket();
-    // Closes the socket; the close result, or -1 when there was none.
+    // Closes the socket in the ordinary way; the close result, or -1 when there was none.
     virtual int CloseSocket();
+    // Resets the connection, so bytes still queued for the server are dropped, not sent.
+    void AbortConnection();
 
     // The deadline of one wait starting now.
     Deadline StartTimeOut() const;
-    // Waits until fd shows one of events, the deadline passes or Cancel is called.
-    WaitResult WaitFor(int fd, short events, const Deadline& deadline) const;
-    // Sends all bytes within one time-out; closes the socket on a time-out or cancel.
+    // Waits until fd shows one of events, the deadline passes or (when cancelable) Cancel is called.
+    WaitResult WaitFor(int fd, short events, const Deadline& deadline, Cancelable cancelable = Cancelable::Yes) const;
+    // Sends all bytes; the time-out bounds each line. A time-out or cancel resets the connection.
     void SendBytes(std::string_view data);
-    // Waits for the socket to become readable; closes it on a cancel.
-    void WaitReadable(const Deadline& deadline);
+    // Waits until every byte handed to the connection has gone out to the server; the
+    // time-out counts from the last progress. A time-out or cancel resets the connection.
+    void WaitUntilSent();
+    // Waits for the socket to become readable; a cancel resets the connection.
+    void WaitReadable(const Deadline& deadline, Cancelable cancelable);
     // Receives at least one byte before the deadline; a closed connection is an error.
-    std::size_t ReceiveBytes(std::span<char> into, const Deadline& deadline);
+    std::size_t ReceiveBytes(std::span<char> into, const Deadline& deadline, Cancelable cancelable);
 
     void AddToTranscript(std::string line);
     bool IsCanceled() const { return m_canceled; }
-    // After a cancel nothing more goes out: closes the socket and raises ECanceledError.
+    // After a cancel nothing more goes out: resets the connection and raises ECanceledError.
     void CheckCanceled();
 
 private:
     void ResolveHost();
     void ResolveService();
     void CreateSocket();
-    [[noreturn]] void RaiseWaitFailure(WaitResult result, bool closeSocket);
+    [[noreturn]] void RaiseWaitFailure(WaitResult result, bool abortConnection);
+    // Bytes handed to the connection that have not yet gone out.
+    int UnsentBytes() const;
 
     std::string m_server;
     int m_timeOut = 60;

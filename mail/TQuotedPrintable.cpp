@@ -110,12 +110,12 @@ void TQuotedPrintable::Encode()
         std::size_t next = end;
         if (end < filled)
             next = end + (text[end] == '\r' && end + 1 < filled && text[end + 1] == '\n' ? 2 : 1);
-        SplitParagraph(text.substr(pos, end - pos), m_target);
+        SplitParagraph(text.substr(pos, end - pos), m_target, end < filled);
         pos = next;
     }
 }
 
-void TQuotedPrintable::SplitParagraph(std::string_view paragraph, TextLines& target)
+void TQuotedPrintable::SplitParagraph(std::string_view paragraph, TextLines& target, bool lineEnd)
 {
     std::size_t start = 0;
     while (paragraph.size() - start >= kMaxLine) {
@@ -128,7 +128,7 @@ void TQuotedPrintable::SplitParagraph(std::string_view paragraph, TextLines& tar
         AppendEscaped(paragraph.substr(start, cut - start), true, target);
         start = cut;
     }
-    AppendEscaped(paragraph.substr(start), false, target);
+    AppendEscaped(paragraph.substr(start), !lineEnd, target);
 }
 
 } // namespace bexa

@@ -10,8 +10,10 @@ namespace bexa {
 
 // Quoted-printable for the text of a message or a text attachment. The source is read as
 // paragraphs (CR LF is one line end, a lone CR or LF one each; a line end that closes the
-// source ends the last paragraph, so a text file gains no extra line); each paragraph is cut into lines of at most 65 source characters at a
-// blank where one lies, with "=" as the soft break, and escaped.
+// source ends the last paragraph, so a text file gains no extra line, and a last paragraph
+// without one ends with a soft break, so it gains no line end either); each paragraph is
+// cut into lines of at most 65 source characters at a blank where one lies, with "=" as
+// the soft break, and escaped.
 class TQuotedPrintable {
 public:
     // Reads the source from its current position; neither argument is owned.
@@ -24,8 +26,8 @@ public:
     void Cancel() { m_canceled = true; }
     bool Canceled() const { return m_canceled; }
 
-    // Appends the lines of one paragraph.
-    static void SplitParagraph(std::string_view paragraph, TextLines& target);
+    // Appends the lines of one paragraph; without lineEnd its last line ends with a soft break.
+    static void SplitParagraph(std::string_view paragraph, TextLines& target, bool lineEnd = true);
 
     static constexpr std::size_t kMaxParagraph = 24575;
     static constexpr std::size_t kMaxLine = 65;

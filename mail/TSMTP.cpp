@@ -3,6 +3,7 @@
 #include "mail/MailErrors.h"
 #include "mail/MailUtil.h"
 #include "mail/Mime.h"
+#include "mail/MimeHeader.h"
 #include "mail/ReplyReader.h"
 #include "mail/TBase64.h"
 #include "mail/TQuotedPrintable.h"
@@ -24,49 +25,16 @@ namespace {
 // Output is handed to the socket in pieces of about this size.
 constexpr std::size_t kFlushSize = 64 * 1024;
 
-// Header text with line breaks and other control characters made blanks, so a subject or
-// a name cannot start a header line of its own.
-std::string HeaderText(std::string_view text)
-{
-    std::string result(text);
-    for (char& c : result) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 32 || byte == 127)
-            c = ' ';
-    }
-    return result;
-}
-
-std::string QuotedString(std::string_view text)
-{
-    std::string result = "\"";
-    for (const char c : text) {
-        if (c == '"' || c == '\\')
-            result += '\\';
-        result += c;
-    }
-    result += '"';
-    return result;
-}
-
-// A display name with specials is quoted, so "Smith, John" stays one address.
-std::string DisplayName(std::string_view name)
-{
-    const std::string text = HeaderText(name);
-    if (text.find_first_of("()<>[]:;@\\,.\"") == std::string::npos)
-        return text;
-    return QuotedString(text);
-}
-
 std::string Mailbox(std::string_view addressAndName)
 {
     const AddressName parts = SplitAddressName(addressAndName);
-    return DisplayName(parts.name) + "<" + parts.address + ">";
+    return MimeHeader::DisplayName(parts.name) + "<" + parts.address + ">";
 }
 
 bool IsValidAddress(std::string_view address)
 {
-    return address.find_first_of(std::string_view("\r\n\0<> \t\v\f", 10)) == std::string_view::npos;
+    // A comma would make a header name two recipients.
+    return address.find_first_of(std::string_view("\r\n\0<>, \t\v\f", 11)) == std::string_view::npos;
 }
 
 // Entries are split at every line break (CR LF, CR or LF), so each line is dot-stuffed.
@@ -144,22 +112,31 @@ void TSMTP::SetStatus(TSMTPStatus status)
 
 void TSMTP::SendMail()
 {
-    ValidateAddresses();
     try {
-        Connect();
-        Hello();
-        EncodeBody();
-        EncodeAttachments();
-        ChooseBoundary();
-        SendEnvelope();
-        SendHeaders();
-        SendBody();
-        Goodbye();
+        Send();
     } catch (...) {
-        CloseSocket();
+        AbortConnection();
+        ClearCancel();
         throw;
     }
     CloseSocket();
+    ClearCancel();
+}
+
+void TSMTP::Send()
+{
+    ValidateAddresses();
+    ResetState();
+    // Everything that can fail without the server is done before connecting.
+    EncodeBody();
+    EncodeAttachments();
+    ChooseBoundary();
+    Connect();
+    Hello();
+    SendEnvelope();
+    SendHeaders();
+    SendBody();
+    Goodbye();
 }
 
 void TSMTP::ValidateAddresses() const
@@ -170,22 +147,21 @@ void TSMTP::ValidateAddresses() const
     for (const auto text : all) {
         const std::string address = SplitAddressName(text).address;
         if (!IsValidAddress(address))
-            throw EMailError("Invalid e-mail address: " + HeaderText(address));
+            throw EMailError("Invalid e-mail address: " + MimeHeader::Text(address));
     }
 }
 
 void TSMTP::Connect()
 {
     SetStatus(TSMTPStatus::ssConnecting);
-    ResetState();
     TMailBase::Connect();
 }
 
 void TSMTP::ResetState()
 {
-    TMailBase::ResetState();
     m_blocks.clear();
     m_output.clear();
+    m_messageWritten = false;
 }
 
 void TSMTP::Hello()
@@ -207,7 +183,8 @@ void TSMTP::Hello()
 void TSMTP::EncodeBody()
 {
     m_body = SplitLines(m_body);
-    if (m_charSet != TCharSet::csISO8859)
+    m_text = TextPart::Choose(m_body, m_charSet == TCharSet::csISO8859);
+    if (!m_text.quotedPrintable)
         return;
     std::string text;
     for (const auto& line : m_body) {
@@ -226,22 +203,18 @@ void TSMTP::EncodeAttachments()
         return;
     m_blocks.clear();
     SetStatus(TSMTPStatus::ssEncoding);
-    try {
-        for (const auto& file : m_attachments) {
+    for (const auto& file : m_attachments) {
+        try {
             m_blocks.push_back(EncodeAttachment(file));
-            if (IsCanceled())
-                throw ECanceledError();
+        } catch (const ECanceledError&) {
+            m_blocks.clear();
+            throw;
+        } catch (const std::exception& error) {
+            // Nothing half-attached reaches the customer: the send stops here.
+            m_blocks.clear();
+            throw EMIMEError("Cannot attach \"" + MimeHeader::Text(Cp1252::fromUtf8(file.string())) + "\": "
+                             + error.what());
         }
-    } catch (const ECanceledError&) {
-        m_blocks.clear();
-        throw;
-    } catch (const std::exception&) {
-        // The message still goes out, with a note in place of the attachments.
-        m_blocks.clear();
-        m_body.emplace_back();
-        m_body.push_back("**" + Format::intToStr(static_cast<long long>(m_attachments.size()))
-                         + " file(s) were attached to this");
-        m_body.emplace_back("**message.  They could not be sent due to error during encoding");
     }
 }
 
@@ -269,10 +242,10 @@ void TSMTP::RunEncoder(Encoder& encoder, Encoder*& running)
 TSMTP::EncodedAttachment TSMTP::EncodeAttachment(const std::filesystem::path& file)
 {
     std::ifstream source(file, std::ios::binary);
-    if (!source)
-        throw std::ios_base::failure("Cannot open " + file.string());
+    if (!source || std::filesystem::is_directory(file))
+        throw EMIMEError("the file cannot be read");
     EncodedAttachment block;
-    block.fileName = HeaderText(Cp1252::fromUtf8(file.filename().string()));
+    block.file = file;
     // A canceled send keeps the 0 that Cancel reported, not the encoder's closing 100.
     const auto forwardProgress = [this](int percent) {
         if (!IsCanceled())
@@ -337,41 +310,40 @@ void TSMTP::SendEnvelope()
 void TSMTP::SendHeaders()
 {
     SetStatus(TSMTPStatus::ssSendingHeaders);
-    SendLine("From:     " + Mailbox(m_from));
-    SendLine("To:       " + Mailbox(m_recipient));
+    SendHeader("From:     " + Mailbox(m_from));
+    SendHeader("To:       " + Mailbox(m_recipient));
     for (std::size_t i = 0; i < m_cc.size(); ++i) {
         const std::string label = i == 0 ? "CC:       " : std::string(10, ' ');
-        SendLine(label + Mailbox(m_cc[i]) + (i + 1 < m_cc.size() ? "," : ""));
+        SendHeader(label + Mailbox(m_cc[i]) + (i + 1 < m_cc.size() ? "," : ""));
     }
     if (m_returnReceipt)
-        SendLine("Return-Receipt-To: <" + SplitAddressName(m_from).address + ">");
+        SendHeader("Return-Receipt-To: <" + SplitAddressName(m_from).address + ">");
     if (m_priority == TPriority::ptLow)
-        SendLine("X-Priority: 5");
+        SendHeader("X-Priority: 5");
     else if (m_priority == TPriority::ptHigh)
-        SendLine("X-Priority: 1");
+        SendHeader("X-Priority: 1");
     if (!m_subject.empty())
-        SendLine("Subject:  " + HeaderText(m_subject));
+        SendHeader("Subject:  " + MimeHeader::Unstructured(m_subject));
     if (m_encoding == TEncoding::etUU) {
         if (!m_blocks.empty())
-            SendLine("X-Encoding:      UUENCODE");
-        return;
-    }
-    SendLine("Mime-Version: 1.0");
-    if (!m_blocks.empty()) {
-        SendLine("Content-Type: multipart/mixed; boundary=\"" + m_boundary + "\"");
-        SendLine("X-Encoding: MIME");
-        SendLine("");
-        SendLine("This is a multi-part message in MIME format.");
-        SendLine("");
-        SendLine("--" + m_boundary);
-    }
-    if (m_charSet == TCharSet::csISO8859) {
-        SendLine("Content-Type: text/plain; charset=\"iso-8859-1\"");
-        SendLine("Content-Transfer-Encoding: quoted-printable");
+            SendHeader("X-Encoding:      UUENCODE");
+        // Plain ASCII text needs no MIME header; other text is labelled as a MIME message.
+        if (!m_text.quotedPrintable)
+            return;
+        SendHeader("Mime-Version: 1.0");
     } else {
-        SendLine("Content-Type: text/plain; charset=\"us-ascii\"");
-        SendLine("Content-Transfer-Encoding: 7bit");
+        SendHeader("Mime-Version: 1.0");
+        if (!m_blocks.empty()) {
+            SendHeader("Content-Type: multipart/mixed; boundary=\"" + m_boundary + "\"");
+            SendHeader("X-Encoding: MIME");
+            SendLine("");
+            SendLine("This is a multi-part message in MIME format.");
+            SendLine("");
+            SendLine("--" + m_boundary);
+        }
     }
+    SendHeader("Content-Type: text/plain; charset=\"" + m_text.charset + "\"");
+    SendHeader(std::string("Content-Transfer-Encoding: ") + (m_text.quotedPrintable ? "quoted-printable" : "7bit"));
 }
 
 void TSMTP::SendBody()
@@ -387,8 +359,7 @@ void TSMTP::SendBody()
         for (std::size_t i = 0; i < m_blocks.size(); ++i)
             SendAttachment(m_blocks[i], i + 1 == m_blocks.size());
     }
-    SendLine(".");
-    ReadReply();
+    SendFinalDot();
     m_progress.force(0);
 }
 
@@ -397,16 +368,21 @@ void TSMTP::SendAttachment(const EncodedAttachment& block, bool last)
     TextLines head;
     TextLines tail;
     if (block.kind == BlockKind::UUEncode) {
-        head = {"begin 600 " + AsciiLower(block.fileName)};
+        head = {"begin 600 " + AsciiLower(MimeHeader::Text(Cp1252::fromUtf8(block.file.filename().string())))};
         tail = {std::string(1, TUUCode::Character(0)), "end"};
         if (!last)
             tail.push_back("");
     } else {
-        const std::string name = QuotedString(block.fileName);
-        head = {"--" + m_boundary, "Content-Type: " + block.contentType + "; name=" + name};
+        const std::string name = block.file.filename().string();
+        head = {"--" + m_boundary};
+        for (const auto& line : MimeHeader::Fold("Content-Type: " + block.contentType + "; "
+                                                 + MimeHeader::Parameter("name", name)))
+            head.push_back(line);
         if (block.kind == BlockKind::Base64) {
             head.push_back("Content-Transfer-Encoding: base64");
-            head.push_back("Content-Disposition: attachment; filename=" + name);
+            for (const auto& line : MimeHeader::Fold("Content-Disposition: attachment; "
+                                                     + MimeHeader::Parameter("filename", name)))
+                head.push_back(line);
         } else {
             head.push_back("Content-Transfer-Encoding: quoted-printable");
         }
@@ -416,11 +392,20 @@ void TSMTP::SendAttachment(const EncodedAttachment& block, bool last)
         if (last)
             tail = {"", "--" + m_boundary + "--"};
     }
+    // In quoted-printable text a uuencoded block is escaped with it.
+    const bool escape = block.kind == BlockKind::UUEncode && m_text.quotedPrintable;
     const std::size_t count = head.size() + block.lines.size() + tail.size();
     std::size_t index = 0;
     const auto send = [&](const TextLines& lines) {
         for (const auto line : lines) {
-            SendDataLine(line);
+            if (escape) {
+                TextLines escaped;
+                TQuotedPrintable::SplitParagraph(line, escaped);
+                for (const auto piece : escaped)
+                    SendDataLine(piece);
+            } else {
+                SendDataLine(line);
+            }
             m_progress.set(LinePercent(index++, count));
         }
     };
@@ -430,11 +415,32 @@ void TSMTP::SendAttachment(const EncodedAttachment& block, bool last)
     send(tail);
 }
 
+void TSMTP::SendFinalDot()
+{
+    SendLine(".");
+    Flush();
+    WaitUntilSent();
+    // From here on the server decides; its answer is waited for even after a cancel.
+    m_messageWritten = true;
+    const std::string unknown = " before the server confirmed the message; it may have been delivered";
+    try {
+        ReadReply(Cancelable::No);
+    } catch (const ETimedOutError& error) {
+        throw ETimedOutError(error.what() + unknown);
+    } catch (const ESocketError& error) {
+        throw ESocketError(error.what() + unknown);
+    }
+}
+
 void TSMTP::Goodbye()
 {
     SetStatus(TSMTPStatus::ssQuitting);
-    SendLine("QUIT");
-    ReadReply();
+    try {
+        SendLine("QUIT");
+        ReadReply();
+    } catch (const std::runtime_error&) {
+        // The server has accepted the message; a goodbye that fails changes nothing.
+    }
     if (!m_processSilently && m_onComplete)
         m_onComplete(m_completeMsg);
     SetStatus(TSMTPStatus::ssIdle);
@@ -443,6 +449,9 @@ void TSMTP::Goodbye()
 
 void TSMTP::Cancel()
 {
+    TMailBase::Cancel();
+    if (m_messageWritten)
+        return;
     {
         const std::lock_guard lock(m_encoderMutex);
         if (m_status == TSMTPStatus::ssEncoding) {
@@ -454,7 +463,6 @@ void TSMTP::Cancel()
                 m_uuCode->Cancel();
         }
     }
-    TMailBase::Cancel();
     m_progress.force(0);
     SetStatus(TSMTPStatus::ssCanceled);
 }
@@ -471,6 +479,12 @@ void TSMTP::SendLine(std::string_view line)
         Flush();
 }
 
+void TSMTP::SendHeader(std::string_view field)
+{
+    for (const auto& line : MimeHeader::Fold(field))
+        SendLine(line);
+}
+
 void TSMTP::SendDataLine(std::string_view line)
 {
     if (line.starts_with('.'))
@@ -484,14 +498,14 @@ void TSMTP::Flush()
     m_output.clear();
 }
 
-void TSMTP::ReadReply()
+void TSMTP::ReadReply(Cancelable cancelable)
 {
     Flush();
-    WaitReadable(StartTimeOut());
+    WaitReadable(StartTimeOut(), cancelable);
     const Deadline deadline = StartTimeOut();
     ReplyReader reader;
     while (reader.Current() == ReplyReader::State::Incomplete)
-        reader.Received(ReceiveBytes(reader.FreeSpace(), deadline));
+        reader.Received(ReceiveBytes(reader.FreeSpace(), deadline, cancelable));
     if (reader.Current() == ReplyReader::State::Negative)
         throw EMailError(reader.ErrorText());
     if (reader.Current() == ReplyReader::State::TooLong)

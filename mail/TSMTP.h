@@ -3,6 +3,7 @@
 #include "mail/ProgressReporter.h"
 #include "mail/TMailBase.h"
 #include "mail/TextLines.h"
+#include "mail/TextPart.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -38,8 +39,9 @@ enum class TSMTPStatus : std::uint8_t {
 // Sends one message to an SMTP server: HELO, MAIL FROM, RCPT TO for every recipient,
 // DATA, the header, the body and the attachments (MIME base64 or quoted-printable, or
 // uuencoded), QUIT. No extended hello, authentication or encryption. Addresses are
-// given as the address, "|" and the display name. SendMail blocks its thread; Cancel
-// may be called from any other.
+// given as the address, "|" and the display name; text (subject, names, body) is
+// Windows-1252, file names are the file system's. SendMail blocks its thread; Cancel may
+// be called from any other.
 class TSMTP : public TMailBase {
 public:
     TSMTP();
@@ -56,7 +58,7 @@ public:
     const std::string& Subject() const { return m_subject; }
     void SetSubject(std::string subject) { m_subject = std::move(subject); }
     // The message text, one line an entry; after a send it holds what was sent
-    // (quoted-printable for ISO-8859-1, and the note when the attachments failed).
+    // (quoted-printable where the text needs it).
     std::vector<std::string>& Body() { return m_body; }
     // Handed to OnComplete after a successful send.
     const std::string& CompleteMsg() const { return m_completeMsg; }
@@ -65,7 +67,8 @@ public:
     // etUU also sets the character set to us-ascii.
     void SetEncoding(TEncoding encoding);
     TCharSet CharSet() const { return m_charSet; }
-    // Ignored unless the encoding is etMIME.
+    // Ignored unless the encoding is etMIME. csISO8859 sends even ASCII text as ISO-8859-1
+    // quoted-printable; 8-bit text is labelled with its character set either way.
     void SetCharSet(TCharSet charSet);
     bool ReturnReceipt() const { return m_returnReceipt; }
     void SetReturnReceipt(bool on) { m_returnReceipt = on; }
@@ -87,25 +90,33 @@ public:
     TSMTPStatus Status() const { return m_status; }
     int Progress() const { return m_progress.value(); }
 
-    // Sends the message; every failure leaves as an exception (EMailError, ESocketError,
-    // ETimedOutError, ECanceledError, EMIMEError) after the socket is closed.
+    // Sends the message; a failure leaves as an exception after the socket is closed.
+    // Before connecting: EMailError for an unusable address, EMIMEError naming an
+    // attachment that cannot be encoded (nothing is sent then). Once the final "." is out
+    // the server's answer decides: a cancel no longer stops the send, and a failure after
+    // the message was accepted (at QUIT) is no failure; ETimedOutError or ESocketError
+    // whose text says the message may have been delivered when that answer never came.
+    // A cancel or time-out before the "." resets the connection, so nothing is delivered.
     void SendMail();
+    // Stops the send under way, or the next one when called before it starts (until the
+    // final "." is out); it then raises ECanceledError. Status becomes ssCanceled.
     void Cancel() override;
 
 protected:
-    void ResetState() override;
     void Connect() override;
     virtual void SendHeaders();
 
 private:
     enum class BlockKind { Base64, QuotedPrintable, UUEncode };
     struct EncodedAttachment {
-        std::string fileName;
+        std::filesystem::path file;
         std::string contentType;
         BlockKind kind;
         TextLines lines;
     };
 
+    void Send();
+    void ResetState();
     void ValidateAddresses() const;
     void Hello();
     void EncodeBody();
@@ -115,14 +126,17 @@ private:
     void SendEnvelope();
     void SendBody();
     void SendAttachment(const EncodedAttachment& block, bool last);
+    void SendFinalDot();
     void Goodbye();
 
     void SetStatus(TSMTPStatus status);
     void SendLine(std::string_view line);
+    // A header field, folded when it is long.
+    void SendHeader(std::string_view field);
     // A body or attachment line: a leading "." is doubled.
     void SendDataLine(std::string_view line);
     void Flush();
-    void ReadReply();
+    void ReadReply(Cancelable cancelable = Cancelable::Yes);
     template <typename Encoder>
     void RunEncoder(Encoder& encoder, Encoder*& running);
 
@@ -146,6 +160,9 @@ private:
     std::atomic<TSMTPStatus> m_status{TSMTPStatus::ssIdle};
     ProgressReporter m_progress;
     std::vector<EncodedAttachment> m_blocks;
+    TextPart m_text;
+    // The final "." is out: the send can no longer be taken back.
+    std::atomic<bool> m_messageWritten{false};
     std::string m_boundary;
     std::string m_output;
 

@@ -94,22 +94,23 @@ TEST(TQuotedPrintable, Table)
     const std::string before40(39, 'b');
     const QpCase cases[] = {
         {"", {}},
-        {"plain text", {"plain text"}},
-        {std::string(70, 'a'), {letters65 + "=", "aaaaa"}},
-        {letters65, {letters65 + "=", ""}},
-        {std::string(64, 'a'), {std::string(64, 'a')}},
-        {before40 + " " + std::string(40, 'c'), {before40 + "=", " " + std::string(40, 'c')}},
-        {"a=b\tc\xE9", {"a=3Db=09c=E9"}},
+        {"plain text", {"plain text="}},
+        {std::string(70, 'a'), {letters65 + "=", "aaaaa="}},
+        {letters65, {letters65 + "=", "="}},
+        {std::string(64, 'a'), {std::string(64, 'a') + "="}},
+        {before40 + " " + std::string(40, 'c'), {before40 + "=", " " + std::string(40, 'c') + "="}},
+        {"a=b\tc\xE9", {"a=3Db=09c=E9="}},
         {"one\r\ntwo\r\n", {"one", "two"}},
         // LF-only text keeps its blank lines; a lone CR is a line end of its own.
-        {"a\n\nb\r\rc", {"a", "", "b", "", "c"}},
-        // A line end at the very end closes the last line and adds none.
+        {"a\n\nb\r\rc", {"a", "", "b", "", "c="}},
+        // A line end at the very end closes the last line and adds none; without one the
+        // last line ends with a soft break, so the decoded text gains no line end.
         {"a\n", {"a"}},
         {"a\r", {"a"}},
         {"a\n\n", {"a", ""}},
         {"\n", {""}},
-        {"end \r\nnext", {"end=20", "next"}},
-        {"\x7F ~", {"\x7F ~"}},
+        {"end \r\nnext", {"end=20", "next="}},
+        {"\x7F ~", {"\x7F ~="}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Encode<TQuotedPrintable>(c.source), c.lines) << c.source;
@@ -121,7 +122,7 @@ TEST(TQuotedPrintable, EscapesNearTheEndOfALongLine)
     const Lines lines = Encode<TQuotedPrintable>(source);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], std::string(60, 'x') + "=09=09=E9=3D=FF=");
-    EXPECT_EQ(lines[1], "yyyyy");
+    EXPECT_EQ(lines[1], "yyyyy=");
 }
 
 TEST(TQuotedPrintable, ParagraphTooLargeKeepsEarlierLines)
@@ -168,7 +169,7 @@ TEST(TQuotedPrintable, ParagraphLimitHoldsBeyondTheFirstRead)
             EXPECT_NO_THROW(TQuotedPrintable(source, target).Encode()) << c.length;
             ASSERT_GT(target.size(), headLines + 1);
             EXPECT_EQ(target[headLines], std::string(65, 'z') + "=");
-            EXPECT_EQ(target[target.size() - 1], "end");
+            EXPECT_EQ(target[target.size() - 1], "end=");
         } else {
             EXPECT_THROW(TQuotedPrintable(source, target).Encode(), EMIMEError) << c.length;
             EXPECT_EQ(target.size(), headLines) << c.length;

@@ -80,6 +80,12 @@ bool FakeSmtpServer::waitForClientClose()
     return m_changed.wait_for(lock, std::chrono::seconds(2), [this] { return m_clientClosed; });
 }
 
+bool FakeSmtpServer::waitForEnd()
+{
+    std::unique_lock lock(m_mutex);
+    return m_changed.wait_for(lock, std::chrono::seconds(3), [this] { return m_ended; });
+}
+
 std::vector<std::string> FakeSmtpServer::commands()
 {
     const std::lock_guard lock(m_mutex);
@@ -90,6 +96,17 @@ std::string FakeSmtpServer::data()
 {
     const std::lock_guard lock(m_mutex);
     return m_data;
+}
+
+bool FakeSmtpServer::stored()
+{
+    const std::lock_guard lock(m_mutex);
+    return m_stored;
+}
+
+void FakeSmtpServer::setReceiveBuffer(int bytes)
+{
+    ::setsockopt(m_listener, SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes);
 }
 
 bool FakeSmtpServer::connected()
@@ -145,6 +162,11 @@ void FakeSmtpServer::serve()
                 m_commands.push_back(line);
             }
             const Action action = m_script(line);
+            if (inData) {
+                const std::lock_guard lock(m_mutex);
+                m_stored = !action.reply.starts_with('4') && !action.reply.starts_with('5');
+            }
+            std::this_thread::sleep_for(action.delay);
             if (action.close) {
                 ::shutdown(fd, SHUT_RDWR);
                 open = false;
@@ -152,9 +174,13 @@ void FakeSmtpServer::serve()
             }
             SendText(fd, action.reply);
             inData = line == "DATA" && action.reply.starts_with("354");
+            std::this_thread::sleep_for(action.stall);
         }
     }
     ::close(fd);
+    const std::lock_guard lock(m_mutex);
+    m_ended = true;
+    m_changed.notify_all();
 }
 
 } // namespace bexa::test

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -12,12 +13,15 @@ namespace bexa::test {
 
 // A scripted SMTP peer on 127.0.0.1 for one connection: it sends the greeting, answers
 // each command line as the script says and collects the DATA text. It records what it
-// received and whether the client closed the connection.
+// received, whether it stored a message (the "." arrived and was not refused) and
+// whether the client closed the connection.
 class FakeSmtpServer {
 public:
     struct Action {
         std::string reply;  // sent as is; empty: stay silent
         bool close = false; // close the connection instead of answering
+        std::chrono::milliseconds delay{0}; // wait before answering
+        std::chrono::milliseconds stall{0}; // read nothing for this long after answering
     };
     // Called for each command line and for the "." that ends the DATA text.
     using Script = std::function<Action(const std::string& command)>;
@@ -28,9 +32,15 @@ public:
     std::uint16_t port() const { return m_port; }
     // Waits up to two seconds for the client to close; true when it did.
     bool waitForClientClose();
+    // Waits up to three seconds for the connection to end, from either side; true when it did.
+    bool waitForEnd();
     std::vector<std::string> commands();
     std::string data();
     bool connected();
+    bool stored();
+    // Shrinks the receive buffer, so a stalled server soon stops taking data; call before
+    // the client connects.
+    void setReceiveBuffer(int bytes);
 
     // Answers "250 OK" to everything and "354" to DATA.
     static Action Accepting(const std::string& command);
@@ -49,7 +59,9 @@ private:
     std::vector<std::string> m_commands;
     std::string m_data;
     bool m_connected = false;
+    bool m_stored = false;
     bool m_clientClosed = false;
+    bool m_ended = false;
     bool m_stop = false;
     std::thread m_thread;
 };

@@ -2,6 +2,7 @@
 
 #include "mail/MailErrors.h"
 #include "mail/MailSendWorker.h"
+#include "mail/Mime.h"
 #include "mail/TSMTP.h"
 #include "mail/TUUCode.h"
 #include "mail/TextLines.h"
@@ -49,6 +50,8 @@ std::string Outcome(const std::function<void()>& send)
         return std::string("ETimedOutError: ") + e.what();
     } catch (const ECanceledError& e) {
         return std::string("ECanceledError: ") + e.what();
+    } catch (const EMIMEError& e) {
+        return std::string("EMIMEError: ") + e.what();
     }
     return "none";
 }
@@ -214,7 +217,7 @@ TEST(TSMTP, MimeMultipartStructure)
     EXPECT_TRUE(std::find(progress.begin(), progress.end(), 100) != progress.end());
 }
 
-TEST(TSMTP, MimeWithoutAttachmentsAndFailedEncodingNote)
+TEST(TSMTP, MimeWithoutAttachmentsLabelsItsCharset)
 {
     FakeSmtpServer server(kGreeting, FakeSmtpServer::Accepting);
     TSMTP smtp;
@@ -223,16 +226,13 @@ TEST(TSMTP, MimeWithoutAttachmentsAndFailedEncodingNote)
     smtp.SetRecipient("you@example.com|You");
     smtp.SetCharSet(TCharSet::csISO8859);
     smtp.Body() = {"Caf\xE9 = 5"};
-    smtp.Attachments() = {"/nonexistent/bexa/missing.pdf", "/nonexistent/bexa/other.pdf"};
     smtp.SendMail();
 
     EXPECT_EQ(server.data(), "From:     Me<me@example.com>\r\nTo:       You<you@example.com>\r\n"
                              "Mime-Version: 1.0\r\n"
                              "Content-Type: text/plain; charset=\"iso-8859-1\"\r\n"
                              "Content-Transfer-Encoding: quoted-printable\r\n"
-                             "\r\nCaf=E9 =3D 5\r\n\r\n"
-                             "**2 file(s) were attached to this\r\n"
-                             "**message.  They could not be sent due to error during encoding\r\n");
+                             "\r\nCaf=E9 =3D 5\r\n");
     EXPECT_EQ(smtp.Body().front(), "Caf=E9 =3D 5");
 }
 
@@ -346,8 +346,7 @@ TEST(TSMTP, CancelWhileEncodingSendsNothingOfTheMessage)
     EXPECT_EQ(Outcome([&] { smtp.SendMail(); }), "ECanceledError: Operation has been canceled");
     EXPECT_EQ(smtp.Status(), TSMTPStatus::ssCanceled);
     EXPECT_EQ(smtp.Progress(), 0);
-    EXPECT_EQ(server.commands(), Lines{"HELO example.com"});
-    EXPECT_TRUE(server.waitForClientClose());
+    EXPECT_FALSE(server.connected());
 }
 
 TEST(TSMTP, CancelWhileSendingTheBodyNeverEndsTheMessage)
@@ -445,6 +444,98 @@ TEST(MailSendWorker, CancelFromAnotherThreadStopsTheWait)
     const std::lock_guard lock(statusMutex);
     EXPECT_EQ(statuses.back(), TSMTPStatus::ssCanceled);
     EXPECT_EQ(smtp.Transcript().back(), server.commands().back());
+}
+
+// When the test steps in while a send runs.
+enum class Trigger { None, CancelAtFinalDot, CancelAtQuitting, CancelRightAfterStart, CloseRightAfterStart };
+
+struct OutcomeCase {
+    const char* name;
+    FakeSmtpServer::Script script;
+    Trigger trigger;
+    int timeOut;
+    std::size_t bodyLines;
+    std::vector<std::filesystem::path> attachments;
+    std::string outcome;
+    const char* stored; // "message", "nothing" or "no connection"
+};
+
+FakeSmtpServer::Script AnswerWith(const std::string& command, FakeSmtpServer::Action action)
+{
+    return [=](const std::string& line) { return line == command ? action : FakeSmtpServer::Accepting(line); };
+}
+
+// The reported outcome is what the server did: delivered messages are never reported as
+// failures, failures never leave a message behind, and an unknown outcome says so.
+TEST(MailSendWorker, ReportedOutcomeIsWhatTheServerStored)
+{
+    using namespace std::chrono_literals;
+    const auto folder = ScratchFolder("outcomes");
+    const std::string longLine(30000, 'x');
+    WriteFile(folder / "long line.txt", "first\r\n" + longLine + "\r\nlast\r\n");
+    const std::string unknown = " before the server confirmed the message; it may have been delivered";
+    const std::string canceled = "ECanceledError: Operation has been canceled";
+    const OutcomeCase cases[] = {
+        {"cancel after the final dot", AnswerWith(".", {"250 Stored\r\n", false, 300ms}), Trigger::CancelAtFinalDot,
+         5, 10, {}, "none", "message"},
+        {"cancel while quitting", AnswerWith("QUIT", {}), Trigger::CancelAtQuitting, 5, 10, {}, "none", "message"},
+        {"final dot answered after the time-out", AnswerWith(".", {"250 Stored\r\n", false, 1500ms}), Trigger::None,
+         1, 10, {}, "ETimedOutError: Operation timed out" + unknown, "message"},
+        {"final dot answered by a close", AnswerWith(".", {"", true}), Trigger::None, 5, 10, {},
+         "ESocketError: Connection closed by remote host" + unknown, "message"},
+        {"final dot refused", AnswerWith(".", {"554 Transaction failed\r\n"}), Trigger::None, 5, 10, {},
+         "EMailError:  Transaction failed", "nothing"},
+        {"server stops reading while the message is queued",
+         AnswerWith("DATA", {"354 Go ahead\r\n", false, 0ms, 1500ms}), Trigger::None, 1, 4000, {},
+         "ETimedOutError: Operation timed out", "nothing"},
+        {"QUIT answered by a close", AnswerWith("QUIT", {"", true}), Trigger::None, 5, 10, {}, "none", "message"},
+        {"QUIT answered by silence", AnswerWith("QUIT", {}), Trigger::None, 1, 10, {}, "none", "message"},
+        {"cancel right after the start", FakeSmtpServer::Accepting, Trigger::CancelRightAfterStart, 5, 10, {},
+         canceled, "no connection"},
+        {"window closed right after the start", FakeSmtpServer::Accepting, Trigger::CloseRightAfterStart, 5, 10, {},
+         canceled, "no connection"},
+        {"missing attachment", FakeSmtpServer::Accepting, Trigger::None, 5, 10, {folder / "missing.pdf"},
+         "EMIMEError: Cannot attach \"" + (folder / "missing.pdf").string() + "\": the file cannot be read",
+         "no connection"},
+        {"text attachment with a 30,000-byte line", FakeSmtpServer::Accepting, Trigger::None, 5, 10,
+         {folder / "long line.txt"},
+         "EMIMEError: Cannot attach \"" + (folder / "long line.txt").string() + "\": Paragraph is too large",
+         "no connection"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TSMTP smtp;
+        FakeSmtpServer server(kGreeting, [&](const std::string& command) {
+            if (c.trigger == Trigger::CancelAtFinalDot && command == ".")
+                smtp.Cancel();
+            return c.script(command);
+        });
+        server.setReceiveBuffer(4096);
+        Configure(smtp, server.port(), c.timeOut);
+        smtp.SetFrom("me@example.com");
+        smtp.SetRecipient("you@example.com");
+        smtp.Body().assign(c.bodyLines, "A line of the invoice that the customer must receive whole.");
+        smtp.Attachments() = c.attachments;
+        smtp.SetOnStatusChange([&](TSMTPStatus status) {
+            if (c.trigger == Trigger::CancelAtQuitting && status == TSMTPStatus::ssQuitting)
+                smtp.Cancel();
+        });
+        std::promise<std::exception_ptr> finished;
+        {
+            MailSendWorker worker(smtp);
+            ASSERT_TRUE(worker.Start([&](std::exception_ptr failure) { finished.set_value(failure); }));
+            if (c.trigger == Trigger::CancelRightAfterStart)
+                worker.Cancel();
+            if (c.trigger != Trigger::CloseRightAfterStart)
+                worker.Wait();
+        }
+        EXPECT_EQ(Outcome(finished.get_future().get()), c.outcome);
+        if (server.connected()) {
+            EXPECT_TRUE(server.waitForEnd());
+        }
+        const char* stored = !server.connected() ? "no connection" : server.stored() ? "message" : "nothing";
+        EXPECT_STREQ(stored, c.stored);
+    }
 }
 
 TEST(TMailBase, TranscriptFileLiesInTheProgramFolder)
