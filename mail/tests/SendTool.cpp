@@ -2,7 +2,7 @@
 // benchmark describe it on the command line:
 //   --server HOST --port N --from A|N --to A|N --cc A|N... --bcc A|N... --subject S
 //   --body-file F --attach F... --encoding uu|mime --charset ascii|iso
-//   --priority low|normal|high --receipt --timeout N
+//   --priority low|normal|high --receipt --timeout N --cancel-at-quitting
 // Exit 0 when sent; otherwise 1 and the failure's class and text on standard error.
 #include "mail/MailErrors.h"
 #include "mail/Mime.h"
@@ -50,10 +50,19 @@ int main(int argc, char** argv)
     TSMTP smtp;
     smtp.SetProcessSilently(true);
     smtp.SetServiceName("x-bexa-test-no-such-service");
+    bool cancelAtQuitting = false;
+    smtp.SetOnStatusChange([&](TSMTPStatus status) {
+        if (cancelAtQuitting && status == TSMTPStatus::ssQuitting)
+            smtp.Cancel();
+    });
     for (int i = 1; i < argc; ++i) {
         const std::string_view option = argv[i];
         if (option == "--receipt") {
             smtp.SetReturnReceipt(true);
+            continue;
+        }
+        if (option == "--cancel-at-quitting") {
+            cancelAtQuitting = true;
             continue;
         }
         if (i + 1 >= argc)

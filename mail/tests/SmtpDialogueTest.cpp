@@ -304,7 +304,8 @@ TEST(TSMTP, RefusedConnectionIsASocketError)
 TEST(TSMTP, UnusableAddressesAreRefusedBeforeConnecting)
 {
     const std::string bad[] = {"evil@example.com\r\nRCPT TO:<x@example.com>", "two words@example.com",
-                               "<angle@example.com>", std::string("nul\0@example.com", 16), "tab\t@example.com"};
+                               "<angle@example.com>", std::string("nul\0@example.com", 16), "tab\t@example.com",
+                               "one@example.com,two@example.com"};
     for (const auto& address : bad) {
         FakeSmtpServer server(kGreeting, FakeSmtpServer::Accepting);
         TSMTP smtp;

@@ -1,6 +1,7 @@
 """Sends messages with the SMTP client to a local aiosmtpd and checks what arrived with
 Python's email package: headers, recipients (BCC only in the envelope) and attachments
-that decode to the original bytes.
+that decode to the original bytes; a table of outcomes (what the client reported beside
+what the server stored) and a table of messages that must read as they were written.
 
 Usage: smtp_roundtrip_test.py SEND_TOOL
 """
@@ -30,10 +31,16 @@ def write(path, data):
     return path
 
 
-def send(tool, port, *options):
+def run(tool, port, *options):
+    """The client's report: "sent", or the failure's class and text."""
     result = subprocess.run([tool, "--server", "127.0.0.1", "--port", str(port), "--timeout", "10", *options],
                             capture_output=True)
-    check(result.returncode == 0, f"send failed: {result.stderr!r}")
+    return "sent" if result.returncode == 0 else result.stderr.decode("utf-8", "replace").strip()
+
+
+def send(tool, port, *options):
+    outcome = run(tool, port, *options)
+    check(outcome == "sent", f"send failed: {outcome!r}")
 
 
 def received(folder, number):
@@ -142,14 +149,134 @@ def check_uuencode(tool, port, inbox, work):
         check(files.get("data.bin") == f.read(), "data.bin does not decode")
     check(files.get("fourteen.dat") == b"fourteen bytes", "fourteen.dat does not decode")
 
+    # 8-bit text makes the message quoted-printable; the blocks travel escaped within it.
+    text = "Summe \x80 12,50\n".encode("latin-1")
+    body = write(os.path.join(work, "uubody8.txt"), text)
+    send(tool, port, "--from", "sales@bexa.example", "--to", "buyer@example.org", "--encoding", "uu",
+         "--body-file", body, "--attach", first)
+    content, _, _ = received(inbox, 3)
+    message = email.message_from_bytes(content, policy=email.policy.default)
+    check(message.get_content_charset() == "windows-1252", f"uu text charset {message.get_content_charset()!r}")
+    decoded = message.get_payload(decode=True).replace(b"\r\n", b"\n")
+    check(decoded.startswith(text), f"uu text {decoded[:40]!r}")
+    with open(first, "rb") as f:
+        check(uudecode_blocks(decoded.replace(b"\n", b"\r\n")).get("data.bin") == f.read(),
+              "data.bin does not decode from quoted-printable text")
+
+
+def check_outcomes(tool, port, handler, inbox, work):
+    """Rows: name, late answer to the final dot (s), options, reported outcome, stored."""
+    long_line = write(os.path.join(work, "long line.txt"), b"first\r\n" + b"x" * 30000 + b"\r\nlast\r\n")
+    missing = os.path.join(work, "missing.pdf")
+    body = write(os.path.join(work, "short.txt"), b"Invoice 1001 is attached.\n")
+    unknown = " before the server confirmed the message; it may have been delivered"
+    rows = [
+        ("final dot answered after the time-out", 2, ["--timeout", "1"],
+         "ETimedOutError: Operation timed out" + unknown, True),
+        ("cancel while quitting", 0, ["--cancel-at-quitting"], "sent", True),
+        ("missing attachment", 0, ["--attach", missing],
+         f'EMIMEError: Cannot attach "{missing}": the file cannot be read', False),
+        ("text attachment with a 30,000-byte line", 0, ["--attach", long_line],
+         f'EMIMEError: Cannot attach "{long_line}": Paragraph is too large', False),
+    ]
+    for name, delay, options, outcome, stored in rows:
+        handler.delay = delay
+        before = handler.count
+        reported = run(tool, port, "--from", "sales@bexa.example", "--to", "buyer@example.org",
+                       "--body-file", body, *options)
+        if delay:
+            # The server answers after the client gave up; wait until it has saved.
+            handler.received.wait(delay + 5)
+        handler.received.clear()
+        handler.delay = 0
+        check(reported == outcome, f"{name}: reported {reported!r}, expected {outcome!r}")
+        check((handler.count > before) == stored, f"{name}: server stored {handler.count - before} messages")
+    handler.received.clear()
+
+
+def plain_text(message):
+    """The decoded text part without its final line end, lines ending in LF."""
+    part = message.get_body(preferencelist=("plain",))
+    return part.get_content().replace("\r\n", "\n").rstrip("\n"), part
+
+
+def check_readability(tool, port, handler, inbox, work):
+    """Each row sends one message; what Python's email package reads back must be what was given."""
+    cp1252 = "Total \x80 100,00 \x93quoted\x94 \x96 dash\nsecond line".encode("latin-1")
+    latin1 = "Caf\xe9 na\xefve \xa3 5".encode("latin-1")
+    long_line = " ".join(["word"] * 400) + "x" * 1200
+    pdf = write(os.path.join(work, "Rechnung M\u00e4rz \u20ac.pdf"), bytes(range(256)) * 3)
+    cyrillic = write(os.path.join(work, "\u0421\u0447\u0451\u0442 1001.pdf"), b"%PDF-1.4 fake")
+    overview = write(os.path.join(work, "\u00dcbersicht.txt"), "Gr\u00fc\u00dfe\r\n".encode("utf-8"))
+    unended = write(os.path.join(work, "unended.txt"), b"line one\r\nline two = 2")
+    long_subject = "Invoice 1001 " + " ".join(f"item{i}" for i in range(90))
+    rows = [
+        # name, options, expected text, charset, subject, To display name, attachments
+        ("windows-1252 text", ["--body-bytes", cp1252], cp1252.decode("cp1252"), "windows-1252", None, None, []),
+        ("iso-8859-1 text", ["--body-bytes", latin1], latin1.decode("latin-1"), "iso-8859-1", None, None, []),
+        ("ascii text stays us-ascii", ["--body-bytes", b"Plain text."], "Plain text.", "us-ascii", None, None, []),
+        ("subject and display name outside ASCII",
+         ["--subject", "Rechnung M\xe4rz \x80".encode("latin-1"), "--to", "buyer@example.org|J\xfcrgen M\xfcller, GmbH".encode("latin-1"),
+          "--body-bytes", b"Hello"],
+         "Hello", "us-ascii", "Rechnung M\u00e4rz \u20ac", "J\u00fcrgen M\u00fcller, GmbH", []),
+        ("file names outside ASCII", ["--body-bytes", b"Files", "--attach", pdf, "--attach", cyrillic, "--attach", overview],
+         "Files", "us-ascii", None, None, [pdf, cyrillic, overview]),
+        ("body line over 998 characters", ["--body-bytes", long_line.encode()], long_line, "us-ascii", None, None, []),
+        ("long subject", ["--subject", long_subject, "--body-bytes", b"Folded"], "Folded", "us-ascii", long_subject,
+         None, []),
+        ("text attachment without a final line end", ["--body-bytes", b"See file", "--attach", unended],
+         "See file", "us-ascii", None, None, [unended]),
+    ]
+    for name, options, text, charset, subject, to_name, attachments in rows:
+        before = handler.count
+        options = list(options)
+        if "--body-bytes" in options:
+            at = options.index("--body-bytes")
+            options[at:at + 2] = ["--body-file", write(os.path.join(work, "row body.txt"), options[at + 1] + b"\n")]
+        if "--to" not in options:
+            options += ["--to", "buyer@example.org|Buyer"]
+        reported = run(tool, port, "--from", "sales@bexa.example|Bexa Sales", *options)
+        check(reported == "sent", f"{name}: {reported!r}")
+        if handler.count != before + 1:
+            failures.append(f"{name}: nothing stored")
+            continue
+        content, _, _ = received(inbox, handler.count)
+        message = email.message_from_bytes(content, policy=email.policy.default)
+        check(not message.defects, f"{name}: defects {message.defects!r}")
+        check(all(len(line) <= 998 for line in content.split(b"\r\n")), f"{name}: a line over 998 characters")
+        header = content.split(b"\r\n\r\n", 1)[0]
+        check(all(len(line) <= 78 for line in header.split(b"\r\n")), f"{name}: a header line over 78 characters")
+        decoded, part = plain_text(message)
+        check(decoded == text, f"{name}: text {decoded[:60]!r}")
+        check(part.get_content_charset() == charset, f"{name}: charset {part.get_content_charset()!r}")
+        if subject is not None:
+            check(message["Subject"] == subject, f"{name}: subject {message['Subject']!r}")
+        if to_name is not None:
+            to = message["To"].addresses
+            check(len(to) == 1 and to[0].display_name == to_name, f"{name}: To {to!r}")
+        files = [p for p in message.iter_attachments()] if message.is_multipart() else []
+        check(len(files) == len(attachments), f"{name}: {len(files)} attachments")
+        for part, path in zip(files, attachments):
+            with open(path, "rb") as f:
+                original = f.read()
+            check(part.get_filename() == os.path.basename(path), f"{name}: file name {part.get_filename()!r}")
+            check(part.get_payload(decode=True) == original, f"{name}: {part.get_filename()!r} does not decode")
+
+    before = handler.count
+    reported = run(tool, port, "--from", "sales@bexa.example", "--to", "a@example.org,b@example.org|Two")
+    check(reported.startswith("EMailError: Invalid e-mail address"), f"comma inside an address: {reported!r}")
+    check(handler.count == before, "comma inside an address: a message was stored")
+
 
 def main():
     tool = sys.argv[1]
     with tempfile.TemporaryDirectory() as inbox, tempfile.TemporaryDirectory() as work:
-        port, _, stop = smtp_server.start(inbox)
+        port, handler, stop = smtp_server.start(inbox)
         try:
             check_mime(tool, port, inbox, work)
             check_uuencode(tool, port, inbox, work)
+            check_outcomes(tool, port, handler, inbox, work)
+            check_readability(tool, port, handler, inbox, work)
         finally:
             stop()
     for failure in failures:

@@ -18,6 +18,8 @@ class SavingHandler:
         self.folder = folder
         self.count = 0
         self.received = threading.Event()
+        # Seconds the answer to the end of a message waits after it was saved.
+        self.delay = 0
 
     async def handle_DATA(self, server, session, envelope):
         self.count += 1
@@ -27,6 +29,7 @@ class SavingHandler:
         with open(stem + ".envelope", "w", encoding="utf-8") as f:
             f.write("\n".join([envelope.mail_from or ""] + list(envelope.rcpt_tos)) + "\n")
         self.received.set()
+        await asyncio.sleep(self.delay)
         return "250 Message accepted for delivery"
 
 
