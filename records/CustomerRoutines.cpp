@@ -32,12 +32,26 @@ std::vector<std::string> AddressBlockToLines(const CustomerRecord& block)
     return lines;
 }
 
-void WriteCustomerRecord(CustomerFile& file, const std::vector<std::string>& lines,
-                         std::size_t index)
+namespace {
+
+CustomerRecord customerOf(const std::vector<std::string>& lines)
 {
     CustomerRecord record;
     LinesToAddressBlock(record, lines);
-    file.write(index, record);
+    return record;
+}
+
+} // namespace
+
+void WriteCustomerRecord(CustomerFile& file, const std::vector<std::string>& lines,
+                         std::size_t index)
+{
+    file.write(index, customerOf(lines));
+}
+
+std::size_t AppendCustomerRecord(CustomerFile& file, const std::vector<std::string>& lines)
+{
+    return file.append(customerOf(lines));
 }
 
 bool CustomerContains(const CustomerRecord& record, std::string_view text)

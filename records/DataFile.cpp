@@ -3,6 +3,7 @@
 #include "platform/core/ProgramFolder.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace bexa {
 
@@ -24,17 +25,22 @@ std::optional<Record> DataFile<Record>::read(std::size_t index) const
 template <class Record>
 void DataFile<Record>::write(std::size_t index, const Record& record)
 {
-    const Bytes bytes = encoded(record);
-    if (index == m_file.count())
-        m_file.append(bytes);
-    else
-        m_file.write(index, bytes);
+    m_file.write(index, encoded(record));
 }
 
 template <class Record>
 std::size_t DataFile<Record>::append(const Record& record)
 {
     return m_file.append(encoded(record));
+}
+
+template <class Record>
+std::size_t DataFile<Record>::append(std::span<const Record> records)
+{
+    std::vector<std::byte> bytes(records.size() * Record::Size);
+    for (std::size_t i = 0; i < records.size(); ++i)
+        records[i].encode(std::span(bytes).subspan(i * Record::Size, Record::Size));
+    return m_file.append(bytes);
 }
 
 template <class Record>

@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <optional>
+#include <span>
 
 namespace bexa {
 
@@ -30,10 +31,14 @@ public:
 
     // The record at index, or nothing past the last whole record.
     std::optional<Record> read(std::size_t index) const;
-    // Rewrites the record at index in place; at index == count() it appends.
+    // Rewrites the record at index in place; an index at or past the end throws IoError,
+    // since records are only added by append.
     void write(std::size_t index, const Record& record);
-    // Appends under a write lock, so concurrent appenders never overwrite each other.
+    // Appends at the end as it is under the write lock, so concurrent appenders never
+    // overwrite each other; returns the index the record got.
     std::size_t append(const Record& record);
+    // Appends the records together in file order; returns the index of the first.
+    std::size_t append(std::span<const Record> records);
 
     // visit(index, bytes) -> bool over the raw records from index 0 in large blocks;
     // false stops. Returns the index after the last record visited.

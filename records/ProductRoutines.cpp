@@ -4,23 +4,56 @@
 #include "records/Real48.h"
 #include "records/RecordBytes.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <optional>
 
 namespace bexa {
 
 namespace {
 
 constexpr std::size_t AmountEntries = 6;
+constexpr std::size_t FirstAmount = 3;
 constexpr long double Tolerance = 0.00001L;
 
-double numberOrZero(const std::string& text)
+void requireSixEntries(const std::vector<std::string>& lines)
 {
-    return static_cast<double>(Format::tryStrToFloat(text).value_or(0.0L));
+    if (lines.size() < AmountEntries)
+        throw std::out_of_range("A product needs six entries");
 }
 
-bool sameAmount(double stored, const std::string& text)
+// The number of a text that a 6-byte real can hold (amounts go on into the 6-byte reals
+// of line items); nothing for any other text, so no amount stored is ever infinite.
+std::optional<long double> amountOf(const std::string& text)
 {
-    return std::fabs(stored - Real48::round(Format::strToFloat(text))) < Tolerance;
+    const std::optional<long double> value = Format::tryStrToFloat(text);
+    if (!value)
+        return std::nullopt;
+    try {
+        Real48::encode(*value);
+    } catch (const Real48RangeError&) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+double amountOrZero(const std::string& text)
+{
+    return static_cast<double>(amountOf(text).value_or(0.0L));
+}
+
+ProductRecord productOf(const std::vector<std::string>& lines)
+{
+    requireSixEntries(lines);
+    ProductRecord record;
+    record.ProductID = RecordBytes::cut(lines[0], ProductRecord::ProductIDLength);
+    record.ProductName = RecordBytes::cut(lines[1], ProductRecord::ProductNameLength);
+    record.Description = RecordBytes::cut(lines[2], ProductRecord::DescriptionLength);
+    record.UnitCost = amountOrZero(lines[3]);
+    record.Tax1 = amountOrZero(lines[4]);
+    record.Tax2 = amountOrZero(lines[5]);
+    return record;
 }
 
 } // namespace
@@ -38,29 +71,36 @@ std::vector<std::string> ProductToLines(const ProductRecord& record)
 void WriteProductRecord(ProductFile& file, const std::vector<std::string>& lines,
                         std::size_t index)
 {
-    if (lines.size() < AmountEntries)
-        throw std::out_of_range("A product needs six entries");
-    ProductRecord record;
-    record.ProductID = RecordBytes::cut(lines[0], ProductRecord::ProductIDLength);
-    record.ProductName = RecordBytes::cut(lines[1], ProductRecord::ProductNameLength);
-    record.Description = RecordBytes::cut(lines[2], ProductRecord::DescriptionLength);
-    record.UnitCost = numberOrZero(lines[3]);
-    record.Tax1 = numberOrZero(lines[4]);
-    record.Tax2 = numberOrZero(lines[5]);
-    file.write(index, record);
+    file.write(index, productOf(lines));
+}
+
+std::size_t AppendProductRecord(ProductFile& file, const std::vector<std::string>& lines)
+{
+    return file.append(productOf(lines));
 }
 
 bool ProductChanged(const ProductFile& file, const std::vector<std::string>& lines,
                     std::size_t index)
 {
-    if (lines.size() < AmountEntries)
-        throw std::out_of_range("A product needs six entries");
+    requireSixEntries(lines);
+    std::array<long double, AmountEntries - FirstAmount> amounts{};
+    for (std::size_t i = 0; i < amounts.size(); ++i) {
+        const std::optional<long double> amount = amountOf(lines[FirstAmount + i]);
+        if (!amount)
+            throw ConvertError("Not a valid number.");
+        amounts[i] = Real48::round(*amount);
+    }
     const std::optional<ProductRecord> record = file.read(index);
     if (!record)
         return true;
+    const std::array<double, AmountEntries - FirstAmount> stored{record->UnitCost, record->Tax1,
+                                                                 record->Tax2};
+    const bool sameAmounts = std::equal(stored.begin(), stored.end(), amounts.begin(),
+                                        [](double old, long double now) {
+                                            return std::fabs(old - now) < Tolerance;
+                                        });
     const bool unchanged = lines[0] == record->ProductID && lines[1] == record->ProductName
-        && lines[2] == record->Description && sameAmount(record->UnitCost, lines[3])
-        && sameAmount(record->Tax1, lines[4]) && sameAmount(record->Tax2, lines[5]);
+        && lines[2] == record->Description && sameAmounts;
     return !unchanged;
 }
 

@@ -1,16 +1,18 @@
 #include "platform/core/RecordFile.h"
 
+#include "platform/core/PositionalIo.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace bexa {
-namespace {
 
-// Holds an fcntl write lock on the whole file for one append.
-class WriteLock {
+// Holds an fcntl write lock on the whole file while it is changed.
+class RecordFile::WriteLock {
 public:
     WriteLock(int fd, const std::filesystem::path& file)
         : m_fd(fd)
@@ -37,11 +39,10 @@ private:
     int m_fd;
 };
 
-} // namespace
-
 RecordFile::RecordFile(const std::filesystem::path& file, std::size_t recordSize)
     : m_file(file)
     , m_recordSize(recordSize)
+    , m_journal(file, recordSize)
 {
     if (recordSize == 0)
         throw IoError("Record size zero for", file, EINVAL);
@@ -50,6 +51,13 @@ RecordFile::RecordFile(const std::filesystem::path& file, std::size_t recordSize
     } while (m_fd < 0 && errno == EINTR);
     if (m_fd < 0)
         throw IoError("Cannot open", file, errno);
+    try {
+        const WriteLock lock(m_fd, m_file);
+        recover();
+    } catch (...) {
+        close();
+        throw;
+    }
 }
 
 RecordFile::~RecordFile()
@@ -61,6 +69,7 @@ RecordFile::RecordFile(RecordFile&& other) noexcept
     : m_file(std::move(other.m_file))
     , m_recordSize(other.m_recordSize)
     , m_fd(std::exchange(other.m_fd, -1))
+    , m_journal(std::move(other.m_journal))
 {
 }
 
@@ -71,6 +80,7 @@ RecordFile& RecordFile::operator=(RecordFile&& other) noexcept
         m_file = std::move(other.m_file);
         m_recordSize = other.m_recordSize;
         m_fd = std::exchange(other.m_fd, -1);
+        m_journal = std::move(other.m_journal);
     }
     return *this;
 }
@@ -81,6 +91,11 @@ void RecordFile::close() noexcept
         ::close(m_fd);
         m_fd = -1;
     }
+}
+
+off_t RecordFile::offsetOf(std::size_t index) const noexcept
+{
+    return static_cast<off_t>(index * m_recordSize);
 }
 
 std::size_t RecordFile::count() const
@@ -102,63 +117,91 @@ std::size_t RecordFile::readRecords(std::size_t first, std::span<std::byte> buff
 {
     if (buffer.size() % m_recordSize != 0)
         throw IoError("Wrong buffer size reading", m_file, EINVAL);
-    std::size_t done = 0;
-    const auto offset = static_cast<off_t>(first * m_recordSize);
-    while (done < buffer.size()) {
-        const ssize_t got = ::pread(m_fd, buffer.data() + done, buffer.size() - done,
-                                    offset + static_cast<off_t>(done));
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            throw IoError("Cannot read", m_file, errno);
-        }
-        if (got == 0)
-            break; // end of file; a partial trailing record is not counted
-        done += static_cast<std::size_t>(got);
-    }
-    return done / m_recordSize;
+    const ssize_t got = PositionalIo::readAt(m_fd, offsetOf(first), buffer);
+    if (got < 0)
+        throw IoError("Cannot read", m_file, errno);
+    // A partial trailing record is not counted.
+    return static_cast<std::size_t>(got) / m_recordSize;
 }
 
 void RecordFile::write(std::size_t index, std::span<const std::byte> record)
 {
     if (record.size() != m_recordSize)
         throw IoError("Wrong record size writing", m_file, EINVAL);
-    if (index > count())
+    const WriteLock lock(m_fd, m_file);
+    recover();
+    std::vector<std::byte> old(m_recordSize);
+    if (!read(index, old))
         throw IoError("Record index past the end of", m_file, EINVAL);
+    m_journal.save(index, old);
+
     std::size_t done = 0;
-    const auto offset = static_cast<off_t>(index * m_recordSize);
-    while (done < m_recordSize) {
-        const ssize_t put = ::pwrite(m_fd, record.data() + done, m_recordSize - done,
-                                     offset + static_cast<off_t>(done));
-        if (put < 0) {
-            if (errno == EINTR)
-                continue;
-            throw IoError("Cannot write", m_file, errno);
-        }
-        done += static_cast<std::size_t>(put);
+    int error = PositionalIo::writeAt(m_fd, offsetOf(index), record, done);
+    if (error == 0 && ::fdatasync(m_fd) != 0) {
+        error = errno;
+        done = m_recordSize;
     }
+    if (error != 0) {
+        // Put back what reached the file. Should that fail as well, the journal stays and
+        // the next open puts the record back.
+        std::size_t restored = 0;
+        if (PositionalIo::writeAt(m_fd, offsetOf(index), std::span(old).first(done), restored) == 0
+            && ::fdatasync(m_fd) == 0) {
+            try {
+                m_journal.clear();
+            } catch (const IoError&) {
+                // A journal left behind holds the record as it now is; the write's own
+                // error is the one to report.
+            }
+        }
+        throw IoError("Cannot write", m_file, error);
+    }
+    m_journal.clear();
 }
 
-std::size_t RecordFile::append(std::span<const std::byte> record)
+std::size_t RecordFile::append(std::span<const std::byte> records)
 {
+    if (records.size() % m_recordSize != 0)
+        throw IoError("Wrong record size writing", m_file, EINVAL);
     const WriteLock lock(m_fd, m_file);
-    const std::size_t index = count();
-    write(index, record);
-    return index;
+    const std::size_t first = count();
+    if (records.empty())
+        return first;
+    std::size_t done = 0;
+    int error = PositionalIo::writeAt(m_fd, offsetOf(first), records, done);
+    if (error == 0 && ::fdatasync(m_fd) != 0)
+        error = errno;
+    if (error != 0) {
+        // Whole records that reached the file would count: cut them off again.
+        static_cast<void>(::ftruncate(m_fd, offsetOf(first)));
+        throw IoError("Cannot write", m_file, error);
+    }
+    return first;
 }
 
 void RecordFile::truncate(std::size_t count)
 {
-    while (::ftruncate(m_fd, static_cast<off_t>(count * m_recordSize)) != 0) {
+    const WriteLock lock(m_fd, m_file);
+    while (::ftruncate(m_fd, offsetOf(count)) != 0) {
         if (errno != EINTR)
             throw IoError("Cannot resize", m_file, errno);
     }
+    if (::fdatasync(m_fd) != 0)
+        throw IoError("Cannot flush", m_file, errno);
 }
 
-void RecordFile::flush()
+void RecordFile::recover()
 {
-    if (::fsync(m_fd) != 0)
-        throw IoError("Cannot flush", m_file, errno);
+    const std::optional<RecordJournal::Entry> entry = m_journal.pending();
+    if (entry && entry->index < count()) {
+        std::size_t done = 0;
+        const int error = PositionalIo::writeAt(m_fd, offsetOf(entry->index), entry->record, done);
+        if (error != 0)
+            throw IoError("Cannot put back a record of", m_file, error);
+        if (::fdatasync(m_fd) != 0)
+            throw IoError("Cannot flush", m_file, errno);
+    }
+    m_journal.clear();
 }
 
 } // namespace bexa

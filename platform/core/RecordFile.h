@@ -1,17 +1,22 @@
 #pragma once
 
 #include "platform/core/IoError.h"
+#include "platform/core/RecordJournal.h"
 
 #include <cstddef>
 #include <filesystem>
 #include <span>
+#include <sys/types.h>
 
 namespace bexa {
 
 // A file of fixed-size records. Opened read-write and created when missing, never
 // truncated. Records are addressed by index; a partial trailing record is ignored.
-// Several programs may have the same file open: an append takes an fcntl write lock
-// and writes at count x size, so two appenders never overwrite each other.
+// Several programs may have the same file open: every change takes an fcntl write lock,
+// so an append lands at the end as it is then and two appenders never overwrite each
+// other. Changes are on disk when they return. A rewrite in place goes through the undo
+// journal beside the file, and opening the file puts back a record whose rewrite was cut
+// off, so a record reads wholly old or wholly new after a crash.
 // Every failure throws IoError with the OS error code.
 class RecordFile {
 public:
@@ -32,20 +37,27 @@ public:
     // Reads whole records from first into buffer (a multiple of recordSize bytes) in one
     // sweep; returns how many it read, 0 past the end.
     std::size_t readRecords(std::size_t first, std::span<std::byte> buffer) const;
-    // Writes record index in place; index == count() appends without a lock.
+    // Rewrites record index in place; an index at or past the end throws (EINVAL), so a
+    // record is only ever added by append. On failure the old record stays.
     void write(std::size_t index, std::span<const std::byte> record);
-    // Appends under a write lock; returns the index the record got.
-    std::size_t append(std::span<const std::byte> record);
+    // Appends whole records (a multiple of recordSize bytes) at the end; returns the index
+    // of the first. On failure none of them stays.
+    std::size_t append(std::span<const std::byte> records);
     // Cuts the file to count records (used by pack and rewrite, never on open).
     void truncate(std::size_t count);
-    void flush();
 
 private:
+    class WriteLock;
+
     void close() noexcept;
+    // Puts back the record of a cut-off rewrite and drops the journal. Under the lock.
+    void recover();
+    off_t offsetOf(std::size_t index) const noexcept;
 
     std::filesystem::path m_file;
     std::size_t m_recordSize = 0;
     int m_fd = -1;
+    RecordJournal m_journal;
 };
 
 } // namespace bexa

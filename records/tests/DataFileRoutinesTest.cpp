@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <fstream>
 
 namespace bexa {
@@ -27,7 +28,7 @@ TEST_F(DataFileRoutines, OpeningCreatesButNeverTruncates)
     {
         CustomerFile file = OpenCustomerFile("sample.bwc");
         EXPECT_EQ(std::filesystem::file_size(folder.path() / "sample.bwc"), 0u);
-        WriteCustomerRecord(file, {"Ann Lee"}, 0);
+        EXPECT_EQ(AppendCustomerRecord(file, {"Ann Lee"}), 0u);
     }
     CustomerFile again = OpenCustomerFile(folder.path() / "sample.bwc");
     EXPECT_EQ(again.count(), 1u);
@@ -37,7 +38,7 @@ TEST_F(DataFileRoutines, PartialTrailingRecordIsIgnored)
 {
     {
         CustomerFile file = OpenCustomerFile("sample.bwc");
-        WriteCustomerRecord(file, {"Ann Lee"}, 0);
+        AppendCustomerRecord(file, {"Ann Lee"});
     }
     std::ofstream(folder.path() / "sample.bwc", std::ios::app | std::ios::binary) << "partial";
     const CustomerFile file = OpenCustomerFile("sample.bwc");
@@ -63,8 +64,9 @@ TEST_F(DataFileRoutines, AddressBlocks)
 TEST_F(DataFileRoutines, WriteCustomerRecordLeavesFieldsWithoutEntriesEmpty)
 {
     CustomerFile file = OpenCustomerFile("sample.bwc");
-    WriteCustomerRecord(file, {"Ann Lee", "Acme", "1 Main St", "Town", "ST", "Land", "Planet"}, 0);
+    AppendCustomerRecord(file, {"Ann Lee", "Acme", "1 Main St", "Town", "ST", "Land", "Planet"});
     WriteCustomerRecord(file, {"Bo Adams", "Widgets"}, 0);
+    EXPECT_THROW(WriteCustomerRecord(file, {"Cy Lee"}, 1), IoError); // adding is an append
     const CustomerRecord record = *file.read(0);
     EXPECT_EQ(file.count(), 1u);
     EXPECT_EQ(record.Name, "Bo Adams");
@@ -80,7 +82,7 @@ TEST_F(DataFileRoutines, LoadCustomerNamesSortsByLastWord)
 {
     CustomerFile file = OpenCustomerFile("sample.bwc");
     for (const char* name : {"Zed", "Ann Lee", "Bo Adams", "ann lee", "Dr: Who", "Cy Lee"})
-        WriteCustomerRecord(file, {name}, file.count());
+        AppendCustomerRecord(file, {name});
     EXPECT_EQ(LoadCustomerNames(file), (Lines{"Bo Adams", "Ann Lee", "Cy Lee", "Dr: Who", "Zed"}));
 
     const CustomerFile empty = OpenCustomerFile("empty.bwc");
@@ -104,7 +106,7 @@ TEST_F(DataFileRoutines, WriteProductRecordAndProductChanged)
     ProductFile file = OpenProductFile("stock.bwp");
     const Lines lines = {"P-1", "Widget", "Blue", "12.50", "7", "0"};
     EXPECT_TRUE(ProductChanged(file, lines, 0)); // empty file
-    WriteProductRecord(file, lines, 0);
+    EXPECT_EQ(AppendProductRecord(file, lines), 0u);
     EXPECT_FALSE(ProductChanged(file, lines, 0));
     EXPECT_TRUE(ProductChanged(file, lines, 1)); // past the end
 
@@ -114,16 +116,74 @@ TEST_F(DataFileRoutines, WriteProductRecordAndProductChanged)
     other = lines;
     other[0] = "P-1" + std::string(20, 'x'); // longer than its field: always changed
     EXPECT_TRUE(ProductChanged(file, other, 0));
-    other = lines;
-    other[4] = "seven";
-    EXPECT_THROW(ProductChanged(file, other, 0), ConvertError);
 
-    WriteProductRecord(file, {"P-2", "Gadget", "", "not a number", "5", "x"}, 1);
-    const ProductRecord stored = *file.read(1);
-    EXPECT_EQ(stored.UnitCost, 0.0);
-    EXPECT_EQ(stored.Tax1, 5.0);
-    EXPECT_EQ(stored.Tax2, 0.0);
-    EXPECT_THROW(WriteProductRecord(file, {"P-3"}, 2), std::out_of_range);
+    WriteProductRecord(file, {"P-2", "Gadget", "", "19.99", "5", "-2.5"}, 0);
+    const ProductRecord stored = *file.read(0);
+    EXPECT_EQ(file.count(), 1u);
+    EXPECT_EQ(stored.ProductID, "P-2");
+    EXPECT_EQ(stored.UnitCost, 19.99); // stored as typed, not as a 6-byte real
+    EXPECT_EQ(stored.Tax2, -2.5);
+    EXPECT_THROW(WriteProductRecord(file, lines, 1), IoError); // adding is an append
+    EXPECT_THROW(WriteProductRecord(file, {"P-3"}, 0), std::out_of_range);
+    EXPECT_THROW(AppendProductRecord(file, {"P-3"}), std::out_of_range);
+}
+
+// Texts that are no amount: not a number, beyond a Double, beyond a 6-byte real.
+const std::vector<std::string> NotAnAmount = {"abc", "1e400", "-1e309", "1e39", "-2e38", ""};
+constexpr std::size_t FirstAmountEntry = 3;
+constexpr std::size_t AmountEntryCount = 3;
+
+TEST_F(DataFileRoutines, ProductChangedRejectsEveryBadAmountWhateverElseChanged)
+{
+    ProductFile file = OpenProductFile("stock.bwp");
+    const Lines stored = {"P-1", "Widget", "Blue", "12.50", "7", "0"};
+    AppendProductRecord(file, stored);
+    for (const bool nameChanged : {false, true}) {
+        for (std::size_t entry = FirstAmountEntry; entry < FirstAmountEntry + AmountEntryCount;
+             ++entry) {
+            for (const std::string& text : NotAnAmount) {
+                Lines typed = stored;
+                if (nameChanged)
+                    typed[1] = "Gadget";
+                typed[entry] = text;
+                for (const std::size_t index : {std::size_t{0}, std::size_t{1}}) { // a stored record, and none
+                    try {
+                        ProductChanged(file, typed, index);
+                        ADD_FAILURE() << "no error for \"" << text << "\" in entry " << entry
+                                      << (nameChanged ? " with a new name" : "") << " at "
+                                      << index;
+                    } catch (const ConvertError& error) {
+                        EXPECT_STREQ(error.what(), "Not a valid number.");
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST_F(DataFileRoutines, AProductAmountThatIsNoAmountIsStoredAsZero)
+{
+    ProductFile file = OpenProductFile("stock.bwp");
+    AppendProductRecord(file, {"P-0", "", "", "1", "1", "1"});
+    for (std::size_t entry = FirstAmountEntry; entry < FirstAmountEntry + AmountEntryCount;
+         ++entry) {
+        for (const std::string& text : NotAnAmount) {
+            Lines typed = {"P-1", "Widget", "Blue", "12.5", "7", "-3"};
+            const std::array<double, AmountEntryCount> expected = [&] {
+                std::array<double, AmountEntryCount> amounts{12.5, 7, -3};
+                amounts[entry - FirstAmountEntry] = 0;
+                return amounts;
+            }();
+            typed[entry] = text;
+            const std::size_t added = AppendProductRecord(file, typed);
+            WriteProductRecord(file, typed, 0);
+            for (const std::size_t index : {std::size_t{0}, added}) {
+                const ProductRecord record = *file.read(index);
+                EXPECT_EQ((std::array{record.UnitCost, record.Tax1, record.Tax2}), expected)
+                    << '"' << text << "\" in entry " << entry << " at " << index;
+            }
+        }
+    }
 }
 
 TEST_F(DataFileRoutines, KeywordsAreAlwaysAppended)

@@ -80,7 +80,9 @@ TEST_F(RecordFileTest, WritesInPlaceAtTheGivenIndex)
         ASSERT_TRUE(file.read(index, buffer));
         EXPECT_EQ(buffer, record(expected)) << index;
     }
-    EXPECT_THROW(file.write(5, record('z')), IoError);
+    for (const std::size_t past : {3, 5}) // a record is only added by append
+        EXPECT_THROW(file.write(past, record('z')), IoError) << past;
+    EXPECT_EQ(file.count(), 3u);
 }
 
 TEST_F(RecordFileTest, TruncateKeepsLeadingRecords)
