@@ -22,6 +22,8 @@ bool MailSendWorker::Start(Finished finished)
     if (m_running || (m_thread.joinable() && m_thread.get_id() == std::this_thread::get_id()))
         return false;
     Wait();
+    // A Cancel meant for the send before must not stop this one; one given from now on does.
+    m_smtp.ClearCancel();
     m_running = true;
     m_thread = std::thread([this, finished = std::move(finished)] {
         std::exception_ptr failure;

@@ -105,6 +105,9 @@ void TSMTP::SetCharSet(TCharSet charSet)
 
 void TSMTP::SetStatus(TSMTPStatus status)
 {
+    // A canceled send shows ssCanceled to its end, unless it could no longer be stopped.
+    if (IsCanceled() && status != TSMTPStatus::ssCanceled && !m_messageWritten)
+        return;
     m_status = status;
     if (m_onStatusChange)
         m_onStatusChange(status);

@@ -531,6 +531,11 @@ TEST(MailSendWorker, ReportedOutcomeIsWhatTheServerStored)
                 worker.Wait();
         }
         EXPECT_EQ(Outcome(finished.get_future().get()), c.outcome);
+        if (c.outcome == canceled) {
+            EXPECT_EQ(smtp.Status(), TSMTPStatus::ssCanceled);
+        } else if (c.outcome == "none") {
+            EXPECT_EQ(smtp.Status(), TSMTPStatus::ssIdle);
+        }
         if (server.connected()) {
             EXPECT_TRUE(server.waitForEnd());
         }
