@@ -119,10 +119,17 @@ void TSMTP::SendMail()
         Send();
     } catch (...) {
         AbortConnection();
-        ClearCancel();
+        EndSend();
         throw;
     }
     CloseSocket();
+    EndSend();
+}
+
+void TSMTP::EndSend()
+{
+    // The next send starts open to a cancel, and without this one's.
+    m_messageWritten = false;
     ClearCancel();
 }
 
@@ -164,7 +171,6 @@ void TSMTP::ResetState()
 {
     m_blocks.clear();
     m_output.clear();
-    m_messageWritten = false;
 }
 
 void TSMTP::Hello()

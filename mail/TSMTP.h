@@ -116,6 +116,7 @@ private:
     };
 
     void Send();
+    void EndSend();
     void ResetState();
     void ValidateAddresses() const;
     void Hello();
