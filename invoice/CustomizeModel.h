@@ -1,6 +1,7 @@
 #pragma once
 
 #include "invoice/ColumnWidthRebalancer.h"
+#include "invoice/TDocumentMode.h"
 #include "records/LayoutSettings.h"
 #include "records/ProductRecord.h"
 #include "records/SettingsCatalogue.h"
@@ -38,7 +39,7 @@ public:
         std::string invoiceDate; // already formatted
         std::string statementMessage;
         bool editable = true;
-        int documentMode = 0; // 0 new invoice, 1 reprint, 2 digest
+        TDocumentMode documentMode = dmNewInvoice;
     };
 
     explicit CustomizeModel(IniFile settingsFile);

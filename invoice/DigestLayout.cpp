@@ -62,9 +62,9 @@ void DigestLayout::RenderDigest()
     }
 
     const std::vector<std::string> numbers = rowNumbers();
-    std::vector<long double> balances(numbers.size(), 0.0L);
-    m_salesTotal = 0;
-    m_dueTotal = 0;
+    std::vector<Money> balances(numbers.size());
+    m_salesTotal = Money();
+    m_dueTotal = Money();
     if (document.FLogFile && document.FItemFile) {
         balances = InvoiceBalances(*document.FLogFile, *document.FItemFile, numbers);
         m_salesTotal = SumInvoiceTotals(*document.FLogFile, *document.FItemFile, numbers);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "records/Money.h"
+
 #include <string>
 #include <vector>
 
@@ -26,8 +28,8 @@ private:
     LayoutContext& m_context;
     InvoicePageHead& m_head;
     // The sums of the head, computed once per layout.
-    long double m_salesTotal = 0;
-    long double m_dueTotal = 0;
+    Money m_salesTotal;
+    Money m_dueTotal;
 };
 
 } // namespace bexa

@@ -1,19 +1,17 @@
 #pragma once
 
+#include "invoice/TDocumentMode.h"
 #include "platform/core/DateTime.h"
+#include "records/Credit.h"
 #include "records/DataFile.h"
+#include "records/Money.h"
 #include "records/ProductRecord.h"
 
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace bexa {
-
-// What the invoice form lays out: a new invoice, a filed one printed again, or a digest
-// of many filed invoices.
-enum TDocumentMode : std::uint8_t { dmNewInvoice = 0, dmReprint = 1, dmDigest = 2 };
 
 // Line items or digest rows a document holds at most.
 inline constexpr int MaxDocumentItems = 1500;
@@ -32,13 +30,13 @@ struct TDigestRow {
     std::string CustomerName;
     DateTimeValue InvoiceDate = 0;
     std::string Status;
-    long double Total = 0;
+    Money Total;
 };
 
 // The public data of the invoice form, written by a caller before it previews or prints.
-// Texts are Windows-1252. Entries 0 .. FItemCount - 1 of FLineItems (modes 0 and 1) or of
-// FDigestRows (mode 2) are laid out; FItemCount is at most MaxDocumentItems and never
-// reaches past the entries the vector holds.
+// Texts are Windows-1252. Entries 0 .. FItemCount - 1 of FLineItems (a new invoice or a
+// reprint) or of FDigestRows (a digest) are laid out; FItemCount is at most
+// MaxDocumentItems and never reaches past the entries the vector holds.
 struct InvoiceDocument {
     // products.mem, opened by the form.
     std::optional<MemoFile> FMemoFile;
@@ -48,7 +46,7 @@ struct InvoiceDocument {
     // overflow.bwo, opened when long notations are printed.
     std::optional<OverflowFile> FOverflowFile;
 
-    std::uint8_t FDocumentMode = dmNewInvoice;
+    TDocumentMode FDocumentMode = dmNewInvoice;
     std::vector<TLineItem> FLineItems;
     std::vector<TDigestRow> FDigestRows;
     std::vector<std::string> FBillToLines;
@@ -56,14 +54,13 @@ struct InvoiceDocument {
     std::vector<std::string> FShipToLines;
     // Company name, then address lines 1 to 5.
     std::vector<std::string> FCompanyLines;
-    long double FShipping = 0;
-    // An amount or a percentage of the total, by FCreditIsAmount; without a sign.
-    long double FCredit = 0;
+    Money FShipping;
+    // The deposit or credit: an amount or a percentage of the total.
+    Credit FCredit;
     int FItemCount = 0;
     // A digest of a recurring log prints no amount due.
     bool FRecurringLog = false;
     bool FEditable = false;
-    bool FCreditIsAmount = false;
     DateTimeValue FInvoiceDate = 0;
     DateTimeValue FCreditDate = 0;
     std::string FTerms;

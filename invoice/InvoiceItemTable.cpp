@@ -4,7 +4,6 @@
 #include "invoice/LayoutContext.h"
 #include "invoice/LayoutText.h"
 #include "platform/core/Formatting.h"
-#include "records/Cents.h"
 #include "records/InvoiceCalculator.h"
 #include "records/ProductRoutines.h"
 #include "report/TReportWorks.h"
@@ -79,14 +78,11 @@ InvoiceItemTable::InvoiceItemTable(LayoutContext& context)
 {
 }
 
-long double InvoiceItemTable::rowsTotal(const InvoiceCalculator& lines, ItemTableKind table)
+Money InvoiceItemTable::rowsTotal(const InvoiceCalculator& lines, ItemTableKind table)
 {
-    long double total = lines.subtotal();
-    if (table == ItemTableKind::Discount) {
-        long double discount = lines.tax2Total();
-        AddCents(total, discount);
-    }
-    return total;
+    if (table == ItemTableKind::Discount)
+        return lines.subtotal() + lines.tax2Total();
+    return lines.subtotal();
 }
 
 void InvoiceItemTable::PrintItemTableHead(int format)

@@ -2,6 +2,7 @@
 
 #include "invoice/InvoiceDocument.h"
 #include "invoice/InvoiceFormats.h"
+#include "records/Money.h"
 
 #include <QString>
 
@@ -23,7 +24,7 @@ public:
 
     // What the rows of a table add up to: the line amounts, in the discount table with
     // the second tax folded in. A row's amount is this sum over that row alone.
-    static long double rowsTotal(const InvoiceCalculator& lines, ItemTableKind table);
+    static Money rowsTotal(const InvoiceCalculator& lines, ItemTableKind table);
 
 private:
     QString unitCostText(long double unitCost) const;

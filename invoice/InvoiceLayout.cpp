@@ -7,14 +7,12 @@
 #include "invoice/LayoutContext.h"
 #include "invoice/LayoutText.h"
 #include "invoice/ScissorsPicture.h"
-#include "records/Cents.h"
 #include "records/InvoiceCalculator.h"
 #include "records/StringHelpers.h"
 #include "report/TRWProgress.h"
 #include "report/TReportWorks.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace bexa {
 
@@ -24,12 +22,6 @@ namespace {
 constexpr float TotalsCaptionInset = 0.85f;
 constexpr float CouponMargin = 0.625f;
 constexpr float CouponNoteMargin = 0.25f;
-
-long double minus(long double a, long double b)
-{
-    SubtractCents(a, b);
-    return a;
-}
 
 } // namespace
 
@@ -73,7 +65,7 @@ void InvoiceLayout::RenderInvoice()
     m_head.PrintInvoiceBody();
 
     InvoiceCalculator calculator;
-    m_carriedTotal = 0;
+    m_carriedTotal = Money();
     const ItemTableKind table = InvoiceFormats.at(static_cast<std::size_t>(format)).table;
     const auto running = [&] { return InvoiceItemTable::rowsTotal(calculator, table); };
     const int count = m_context.itemCount();
@@ -98,7 +90,7 @@ void InvoiceLayout::RenderInvoice()
     }
 
     const InvoiceCalculator::Totals totals =
-        calculator.finish(document.FShipping, document.FCredit, document.FCreditIsAmount);
+        calculator.finish(document.FShipping, document.FCredit);
     document.FShipping = totals.shipping;
     m_totalDue = totals.due;
     const int rowsEnd = report.Cursor().y();
@@ -129,7 +121,7 @@ bool InvoiceLayout::startsAbove(float bottomMargin, int y)
     return report.Cursor().y() < y;
 }
 
-BottomBlock InvoiceLayout::totalsBlock(float x, long double linesTotal,
+BottomBlock InvoiceLayout::totalsBlock(float x, Money linesTotal,
                                        const InvoiceCalculator::Totals& totals)
 {
     TReportWorks& report = m_context.report;
@@ -161,15 +153,15 @@ BottomBlock InvoiceLayout::totalsBlock(float x, long double linesTotal,
     const auto taxCaption = [this](std::string_view key, std::string_view fallback) {
         return LayoutText::text(m_context.readString("Taxes", key, fallback)) + QStringLiteral(":");
     };
-    if (!isDiscountFormat(options.format) && (std::fabs(totals.tax2Total) > 0 || options.showTax2))
+    if (!isDiscountFormat(options.format) && (totals.tax2Total != Money() || options.showTax2))
         block.add(0.2f, totalLine(taxCaption("Tax2Name", "Tax 2"), LayoutText::amount(totals.tax2Total)));
-    if (std::fabs(totals.tax1Total) > 0 || options.showTax1)
+    if (totals.tax1Total != Money() || options.showTax1)
         block.add(0.2f, totalLine(taxCaption("Tax1Name", "Tax 1"), LayoutText::amount(totals.tax1Total)));
-    if (totals.shipping > 0.009L || options.showShipping)
+    if (totals.shipping.isPositive() || options.showShipping)
         block.add(0.2f, totalLine(m_context.translated("Shipping", "Shipping") + QStringLiteral(":"),
                                   LayoutText::amount(totals.shipping)));
 
-    const bool hasCredit = std::fabs(totals.creditAmount) >= 0.005L;
+    const bool hasCredit = totals.hasCredit();
     if (hasCredit || m_context.readBool("Report", "ShowCredits", true)) {
         QString caption = m_context.translated("Credit", "Credit");
         if (hasCredit)
@@ -183,15 +175,15 @@ BottomBlock InvoiceLayout::totalsBlock(float x, long double linesTotal,
 
     const std::string estimate = m_context.readString("Translate", "Estimate", "Estimate");
     QString dueCaption;
-    long double dueAmount = totals.due;
+    Money dueAmount = totals.due;
     if (Contains(UpCaseString(document.FDocumentTitle), UpCaseString(estimate))) {
         dueCaption = LayoutText::text(estimate);
-    } else if (totals.due >= 0) {
+    } else if (!totals.due.isNegative()) {
         dueCaption = m_context.translated("Total", "Total Due");
     } else {
         dueCaption = m_context.translated("Account", "Account") + QLatin1Char(' ') +
                      m_context.translated("Balance", "Balance");
-        dueAmount = std::fabs(totals.due);
+        dueAmount = totals.due.abs();
     }
     const std::string message = m_context.layout.reprintMessage();
     if (!message.empty())
@@ -211,7 +203,7 @@ BottomBlock InvoiceLayout::totalsBlock(float x, long double linesTotal,
     return block;
 }
 
-void InvoiceLayout::PrintTotalLine(const QString& caption, float x, long double amount)
+void InvoiceLayout::PrintTotalLine(const QString& caption, float x, Money amount)
 {
     printTotalText(caption, x, LayoutText::amount(amount));
 }
@@ -234,7 +226,7 @@ void InvoiceLayout::printPrintedOnAndPage(const QString& pageText)
     report.PrintRight(pageText);
 }
 
-void InvoiceLayout::PrintPageFooter(int itemIndex, long double running)
+void InvoiceLayout::PrintPageFooter(int itemIndex, Money running)
 {
     TReportWorks& report = m_context.report;
     const int pages = pageCount();
@@ -258,7 +250,7 @@ void InvoiceLayout::PrintPageFooter(int itemIndex, long double running)
         });
         footer.add(0.25f, [&] {
             report.PrintRight(QStringLiteral("Total (Page ") + LayoutText::integer(page) +
-                              QStringLiteral("):  ") + LayoutText::amount(minus(running, m_carriedTotal)));
+                              QStringLiteral("):  ") + LayoutText::amount(running - m_carriedTotal));
         });
     }
     footer.add(0.35f, [&] {

@@ -21,17 +21,17 @@ public:
 
     void RenderInvoice();
     // The footer of a full page after item index (from 1) with the running total.
-    void PrintPageFooter(int itemIndex, long double running);
+    void PrintPageFooter(int itemIndex, Money running);
     // "Page", then " k," for every page before n, without the last comma.
     static QString ForwardPageList(int n);
     // Caption ending at x inches from the left margin, amount flush right.
-    void PrintTotalLine(const QString& caption, float x, long double amount);
+    void PrintTotalLine(const QString& caption, float x, Money amount);
 
 private:
     int pageCount() const;
     void printPrintedOnAndPage(const QString& pageText);
     // The totals, the statement message and, in I-5 and I-6, the pay coupon.
-    BottomBlock totalsBlock(float x, long double linesTotal, const InvoiceCalculator::Totals& totals);
+    BottomBlock totalsBlock(float x, Money linesTotal, const InvoiceCalculator::Totals& totals);
     // Whether a block starting at this bottom margin begins above the page position y.
     bool startsAbove(float bottomMargin, int y);
     void printTotalText(const QString& caption, float x, const QString& amount);
@@ -42,8 +42,8 @@ private:
     LayoutContext& m_context;
     InvoicePageHead& m_head;
     InvoiceItemTable& m_itemTable;
-    long double m_carriedTotal = 0;
-    long double m_totalDue = 0;
+    Money m_carriedTotal;
+    Money m_totalDue;
 };
 
 } // namespace bexa

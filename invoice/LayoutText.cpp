@@ -25,6 +25,11 @@ QString amount(long double value, int decimals)
     return text(Format::floatToStrF(value, FloatFormat::Currency, AmountPrecision, decimals));
 }
 
+QString amount(Money value)
+{
+    return amount(value.value());
+}
+
 QString quantity(long double value)
 {
     std::string digits =

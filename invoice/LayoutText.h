@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/DateTime.h"
+#include "records/Money.h"
 
 #include <QString>
 
@@ -17,6 +18,8 @@ namespace LayoutText {
 QString text(std::string_view ansi);
 // Currency with the given decimals.
 QString amount(long double value, int decimals = 2);
+// Currency to the cent.
+QString amount(Money value);
 // As many decimals as the fraction needs, at most three: 2, 2.5, 1.25, 0.125.
 QString quantity(long double value);
 // The value in the date format; empty for a value that is no date.

@@ -478,7 +478,7 @@ void TReportCustomizeForm::SetEditable(bool editable)
     m_model.invoice().editable = editable;
 }
 
-void TReportCustomizeForm::SetDocumentMode(int mode)
+void TReportCustomizeForm::SetDocumentMode(TDocumentMode mode)
 {
     m_model.invoice().documentMode = mode;
 }
@@ -540,9 +540,9 @@ void TReportCustomizeForm::FormActivate()
     radiobtnPositionFromLeft->setChecked(true);
     showEnvelopePosition();
 
-    const bool digest = m_model.invoice().documentMode >= 2;
+    const bool digest = m_model.invoice().documentMode == dmDigest;
     PageControl1->setTabVisible(static_cast<int>(Page::InvoiceContents), !digest);
-    gboxReprint->setEnabled(m_model.invoice().documentMode == 1);
+    gboxReprint->setEnabled(m_model.invoice().documentMode == dmReprint);
     showHeading();
     showColumn();
     showSection();

@@ -53,7 +53,7 @@ public:
     void SetInvoiceDate(const std::string& formattedDate);
     void SetStatementMessage(const std::string& message);
     void SetEditable(bool editable);
-    void SetDocumentMode(int mode);
+    void SetDocumentMode(TDocumentMode mode);
     void ShowPage(Page page);
     // The six header lines, as edited.
     std::vector<std::string> GetHeaderLines() const;

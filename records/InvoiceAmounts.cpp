@@ -1,7 +1,6 @@
 #include "records/InvoiceAmounts.h"
 
 #include "records/InvoiceCalculator.h"
-#include "records/Real48.h"
 
 #include <algorithm>
 #include <bitset>
@@ -14,8 +13,8 @@ namespace {
 struct InvoiceSums {
     InvoiceCalculator lines;
     bool inLog = false;
-    double shipping = 0;
-    double credit = 0;
+    Money shipping;
+    Credit credit;
 
     InvoiceCalculator::Totals totals() const { return lines.finish(shipping, credit); }
 };
@@ -59,8 +58,8 @@ SumsByNumber sumInvoices(const LogFile& log, const ItemFile& items,
         if (found != sums.end() && !found->second.inLog) {
             const InvoiceRecord record = InvoiceRecord::decode(bytes);
             found->second.inLog = true;
-            found->second.shipping = record.ShippingCost;
-            found->second.credit = record.Credit;
+            found->second.shipping = Money(record.ShippingCost);
+            found->second.credit = Credit::fromStored(record.Credit);
             --missing;
         }
         return missing > 0;
@@ -81,14 +80,14 @@ SumsByNumber sumInvoices(const LogFile& log, const ItemFile& items,
 }
 
 template <class Amount>
-long double sumOverRows(const LogFile& log, const ItemFile& items,
+Money sumOverRows(const LogFile& log, const ItemFile& items,
                         std::span<const std::string> numbers, Amount amount)
 {
     std::vector<std::string_view> keys(numbers.begin(), numbers.end());
     const SumsByNumber sums = sumInvoices(log, items, keys);
-    long double sum = 0;
+    Money sum;
     for (const std::string& number : numbers)
-        sum = Real48::round(sum + amount(sums.at(number).totals()));
+        sum = sum.plusUnrounded(amount(sums.at(number).totals()));
     return sum;
 }
 
@@ -101,36 +100,36 @@ InvoiceCalculator::Totals totalsOf(const LogFile& log, const ItemFile& items,
 
 } // namespace
 
-long double InvoiceTotal(const LogFile& log, const ItemFile& items, std::string_view number)
+Money InvoiceTotal(const LogFile& log, const ItemFile& items, std::string_view number)
 {
     return totalsOf(log, items, number).total;
 }
 
-long double InvoiceBalance(const LogFile& log, const ItemFile& items, std::string_view number)
+Money InvoiceBalance(const LogFile& log, const ItemFile& items, std::string_view number)
 {
     return totalsOf(log, items, number).due;
 }
 
-long double SumInvoiceTotals(const LogFile& log, const ItemFile& items,
+Money SumInvoiceTotals(const LogFile& log, const ItemFile& items,
                              std::span<const std::string> numbers)
 {
     return sumOverRows(log, items, numbers,
                        [](const InvoiceCalculator::Totals& totals) { return totals.total; });
 }
 
-long double SumInvoiceBalances(const LogFile& log, const ItemFile& items,
+Money SumInvoiceBalances(const LogFile& log, const ItemFile& items,
                                std::span<const std::string> numbers)
 {
     return sumOverRows(log, items, numbers,
                        [](const InvoiceCalculator::Totals& totals) { return totals.due; });
 }
 
-std::vector<long double> InvoiceBalances(const LogFile& log, const ItemFile& items,
+std::vector<Money> InvoiceBalances(const LogFile& log, const ItemFile& items,
                                          std::span<const std::string> numbers)
 {
     const std::vector<std::string_view> keys(numbers.begin(), numbers.end());
     const SumsByNumber sums = sumInvoices(log, items, keys);
-    std::vector<long double> balances;
+    std::vector<Money> balances;
     balances.reserve(numbers.size());
     for (const std::string& number : numbers)
         balances.push_back(sums.at(number).totals().due);

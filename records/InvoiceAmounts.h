@@ -2,6 +2,7 @@
 
 #include "platform/core/DateTime.h"
 #include "records/DataFile.h"
+#include "records/Money.h"
 
 #include <span>
 #include <string>
@@ -12,16 +13,16 @@ namespace bexa {
 
 // The total of the invoice with this number: its lines with taxes plus its shipping,
 // before credits (InvoiceCalculator). A number missing from the log totals its items.
-long double InvoiceTotal(const LogFile& log, const ItemFile& items, std::string_view number);
+Money InvoiceTotal(const LogFile& log, const ItemFile& items, std::string_view number);
 // The total less the credit.
-long double InvoiceBalance(const LogFile& log, const ItemFile& items, std::string_view number);
+Money InvoiceBalance(const LogFile& log, const ItemFile& items, std::string_view number);
 // Sums over the invoice numbers of a digest's rows, in row order; each file is read once.
-long double SumInvoiceTotals(const LogFile& log, const ItemFile& items,
+Money SumInvoiceTotals(const LogFile& log, const ItemFile& items,
                              std::span<const std::string> numbers);
-long double SumInvoiceBalances(const LogFile& log, const ItemFile& items,
+Money SumInvoiceBalances(const LogFile& log, const ItemFile& items,
                                std::span<const std::string> numbers);
 // The balance of each number, in order; each file is read once.
-std::vector<long double> InvoiceBalances(const LogFile& log, const ItemFile& items,
+std::vector<Money> InvoiceBalances(const LogFile& log, const ItemFile& items,
                                          std::span<const std::string> numbers);
 // The smallest and largest date of a digest's rows; 0 for no rows.
 DateTimeValue EarliestDate(std::span<const DateTimeValue> dates);

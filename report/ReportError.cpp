@@ -1,6 +1,6 @@
 #include "report/ReportError.h"
 
-#include "records/Cents.h"
+#include "records/Money.h"
 
 namespace bexa {
 

@@ -1,4 +1,3 @@
-#include "records/Cents.h"
 #include "records/InvoiceAmounts.h"
 #include "records/InvoiceCalculator.h"
 #include "records/Real48.h"
@@ -11,33 +10,29 @@
 namespace bexa {
 namespace {
 
-TEST(Cents, ExactHalvesGoToTheEvenCent)
+TEST(Money, ExactHalvesGoToTheEvenCent)
 {
-    long double a = Real48::round(0.10L);
-    long double b = 0.125L;
-    AddCents(a, b);
-    EXPECT_EQ(b, Real48::round(0.12L));
-    EXPECT_EQ(a, Real48::round(0.22L));
+    const Money a(0.10L);
+    const Money b(0.125L);
+    EXPECT_EQ(b.roundedToCents().value(), Real48::round(0.12L));
+    EXPECT_EQ((a + b).value(), Real48::round(0.22L));
 
-    a = 1.0L;
-    b = 0.375L;
-    SubtractCents(a, b);
-    EXPECT_EQ(b, Real48::round(0.38L));
-    EXPECT_EQ(a, Real48::round(0.62L));
+    const Money c(0.375L);
+    EXPECT_EQ(c.roundedToCents().value(), Real48::round(0.38L));
+    EXPECT_EQ((Money(1) - c).value(), Real48::round(0.62L));
 }
 
-TEST(Cents, CountOfCentsMustFitThirtyTwoBits)
+TEST(Money, CountOfCentsMustFitThirtyTwoBits)
 {
-    EXPECT_EQ(RoundToCents(21474836.47L), Real48::round(21474836.47L));
-    EXPECT_EQ(RoundToCents(-21474836.48L), Real48::round(-21474836.48L));
-    EXPECT_THROW(RoundToCents(21474836.48L), InvalidFloatOperation);
-    EXPECT_THROW(RoundToCents(-21474836.49L), InvalidFloatOperation);
+    EXPECT_EQ(Money(21474836.47L).roundedToCents().value(), Real48::round(21474836.47L));
+    EXPECT_EQ(Money(-21474836.48L).roundedToCents().value(), Real48::round(-21474836.48L));
+    EXPECT_THROW(Money(21474836.48L).roundedToCents(), InvalidFloatOperation);
+    EXPECT_THROW(Money(-21474836.49L).roundedToCents(), InvalidFloatOperation);
 
-    long double a = 21474836.0L;
-    long double b = 0.485L;
-    EXPECT_THROW(AddCents(a, b), InvalidFloatOperation);
-    EXPECT_EQ(a, 21474836.0L); // the failing step leaves its amount alone
-    EXPECT_EQ(b, Real48::round(0.48L));
+    const Money a(21474836.0L);
+    const Money b(0.481L);
+    EXPECT_THROW(a + b, InvalidFloatOperation);
+    EXPECT_EQ(b.roundedToCents().value(), Real48::round(0.48L));
 }
 
 struct Line {
@@ -74,9 +69,9 @@ TEST(InvoiceCalculator, TotalsAsPrinted)
         for (const Line& line : c.lines)
             calculator.addLine(Real48::round(line.quantity), Real48::round(line.unitCost),
                                Real48::round(line.tax1), Real48::round(line.tax2));
-        const auto totals = calculator.finish(c.shipping, c.credit);
-        EXPECT_EQ(totals.total, Real48::round(c.total)) << c.name;
-        EXPECT_EQ(totals.due, Real48::round(c.due)) << c.name;
+        const auto totals = calculator.finish(Money(c.shipping), Credit::fromStored(c.credit));
+        EXPECT_EQ(totals.total.value(), Real48::round(c.total)) << c.name;
+        EXPECT_EQ(totals.due.value(), Real48::round(c.due)) << c.name;
     }
 }
 
@@ -84,9 +79,9 @@ TEST(InvoiceCalculator, KeepsTheTaxLinesApart)
 {
     InvoiceCalculator calculator;
     calculator.addLine(2, 10, 7, -10);
-    EXPECT_EQ(calculator.subtotal(), 20.0L);
-    EXPECT_EQ(calculator.tax1Total(), Real48::round(1.26L));
-    EXPECT_EQ(calculator.tax2Total(), -2.0L);
+    EXPECT_EQ(calculator.subtotal().value(), 20.0L);
+    EXPECT_EQ(calculator.tax1Total().value(), Real48::round(1.26L));
+    EXPECT_EQ(calculator.tax2Total().value(), -2.0L);
 }
 
 class InvoiceAmountsFiles : public ::testing::Test {
@@ -127,19 +122,19 @@ TEST_F(InvoiceAmountsFiles, TotalAndBalanceFromTheFiles)
     addInvoice("A1", 99, 0, {});               // a second record: only the first counts
     addItems("A1", {{1, 1, 0, 0}});            // items of A1 anywhere in the file
 
-    EXPECT_EQ(InvoiceTotal(log, items, "A1"), Real48::round(25.50L));
-    EXPECT_EQ(InvoiceBalance(log, items, "A1"), Real48::round(22.95L));
-    EXPECT_EQ(InvoiceTotal(log, items, "a1"), 100.0L);
+    EXPECT_EQ(InvoiceTotal(log, items, "A1").value(), Real48::round(25.50L));
+    EXPECT_EQ(InvoiceBalance(log, items, "A1").value(), Real48::round(22.95L));
+    EXPECT_EQ(InvoiceTotal(log, items, "a1").value(), 100.0L);
 }
 
 TEST_F(InvoiceAmountsFiles, MissingInvoices)
 {
     addInvoice("SHIP", 3.5, 0, {});
     addItems("LOST", {{1, 2, 0, 0}});
-    EXPECT_EQ(InvoiceTotal(log, items, "SHIP"), 3.5L);
-    EXPECT_EQ(InvoiceTotal(log, items, "LOST"), 2.0L);
-    EXPECT_EQ(InvoiceBalance(log, items, "LOST"), 2.0L);
-    EXPECT_EQ(InvoiceTotal(log, items, "NONE"), 0.0L);
+    EXPECT_EQ(InvoiceTotal(log, items, "SHIP").value(), 3.5L);
+    EXPECT_EQ(InvoiceTotal(log, items, "LOST").value(), 2.0L);
+    EXPECT_EQ(InvoiceBalance(log, items, "LOST").value(), 2.0L);
+    EXPECT_EQ(InvoiceTotal(log, items, "NONE").value(), 0.0L);
 }
 
 TEST_F(InvoiceAmountsFiles, SumsEqualTheOneByOneFigures)
@@ -152,12 +147,12 @@ TEST_F(InvoiceAmountsFiles, SumsEqualTheOneByOneFigures)
     long double totals = 0;
     long double balances = 0;
     for (const std::string& number : rows) {
-        totals = Real48::round(totals + InvoiceTotal(log, items, number));
-        balances = Real48::round(balances + InvoiceBalance(log, items, number));
+        totals = Real48::round(totals + InvoiceTotal(log, items, number).value());
+        balances = Real48::round(balances + InvoiceBalance(log, items, number).value());
     }
-    EXPECT_EQ(SumInvoiceTotals(log, items, rows), totals);
-    EXPECT_EQ(SumInvoiceBalances(log, items, rows), balances);
-    EXPECT_EQ(SumInvoiceTotals(log, items, {}), 0.0L);
+    EXPECT_EQ(SumInvoiceTotals(log, items, rows).value(), totals);
+    EXPECT_EQ(SumInvoiceBalances(log, items, rows).value(), balances);
+    EXPECT_EQ(SumInvoiceTotals(log, items, {}).value(), 0.0L);
 }
 
 TEST(InvoiceAmounts, DateSpan)

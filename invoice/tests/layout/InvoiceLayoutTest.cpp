@@ -54,7 +54,7 @@ const std::string Notations76Head = NotationsFull.substr(0, 76);
 
 TDigestRow digestRow(const std::string& number, const std::string& customer, int day)
 {
-    return TDigestRow{number, 1, customer, DateTime::encodeDate(2026, 12, day), "Net 30", 0};
+    return TDigestRow{number, 1, customer, DateTime::encodeDate(2026, 12, day), "Net 30", Money()};
 }
 
 // Three filed invoices: 21.40 due in full, 6.00 with 2.00 paid, 100.00 with 10 % off.
@@ -214,7 +214,7 @@ std::vector<PrintCase> printCases()
          .document =
              [] {
                  InvoiceDocument document = oneItem(7, 0);
-                 document.FCredit = 10;
+                 document.FCredit = Credit::percentage(10);
                  return document;
              },
          .present = {any(R"(Credit \(Dec 01, 2026\):\s+\(\$2\.14\))"), any(R"(Total Due:\s+\$19\.26)")}},
@@ -222,8 +222,7 @@ std::vector<PrintCase> printCases()
          .document =
              [] {
                  InvoiceDocument document = oneItem(7, 0);
-                 document.FCredit = 25;
-                 document.FCreditIsAmount = true;
+                 document.FCredit = Credit::amount(Money(25));
                  return document;
              },
          .present = {any(R"(\(\$25\.00\))"), any(R"(Account Balance:\s+\$3\.60)")},
@@ -233,8 +232,7 @@ std::vector<PrintCase> printCases()
          .document =
              [] {
                  InvoiceDocument document = oneItem(0, 0);
-                 document.FCredit = 0.01L;
-                 document.FCreditIsAmount = true;
+                 document.FCredit = Credit::amount(Money(0.01L));
                  return document;
              },
          .present = {any(R"(Credit \(Dec 01, 2026\):\s+\(\$0\.01\))"), any(R"(Total Due:\s+\$19\.99)")}},
@@ -247,7 +245,7 @@ std::vector<PrintCase> printCases()
              [] {
                  InvoiceDocument document =
                      InvoicePrintFixture::invoice({InvoicePrintFixture::item("Gadget", 1.25L, 3.5), InvoicePrintFixture::item("Ghost", 0, 99), InvoicePrintFixture::item("Bolt", 0.125L, 8)});
-                 document.FShipping = 1234.56L;
+                 document.FShipping = Money(1234.56L);
                  return document;
              },
          .present = {any(R"(1\.25\s+ID-Gadget[^\n]*\$3\.50\s+\$4\.38)"), any(R"(0\.125\s+ID-Bolt[^\n]*\$1\.00)"),
@@ -293,7 +291,7 @@ std::vector<PrintCase> printCases()
                  std::vector<TLineItem> items = itemsCosting1To(21);
                  items.back().Tax1 = 10;
                  InvoiceDocument document = InvoicePrintFixture::invoice(std::move(items));
-                 document.FShipping = 4;
+                 document.FShipping = Money(4);
                  return document;
              },
          .pages = 3,
@@ -307,7 +305,7 @@ std::vector<PrintCase> printCases()
          .document =
              [] {
                  InvoiceDocument document = InvoicePrintFixture::invoice(itemsCosting1To(23));
-                 document.FShipping = 5;
+                 document.FShipping = Money(5);
                  return document;
              },
          .pages = 4,

@@ -45,7 +45,7 @@ protected:
         ProgramFolderTest::TearDown();
     }
 
-    std::unique_ptr<TReportCustomizeForm> open(int mode = 0, bool editable = true)
+    std::unique_ptr<TReportCustomizeForm> open(TDocumentMode mode = dmNewInvoice, bool editable = true)
     {
         auto dialog = std::make_unique<TReportCustomizeForm>();
         dialog->SetHeaderLines({"Filed Co", "Filed Street", "", "", "", ""});
@@ -82,8 +82,8 @@ void chooseFont(const FontSetting& font)
 TEST_F(CustomizeTest, OpeningAndClosingWritesNothing)
 {
     const std::string before = fileBytes(settingsFile());
-    for (int mode : {0, 1, 2}) {
-        auto dialog = open(mode, mode == 0);
+    for (TDocumentMode mode : {dmNewInvoice, dmReprint, dmDigest}) {
+        auto dialog = open(mode, mode == dmNewInvoice);
         for (int page = 0; page < dialog->PageControl1->count(); ++page)
             dialog->PageControl1->setCurrentIndex(page);
         for (int line = 0; line < 6; ++line) {
@@ -108,7 +108,7 @@ TEST_F(CustomizeTest, OpeningAndClosingWritesNothing)
 // One edit per page and the key it writes.
 struct EditCase {
     const char* name;
-    int mode;
+    TDocumentMode mode;
     std::function<void(TReportCustomizeForm&)> edit;
     const char* section;
     const char* key;
@@ -134,101 +134,101 @@ void chooseHeader(TReportCustomizeForm& dialog, int line)
 INSTANTIATE_TEST_SUITE_P(
     Pages, CustomizeEditTest,
     ::testing::Values(
-        EditCase{"HeaderValue", 0,
+        EditCase{"HeaderValue", dmNewInvoice,
                  [](TReportCustomizeForm& d) {
                      chooseHeader(d, 2);
                      d.Edit1->selectAll();
                      QTest::keyClicks(d.Edit1, "Suite 9");
                  },
                  "Address2", "Value", "Suite 9"},
-        EditCase{"HeaderTab", 0, [](TReportCustomizeForm& d) { d.SpinEdit1->setValue(90); },
+        EditCase{"HeaderTab", dmNewInvoice, [](TReportCustomizeForm& d) { d.SpinEdit1->setValue(90); },
                  "Company", "TabPosition", "90"},
-        EditCase{"HeaderLineFeeds", 0,
+        EditCase{"HeaderLineFeeds", dmNewInvoice,
                  [](TReportCustomizeForm& d) {
                      chooseHeader(d, 1);
                      d.SpinEdit2->setValue(3);
                  },
                  "Address1", "LineFeeds", "3"},
-        EditCase{"HeaderOnInvoice", 0,
+        EditCase{"HeaderOnInvoice", dmNewInvoice,
                  [](TReportCustomizeForm& d) {
                      chooseHeader(d, 4);
                      emit d.cboxInvoiceVisible->activated(0);
                  },
                  "Address4", "ShowOnInvoice", "0"},
-        EditCase{"HeaderOnEnvelopeStoresLogoName", 0,
+        EditCase{"HeaderOnEnvelopeStoresLogoName", dmNewInvoice,
                  [](TReportCustomizeForm& d) { emit d.cboxEnvelopeVisible->activated(0); },
                  "Logo", "Name", "logo.bmp"},
-        EditCase{"HeaderFont", 0,
+        EditCase{"HeaderFont", dmNewInvoice,
                  [](TReportCustomizeForm& d) {
                      chooseFont({"Courier New", 14, 4, 255});
                      d.BitBtn1->click();
                  },
                  "Company", "FontStyle", "4"},
-        EditCase{"LogoTop", 0, [](TReportCustomizeForm& d) { d.SpinEdit3->setValue(250); },
+        EditCase{"LogoTop", dmNewInvoice, [](TReportCustomizeForm& d) { d.SpinEdit3->setValue(250); },
                  "Logo", "Top", "250"},
-        EditCase{"LogoOnEnvelope", 0,
+        EditCase{"LogoOnEnvelope", dmNewInvoice,
                  [](TReportCustomizeForm& d) { emit d.cboxLogoEnvelopeVisible->activated(0); },
                  "Logo", "ShowOnEnvelope", "0"},
-        EditCase{"ShipToTab", 0,
+        EditCase{"ShipToTab", dmNewInvoice,
                  [](TReportCustomizeForm& d) {
                      d.invContentsButtons->button(1)->click();
                      d.SpinEdit5->setValue(20);
                  },
                  "editShipTo", "TabPosition", "20"},
-        EditCase{"NotationsFont", 0,
+        EditCase{"NotationsFont", dmNewInvoice,
                  [](TReportCustomizeForm& d) {
                      d.invContentsButtons->button(3)->click();
                      chooseFont({"Times New Roman", 11, 2, 0x8000});
                      d.BitBtn4->click();
                  },
                  "Notations", "FontColor", "32768"},
-        EditCase{"ColumnAlias", 0,
+        EditCase{"ColumnAlias", dmNewInvoice,
                  [](TReportCustomizeForm& d) {
                      d.columnButtons->button(2)->click();
                      d.editColumnAlias->selectAll();
                      QTest::keyClicks(d.editColumnAlias, "Item");
                  },
                  "editProductName", "Value", "Item"},
-        EditCase{"HeadingAlias", 0,
+        EditCase{"HeadingAlias", dmNewInvoice,
                  [](TReportCustomizeForm& d) {
                      d.headingButtons->button(1)->click();
                      d.editHeadingAlias->selectAll();
                      QTest::keyClicks(d.editHeadingAlias, "Deliver To");
                  },
                  "editShipTo", "Value", "Deliver To"},
-        EditCase{"HeadingFont", 0,
+        EditCase{"HeadingFont", dmNewInvoice,
                  [](TReportCustomizeForm& d) {
                      chooseFont({"Arial", 9, 1, 0});
                      d.BitBtn5->click();
                  },
                  "LineItemHeader", "FontSize", "9"},
-        EditCase{"TopMargin", 0, [](TReportCustomizeForm& d) { d.SpinEdit6->setValue(75); },
+        EditCase{"TopMargin", dmNewInvoice, [](TReportCustomizeForm& d) { d.SpinEdit6->setValue(75); },
                  "PageMargins", "Top", "75"},
-        EditCase{"BottomMarginOfCurrentFormat", 0,
+        EditCase{"BottomMarginOfCurrentFormat", dmNewInvoice,
                  [](TReportCustomizeForm& d) {
                      d.radiobtnBottom->click();
                      d.SpinEdit6->setValue(220);
                  },
                  "PageMargins", "Bottom3", "220"},
-        EditCase{"Suppression", 0, [](TReportCustomizeForm& d) { d.cbSuppress[2]->click(); },
+        EditCase{"Suppression", dmNewInvoice, [](TReportCustomizeForm& d) { d.cbSuppress[2]->click(); },
                  "Suppression", "CustomerID", "1"},
-        EditCase{"ReprintNotice", 1,
+        EditCase{"ReprintNotice", dmReprint,
                  [](TReportCustomizeForm& d) { QTest::keyClicks(d.Edit4, "COPY"); },
                  "Reprint", "Notice", "COPY"},
-        EditCase{"ResolutionArrow", 0, [](TReportCustomizeForm& d) { d.UpDown3->btnUp->click(); },
+        EditCase{"ResolutionArrow", dmNewInvoice, [](TReportCustomizeForm& d) { d.UpDown3->btnUp->click(); },
                  "Printer", "DPI", "610"},
-        EditCase{"EnvelopeTop", 0,
+        EditCase{"EnvelopeTop", dmNewInvoice,
                  [](TReportCustomizeForm& d) {
                      d.radiobtnLinesFromTop->click();
                      d.Edit2->selectAll();
                      QTest::keyClicks(d.Edit2, "7");
                  },
                  "Envelope", "CustomerAddrTopPos", "7"},
-        EditCase{"EnvelopeLeftArrow", 0, [](TReportCustomizeForm& d) { d.UpDown2->btnDown->click(); },
+        EditCase{"EnvelopeLeftArrow", dmNewInvoice, [](TReportCustomizeForm& d) { d.UpDown2->btnDown->click(); },
                  "Envelope", "CustomerAddrLeftPos", "49"},
-        EditCase{"EnvelopeLine", 0, [](TReportCustomizeForm& d) { d.cbEnvelopeLine[3]->click(); },
+        EditCase{"EnvelopeLine", dmNewInvoice, [](TReportCustomizeForm& d) { d.cbEnvelopeLine[3]->click(); },
                  "Envelope", "AddressLine3", "0"},
-        EditCase{"EnvelopeAddressTo", 0,
+        EditCase{"EnvelopeAddressTo", dmNewInvoice,
                  [](TReportCustomizeForm& d) { d.radiobtnShippingAddress->click(); },
                  "Envelope", "UseBillingAddress", "0"}),
     [](const ::testing::TestParamInfo<EditCase>& info) { return std::string(info.param.name); });
@@ -269,8 +269,8 @@ TEST_F(CustomizeTest, FilledControlsShowStoredValuesAndDefaults)
 
 TEST_F(CustomizeTest, ADigestHasNoContentsPageAndAReprintKeepsItsHeader)
 {
-    EXPECT_FALSE(open(2)->PageControl1->isTabVisible(2));
-    auto reprint = open(1, false);
+    EXPECT_FALSE(open(dmDigest)->PageControl1->isTabVisible(2));
+    auto reprint = open(dmReprint, false);
     EXPECT_TRUE(reprint->gboxReprint->isEnabled());
     EXPECT_EQ(reprint->Edit1->text(), "Filed Co");
     EXPECT_FALSE(reprint->Edit1->isEnabled());

@@ -1,0 +1,55 @@
+#include "records/Money.h"
+
+#include "records/Real48.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace bexa {
+
+Money::Money(long double amount)
+    : m_value(Real48::round(amount))
+{
+}
+
+Money Money::centsOf(long double amount)
+{
+    // nearbyintl rounds half to even in the default rounding mode.
+    const long double cents = std::nearbyint(amount * 100.0L);
+    if (!(cents >= std::numeric_limits<std::int32_t>::min() && cents <= std::numeric_limits<std::int32_t>::max()))
+        throw InvalidFloatOperation("Invalid floating point operation");
+    return Money(cents * 0.01L);
+}
+
+Money Money::roundedToCents() const
+{
+    return centsOf(m_value);
+}
+
+Money operator+(Money a, Money b)
+{
+    return Money::centsOf(a.m_value + b.roundedToCents().m_value);
+}
+
+Money operator-(Money a, Money b)
+{
+    return Money::centsOf(a.m_value - b.roundedToCents().m_value);
+}
+
+Money Money::plusUnrounded(Money other) const
+{
+    return Money(m_value + other.m_value);
+}
+
+Money Money::abs() const
+{
+    return Money(std::fabs(m_value));
+}
+
+Money Money::percent(long double percent) const
+{
+    return Money(percent / 100 * m_value);
+}
+
+} // namespace bexa

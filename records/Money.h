@@ -1,0 +1,48 @@
+#pragma once
+
+#include <stdexcept>
+
+namespace bexa {
+
+// An amount whose count of cents does not fit a signed 32-bit integer.
+class InvalidFloatOperation : public std::domain_error {
+public:
+    using std::domain_error::domain_error;
+};
+
+// An amount of money as the suite keeps it: a 6-byte real, computed in 80-bit extended
+// precision. Additions and subtractions round to cents (exact halves to the even cent),
+// as every printed and filed amount does.
+class Money {
+public:
+    constexpr Money() = default;
+    // The nearest amount a 6-byte real holds. Throws Real48RangeError for values it cannot.
+    explicit Money(long double amount);
+
+    long double value() const { return m_value; }
+
+    // Throws InvalidFloatOperation when the count of cents does not fit 32 bits.
+    Money roundedToCents() const;
+    // The right-hand amount is rounded to cents first, then the result.
+    friend Money operator+(Money a, Money b);
+    friend Money operator-(Money a, Money b);
+    // The sum as a 6-byte real without rounding to cents: a running sum of amounts
+    // already in cents, which has no 32-bit limit.
+    Money plusUnrounded(Money other) const;
+
+    Money abs() const;
+    // The percentage of this amount.
+    Money percent(long double percent) const;
+    bool isNegative() const { return m_value < 0; }
+    bool isPositive() const { return m_value > 0; }
+
+    friend bool operator==(Money a, Money b) = default;
+
+private:
+    // Rounded from the 80-bit value, so a sum is rounded once.
+    static Money centsOf(long double amount);
+
+    long double m_value = 0;
+};
+
+} // namespace bexa
