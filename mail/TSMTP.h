@@ -87,6 +87,10 @@ public:
     // Where the completion message is shown.
     void SetOnComplete(std::function<void(const std::string&)> handler) { m_onComplete = std::move(handler); }
 
+    // A send walks ssEncoding (with attachments), ssConnecting, ssConnected,
+    // ssSendingEnvelope, ssSendingHeaders, ssSendingBody, ssSendingAttachments (with
+    // attachments), ssQuitting, ssIdle; after a Cancel that stops it, ssCanceled to its end.
+    // After a failure Status keeps the phase that failed.
     TSMTPStatus Status() const { return m_status; }
     int Progress() const { return m_progress.value(); }
 
