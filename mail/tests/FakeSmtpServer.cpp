@@ -109,6 +109,11 @@ void FakeSmtpServer::setReceiveBuffer(int bytes)
     ::setsockopt(m_listener, SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes);
 }
 
+void FakeSmtpServer::setReadDelay(std::chrono::milliseconds delay)
+{
+    m_readDelay = delay;
+}
+
 bool FakeSmtpServer::connected()
 {
     const std::lock_guard lock(m_mutex);
@@ -139,6 +144,7 @@ void FakeSmtpServer::serve()
         pollfd client{fd, POLLIN, 0};
         if (::poll(&client, 1, 20) == 0)
             continue;
+        std::this_thread::sleep_for(m_readDelay.load());
         char buffer[65536];
         const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
         if (n <= 0) {

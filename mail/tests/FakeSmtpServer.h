@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -41,6 +42,8 @@ public:
     // Shrinks the receive buffer, so a stalled server soon stops taking data; call before
     // the client connects.
     void setReceiveBuffer(int bytes);
+    // Makes a slow reader: waits this long before every read.
+    void setReadDelay(std::chrono::milliseconds delay);
 
     // Answers "250 OK" to everything and "354" to DATA.
     static Action Accepting(const std::string& command);
@@ -62,6 +65,7 @@ private:
     bool m_stored = false;
     bool m_clientClosed = false;
     bool m_ended = false;
+    std::atomic<std::chrono::milliseconds> m_readDelay{std::chrono::milliseconds(0)};
     bool m_stop = false;
     std::thread m_thread;
 };

@@ -456,6 +456,7 @@ struct OutcomeCase {
     Trigger trigger;
     int timeOut;
     std::size_t bodyLines;
+    std::chrono::milliseconds readDelay;
     std::vector<std::filesystem::path> attachments;
     std::string outcome;
     const char* stored; // "message", "nothing" or "no connection"
@@ -478,27 +479,29 @@ TEST(MailSendWorker, ReportedOutcomeIsWhatTheServerStored)
     const std::string canceled = "ECanceledError: Operation has been canceled";
     const OutcomeCase cases[] = {
         {"cancel after the final dot", AnswerWith(".", {"250 Stored\r\n", false, 300ms}), Trigger::CancelAtFinalDot,
-         5, 10, {}, "none", "message"},
-        {"cancel while quitting", AnswerWith("QUIT", {}), Trigger::CancelAtQuitting, 5, 10, {}, "none", "message"},
+         5, 10, 0ms, {}, "none", "message"},
+        {"cancel while quitting", AnswerWith("QUIT", {}), Trigger::CancelAtQuitting, 5, 10, 0ms, {}, "none", "message"},
         {"final dot answered after the time-out", AnswerWith(".", {"250 Stored\r\n", false, 1500ms}), Trigger::None,
-         1, 10, {}, "ETimedOutError: Operation timed out" + unknown, "message"},
-        {"final dot answered by a close", AnswerWith(".", {"", true}), Trigger::None, 5, 10, {},
+         1, 10, 0ms, {}, "ETimedOutError: Operation timed out" + unknown, "message"},
+        {"final dot answered by a close", AnswerWith(".", {"", true}), Trigger::None, 5, 10, 0ms, {},
          "ESocketError: Connection closed by remote host" + unknown, "message"},
-        {"final dot refused", AnswerWith(".", {"554 Transaction failed\r\n"}), Trigger::None, 5, 10, {},
+        {"final dot refused", AnswerWith(".", {"554 Transaction failed\r\n"}), Trigger::None, 5, 10, 0ms, {},
          "EMailError:  Transaction failed", "nothing"},
         {"server stops reading while the message is queued",
-         AnswerWith("DATA", {"354 Go ahead\r\n", false, 0ms, 1500ms}), Trigger::None, 1, 4000, {},
+         AnswerWith("DATA", {"354 Go ahead\r\n", false, 0ms, 1500ms}), Trigger::None, 1, 4000, 0ms, {},
          "ETimedOutError: Operation timed out", "nothing"},
-        {"QUIT answered by a close", AnswerWith("QUIT", {"", true}), Trigger::None, 5, 10, {}, "none", "message"},
-        {"QUIT answered by silence", AnswerWith("QUIT", {}), Trigger::None, 1, 10, {}, "none", "message"},
-        {"cancel right after the start", FakeSmtpServer::Accepting, Trigger::CancelRightAfterStart, 5, 10, {},
+        {"server reads slowly, each line within the time-out", FakeSmtpServer::Accepting, Trigger::None, 1, 1300,
+         150ms, {}, "none", "message"},
+        {"QUIT answered by a close", AnswerWith("QUIT", {"", true}), Trigger::None, 5, 10, 0ms, {}, "none", "message"},
+        {"QUIT answered by silence", AnswerWith("QUIT", {}), Trigger::None, 1, 10, 0ms, {}, "none", "message"},
+        {"cancel right after the start", FakeSmtpServer::Accepting, Trigger::CancelRightAfterStart, 5, 10, 0ms, {},
          canceled, "no connection"},
-        {"window closed right after the start", FakeSmtpServer::Accepting, Trigger::CloseRightAfterStart, 5, 10, {},
+        {"window closed right after the start", FakeSmtpServer::Accepting, Trigger::CloseRightAfterStart, 5, 10, 0ms, {},
          canceled, "no connection"},
-        {"missing attachment", FakeSmtpServer::Accepting, Trigger::None, 5, 10, {folder / "missing.pdf"},
+        {"missing attachment", FakeSmtpServer::Accepting, Trigger::None, 5, 10, 0ms, {folder / "missing.pdf"},
          "EMIMEError: Cannot attach \"" + (folder / "missing.pdf").string() + "\": the file cannot be read",
          "no connection"},
-        {"text attachment with a 30,000-byte line", FakeSmtpServer::Accepting, Trigger::None, 5, 10,
+        {"text attachment with a 30,000-byte line", FakeSmtpServer::Accepting, Trigger::None, 5, 10, 0ms,
          {folder / "long line.txt"},
          "EMIMEError: Cannot attach \"" + (folder / "long line.txt").string() + "\": Paragraph is too large",
          "no connection"},
@@ -512,6 +515,7 @@ TEST(MailSendWorker, ReportedOutcomeIsWhatTheServerStored)
             return c.script(command);
         });
         server.setReceiveBuffer(4096);
+        server.setReadDelay(c.readDelay);
         Configure(smtp, server.port(), c.timeOut);
         smtp.SetFrom("me@example.com");
         smtp.SetRecipient("you@example.com");
