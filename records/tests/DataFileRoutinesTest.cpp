@@ -10,6 +10,9 @@
 
 #include <array>
 #include <fstream>
+#include <set>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace bexa {
 namespace {
@@ -76,6 +79,51 @@ TEST_F(DataFileRoutines, WriteCustomerRecordLeavesFieldsWithoutEntriesEmpty)
     EXPECT_TRUE(CustomerContains(record, "dget"));
     EXPECT_FALSE(CustomerContains(record, "widgets"));
     EXPECT_FALSE(CustomerContains(record, ""));
+}
+
+TEST_F(DataFileRoutines, TwoProgramsAddingCustomersAtOnceLoseNone)
+{
+    constexpr int PerProgram = 150;
+    std::array<pid_t, 2> programs{};
+    for (std::size_t program = 0; program < programs.size(); ++program) {
+        programs[program] = ::fork();
+        ASSERT_GE(programs[program], 0);
+        if (programs[program] == 0) {
+            CustomerFile file = OpenCustomerFile("shared.bwc");
+            for (int i = 0; i < PerProgram; ++i) {
+                const std::string name = "P" + std::to_string(program) + " " + std::to_string(i);
+                const std::size_t index = AppendCustomerRecord(file, {name, "1 Main St"});
+                if (file.read(index)->Name != name)
+                    ::_exit(1);
+            }
+            ::_exit(0);
+        }
+    }
+    for (const pid_t pid : programs) {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "an add was told a wrong index";
+    }
+    const CustomerFile file = OpenCustomerFile("shared.bwc");
+    ASSERT_EQ(file.count(), 2u * PerProgram);
+    std::set<std::string> names;
+    for (std::size_t i = 0; i < file.count(); ++i)
+        names.insert(file.read(i)->Name);
+    EXPECT_EQ(names.size(), 2u * PerProgram);
+}
+
+TEST_F(DataFileRoutines, AnAddAfterAnotherProgramAddedKeepsBoth)
+{
+    CustomerFile wizard = OpenCustomerFile("shared.bwc");
+    AppendCustomerRecord(wizard, {"Ann Lee"});
+    const std::size_t countBeforeTheDialog = wizard.count();
+    CustomerFile editor = OpenCustomerFile("shared.bwc");
+    EXPECT_EQ(AppendCustomerRecord(editor, {"Bo Adams"}), countBeforeTheDialog);
+    EXPECT_EQ(AppendCustomerRecord(wizard, {"Cy Lee"}), countBeforeTheDialog + 1);
+    const CustomerFile file = OpenCustomerFile("shared.bwc");
+    ASSERT_EQ(file.count(), 3u);
+    EXPECT_EQ(file.read(countBeforeTheDialog)->Name, "Bo Adams");
+    EXPECT_EQ(file.read(countBeforeTheDialog + 1)->Name, "Cy Lee");
 }
 
 TEST_F(DataFileRoutines, LoadCustomerNamesSortsByLastWord)

@@ -2,12 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace bexa {
 namespace {
@@ -135,6 +144,143 @@ TEST_F(RecordFileTest, ConcurrentAppendersFromTwoProcessesLoseNothing)
         as += buffer == record('a');
     }
     EXPECT_EQ(as, kPerProcess);
+}
+
+// Records of 3000 bytes: record 1 lies at bytes 3000..5999, across the page boundary at 4096.
+constexpr std::size_t WideSize = 3000;
+
+std::vector<std::byte> wide(char c)
+{
+    return std::vector<std::byte>(WideSize, std::byte(c));
+}
+
+// Large records that take the kernel long enough to copy for a kill to land inside the
+// copy, each across many page boundaries.
+constexpr std::size_t KilledSize = 2 * 1024 * 1024 + 3000;
+
+std::vector<std::byte> killed(char c)
+{
+    return std::vector<std::byte>(KilledSize, std::byte(c));
+}
+
+// The file's bytes as runs of one byte, "3000a 1096x 1904b", short enough to read in a
+// failure.
+std::string fileRuns(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string runs;
+    for (std::size_t start = 0; start < bytes.size();) {
+        const std::size_t end = std::min(bytes.find_first_not_of(bytes[start], start), bytes.size());
+        runs += (runs.empty() ? "" : " ") + std::to_string(end - start) + bytes[start];
+        start = end;
+    }
+    return runs;
+}
+
+// Runs change on the file in a child process whose files may not grow past limit bytes,
+// with SIGXFSZ ignored so that a write past it fails with EFBIG. True when it succeeded,
+// false when it reported an IoError.
+bool succeedsUnderFileSizeLimit(const fs::path& path, rlim_t limit,
+                                void (*change)(RecordFile&))
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit fileSize{limit, limit};
+        ::setrlimit(RLIMIT_FSIZE, &fileSize);
+        try {
+            RecordFile file(path, WideSize);
+            change(file);
+        } catch (const IoError&) {
+            ::_exit(1);
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) <= 1) << "child died: " << status;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST_F(RecordFileTest, AFailedWriteLeavesTheOldRecordsWhole)
+{
+    struct Case {
+        const char* what;
+        void (*change)(RecordFile&);
+        rlim_t limit;
+        bool succeeds;
+        std::string after; // the fill bytes of the records afterwards
+    };
+    const auto append = [](RecordFile& file) { file.append(wide('c')); };
+    const auto update = [](RecordFile& file) { file.write(1, wide('x')); };
+    const std::vector<Case> cases = {
+        {"append, no room", append, 6000, false, "ab"},
+        {"append, room for part of it", append, 7500, false, "ab"},
+        {"append, room for all of it", append, 9000, true, "abc"},
+        {"update, no room for the journal", update, 2000, false, "ab"},
+        {"update, cut off inside the record", update, 3500, false, "ab"},
+        {"update, cut off at the page boundary", update, 4096, false, "ab"},
+        {"update, no limit reached", update, 100000, true, "ax"},
+    };
+    const fs::path path = m_dir / "limited.bwl";
+    const fs::path journal = m_dir / ".limited.bwl.journal";
+    for (const Case& c : cases) {
+        fs::remove(path);
+        {
+            RecordFile file(path, WideSize);
+            file.append(wide('a'));
+            file.append(wide('b'));
+        }
+        EXPECT_EQ(succeedsUnderFileSizeLimit(path, c.limit, c.change), c.succeeds) << c.what;
+        // As the bytes lie, before an open could put anything back.
+        std::string expected;
+        for (const char fill : c.after)
+            expected += (expected.empty() ? "" : " ") + std::to_string(WideSize) + fill;
+        EXPECT_EQ(fileRuns(path), expected) << c.what;
+        EXPECT_FALSE(fs::exists(journal)) << c.what;
+    }
+}
+
+TEST_F(RecordFileTest, ARecordRewrittenWhenTheProgramIsKilledIsWhollyOldOrNew)
+{
+    const fs::path path = m_dir / "killed.bwl";
+    {
+        RecordFile file(path, KilledSize);
+        for (const char c : {'<', 'A', '>'})
+            file.append(killed(c));
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    std::minstd_rand random(42);
+    int kills = 0;
+    while (std::chrono::steady_clock::now() < deadline) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            RecordFile file(path, KilledSize);
+            for (int version = 0;; ++version)
+                file.write(1, killed(static_cast<char>('A' + version % 26)));
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 20000));
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        ++kills;
+
+        const RecordFile file(path, KilledSize); // puts back a cut-off rewrite
+        ASSERT_EQ(file.count(), 3u);
+        for (std::size_t index = 0; index < 3; ++index) {
+            std::vector<std::byte> record(KilledSize);
+            ASSERT_TRUE(file.read(index, record));
+            const std::byte fill = record.front();
+            ASSERT_TRUE(std::all_of(record.begin(), record.end(),
+                                    [&](std::byte b) { return b == fill; }))
+                << "record " << index << " torn after kill " << kills;
+            if (index != 1) {
+                ASSERT_EQ(record, killed(index == 0 ? '<' : '>'));
+            }
+        }
+    }
+    EXPECT_GT(kills, 10);
 }
 
 } // namespace
