@@ -242,6 +242,48 @@ TEST_F(RecordFileTest, AFailedWriteLeavesTheOldRecordsWhole)
     }
 }
 
+TEST_F(RecordFileTest, OpeningPutsBackTheRecordOfACutOffRewrite)
+{
+    struct Case {
+        const char* what;
+        void (*damage)(const fs::path& journal);
+        std::string after;
+    };
+    const std::vector<Case> cases = {
+        {"whole journal", [](const fs::path&) {}, "3000a 3000b"},
+        // A journal not saved whole means the rewrite never began: nothing is put back.
+        {"journal cut short", [](const fs::path& journal) { fs::resize_file(journal, 100); },
+         "3000a 1000x 2000b"},
+        {"journal with a flipped byte",
+         [](const fs::path& journal) {
+             std::fstream out(journal, std::ios::in | std::ios::out | std::ios::binary);
+             out.seekp(20);
+             out.put('?');
+         },
+         "3000a 1000x 2000b"},
+    };
+    const fs::path path = m_dir / "crashed.bwl";
+    const fs::path journalFile = m_dir / ".crashed.bwl.journal";
+    for (const Case& c : cases) {
+        fs::remove(path);
+        {
+            RecordFile file(path, WideSize);
+            file.append(wide('a'));
+            file.append(wide('b'));
+        }
+        RecordJournal(path, WideSize).save(1, wide('b'));
+        {
+            std::fstream torn(path, std::ios::in | std::ios::out | std::ios::binary);
+            torn.seekp(WideSize);
+            torn << std::string(1000, 'x');
+        }
+        c.damage(journalFile);
+        const RecordFile file(path, WideSize);
+        EXPECT_EQ(fileRuns(path), c.after) << c.what;
+        EXPECT_FALSE(fs::exists(journalFile)) << c.what;
+    }
+}
+
 TEST_F(RecordFileTest, ARecordRewrittenWhenTheProgramIsKilledIsWhollyOldOrNew)
 {
     const fs::path path = m_dir / "killed.bwl";
