@@ -225,8 +225,7 @@ void TransferInvoice(std::string_view logName, std::string_view number, const Lo
     record.InvoiceDate = NextStatementDate(record, logName);
     record.InvoiceNumber = renumbered;
     targetLog.append(record);
-    for (const InvoiceItemRecord& line : lines)
-        targetItems.append(line);
+    targetItems.append(std::span<const InvoiceItemRecord>(lines));
 }
 
 std::string CapitalizeFirst(std::string_view text)

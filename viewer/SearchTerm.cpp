@@ -81,7 +81,10 @@ std::optional<SearchTerm::Days> parseDays(std::string_view term)
 
 std::optional<SearchTerm::DateRange> parseDateRange(std::string_view term)
 {
-    const std::size_t dash = term.find('-');
+    // The dash between two dates: the one set off by blanks, since a date separator "-"
+    // puts dashes inside the dates as well; else the first.
+    const std::size_t spaced = term.find(" - ");
+    const std::size_t dash = spaced != std::string_view::npos ? spaced + 1 : term.find('-');
     // Without "-" the start is a time alone, which never converts.
     if (dash == std::string_view::npos)
         return std::nullopt;

@@ -123,6 +123,23 @@ TEST_F(LogQueries, DateRanges)
     EXPECT_TRUE(InvoiceMatches(invoice("A", at(1998, 12, 15)), term, true));
 }
 
+TEST_F(LogQueries, DateRangesWhereTheDateSeparatorIsADash)
+{
+    for (const char* format : {"yyyy-MM-dd", "dd-MM-yy"}) {
+        LocaleInfo locale = LocaleInfo::us();
+        locale.shortDateFormat = format;
+        locale.dateSeparator = '-';
+        LocaleInfo::setCurrent(locale);
+        const std::string term = std::string(format).starts_with("yyyy")
+            ? "1998-12-01 - 1998-12-15"
+            : "01-12-98 - 15-12-98";
+        EXPECT_TRUE(InDateRange(term, at(1998, 12, 15, 23, 58))) << term;
+        EXPECT_TRUE(InDateRange(term, at(1998, 12, 1, 0, 0))) << term;
+        EXPECT_FALSE(InDateRange(term, at(1998, 12, 15, 23, 59, 30))) << term;
+        EXPECT_FALSE(InDateRange(term, at(1998, 11, 30, 23, 59))) << term;
+    }
+}
+
 TEST_F(LogQueries, VoidedInvoices)
 {
     const InvoiceRecord voided = invoice("A", at(1998, 12, 5), "VOID - merged");
