@@ -68,6 +68,15 @@ std::string WinsockErrorText(int number)
     return "Winsock Error No. " + Format::intToStr(number);
 }
 
+std::string AsciiLower(std::string text)
+{
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    return text;
+}
+
 std::uint64_t RemainingSize(std::istream& stream)
 {
     const auto start = stream.tellg();

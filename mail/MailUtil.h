@@ -20,6 +20,9 @@ AddressName SplitAddressName(std::string_view text);
 // empty for 0, "Winsock Error No. " and the number for one the table lacks.
 std::string WinsockErrorText(int number);
 
+// The text with A-Z made a-z; other bytes, 8-bit ones too, stay as they are.
+std::string AsciiLower(std::string text);
+
 // Bytes from the stream's position to its end; 0 when the stream cannot seek.
 std::uint64_t RemainingSize(std::istream& stream);
 

@@ -1,5 +1,7 @@
 #include "mail/Mime.h"
 
+#include "mail/MailUtil.h"
+
 #include <fstream>
 #include <random>
 #include <string_view>
@@ -8,15 +10,6 @@
 namespace bexa {
 
 namespace {
-
-std::string AsciiLower(std::string text)
-{
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
-    return text;
-}
 
 bool IsBlank(char c)
 {

@@ -57,15 +57,6 @@ std::vector<std::string> SplitLines(const std::vector<std::string>& entries)
     return lines;
 }
 
-std::string AsciiLower(std::string text)
-{
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
-    return text;
-}
-
 std::string ThisHostName()
 {
     std::array<char, 256> name{};
