@@ -1,8 +1,9 @@
 #pragma once
 
 #include "platform/core/IniFile.h"
-#include "records/SettingsReader.h"
+#include "records/LayoutSettingKeys.h"
 #include "records/SettingsSections.h"
+#include "records/SettingsStore.h"
 
 #include <string>
 #include <string_view>
@@ -20,31 +21,17 @@ struct FontSetting {
     bool operator==(const FontSetting&) const = default;
 };
 
-// Parts of the invoice with a font of their own.
-enum class TextSection { BillShip, LineItems, Notations, Statement, NoAndDate, LineItemHeader };
-
-// The three sets of column widths: formats I-1, I-3, I-5; I-2, I-4, I-6; I-7, I-8.
-enum class WidthSet { Even, Odd, Custom };
-
-// Items the user can leave off the print.
-enum class SuppressedItem {
-    InvoiceNumber,
-    ShippingMethod,
-    CustomerID,
-    PaymentTerms,
-    EnvelopeReturnAddress,
-};
-
-// Typed access to the keys of bexawiz.ini that describe the printed invoice and envelope.
-// Getters apply the default of the reader the settings were made for (the invoice form,
-// the Customize dialog, the mailer or the Invoice Finished dialog); setters write at once.
-// Positions and margins are in hundredths of an inch unless said otherwise.
+// Typed access to the keys of bexawiz.ini that describe the printed invoice and envelope,
+// through their declarations in LayoutSettingKeys. Getters apply the default of the reader
+// the settings were made for (the invoice form, the Customize dialog, the mailer or the
+// Invoice Finished dialog); setters write at once. Positions and margins are in
+// hundredths of an inch unless said otherwise.
 class LayoutSettings {
 public:
     LayoutSettings(IniFile file, SettingsReader reader);
 
-    const IniFile& file() const noexcept { return m_file; }
-    SettingsReader reader() const noexcept { return m_reader; }
+    const IniFile& file() const noexcept { return m_store.file(); }
+    SettingsReader reader() const noexcept { return m_store.reader(); }
 
     // The seller's header lines (their texts are in SettingsCatalogue).
     int headerTabPosition(HeaderLine line) const;
@@ -144,11 +131,10 @@ public:
     bool purchaseOrderCaption() const;
 
 private:
-    FontSetting readFont(std::string_view section, const FontSetting& fallback) const;
-    void writeFont(std::string_view section, const FontSetting& font);
+    FontSetting readFont(const FontKeys& keys) const;
+    void writeFont(const FontKeys& keys, const FontSetting& font);
 
-    IniFile m_file;
-    SettingsReader m_reader;
+    SettingsStore m_store;
 };
 
 } // namespace bexa

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "platform/core/IniFile.h"
-#include "records/SettingsReader.h"
+#include "records/GeneralSettingKeys.h"
 #include "records/SettingsSections.h"
+#include "records/SettingsStore.h"
+#include "records/TranslatedWord.h"
 
 #include <array>
 #include <filesystem>
@@ -11,23 +13,9 @@
 
 namespace bexa {
 
-// Words the invoice prints in place of its English labels.
-enum class TranslatedWord {
-    Account,
-    Balance,
-    Credit,
-    Date,
-    Estimate,
-    Number,
-    Shipping,
-    Subtotal,
-    Terms,
-    Total,
-};
-
-// Typed access to the general keys of bexawiz.ini (the invoice's look is LayoutSettings).
-// Every getter applies the default of the reader the catalogue was made for; every
-// setter writes its key to the file at once.
+// Typed access to the general keys of bexawiz.ini (the invoice's look is LayoutSettings),
+// through their declarations in GeneralSettingKeys. Every getter applies the default of
+// the reader the catalogue was made for; every setter writes its key to the file at once.
 class SettingsCatalogue {
 public:
     SettingsCatalogue(IniFile file, SettingsReader reader);
@@ -35,7 +23,8 @@ public:
     // bexawiz.ini in the program folder.
     static std::filesystem::path defaultFileName();
 
-    static constexpr std::string_view placeholderWebAddress = "www.example.com";
+    static constexpr std::string_view placeholderWebAddress =
+        GeneralSettingKeys::placeholderWebAddress;
     static constexpr std::array<std::string_view, 10> dateFormats{
         "mmmm d, yyyy", "mmm d, yyyy", "mmm dd, yyyy", "dd mmm yyyy", "mm/dd/yyyy",
         "dd/mm/yyyy",   "dd.mm.yyyy",  "mm.dd.yyyy",   "dd/mm/yy",    "mm/dd/yy"};
@@ -45,10 +34,10 @@ public:
     static constexpr std::array<std::string_view, 4> customerIdFormats{
         "Customer-Company", "Customer|Company", "Customer@Company", "Customer(Company)"};
     // The steps of the wizard that can be replaced by their defaults.
-    static constexpr std::array<int, 7> replaceableSteps{1, 2, 4, 6, 7, 8, 9};
+    static constexpr std::array<int, 7> replaceableSteps = GeneralSettingKeys::replaceableSteps;
 
-    const IniFile& file() const noexcept { return m_file; }
-    SettingsReader reader() const noexcept { return m_reader; }
+    const IniFile& file() const noexcept { return m_store.file(); }
+    SettingsReader reader() const noexcept { return m_store.reader(); }
 
     // Company data: the text of the seller's header lines.
     std::string headerText(HeaderLine line) const;
@@ -179,8 +168,7 @@ public:
     void setToolbarStaysOnTop(bool onTop);
 
 private:
-    IniFile m_file;
-    SettingsReader m_reader;
+    SettingsStore m_store;
 };
 
 } // namespace bexa

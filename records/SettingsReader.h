@@ -1,7 +1,5 @@
 #pragma once
 
-#include <initializer_list>
-
 namespace bexa {
 
 // The program or window that reads a setting. A missing key reads as the default of its
@@ -21,23 +19,5 @@ enum class SettingsReader {
     DataEditor,
     Toolbar,
 };
-
-template <typename T>
-struct ReaderDefault {
-    SettingsReader reader;
-    T value;
-};
-
-// The default of reader: its entry in the table of readers that differ, else common.
-template <typename T>
-constexpr T defaultFor(SettingsReader reader, T common,
-                       std::initializer_list<ReaderDefault<T>> differing = {})
-{
-    for (const ReaderDefault<T>& entry : differing) {
-        if (entry.reader == reader)
-            return entry.value;
-    }
-    return common;
-}
 
 } // namespace bexa

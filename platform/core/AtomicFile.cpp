@@ -1,5 +1,6 @@
 #include "platform/core/AtomicFile.h"
 
+#include "platform/core/FileDescriptor.h"
 #include "platform/core/IoError.h"
 
 #include <cerrno>
@@ -31,11 +32,12 @@ public:
             for (int i = 0; i < 8; ++i)
                 name += letters[pick(random)];
             m_path = target.parent_path() / name;
-            m_fd = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (m_fd >= 0 || errno != EEXIST)
+            m_fd = FileDescriptor(
+                ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+            if (m_fd.isOpen() || errno != EEXIST)
                 break;
         }
-        if (m_fd < 0)
+        if (!m_fd.isOpen())
             throw IoError("Cannot create a temporary file for", target, errno);
     }
 
@@ -44,8 +46,7 @@ public:
 
     ~TemporaryFile()
     {
-        if (m_fd >= 0)
-            ::close(m_fd);
+        m_fd.close();
         if (!m_renamed)
             ::unlink(m_path.c_str());
     }
@@ -53,7 +54,7 @@ public:
     void write(std::string_view content) const
     {
         while (!content.empty()) {
-            const ssize_t written = ::write(m_fd, content.data(), content.size());
+            const ssize_t written = ::write(m_fd.get(), content.data(), content.size());
             if (written < 0) {
                 if (errno == EINTR)
                     continue;
@@ -71,17 +72,15 @@ public:
                 return;
             throw IoError("Cannot read the permissions of", target, errno);
         }
-        if (::fchmod(m_fd, old.st_mode & 07777) != 0)
+        if (::fchmod(m_fd.get(), old.st_mode & 07777) != 0)
             throw IoError("Cannot set the permissions of", m_path, errno);
     }
 
     void commit(const std::filesystem::path& target)
     {
-        if (::fsync(m_fd) != 0)
+        if (::fsync(m_fd.get()) != 0)
             throw IoError("Cannot flush", m_path, errno);
-        const int fd = m_fd;
-        m_fd = -1;
-        if (::close(fd) != 0)
+        if (m_fd.close() != 0)
             throw IoError("Cannot close", m_path, errno);
         if (::rename(m_path.c_str(), target.c_str()) != 0)
             throw IoError("Cannot replace", target, errno);
@@ -90,7 +89,7 @@ public:
 
 private:
     std::filesystem::path m_path;
-    int m_fd = -1;
+    FileDescriptor m_fd;
     bool m_renamed = false;
 };
 

@@ -1,8 +1,10 @@
 #include "platform/core/IniFile.h"
 
 #include "platform/core/AtomicFile.h"
+#include "platform/core/FileDescriptor.h"
 #include "platform/core/IniDocument.h"
 #include "platform/core/IoError.h"
+#include "platform/core/WholeFile.h"
 
 #include <cerrno>
 #include <charconv>
@@ -38,59 +40,6 @@ struct FileStamp {
     bool operator==(const FileStamp&) const = default;
 };
 
-struct FileContent {
-    std::string bytes;
-    FileStamp stamp;
-};
-
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : m_fd(fd) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    int get() const noexcept { return m_fd; }
-
-private:
-    int m_fd;
-};
-
-// Nothing when the file does not exist.
-std::optional<FileContent> readWholeFile(const std::filesystem::path& file)
-{
-    const Descriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) {
-        if (errno == ENOENT)
-            return std::nullopt;
-        throw IoError("Cannot open", file, errno);
-    }
-    struct stat status {};
-    if (::fstat(fd.get(), &status) != 0)
-        throw IoError("Cannot read the status of", file, errno);
-    FileContent content{{}, FileStamp::of(status)};
-    content.bytes.resize(static_cast<std::size_t>(status.st_size) + 1);
-    std::size_t filled = 0;
-    for (;;) {
-        if (filled == content.bytes.size())
-            content.bytes.resize(content.bytes.size() * 2);
-        const ssize_t got = ::read(fd.get(), content.bytes.data() + filled, content.bytes.size() - filled);
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            throw IoError("Cannot read", file, errno);
-        }
-        if (got == 0)
-            break;
-        filled += static_cast<std::size_t>(got);
-    }
-    content.bytes.resize(filled);
-    return content;
-}
-
 std::int64_t nanosecondsNow()
 {
     timespec now {};
@@ -121,22 +70,23 @@ public:
             return cached->document;
 
         const std::int64_t now = nanosecondsNow();
-        std::optional<FileContent> content;
+        std::optional<WholeFile> content;
         try {
-            content = readWholeFile(file);
+            content = WholeFile::readIfExists(file);
         } catch (const IoError&) {
             // Unreadable reads as empty, as the private-profile functions do.
             return empty();
         }
         if (!content)
             return empty();
-        const bool settled = content->stamp.modified + settleTime(content->stamp) < now;
+        const FileStamp stamp = FileStamp::of(content->status);
+        const bool settled = stamp.modified + settleTime(stamp) < now;
         std::shared_ptr<const IniDocument> document =
             cached && cached->document->content() == content->bytes
                 ? cached->document
                 : std::make_shared<const IniDocument>(std::move(content->bytes));
         const std::lock_guard lock(m_mutex);
-        m_entries.insert_or_assign(file.native(), Entry{content->stamp, settled, document});
+        m_entries.insert_or_assign(file.native(), Entry{stamp, settled, document});
         return document;
     }
 
@@ -195,7 +145,7 @@ public:
     }
 
 private:
-    Descriptor m_fd;
+    FileDescriptor m_fd;
 };
 
 void update(const std::filesystem::path& file,
@@ -205,7 +155,7 @@ void update(const std::filesystem::path& file,
         std::filesystem::path lockFile = file;
         lockFile += ".lock";
         const WriteLock lock(lockFile);
-        std::optional<FileContent> content = readWholeFile(file);
+        std::optional<WholeFile> content = WholeFile::readIfExists(file);
         const IniDocument document(content ? std::move(content->bytes) : std::string());
         const std::string changed = change(document);
         if (changed != document.content())
