@@ -1,5 +1,6 @@
 #include "platform/core/SyncFolder.h"
 
+#include "platform/core/FileDescriptor.h"
 #include "platform/core/IoError.h"
 
 #include <cerrno>
@@ -11,14 +12,11 @@ namespace bexa {
 void syncFolder(const std::filesystem::path& folder)
 {
     const std::filesystem::path name = folder.empty() ? "." : folder;
-    const int fd = ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
+    const FileDescriptor fd(::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!fd.isOpen())
         throw IoError("Cannot open the folder", name, errno);
-    const int result = ::fsync(fd);
-    const int error = errno;
-    ::close(fd);
-    if (result != 0)
-        throw IoError("Cannot flush the folder", name, error);
+    if (::fsync(fd.get()) != 0)
+        throw IoError("Cannot flush the folder", name, errno);
 }
 
 } // namespace bexa
