@@ -11,7 +11,9 @@
 
 namespace bexa {
 
-// Holds an fcntl write lock on the whole file while it is changed.
+// Holds an fcntl write lock on the whole file while it is changed. An open-file-description
+// lock, so two handles of one program exclude each other as two programs do, and closing
+// another handle of the file does not drop it.
 class RecordFile::WriteLock {
 public:
     WriteLock(int fd, const std::filesystem::path& file)
@@ -20,7 +22,7 @@ public:
         struct flock lock {};
         lock.l_type = F_WRLCK;
         lock.l_whence = SEEK_SET;
-        while (fcntl(m_fd, F_SETLKW, &lock) != 0) {
+        while (fcntl(m_fd, F_OFD_SETLKW, &lock) != 0) {
             if (errno != EINTR)
                 throw IoError("Cannot lock", file, errno);
         }
@@ -30,7 +32,7 @@ public:
         struct flock lock {};
         lock.l_type = F_UNLCK;
         lock.l_whence = SEEK_SET;
-        fcntl(m_fd, F_SETLK, &lock);
+        fcntl(m_fd, F_OFD_SETLK, &lock);
     }
     WriteLock(const WriteLock&) = delete;
     WriteLock& operator=(const WriteLock&) = delete;

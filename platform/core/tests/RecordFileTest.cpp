@@ -156,7 +156,7 @@ std::vector<std::byte> wide(char c)
 
 // Large records that take the kernel long enough to copy for a kill to land inside the
 // copy, each across many page boundaries.
-constexpr std::size_t KilledSize = 2 * 1024 * 1024 + 3000;
+constexpr std::size_t KilledSize = 1024 * 1024 + 3000;
 
 std::vector<std::byte> killed(char c)
 {
@@ -292,21 +292,29 @@ TEST_F(RecordFileTest, ARecordRewrittenWhenTheProgramIsKilledIsWhollyOldOrNew)
         for (const char c : {'<', 'A', '>'})
             file.append(killed(c));
     }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    constexpr int Kills = 20;
     std::minstd_rand random(42);
-    int kills = 0;
-    while (std::chrono::steady_clock::now() < deadline) {
+    std::byte lastFill = std::byte('A');
+    int rewritesSeen = 0;
+    for (int kill = 1; kill <= Kills; ++kill) {
+        std::array<int, 2> ready{};
+        ASSERT_EQ(::pipe(ready.data()), 0);
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
             RecordFile file(path, KilledSize);
-            for (int version = 0;; ++version)
+            static_cast<void>(::write(ready[1], "r", 1));
+            for (int version = kill;; ++version)
                 file.write(1, killed(static_cast<char>('A' + version % 26)));
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(random() % 20000));
+        char started = 0;
+        ASSERT_EQ(::read(ready[0], &started, 1), 1);
+        ::close(ready[0]);
+        ::close(ready[1]);
+        // Up to a few rewrites long, so kills land in every step of one.
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 40000));
         ::kill(child, SIGKILL);
         ::waitpid(child, nullptr, 0);
-        ++kills;
 
         const RecordFile file(path, KilledSize); // puts back a cut-off rewrite
         ASSERT_EQ(file.count(), 3u);
@@ -316,13 +324,16 @@ TEST_F(RecordFileTest, ARecordRewrittenWhenTheProgramIsKilledIsWhollyOldOrNew)
             const std::byte fill = record.front();
             ASSERT_TRUE(std::all_of(record.begin(), record.end(),
                                     [&](std::byte b) { return b == fill; }))
-                << "record " << index << " torn after kill " << kills;
+                << "record " << index << " torn after kill " << kill;
             if (index != 1) {
                 ASSERT_EQ(record, killed(index == 0 ? '<' : '>'));
+            } else {
+                rewritesSeen += fill != lastFill;
+                lastFill = fill;
             }
         }
     }
-    EXPECT_GT(kills, 10);
+    EXPECT_GT(rewritesSeen, 0) << "no rewrite finished before a kill";
 }
 
 } // namespace
