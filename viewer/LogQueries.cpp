@@ -2,7 +2,6 @@
 
 #include "platform/core/Clock.h"
 #include "platform/core/Formatting.h"
-#include "records/CustomerRoutines.h"
 #include "records/InvoiceLogRoutines.h"
 #include "records/RecordBytes.h"
 #include "records/StringHelpers.h"
@@ -22,7 +21,8 @@ bool anyOccursInNumber(const auto& amounts, const SearchTerm& term)
 
 bool occursInBlock(const CustomerRecord& block, const SearchTerm& term)
 {
-    return CustomerContains(block, term.text());
+    return term.occursIn(block.Name)
+        || std::ranges::any_of(block.Lines, [&](const std::string& line) { return term.occursIn(line); });
 }
 
 std::string_view fileNamePart(std::string_view logName)
@@ -40,10 +40,9 @@ bool InvoiceMatches(const InvoiceRecord& record, const SearchTerm& term, bool in
     if (MatchesAgingTerm(record.Terms, term, record.InvoiceDate)
         || MatchesDatesTerm(term, record.InvoiceDate) || InDateRange(term, record.InvoiceDate))
         return true;
-    const std::string& text = term.text();
     for (const std::string* field : {&record.InvoiceNumber, &record.ShipVia, &record.InvoiceType,
                                      &record.Terms, &record.Notations, &record.StatementMessage}) {
-        if (Contains(*field, text))
+        if (term.occursIn(*field))
             return true;
     }
     if (occursInBlock(record.Seller, term) || occursInBlock(record.SoldTo, term)
@@ -52,7 +51,7 @@ bool InvoiceMatches(const InvoiceRecord& record, const SearchTerm& term, bool in
     if (InvoiceAmountsMatch({record.ShippingCost, record.Credit}, term))
         return true;
     return term.mayOccurInDate()
-        && Contains(Format::formatDateTime("mmmm dd, yyyy", record.InvoiceDate), text);
+        && term.occursIn(Format::formatDateTime("mmmm dd, yyyy", record.InvoiceDate));
 }
 
 bool InvoiceMatches(const InvoiceRecord& record, std::string_view term, bool includeVoided)
@@ -62,9 +61,8 @@ bool InvoiceMatches(const InvoiceRecord& record, std::string_view term, bool inc
 
 bool ItemMatches(const InvoiceItemRecord& item, const SearchTerm& term)
 {
-    const std::string& text = term.text();
-    return Contains(item.InvoiceNumber, text) || Contains(item.ProductID, text)
-        || Contains(item.ProductName, text) || Contains(item.Description, text)
+    return term.occursIn(item.InvoiceNumber) || term.occursIn(item.ProductID)
+        || term.occursIn(item.ProductName) || term.occursIn(item.Description)
         || anyOccursInNumber(std::array{item.Quantity, item.Tax1, item.Tax2, item.UnitCost}, term);
 }
 

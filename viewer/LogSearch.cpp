@@ -6,19 +6,6 @@
 
 namespace bexa::LogSearch {
 
-namespace {
-
-// Every text field lies inside the record's bytes, so a term that is not there cannot
-// occur in any of them. find, not memmem: memmem's setup per call outweighs a record.
-bool bytesMayHold(std::span<const std::byte> bytes, const SearchTerm& term)
-{
-    const std::string& text = term.text();
-    const std::string_view record(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    return !text.empty() && record.find(text) != std::string_view::npos;
-}
-
-} // namespace
-
 std::vector<std::size_t> matchingInvoices(const LogFile& log, const SearchTerm& term,
                                           bool includeVoided)
 {
@@ -27,7 +14,7 @@ std::vector<std::size_t> matchingInvoices(const LogFile& log, const SearchTerm& 
     const bool amountsOnly = !term.isSpecial() && !term.mayOccurInDate();
     log.scan([&](std::size_t index, std::span<const std::byte> bytes) {
         const bool matches =
-            amountsOnly && !bytesMayHold(bytes, term)
+            amountsOnly && !term.mayOccurInBytes(bytes)
                 ? term.mayOccurInNumber()
                       && InvoiceAmountsMatch(InvoiceRecord::amountsOf(bytes), term)
                       && !LeftOutAsVoided(InvoiceRecord::termsOf(bytes), includeVoided)
@@ -46,7 +33,7 @@ std::unordered_set<std::string> numbersWithMatchingItems(const ItemFile& items,
     items.scan([&](std::size_t, std::span<const std::byte> bytes) {
         const std::string_view number = InvoiceItemRecord::numberOf(bytes);
         // Item texts can hold the term only when the bytes do; the amounts read apart.
-        if (bytesMayHold(bytes, term)) {
+        if (term.mayOccurInBytes(bytes)) {
             if (!numbers.contains(std::string(number))
                 && ItemMatches(InvoiceItemRecord::decode(bytes), term))
                 numbers.emplace(number);

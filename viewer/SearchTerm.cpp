@@ -121,25 +121,46 @@ CharacterSet numberCharacters(const LocaleInfo& locale)
     return set;
 }
 
-CharacterSet dateCharacters(const LocaleInfo& locale)
+CharacterSet dateCharacters(const LocaleInfo& locale, SearchTerm::LetterCase letterCase)
 {
     CharacterSet set = setOf("0123456789 ,");
     for (const std::string& month : locale.longMonthNames)
-        set |= setOf(month);
+        set |= setOf(letterCase == SearchTerm::LetterCase::Exact ? month : UpCaseString(month));
     return set;
 }
 
 } // namespace
 
-SearchTerm::SearchTerm(std::string_view term)
-    : m_text(term.substr(0, MaxTermLength))
+SearchTerm::SearchTerm(std::string_view term, LetterCase letterCase)
+    : m_letterCase(letterCase)
+    , m_text(letterCase == LetterCase::Exact ? std::string(term.substr(0, MaxTermLength))
+                                             : UpCaseString(term.substr(0, MaxTermLength)))
     , m_agingDays(parseAging(term))
     , m_days(parseDays(term))
     , m_dateRange(parseDateRange(term))
 {
     const LocaleInfo& locale = LocaleInfo::current();
     m_mayOccurInNumber = !m_text.empty() && allIn(m_text, numberCharacters(locale));
-    m_mayOccurInDate = !m_text.empty() && allIn(m_text, dateCharacters(locale));
+    m_mayOccurInDate = !m_text.empty() && allIn(m_text, dateCharacters(locale, letterCase));
+}
+
+bool SearchTerm::occursIn(std::string_view text) const
+{
+    return ignoresCase() ? Contains(UpCaseString(text), m_text) : Contains(text, m_text);
+}
+
+bool SearchTerm::mayOccurInBytes(std::span<const std::byte> bytes) const
+{
+    // find, not memmem: memmem's setup per call outweighs a record.
+    const std::string_view record(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (m_text.empty())
+        return false;
+    if (!ignoresCase())
+        return record.find(m_text) != std::string_view::npos;
+    const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+    return std::search(record.begin(), record.end(), m_text.begin(), m_text.end(),
+                       [&](char a, char b) { return upper(a) == b; })
+        != record.end();
 }
 
 SearchTerm::NumberKey SearchTerm::keyOf(long double value)
@@ -176,7 +197,7 @@ bool SearchTerm::remembered(const NumberKey& key, auto&& value) const
     const std::uint64_t hash = (key.low ^ key.high) * 0x9E3779B97F4A7C15u;
     Remembered& slot = m_numberResults[hash >> (64 - RememberedNumberBits)];
     if (!slot.holds(key))
-        slot = {key.low, key.high, key.kind, Contains(Format::floatToStr(value()), m_text)};
+        slot = {key.low, key.high, key.kind, occursIn(Format::floatToStr(value()))};
     return slot.occurs;
 }
 

@@ -18,8 +18,12 @@ namespace bexa {
 // and whether it could occur in a printed number or invoice date at all.
 class SearchTerm {
 public:
+    // Exact: texts must hold the term as it stands. IgnoringCase: both the term and the
+    // texts compared are upper-cased (a-z only) first.
+    enum class LetterCase { Exact, IgnoringCase };
+
     // Parses with the current locale's short date format and month names.
-    explicit SearchTerm(std::string_view term);
+    explicit SearchTerm(std::string_view term, LetterCase letterCase = LetterCase::Exact);
 
     enum class DaySeparator { Range, List };
     struct Days {
@@ -32,8 +36,14 @@ public:
         DateTimeValue end = 0;
     };
 
-    // The text compared with record texts, cut to 255 characters.
+    // The text compared with record texts, cut to 255 characters (upper-cased when case
+    // is ignored).
     const std::string& text() const noexcept { return m_text; }
+    bool ignoresCase() const noexcept { return m_letterCase == LetterCase::IgnoringCase; }
+    // The term occurs in the text, by the term's letter case rule; an empty term nowhere.
+    bool occursIn(std::string_view text) const;
+    // The same on a whole raw record: false only when no text field of it can hold the term.
+    bool mayOccurInBytes(std::span<const std::byte> bytes) const;
     // "AGING: n": the age in days from which an unpaid invoice matches.
     const std::optional<long double>& agingDays() const noexcept { return m_agingDays; }
     // "DATES: a - b" or "DATES: a, b".
@@ -54,6 +64,7 @@ public:
     bool mayOccurInDate() const noexcept { return m_mayOccurInDate; }
 
 private:
+    LetterCase m_letterCase;
     std::string m_text;
     std::optional<long double> m_agingDays;
     std::optional<Days> m_days;

@@ -70,6 +70,20 @@ TEST_F(LogQueries, PlainTextOccursInTheRecordsTexts)
         EXPECT_EQ(InvoiceMatches(record, term, false), matches) << term;
 }
 
+TEST_F(LogQueries, IgnoringCaseUpperCasesBothSides)
+{
+    const InvoiceRecord record = invoice("a-17", at(1998, 12, 5));
+    const std::pair<const char*, bool> cases[] = {
+        {"widgets", true}, {"A-17", true}, {"december 05", true}, {"ann lee", true},
+        {"Zzz", false},    {"", false},
+    };
+    for (const auto& [term, matches] : cases)
+        EXPECT_EQ(InvoiceMatches(record, SearchTerm(term, SearchTerm::LetterCase::IgnoringCase), false),
+                  matches)
+            << term;
+    EXPECT_FALSE(InvoiceMatches(record, SearchTerm("widgets"), false));
+}
+
 TEST_F(LogQueries, ZeroMatchesZeroAmounts)
 {
     InvoiceRecord record = invoice("A", at(1998, 12, 15));
@@ -306,8 +320,10 @@ TEST_F(LogQueries, WholeFileSearchesAgreeWithRecordByRecordMatching)
     for (const char* text :
          {"Gadget", "N1", "0", "3.75", "DATES: 1-10", "AGING: 30", "11/05/98 - 11/09/98",
           "November 0", "none", "1.25", "-1", "4", "17", "12.75", "2.7", "-3", "1998", "November",
-          "ember 1", "VOID", "AVOID", "Road freight 12", "75 pallets", "12.75 pallets"}) {
-        const SearchTerm term(text);
+          "ember 1", "VOID", "AVOID", "Road freight 12", "75 pallets", "12.75 pallets", "gadget",
+          "NOVEMBER 0", "road FREIGHT", "void"}) {
+      for (const auto letterCase : {SearchTerm::LetterCase::Exact, SearchTerm::LetterCase::IgnoringCase}) {
+        const SearchTerm term(text, letterCase);
         for (const bool includeVoided : {false, true}) {
             std::vector<std::size_t> invoices;
             std::unordered_set<std::string> numbers;
@@ -321,6 +337,7 @@ TEST_F(LogQueries, WholeFileSearchesAgreeWithRecordByRecordMatching)
                 << text << includeVoided;
             EXPECT_EQ(LogSearch::numbersWithMatchingItems(items, term), numbers) << text;
         }
+      }
     }
     // Only the amounts hold "12.75": voided invoices 0 and 35 are left out, 10 is not
     // voided, and 3 holds it only across fields.
