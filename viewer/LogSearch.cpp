@@ -6,8 +6,8 @@
 
 namespace bexa::LogSearch {
 
-std::vector<std::size_t> matchingInvoices(const LogFile& log, const SearchTerm& term,
-                                          bool includeVoided)
+template <class Log>
+std::vector<std::size_t> matchingInvoices(const Log& log, const SearchTerm& term, bool includeVoided)
 {
     std::vector<std::size_t> found;
     // Without the term in the bytes only the amounts and the date remain to hold it.
@@ -26,8 +26,8 @@ std::vector<std::size_t> matchingInvoices(const LogFile& log, const SearchTerm& 
     return found;
 }
 
-std::unordered_set<std::string> numbersWithMatchingItems(const ItemFile& items,
-                                                         const SearchTerm& term)
+template <class Items>
+std::unordered_set<std::string> numbersWithMatchingItems(const Items& items, const SearchTerm& term)
 {
     std::unordered_set<std::string> numbers;
     items.scan([&](std::size_t, std::span<const std::byte> bytes) {
@@ -45,5 +45,12 @@ std::unordered_set<std::string> numbersWithMatchingItems(const ItemFile& items,
     });
     return numbers;
 }
+
+template std::vector<std::size_t> matchingInvoices(const LogFile&, const SearchTerm&, bool);
+template std::vector<std::size_t> matchingInvoices(const RecordImage<InvoiceRecord>&,
+                                                   const SearchTerm&, bool);
+template std::unordered_set<std::string> numbersWithMatchingItems(const ItemFile&, const SearchTerm&);
+template std::unordered_set<std::string> numbersWithMatchingItems(const RecordImage<InvoiceItemRecord>&,
+                                                                  const SearchTerm&);
 
 } // namespace bexa::LogSearch

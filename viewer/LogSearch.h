@@ -1,6 +1,7 @@
 #pragma once
 
 #include "records/DataFile.h"
+#include "viewer/RecordImage.h"
 #include "viewer/SearchTerm.h"
 
 #include <cstddef>
@@ -16,12 +17,14 @@ namespace bexa {
 // number or date it could occur in).
 namespace LogSearch {
 
-// Indexes of the log records for which InvoiceMatches holds, in file order.
-std::vector<std::size_t> matchingInvoices(const LogFile& log, const SearchTerm& term,
-                                          bool includeVoided);
-// The invoice numbers that have at least one item for which ItemMatches holds.
-std::unordered_set<std::string> numbersWithMatchingItems(const ItemFile& items,
-                                                         const SearchTerm& term);
+// Indexes of the log records for which InvoiceMatches holds, in file order. Log is a
+// LogFile or a LogImage.
+template <class Log>
+std::vector<std::size_t> matchingInvoices(const Log& log, const SearchTerm& term, bool includeVoided);
+// The invoice numbers that have at least one item for which ItemMatches holds. Items is
+// an ItemFile or an ItemImage.
+template <class Items>
+std::unordered_set<std::string> numbersWithMatchingItems(const Items& items, const SearchTerm& term);
 
 } // namespace LogSearch
 } // namespace bexa

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/core/DateTime.h"
+
+#include <string>
+#include <string_view>
+
+namespace bexa {
+
+// A date of a record formatted for a title or status text; a damaged date (outside the
+// years 1 to 9999) gives an empty text instead of ending the operation.
+std::string DateText(std::string_view format, DateTimeValue value);
+
+} // namespace bexa

@@ -1,0 +1,59 @@
+#include "viewer/LogSnapshot.h"
+
+namespace bexa {
+
+namespace {
+
+ItemImage readItems(const std::filesystem::path& items)
+{
+    std::error_code error;
+    return std::filesystem::exists(items, error) ? ItemImage(items) : ItemImage();
+}
+
+} // namespace
+
+LogSnapshot::LogSnapshot(const std::filesystem::path& log, const std::filesystem::path& items)
+    : m_log(log)
+    , m_items(readItems(items))
+{
+}
+
+std::optional<std::size_t> LogSnapshot::findInvoice(std::string_view number) const
+{
+    if (!m_invoiceIndex) {
+        m_invoiceIndex.emplace();
+        m_invoiceIndex->reserve(m_log.count());
+        m_log.scan([&](std::size_t index, std::span<const std::byte> bytes) {
+            m_invoiceIndex->try_emplace(InvoiceRecord::numberOf(bytes), index);
+            return true;
+        });
+    }
+    const auto found = m_invoiceIndex->find(number);
+    if (found == m_invoiceIndex->end())
+        return std::nullopt;
+    return found->second;
+}
+
+const std::vector<std::size_t>& LogSnapshot::itemIndexesOf(std::string_view number) const
+{
+    static const std::vector<std::size_t> none;
+    if (!m_itemIndex) {
+        m_itemIndex.emplace();
+        m_items.scan([&](std::size_t index, std::span<const std::byte> bytes) {
+            (*m_itemIndex)[InvoiceItemRecord::numberOf(bytes)].push_back(index);
+            return true;
+        });
+    }
+    const auto found = m_itemIndex->find(number);
+    return found == m_itemIndex->end() ? none : found->second;
+}
+
+std::vector<InvoiceItemRecord> LogSnapshot::itemsOf(std::string_view number) const
+{
+    std::vector<InvoiceItemRecord> lines;
+    for (const std::size_t index : itemIndexesOf(number))
+        lines.push_back(m_items.read(index));
+    return lines;
+}
+
+} // namespace bexa

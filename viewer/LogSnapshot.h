@@ -1,0 +1,46 @@
+#pragma once
+
+#include "records/InvoiceItemRecord.h"
+#include "records/InvoiceRecord.h"
+#include "viewer/RecordImage.h"
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace bexa {
+
+using LogImage = RecordImage<InvoiceRecord>;
+using ItemImage = RecordImage<InvoiceItemRecord>;
+
+// An invoice log and its item file as they were when read: each file is read once, and
+// the invoices and their lines are found through indexes built on first use, so no query
+// rescans a file per invoice.
+class LogSnapshot {
+public:
+    LogSnapshot() = default;
+    // A missing item file reads as one without items.
+    LogSnapshot(const std::filesystem::path& log, const std::filesystem::path& items);
+
+    const LogImage& log() const noexcept { return m_log; }
+    const ItemImage& items() const noexcept { return m_items; }
+
+    // The first log record with exactly this number.
+    std::optional<std::size_t> findInvoice(std::string_view number) const;
+    // The indexes of the item records with exactly this number, in file order.
+    const std::vector<std::size_t>& itemIndexesOf(std::string_view number) const;
+    std::vector<InvoiceItemRecord> itemsOf(std::string_view number) const;
+
+private:
+    LogImage m_log;
+    ItemImage m_items;
+    // Keys view the images' bytes, which stay where they are for the snapshot's life.
+    mutable std::optional<std::unordered_map<std::string_view, std::size_t>> m_invoiceIndex;
+    mutable std::optional<std::unordered_map<std::string_view, std::vector<std::size_t>>> m_itemIndex;
+};
+
+} // namespace bexa

@@ -1,0 +1,126 @@
+#include "viewer/SalesSummary.h"
+
+#include "platform/core/Formatting.h"
+#include "records/Real48.h"
+#include "records/StringHelpers.h"
+#include "viewer/DateText.h"
+#include "viewer/LogQueries.h"
+
+#include <unordered_map>
+#include <unordered_set>
+
+namespace bexa {
+
+namespace {
+
+// Adds value to the total of name, the name added at the end when it is new; names equal
+// ignoring case are one.
+class NamedTotals {
+public:
+    explicit NamedTotals(std::vector<SalesSummary::NamedTotal>& totals)
+        : m_totals(totals)
+    {
+    }
+
+    void add(const std::string& name, double value)
+    {
+        const auto [entry, added] = m_indexes.try_emplace(UpCaseString(name), m_totals.size());
+        if (added)
+            m_totals.push_back({name, 0});
+        m_totals[entry->second].total += value;
+    }
+
+private:
+    std::vector<SalesSummary::NamedTotal>& m_totals;
+    std::unordered_map<std::string, std::size_t> m_indexes;
+};
+
+std::string dayLabel(DateTimeValue date)
+{
+    return DateText("mm/dd/yy", date);
+}
+
+} // namespace
+
+SalesSummary::SalesSummary(const LogSnapshot& snapshot, const std::vector<std::string>& listed)
+{
+    const LogImage& log = snapshot.log();
+    if (log.count() == 0)
+        return;
+    const std::unordered_set<std::string_view> numbers(listed.begin(), listed.end());
+    NamedTotals products(m_products);
+    NamedTotals customers(m_customers);
+
+    DateTimeValue dayDate = log.read(0).InvoiceDate;
+    long double dayTotal = 0;
+    int dayCounter = 0;
+    log.scan([&](std::size_t, std::span<const std::byte> bytes) {
+        if (!numbers.contains(InvoiceRecord::numberOf(bytes)))
+            return true;
+        const InvoiceRecord record = InvoiceRecord::decode(bytes);
+        if (!IsSalesDocument(record.InvoiceType))
+            return true;
+        if (!SameDay(dayDate, record.InvoiceDate)) {
+            ++dayCounter;
+            if (dayTotal > 0)
+                m_bars.push_back({dayCounter, dayTotal, dayLabel(dayDate)});
+            dayDate = record.InvoiceDate;
+            dayTotal = 0;
+        }
+        TDigestRow row;
+        row.InvoiceNumber = record.InvoiceNumber;
+        row.CustomerName = record.SoldTo.Name;
+        row.InvoiceDate = record.InvoiceDate;
+        row.Status = record.Terms;
+        for (const std::size_t index : snapshot.itemIndexesOf(record.InvoiceNumber)) {
+            const InvoiceItemRecord item = snapshot.items().read(index);
+            ++row.ItemCount;
+            const long double line =
+                Real48::round(((item.Tax2 * 0.01L) + (item.Tax1 * 0.01L + 1)) * (item.Quantity * item.UnitCost));
+            products.add(item.ProductName, static_cast<double>(line));
+            row.Total = Real48::round(row.Total + line);
+        }
+        dayTotal = Real48::round(dayTotal + row.Total);
+        customers.add(record.SoldTo.Name, static_cast<double>(row.Total));
+        m_grandTotal = Real48::round(m_grandTotal + row.Total);
+        m_rows.push_back(std::move(row));
+        return true;
+    });
+    if (!m_rows.empty() && dayTotal > 0)
+        m_bars.push_back({dayCounter + 1, dayTotal, dayLabel(m_rows.back().InvoiceDate)});
+}
+
+std::vector<SalesSummary::NamedTotal> SalesSummary::slices(const std::vector<NamedTotal>& totals)
+{
+    std::vector<NamedTotal> positive;
+    for (const NamedTotal& entry : totals) {
+        if (entry.total > 0)
+            positive.push_back(entry);
+    }
+    return positive;
+}
+
+std::string SalesSummary::titleStart(const std::string& listTitle) const
+{
+    return "Invoice Totals " + Format::floatToStrF(m_grandTotal, FloatFormat::Currency, 8, 2)
+        + " matching \"" + listTitle + "\"";
+}
+
+std::string SalesSummary::byDateTitle(const std::string& listTitle, DateTimeValue firstDate,
+                                      DateTimeValue lastDate) const
+{
+    return titleStart(listTitle) + " (" + DateText("mm/dd/yyyy", firstDate) + " to "
+        + DateText("mm/dd/yyyy", lastDate) + ")";
+}
+
+std::string SalesSummary::byProductTitle(const std::string& listTitle) const
+{
+    return titleStart(listTitle) + " (Listed by Product)";
+}
+
+std::string SalesSummary::byCustomerTitle(const std::string& listTitle) const
+{
+    return titleStart(listTitle) + " (Listed by Customer)";
+}
+
+} // namespace bexa

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "invoice/InvoiceDocument.h"
+#include "platform/core/DateTime.h"
+#include "viewer/LogSnapshot.h"
+
+#include <string>
+#include <vector>
+
+namespace bexa {
+
+// The digest and the three sales charts of the listed invoices, made in one pass over the
+// log: a row per listed sales document, a bar per day with sales, and the sales of each
+// product and each customer. Amounts are 6-byte reals as the lines give them (taxes in,
+// shipping and credits out, nothing rounded to cents).
+class SalesSummary {
+public:
+    struct DayBar {
+        int x = 0;
+        long double total = 0;
+        // The day as "mm/dd/yy".
+        std::string label;
+        friend bool operator==(const DayBar&, const DayBar&) = default;
+    };
+    // A name with its sales; names equal ignoring case share one entry, named as first met.
+    struct NamedTotal {
+        std::string name;
+        double total = 0;
+        friend bool operator==(const NamedTotal&, const NamedTotal&) = default;
+    };
+
+    // Rows for the log records whose number is listed (compared exactly) and whose title is
+    // a sales document, in log order.
+    SalesSummary(const LogSnapshot& snapshot, const std::vector<std::string>& listed);
+
+    const std::vector<TDigestRow>& rows() const { return m_rows; }
+    const std::vector<DayBar>& bars() const { return m_bars; }
+    const std::vector<NamedTotal>& products() const { return m_products; }
+    const std::vector<NamedTotal>& customers() const { return m_customers; }
+    long double grandTotal() const { return m_grandTotal; }
+
+    // Products and customers with sales above 0, in order of first appearance.
+    static std::vector<NamedTotal> slices(const std::vector<NamedTotal>& totals);
+
+    // The chart titles: "Invoice Totals $1,234.50 matching "title" ..." with the listing's
+    // title and the log's first and last invoice dates.
+    std::string byDateTitle(const std::string& listTitle, DateTimeValue firstDate,
+                            DateTimeValue lastDate) const;
+    std::string byProductTitle(const std::string& listTitle) const;
+    std::string byCustomerTitle(const std::string& listTitle) const;
+
+private:
+    std::string titleStart(const std::string& listTitle) const;
+
+    std::vector<TDigestRow> m_rows;
+    std::vector<DayBar> m_bars;
+    std::vector<NamedTotal> m_products;
+    std::vector<NamedTotal> m_customers;
+    long double m_grandTotal = 0;
+};
+
+} // namespace bexa

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/core/Clock.h"
+#include "platform/core/DateTime.h"
+#include "platform/core/LocaleInfo.h"
+#include "records/tests/RecordTestFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace bexa {
+
+// A program folder holding a fixture log written by the independent Python encoder
+// (log_fixture.py), with US conventions (short dates M/d/yy) and the clock on 1999-01-10
+// 12:00.
+class FixtureLogs : public ::testing::Test {
+protected:
+    FixtureLogs()
+    {
+        LocaleInfo locale = LocaleInfo::us();
+        locale.shortDateFormat = "M/d/yy";
+        LocaleInfo::setCurrent(locale);
+        Clock::setForTesting(now);
+    }
+    ~FixtureLogs() override { Clock::setForTesting(std::nullopt); }
+
+    void write(const std::string& fixture) const
+    {
+        const std::string command = std::string(std::getenv("BEXA_PYTHON")) + " "
+            + std::getenv("BEXA_SOURCE_DIR") + "/viewer/tests/log_fixture.py " + folder.path().string()
+            + " " + fixture;
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    }
+
+    const DateTimeValue now = DateTime::encodeDate(1999, 1, 10) + 0.5;
+    RecordTestFolder folder;
+};
+
+} // namespace bexa

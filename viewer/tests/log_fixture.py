@@ -1,0 +1,127 @@
+"""Writes the viewer's fixture logs byte by byte from the record layouts, independently of
+the suite's encoders: python3 log_fixture.py FOLDER FIXTURE (main, big, damaged)."""
+
+import datetime
+import os
+import struct
+import sys
+
+sys.path.insert(0, os.path.join(os.environ["BEXA_SOURCE_DIR"], "tests"))
+from real48_reference import encode as real48  # noqa: E402
+
+EPOCH = datetime.datetime(1899, 12, 30)
+
+
+def when(year, month, day, hour=12, minute=0):
+    delta = datetime.datetime(year, month, day, hour, minute) - EPOCH
+    return delta.days + delta.seconds / 86400
+
+
+def text(record, at, capacity, value):
+    data = value.encode("cp1252")[:capacity]
+    record[at] = len(data)
+    record[at + 1:at + 1 + len(data)] = data
+
+
+def block(record, at, name, lines):
+    text(record, at, 30, name)
+    for i, line in enumerate((lines + [""] * 6)[:6]):
+        text(record, at + 31 + 41 * i, 40, line)
+
+
+def invoice(number, date, name, company, terms, title, shipping=0.0, credit=0.0,
+            notations="", ship_via="UPS"):
+    record = bytearray(1132)
+    text(record, 0, 25, number)
+    block(record, 26, "Bexa Shop", ["Bexa Shop Ltd", "1 Main Street", "Springfield"])
+    block(record, 303, name, [company, "2 Oak Road", "Shelbyville"])
+    block(record, 580, name, [company, "PO Box 9"])
+    struct.pack_into("<dddd", record, 860, shipping, credit, date, date)
+    text(record, 892, 15, ship_via)
+    text(record, 908, 50, title)
+    text(record, 959, 20, terms)
+    text(record, 980, 80, notations)
+    text(record, 1061, 70, "Thank you")
+    return bytes(record)
+
+
+def item(number, product_id, name, description, quantity, cost, tax1=0.0, tax2=0.0):
+    record = bytearray(196)
+    text(record, 0, 27, number)
+    text(record, 28, 15, product_id)
+    text(record, 44, 50, name)
+    text(record, 95, 75, description)
+    for at, value in ((172, quantity), (178, tax1), (184, tax2), (190, cost)):
+        record[at:at + 6] = real48(value)
+    return bytes(record)
+
+
+def overflow(number, notations, ship_via):
+    record = bytearray(590)
+    text(record, 0, 25, number)
+    text(record, 26, 255, notations)
+    text(record, 557, 32, ship_via)
+    return bytes(record)
+
+
+FULL_NOTATIONS = "Deliver to the loading dock at the back of the building; ring twice and wait. " \
+    "Forklift needed for the pallets."
+
+
+def main_log():
+    log = [
+        invoice("A-1001", when(1998, 12, 1, 10), "Ann Lee", "Acme Widget Corporation", "NET 30",
+                "INVOICE", shipping=5.0, credit=10.0),
+        invoice("A-1002", when(1998, 12, 1, 15), "Bob Roe", "Beta Supplies", "PAID", "INVOICE",
+                notations=FULL_NOTATIONS[:80], ship_via="Overnight Freig"),
+        invoice("A-1003", when(1998, 12, 5), "Ann Lee", "Acme Widget Corporation", "VOID", "INVOICE"),
+        invoice("A-1004", when(1998, 12, 15), "ann lee", "ACME WIDGET CORPORATION", "DUE ON RECEIPT",
+                "ESTIMATE"),
+        invoice("A-1005", when(1998, 11, 20), "Cy Doe", "", "NET 60", "RECEIPT"),
+        invoice("A-1006", when(1998, 12, 20), "Dee Fox", "", "AVOID LATE FEES", "STATEMENT"),
+        invoice("A-1007", when(1998, 12, 20, 18), "Dee Fox", "", "NET 30", "TAX INVOICE",
+                shipping=2.5, credit=-10.0),
+        invoice("A-1008", when(1998, 12, 28), "Gus Hill", "Hill Farm", "NET 30", "INVOICE"),
+    ]
+    items = [
+        item("A-1001", "W-1", "Widget", "Blue widget", 2, 12.5),
+        item("a-1001", "G-1", "Gadget", "Not this invoice's", 1, 1),
+        item("A-1002", "P-1", "Paint", "blue paint can", 3, 7.5),
+        item("A-1001", "G-1", "Gadget", "Gadget", 1, 100, tax1=10),
+        item("A-1003", "W-1", "Widget", "Blue widget", 1, 12.5),
+        item("A-1004", "G-1", "Gadget", "Gadget", 2, 100),
+        item("A-1005", "W-1", "widget", "Blue widget", 4, 12.5),
+        item("A-1006", "P-1", "Paint", "Paint", 2, 7.5, tax2=-10),
+        item("A-1007", "Z-0", "Zero", "Nothing sold", 0, 5),
+        item("A-1008", "H-1", "Hammer", "Claw hammer", 1, 40),
+    ]
+    return log, items
+
+
+def write(folder, name, records, tail=b""):
+    with open(os.path.join(folder, name), "wb") as out:
+        out.write(b"".join(records) + tail)
+
+
+def main():
+    folder, fixture = sys.argv[1], sys.argv[2]
+    if fixture == "main":
+        log, items = main_log()
+        write(folder, "12-1998.bwl", log)
+        write(folder, "12-1998.bwi", items)
+        write(folder, "overflow.bwo", [overflow("A-1000", "Other", "Other"),
+                                       overflow("A-1002", FULL_NOTATIONS, "Overnight Freight Carrier")])
+    elif fixture == "big":
+        write(folder, "big.bwl", [invoice("BIG", when(1998, 12, 2), "Eve Ray", "Big Buyer", "NET 30",
+                                          "INVOICE")])
+        write(folder, "big.bwi", [item("BIG", "N-%d" % i, "Nail %d" % i, "Nail", 1, 0.5)
+                                  for i in range(1600)])
+    elif fixture == "damaged":
+        log, items = main_log()
+        write(folder, "12-1998.bwl", log, tail=b"\x07" * 100)
+        write(folder, "12-1998.bwi", items, tail=b"\x05" * 50)
+    else:
+        sys.exit("unknown fixture " + fixture)
+
+
+main()
