@@ -12,6 +12,14 @@
 
 namespace bexa {
 
+// Runs log_fixture.py: the fixture's logs in folder. False when the script failed.
+inline bool writeFixtureLogs(const std::filesystem::path& folder, const std::string& fixture)
+{
+    const std::string command = std::string(std::getenv("BEXA_PYTHON")) + " " + std::getenv("BEXA_SOURCE_DIR")
+        + "/viewer/tests/log_fixture.py " + folder.string() + " " + fixture;
+    return std::system(command.c_str()) == 0;
+}
+
 // A program folder holding a fixture log written by the independent Python encoder
 // (log_fixture.py), with US conventions (short dates M/d/yy) and the clock on 1999-01-10
 // 12:00.
@@ -26,13 +34,7 @@ protected:
     }
     ~FixtureLogs() override { Clock::setForTesting(std::nullopt); }
 
-    void write(const std::string& fixture) const
-    {
-        const std::string command = std::string(std::getenv("BEXA_PYTHON")) + " "
-            + std::getenv("BEXA_SOURCE_DIR") + "/viewer/tests/log_fixture.py " + folder.path().string()
-            + " " + fixture;
-        ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    }
+    void write(const std::string& fixture) const { ASSERT_TRUE(writeFixtureLogs(folder.path(), fixture)) << fixture; }
 
     const DateTimeValue now = DateTime::encodeDate(1999, 1, 10) + 0.5;
     RecordTestFolder folder;

@@ -1,0 +1,451 @@
+#include "viewer/TViewerForm.h"
+
+#include "invoice/TRotate3DLabel.h"
+#include "invoice/TSearchForm.h"
+#include "platform/core/IoError.h"
+#include "platform/core/ProgramFolder.h"
+#include "platform/gui/AnsiText.h"
+#include "platform/gui/HelpOpener.h"
+#include "platform/gui/MessageBoxPort.h"
+#include "records/RecentLogList.h"
+#include "records/TextList.h"
+#include "viewer/DateText.h"
+#include "viewer/InvoicePrinting.h"
+#include "viewer/SalesCharts.h"
+#include "viewer/ViewerIcons.h"
+
+#include <QApplication>
+#include <QChartView>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSettings>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace bexa {
+
+namespace {
+
+const QString viewerGroup = QStringLiteral("BexaViewer/RecentLogs");
+
+QString q(const std::string& text)
+{
+    return AnsiText::toQString(text);
+}
+
+std::filesystem::path recentLogsFile()
+{
+    return ProgramFolder::resolve(std::string(TextList::recentLogsFile));
+}
+
+std::vector<std::string> storedRecentLogs()
+{
+    const QSettings settings(QStringLiteral("HLV"), QStringLiteral("BexaWiz 98"));
+    std::vector<std::string> logs;
+    for (const QString& log : settings.value(viewerGroup).toStringList())
+        logs.push_back(AnsiText::fromQString(log));
+    return logs;
+}
+
+std::vector<std::string> allRecentLogs()
+{
+    try {
+        return RecentLogList::load(recentLogsFile());
+    } catch (const IoError&) {
+        return {};
+    }
+}
+
+QPushButton* button(const QString& caption, const QString& hint, QWidget* parent)
+{
+    auto* result = new QPushButton(caption, parent);
+    result->setToolTip(hint);
+    return result;
+}
+
+} // namespace
+
+TViewerForm::TViewerForm(PasswordGate gate, QWidget* parent)
+    : QMainWindow(parent)
+    , m_recentLogs(allRecentLogs(), storedRecentLogs())
+    , m_gate(std::move(gate))
+{
+    setWindowTitle(caption);
+    buildControls();
+    fillLogBox();
+    ShowTabs(true, false, 0, false, false);
+    saveRecentLogs();
+}
+
+TViewerForm::~TViewerForm() = default;
+
+void TViewerForm::buildControls()
+{
+    auto* central = new QWidget(this);
+    setCentralWidget(central);
+    auto* layout = new QVBoxLayout(central);
+
+    Rotate3DLabel1 = new TRotate3DLabel(central);
+    Rotate3DLabel1->SetCaption(QStringLiteral("BexaViewer 98 Plus"));
+    Rotate3DLabel1->SetAlignment(TAlignment::taCenter);
+    Rotate3DLabel1->SetColor(QColor(128, 0, 0));
+    QFont banner(QStringLiteral("Arial"), 18, QFont::Bold);
+    Rotate3DLabel1->setFont(banner);
+    Rotate3DLabel1->setMinimumHeight(40);
+    layout->addWidget(Rotate3DLabel1);
+
+    PageControl1 = new QTabWidget(central);
+    PageControl1->setTabPosition(QTabWidget::South);
+    layout->addWidget(PageControl1, 1);
+
+    auto* selection = new QWidget;
+    auto* selectionLayout = new QVBoxLayout(selection);
+    auto* logGroup = new QGroupBox(QStringLiteral(" Invoice Log File (*.bwl) "), selection);
+    auto* logLayout = new QHBoxLayout(logGroup);
+    OvcComboBoxEdit = new QComboBox(logGroup);
+    OvcComboBoxEdit->setEditable(true);
+    OvcComboBoxEdit->setInsertPolicy(QComboBox::NoInsert);
+    OvcComboBoxEdit->setMaxVisibleItems(static_cast<int>(RecentLogs::RecentCount));
+    OvcComboBoxEdit->setMinimumWidth(360);
+    btnBrowse = button(QStringLiteral("&Open Log..."), QStringLiteral("Open a dialog box to locate a log file."), logGroup);
+    logLayout->addWidget(OvcComboBoxEdit, 1);
+    logLayout->addWidget(btnBrowse);
+    selectionLayout->addWidget(logGroup);
+
+    auto* listGroup = new QGroupBox(QStringLiteral(" Loaded Invoice List...  "), selection);
+    auto* listLayout = new QHBoxLayout(listGroup);
+    ComboBox1 = new QComboBox(listGroup);
+    ComboBox1->setMinimumWidth(240);
+    btnAllInvoices = button(QStringLiteral("Loa&d All"), QStringLiteral("Load all invoices contained in the selected log file."), listGroup);
+    btnInvoices = button(QStringLiteral("&Locate..."), QStringLiteral("Search the log for a specific list of invoices."), listGroup);
+    btnView = button(QStringLiteral("In&voice Data"), QStringLiteral("Work with the currently selected invoice."), listGroup);
+    listLayout->addWidget(ComboBox1, 1);
+    listLayout->addWidget(btnAllInvoices);
+    listLayout->addWidget(btnInvoices);
+    listLayout->addWidget(btnView);
+    selectionLayout->addWidget(listGroup);
+
+    ProgressBar1 = new QProgressBar(selection);
+    ProgressBar1->hide();
+    selectionLayout->addWidget(ProgressBar1);
+
+    auto* buttons = new QHBoxLayout;
+    btnDigest = button(QStringLiteral("Digest &Summary"), QStringLiteral("Show a list of all invoices contained in the \"Loaded Invoice List\"."), selection);
+    btnGraphics = button(QStringLiteral("Sales &Charts"), QStringLiteral("Generate the sales statistics and activate the chart tabs."), selection);
+    btnPrintAll = button(QStringLiteral("Batch &Print"), QStringLiteral("Print all invoices contained in the Digest (\"Loaded Invoice List\")."), selection);
+    btnHelp = button(QStringLiteral("&Help"), QStringLiteral("Show help for BexaViewer 98."), selection);
+    Button4 = button(QStringLiteral("E&xit"), QStringLiteral("Exit BexaViewer 98."), selection);
+    for (QPushButton* b : {btnDigest, btnGraphics, btnPrintAll, btnHelp, Button4})
+        buttons->addWidget(b);
+    selectionLayout->addLayout(buttons);
+    selectionLayout->addStretch(1);
+
+    m_charts = new SalesCharts(this);
+    PageControl1->addTab(selection, QStringLiteral("Invoice Selection"));
+    PageControl1->addTab(m_charts->Chart1, QStringLiteral("Sales By Invoice Date"));
+    PageControl1->addTab(m_charts->Chart2, QStringLiteral("Sales By Product"));
+    PageControl1->addTab(m_charts->Chart3, QStringLiteral("Sales by Customer"));
+
+    StatusPanel0 = new QLabel(this);
+    StatusPanel0->setFixedWidth(120);
+    StatusPanel1 = new QLabel(this);
+    StatusPanel1->setMinimumWidth(300);
+    StatusPanel1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    statusBar()->addWidget(StatusPanel0);
+    statusBar()->addWidget(StatusPanel1, 1);
+
+    InvoicePopup = new QMenu(this);
+    ViewInvoice1 = InvoicePopup->addAction(QStringLiteral("&View Invoice"));
+    ViewInvoice1->setToolTip(QStringLiteral("Print preview for this invoice"));
+    EditInvoiceStatus1 = InvoicePopup->addAction(QStringLiteral("&Apply Payment..."));
+    EditInvoiceStatus1->setToolTip(QStringLiteral("Change status from Net (...) to PAID or Past Due"));
+    InvoicePopup->addSeparator();
+    EditInvoice1 = InvoicePopup->addAction(QStringLiteral("&Edit Invoice..."));
+    InvoicePopup->addSeparator();
+    MergeInvoices1 = InvoicePopup->addAction(QStringLiteral("&Merge Invoices..."));
+    MergeInvoices1->setToolTip(QStringLiteral(
+        "Merge all invoices of the \"Loaded Invoice List\" into one.\n"
+        "Back up the *.bwl and *.bwi files first."));
+    InvoicePopup->setToolTipsVisible(true);
+
+    for (QPushButton* b : {btnAllInvoices, btnInvoices, btnView, btnDigest, btnGraphics, btnPrintAll})
+        b->setEnabled(false);
+    setWindowIcon(ViewerIcons::view());
+    resize(720, 480);
+
+    connect(btnBrowse, &QPushButton::clicked, this, &TViewerForm::btnBrowseClick);
+    connect(OvcComboBoxEdit->lineEdit(), &QLineEdit::returnPressed, this, &TViewerForm::OvcComboBoxEditExit);
+    connect(OvcComboBoxEdit, &QComboBox::activated, this, &TViewerForm::OvcComboBoxEditExit);
+    connect(OvcComboBoxEdit->lineEdit(), &QLineEdit::textEdited, this, &TViewerForm::Edit1Change);
+    connect(btnAllInvoices, &QPushButton::clicked, this, &TViewerForm::GetAllInvoices);
+    connect(btnInvoices, &QPushButton::clicked, this, &TViewerForm::btnInvoicesClick);
+    connect(ComboBox1, &QComboBox::activated, this, [this] { ComboBox1Change(true); });
+    connect(btnView, &QPushButton::clicked, this, &TViewerForm::btnViewEnter);
+    connect(ViewInvoice1, &QAction::triggered, this, &TViewerForm::btnViewClick);
+    connect(btnPrintAll, &QPushButton::clicked, this, &TViewerForm::btnPrintAllClick);
+    connect(btnDigest, &QPushButton::clicked, this, [this] { btnDigestClick(true); });
+    connect(btnGraphics, &QPushButton::clicked, this, &TViewerForm::btnGraphicsClick);
+    connect(btnHelp, &QPushButton::clicked, this, &TViewerForm::btnHelpClick);
+    connect(Button4, &QPushButton::clicked, this, &QWidget::close);
+    connect(PageControl1, &QTabWidget::currentChanged, this, &TViewerForm::PageControl1Change);
+}
+
+bool TViewerForm::event(QEvent* event)
+{
+    const bool handled = QMainWindow::event(event);
+    if (event->type() == QEvent::WindowActivate && !m_activated) {
+        m_activated = true;
+        m_gate.Run(this);
+    }
+    return handled;
+}
+
+void TViewerForm::closeEvent(QCloseEvent* event)
+{
+    saveRecentLogs();
+    event->accept();
+}
+
+void TViewerForm::saveRecentLogs() const
+{
+    try {
+        RecentLogList::save(recentLogsFile(), m_recentLogs.all());
+    } catch (const IoError&) {
+        // The list is a convenience; a read-only program folder must not stop the viewer.
+    }
+    QStringList recent;
+    for (const std::string& log : m_recentLogs.recent())
+        recent << q(log);
+    QSettings(QStringLiteral("HLV"), QStringLiteral("BexaWiz 98")).setValue(viewerGroup, recent);
+}
+
+void TViewerForm::fillLogBox()
+{
+    const QSignalBlocker blocker(OvcComboBoxEdit);
+    const QString text = OvcComboBoxEdit->currentText();
+    OvcComboBoxEdit->clear();
+    for (const std::string& log : m_recentLogs.entries())
+        OvcComboBoxEdit->addItem(q(log));
+    if (!m_recentLogs.recent().empty())
+        OvcComboBoxEdit->insertSeparator(static_cast<int>(m_recentLogs.recent().size()));
+    OvcComboBoxEdit->setCurrentIndex(-1);
+    OvcComboBoxEdit->setEditText(text);
+}
+
+void TViewerForm::Edit1Change()
+{
+    ComboBox1->clear();
+}
+
+void TViewerForm::OvcComboBoxEditExit()
+{
+    if (!OvcComboBoxEdit->currentText().isEmpty())
+        OvcComboBoxReady();
+}
+
+void TViewerForm::OvcComboBoxReady()
+{
+    const std::string logName = AnsiText::fromQString(OvcComboBoxEdit->currentText());
+    const LogModel::OpenResult result = m_model.open(logName);
+    m_current.reset();
+    ComboBox1->clear();
+    SetStatusText(0, q(m_model.logPanelText()));
+    ShowTabs(true, false, 0, false, false);
+    const bool opened = result.outcome == LogModel::OpenOutcome::Opened;
+    btnAllInvoices->setEnabled(opened);
+    btnInvoices->setEnabled(opened);
+    enableInvoiceButtons(false);
+    if (!opened) {
+        SetStatusText(1, QString());
+        MessageBoxPort::error(this, q(LogModel::cannotAccessText));
+        return;
+    }
+    m_currentDate = m_model.lastDate();
+    m_recentLogs.add(logName);
+    fillLogBox();
+    saveRecentLogs();
+    SetStatusText(1, q(m_model.createdBetweenText("mmm, dd yyyy")));
+    if (!result.damage.empty())
+        MessageBoxPort::show(this, {QStringLiteral("Warning"), q(result.damage), QMessageBox::Warning, QMessageBox::Ok});
+}
+
+void TViewerForm::btnBrowseClick()
+{
+    const QString file = QFileDialog::getOpenFileName(
+        this, QStringLiteral("Open BexaWiz Archive Log File"),
+        QString::fromStdString(ProgramFolder::path().string()),
+        QStringLiteral("BexaWiz Log Files (*.bwl)"));
+    if (file.isEmpty())
+        return;
+    OvcComboBoxEdit->setEditText(file);
+    OvcComboBoxEditExit();
+}
+
+bool TViewerForm::askIncludeVoided()
+{
+    if (!m_model.hasVoided())
+        return false;
+    return MessageBoxPort::show(this,
+                                {QStringLiteral("Confirm"),
+                                 QStringLiteral("This log appears to contain voided\n\rinvoices. Include these also?"),
+                                 QMessageBox::Question, QMessageBox::Yes | QMessageBox::No})
+        == QMessageBox::Yes;
+}
+
+void TViewerForm::btnInvoicesClick()
+{
+    TSearchForm search(TSearchForm::Kind::Full, this);
+    search.SetSearchValues(true, true, q(DateText("mmmm", m_currentDate)));
+    search.SetDataDate(m_currentDate);
+    const bool includeVoided = askIncludeVoided();
+    if (search.exec() == QDialog::Accepted) {
+        QString term;
+        search.GetSearchTerm(term);
+        const std::string text = AnsiText::fromQString(term);
+        m_model.listMatching(text, search.CaseSensitive() ? SearchTerm::LetterCase::Exact
+                                                          : SearchTerm::LetterCase::IgnoringCase,
+                             includeVoided);
+        SetStatusText(1, q(m_model.matchesText()));
+        showList(text);
+    }
+    ShowTabs(true, false, 0, false, false);
+}
+
+void TViewerForm::GetAllInvoices()
+{
+    m_model.listAll(askIncludeVoided());
+    showList("");
+    SetStatusText(1, q(m_model.createdBetweenText("mm/dd/yyyy")));
+    ShowTabs(true, false, 0, false, false);
+}
+
+void TViewerForm::showList(const std::string& term)
+{
+    {
+        const QSignalBlocker blocker(ComboBox1);
+        ComboBox1->clear();
+        QStringList numbers;
+        numbers.reserve(static_cast<qsizetype>(m_model.numbers().size()));
+        for (const std::string& number : m_model.numbers())
+            numbers << q(number);
+        ComboBox1->addItems(numbers);
+    }
+    if (m_model.numbers().empty()) {
+        MessageBoxPort::information(this, term.empty() ? QStringLiteral("Could not locate.")
+                                                       : QStringLiteral("Could not locate ") + q(term) + QLatin1Char('.'));
+        m_current.reset();
+        enableInvoiceButtons(false);
+        return;
+    }
+    ComboBox1->setCurrentIndex(0);
+    ComboBox1Change(false);
+}
+
+void TViewerForm::enableInvoiceButtons(bool enabled)
+{
+    for (QPushButton* b : {btnView, btnDigest, btnPrintAll, btnGraphics})
+        b->setEnabled(enabled);
+}
+
+void TViewerForm::ComboBox1Change(bool fromUser)
+{
+    const bool chosen = ComboBox1->currentIndex() >= 0;
+    enableInvoiceButtons(chosen);
+    MergeInvoices1->setEnabled(m_model.allSameCompany());
+    if (!chosen)
+        return;
+    btnLoadClick();
+    if (fromUser && m_current)
+        SetStatusText(1, q(LogModel::customerText(m_current->record)));
+}
+
+void TViewerForm::btnLoadClick()
+{
+    m_current = m_model.load(AnsiText::fromQString(ComboBox1->currentText()));
+    if (m_current)
+        m_currentDate = m_current->record.InvoiceDate;
+    SetStatusText(0, q(m_model.fileNameText()));
+}
+
+void TViewerForm::btnViewEnter()
+{
+    statusBar()->showMessage(QStringLiteral("Work with the currently selected invoice [") + ComboBox1->currentText()
+                                 + QLatin1Char(']'),
+                             3000);
+    m_model.refresh();
+    btnLoadClick();
+    InvoicePopup->popup(btnView->mapToGlobal(QPoint(btnView->width() / 2, btnView->height() * 3 / 2)));
+}
+
+void TViewerForm::btnViewClick()
+{
+    if (m_current)
+        InvoicePrinting::preview(*m_current, this);
+}
+
+void TViewerForm::btnPrintAllClick()
+{
+    m_model.refresh();
+    SetStatusText(0, q(m_model.fileNameText()));
+    InvoicePrinting::printAll(m_model, InvoicePrinting::batchDestination(),
+                              [this](const std::string& text) {
+                                  SetStatusText(1, q(text));
+                                  QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                              });
+}
+
+void TViewerForm::btnDigestClick(bool showDigest)
+{
+    m_model.refresh();
+    const SalesSummary summary(m_model.snapshot(), m_model.numbers());
+    m_charts->Fill(summary, m_model.listing().title, m_model.firstDate(), m_model.lastDate());
+    ShowTabs(true, true, 0, true, true);
+    if (showDigest)
+        InvoicePrinting::previewDigest(summary, m_model, this);
+}
+
+void TViewerForm::btnGraphicsClick()
+{
+    m_model.relist();
+    showList(m_model.listing().term);
+    btnDigestClick(false);
+    MessageBoxPort::information(this, QStringLiteral("Chart Statistics generated."));
+}
+
+void TViewerForm::btnHelpClick()
+{
+    HelpOpener(ProgramFolder::path() / "Help").showTopic(HelpContext, this);
+}
+
+void TViewerForm::PageControl1Change()
+{
+    Rotate3DLabel1->SetCaption(PageControl1->currentIndex() == 0 ? QStringLiteral("BexaViewer 98 Plus")
+                                                                 : QStringLiteral("BexaChart for BexaWiz 98"));
+}
+
+void TViewerForm::ShowTabs(bool selection, bool byDate, int activePage, bool byCustomer, bool byProduct)
+{
+    PageControl1->setTabVisible(0, selection);
+    PageControl1->setTabVisible(1, byDate);
+    PageControl1->setTabVisible(2, byProduct);
+    PageControl1->setTabVisible(3, byCustomer);
+    PageControl1->setCurrentIndex(activePage);
+    PageControl1Change();
+    setWindowIcon(byDate || byCustomer || byProduct ? ViewerIcons::chart() : ViewerIcons::view());
+}
+
+void TViewerForm::SetStatusText(int panel, const QString& text)
+{
+    (panel == 0 ? StatusPanel0 : StatusPanel1)->setText(text);
+}
+
+} // namespace bexa

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "invoice/PasswordGate.h"
+#include "viewer/LogModel.h"
+#include "viewer/RecentLogs.h"
+
+#include <QMainWindow>
+
+#include <optional>
+#include <string>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class QTabWidget;
+
+namespace bexa {
+
+class SalesCharts;
+class TRotate3DLabel;
+
+// The archive viewer's main window: choose a log, list its invoices by a search or all of
+// them, and work with the chosen one (view, pay, edit, merge), print them all, summarise
+// and chart them. The log and its lists live in LogModel; this window shows them.
+class TViewerForm : public QMainWindow {
+    Q_OBJECT
+
+public:
+    static inline const QString caption =
+        QStringLiteral("Invoice Viewing and Sales Tracking Tool for BexaWiz 98");
+    // Help topic of the viewer.
+    static constexpr int HelpContext = 46;
+
+    explicit TViewerForm(PasswordGate gate = PasswordGate(), QWidget* parent = nullptr);
+    ~TViewerForm() override;
+
+    LogModel& Model() { return m_model; }
+    const std::optional<LoadedInvoice>& CurrentInvoice() const { return m_current; }
+    SalesCharts& Charts() { return *m_charts; }
+
+    QPushButton* btnBrowse = nullptr;
+    QPushButton* btnAllInvoices = nullptr;
+    QPushButton* btnInvoices = nullptr;
+    QPushButton* btnView = nullptr;
+    QPushButton* btnDigest = nullptr;
+    QPushButton* btnGraphics = nullptr;
+    QPushButton* btnPrintAll = nullptr;
+    QPushButton* btnHelp = nullptr;
+    QPushButton* Button4 = nullptr;
+    QComboBox* OvcComboBoxEdit = nullptr;
+    QComboBox* ComboBox1 = nullptr;
+    QProgressBar* ProgressBar1 = nullptr;
+    QLabel* StatusPanel0 = nullptr;
+    QLabel* StatusPanel1 = nullptr;
+    QTabWidget* PageControl1 = nullptr;
+    TRotate3DLabel* Rotate3DLabel1 = nullptr;
+    QMenu* InvoicePopup = nullptr;
+    QAction* ViewInvoice1 = nullptr;
+    QAction* EditInvoiceStatus1 = nullptr;
+    QAction* EditInvoice1 = nullptr;
+    QAction* MergeInvoices1 = nullptr;
+
+    // The handlers, as the buttons and boxes call them.
+    void OvcComboBoxReady();
+    void btnBrowseClick();
+    void btnInvoicesClick();
+    void GetAllInvoices();
+    void ComboBox1Change(bool fromUser);
+    void btnLoadClick();
+    void btnViewEnter();
+    void btnViewClick();
+    void btnPrintAllClick();
+    void btnDigestClick(bool showDigest);
+    void btnGraphicsClick();
+    void btnHelpClick();
+    void PageControl1Change();
+    // Shows the chosen tabs (selection, by date, by customer, by product).
+    void ShowTabs(bool selection, bool byDate, int activePage, bool byCustomer, bool byProduct);
+    void SetStatusText(int panel, const QString& text);
+
+protected:
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildControls();
+    void OvcComboBoxEditExit();
+    void Edit1Change();
+    // Asks the voided question when the log holds voided invoices.
+    bool askIncludeVoided();
+    // Shows the model's list in ComboBox1 and chooses its first entry.
+    void showList(const std::string& term);
+    void enableInvoiceButtons(bool enabled);
+    void fillLogBox();
+    void saveRecentLogs() const;
+
+    LogModel m_model;
+    RecentLogs m_recentLogs;
+    PasswordGate m_gate;
+    SalesCharts* m_charts = nullptr;
+    std::optional<LoadedInvoice> m_current;
+    // The date the search dialog is preset with: of the invoice read last.
+    DateTimeValue m_currentDate = 0;
+    bool m_activated = false;
+};
+
+} // namespace bexa

@@ -1,0 +1,14 @@
+#include "platform/gui/HintStyle.h"
+#include "viewer/TViewerForm.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("BexaViewer for BexaWiz 98"));
+    bexa::HintStyle::apply(application, 1000);
+    bexa::TViewerForm form;
+    form.show();
+    return QApplication::exec();
+}

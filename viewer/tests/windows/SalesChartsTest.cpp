@@ -1,0 +1,114 @@
+#include "viewer/SalesCharts.h"
+
+#include "viewer/LogModel.h"
+#include "viewer/tests/FixtureLogs.h"
+
+#include <QApplication>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QImage>
+#include <QLegend>
+#include <QLegendMarker>
+#include <QPieSeries>
+#include <QPieSlice>
+
+namespace bexa {
+namespace {
+
+class SalesChartsTest : public FixtureLogs {
+protected:
+    void SetUp() override
+    {
+        write("main");
+        ASSERT_EQ(model.open("12-1998.bwl").outcome, LogModel::OpenOutcome::Opened);
+    }
+    void fill(const std::vector<std::string>& numbers)
+    {
+        const SalesSummary summary(model.snapshot(), numbers);
+        charts.Fill(summary, "Month of December, 1998", model.firstDate(), model.lastDate());
+    }
+    static QList<qreal> values(const QBarSeries* series)
+    {
+        QList<qreal> result;
+        const QBarSet* set = series->barSets().front();
+        for (int i = 0; i < set->count(); ++i)
+            result << set->at(i);
+        return result;
+    }
+    static QStringList labels(const QPieSeries* series)
+    {
+        QStringList result;
+        for (const QPieSlice* slice : series->slices())
+            result << slice->label() + QLatin1Char('=') + QString::number(slice->value());
+        return result;
+    }
+    static QStringList legend(QChartView* view, QPieSeries* series)
+    {
+        QStringList result;
+        for (const QLegendMarker* marker : view->chart()->legend()->markers(series))
+            result << marker->label();
+        return result;
+    }
+
+    LogModel model;
+    SalesCharts charts;
+};
+
+TEST_F(SalesChartsTest, SeriesAndTitlesHoldTheSummary)
+{
+    model.listAll(false);
+    fill(model.numbers());
+    ASSERT_EQ(charts.Series2()->count(), 1);
+    EXPECT_EQ(values(charts.Series2()), (QList<qreal>{157.5, 50, 13.5, 40}));
+    EXPECT_EQ(charts.DayLabels(), (QStringList{"12/01/98", "11/20/98", "12/20/98", "12/28/98"}));
+    EXPECT_EQ(labels(charts.Series1()), (QStringList{"75=75", "110=110", "36=36", "40=40"}));
+    EXPECT_EQ(legend(charts.Chart2, charts.Series1()), (QStringList{"Widget", "Gadget", "Paint", "Hammer"}));
+    EXPECT_EQ(labels(charts.PieSeries1()), (QStringList{"135=135", "22.5=22.5", "50=50", "13.5=13.5", "40=40"}));
+    EXPECT_EQ(legend(charts.Chart3, charts.PieSeries1()),
+              (QStringList{"Ann Lee: 135", "Bob Roe: 22.5", "Cy Doe: 50", "Dee Fox: 13.5", "Gus Hill: 40"}));
+    EXPECT_EQ(charts.Chart1->chart()->title(),
+              "Invoice Totals $261.00 matching \"Month of December, 1998\" (12/01/1998 to 12/28/1998)");
+    EXPECT_EQ(charts.Chart2->chart()->title(),
+              "Invoice Totals $261.00 matching \"Month of December, 1998\" (Listed by Product)");
+    EXPECT_EQ(charts.Chart3->chart()->title(),
+              "Invoice Totals $261.00 matching \"Month of December, 1998\" (Listed by Customer)");
+}
+
+TEST_F(SalesChartsTest, ADayWithoutSalesIsAGapAndAnotherPassReplacesThePoints)
+{
+    fill({"A-1001"});
+    fill({"A-1002", "A-1007", "A-1008"});
+    EXPECT_EQ(values(charts.Series2()), (QList<qreal>{22.5, 0, 40}));
+    EXPECT_EQ(charts.DayLabels().size(), 3);
+    EXPECT_EQ(charts.DayLabels().front(), "12/01/98");
+    EXPECT_EQ(charts.DayLabels().back(), "12/28/98");
+    EXPECT_EQ(charts.DayLabels()[1].trimmed(), "");
+    EXPECT_EQ(labels(charts.Series1()), (QStringList{"22.5=22.5", "40=40"}));
+}
+
+TEST_F(SalesChartsTest, RendersOffscreen)
+{
+    model.listAll(false);
+    fill(model.numbers());
+    for (QChartView* view : {charts.Chart1, charts.Chart2, charts.Chart3}) {
+        view->resize(640, 480);
+        view->show();
+        QApplication::processEvents();
+        const QImage image = view->grab().toImage();
+        ASSERT_FALSE(image.isNull());
+        // Something besides the background was drawn: the bars are red, the pies coloured.
+        bool coloured = false;
+        for (int y = 0; y < image.height() && !coloured; y += 4) {
+            for (int x = 0; x < image.width() && !coloured; x += 4) {
+                const QColor pixel = image.pixelColor(x, y);
+                coloured = pixel.saturation() > 100;
+            }
+        }
+        EXPECT_TRUE(coloured);
+    }
+}
+
+} // namespace
+} // namespace bexa

@@ -1,0 +1,135 @@
+#include "records/InvoiceAmounts.h"
+#include "report/ReportPrinter.h"
+#include "tests/CupsTestServer.h"
+#include "viewer/FormFilling.h"
+#include "viewer/InvoicePrinting.h"
+#include "viewer/LogModel.h"
+#include "viewer/SalesSummary.h"
+#include "viewer/tests/FixtureLogs.h"
+
+#include <QProcess>
+
+#include <cups/cups.h>
+
+namespace bexa {
+namespace {
+
+QString pdfText(const std::filesystem::path& pdf)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QString::fromStdString(pdf.string()), QStringLiteral("-")});
+    process.waitForFinished(30000);
+    return QString::fromUtf8(process.readAllStandardOutput()).simplified();
+}
+
+class ViewerPrinting : public FixtureLogs {
+protected:
+    void SetUp() override
+    {
+        write("main");
+        ReportPrinter::instance().setResolution(600);
+        ReportPrinter::instance().setPageSize(QPageSize(QPageSize::Letter));
+        ASSERT_EQ(model.open("12-1998.bwl").outcome, LogModel::OpenOutcome::Opened);
+    }
+    QString file(const char* name) const { return QString::fromStdString(folder.file(name).string()); }
+    LogModel model;
+};
+
+TEST_F(ViewerPrinting, FormFillingCarriesTheFiledInvoice)
+{
+    LoadedInvoice invoice = *model.load("A-1007");
+    invoice.lines[0].Description = std::string(75, 'd');
+    InvoiceDocument document;
+    FormFilling::fillReprint(document, invoice);
+    EXPECT_EQ(document.FDocumentMode, dmReprint);
+    EXPECT_EQ(document.FCredit, 10);
+    EXPECT_FALSE(document.FCreditIsAmount);
+    EXPECT_EQ(document.FShipping, 2.5);
+    EXPECT_EQ(document.FCompanyLines,
+              (std::vector<std::string>{"Bexa Shop", "Bexa Shop Ltd", "1 Main Street", "Springfield", "", "", ""}));
+    EXPECT_EQ(document.FLineItems[0].Description, std::string(50, 'd'));
+    EXPECT_EQ(document.FItemCount, 1);
+
+    invoice = *model.load("A-1001");
+    FormFilling::fillReprint(document, invoice);
+    EXPECT_EQ(document.FCredit, 10);
+    EXPECT_TRUE(document.FCreditIsAmount);
+
+    // 79 characters: the overflow file is not read even though it holds the number.
+    invoice = *model.load("A-1002");
+    invoice.record.Notations.pop_back();
+    FormFilling::fillReprint(document, invoice);
+    EXPECT_EQ(document.FNotations.size(), 79u);
+    EXPECT_EQ(document.FShipVia, "Overnight Freig");
+    EXPECT_EQ(FormFilling::reprintCaption(invoice.record), "Bob Roe Invoice...");
+}
+
+TEST_F(ViewerPrinting, ReprintCompletesFullNotationsFromTheOverflowFile)
+{
+    InvoicePrinting::print(*model.load("A-1002"), dFile, file("reprint.prn"));
+    const QString text = pdfText(folder.file("reprint.prn"));
+    EXPECT_TRUE(text.contains(QStringLiteral("A-1002"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Forklift needed for the pallets."))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Overnight Freight Carrier"))) << text.toStdString();
+}
+
+TEST_F(ViewerPrinting, DigestSumsEqualTheLogsTotals)
+{
+    model.listAll(false);
+    const SalesSummary summary(model.snapshot(), model.numbers());
+    InvoicePrinting::printDigest(summary, model, dFile, file("digest.prn"));
+    const QString text = pdfText(folder.file("digest.prn"));
+    for (const char* number : {"A-1001", "A-1002", "A-1005", "A-1006", "A-1007", "A-1008"})
+        EXPECT_TRUE(text.contains(QLatin1String(number))) << number;
+    EXPECT_FALSE(text.contains(QStringLiteral("A-1004"))); // an estimate
+    // Lines, taxes and shipping: 140 + 22.50 + 50 + 13.50 + 2.50 + 40; less the credits.
+    EXPECT_TRUE(text.contains(QStringLiteral("Total SALES on Invoices: $268.50"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("$258.25"))) << text.toStdString();
+}
+
+TEST_F(ViewerPrinting, BatchToPrintFilesWritesOneFilePerInvoice)
+{
+    model.listMatching("NET 30", SearchTerm::LetterCase::Exact, false);
+    std::vector<std::string> statuses;
+    const int printed = InvoicePrinting::printAll(model, {dFile, folder.path()},
+                                                  [&](const std::string& text) { statuses.push_back(text); });
+    EXPECT_EQ(printed, 3);
+    EXPECT_EQ(statuses.back(), "Printing: Gus Hill: Hill Farm");
+    for (const char* number : {"A-1001", "A-1007", "A-1008"})
+        EXPECT_TRUE(pdfText(folder.file(std::string(number) + ".prn")).contains(QLatin1String(number))) << number;
+    EXPECT_EQ(InvoicePrinting::printFileOf("/f", "../x/y"), "/f/.._x_y.prn");
+}
+
+int completedJobs()
+{
+    cups_job_t* jobs = nullptr;
+    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, test::CupsTestServer::pdfQueue, 0,
+                                   CUPS_WHICHJOBS_COMPLETED);
+    cupsFreeJobs(std::max(count, 0), jobs);
+    return std::max(count, 0);
+}
+
+class ViewerBatchCups : public test::CupsServerTest {};
+
+TEST_F(ViewerBatchCups, ThreeListedInvoicesGiveThreeJobs)
+{
+    RecordTestFolder folder;
+    LocaleInfo::setCurrent(LocaleInfo::us());
+    ASSERT_TRUE(writeFixtureLogs(folder.path(), "main"));
+    ReportPrinter::instance().setPrinterName(QString::fromLatin1(test::CupsTestServer::pdfQueue));
+    ReportPrinter::instance().setPageSize(QPageSize(QPageSize::Letter));
+
+    LogModel model;
+    ASSERT_EQ(model.open("12-1998.bwl").outcome, LogModel::OpenOutcome::Opened);
+    model.listMatching("NET 30", SearchTerm::LetterCase::Exact, false);
+    const InvoicePrinting::Destination destination = InvoicePrinting::batchDestination();
+    EXPECT_EQ(destination.kind, dPrinter);
+    const int before = completedJobs();
+    EXPECT_EQ(InvoicePrinting::printAll(model, destination, [](const std::string&) {}), 3);
+    ASSERT_TRUE(cups().waitUntilIdle(test::CupsTestServer::pdfQueue, std::chrono::seconds(30)));
+    EXPECT_EQ(completedJobs() - before, 3);
+    ReportPrinter::instance().setPrinterName({});
+}
+
+} // namespace
+} // namespace bexa
