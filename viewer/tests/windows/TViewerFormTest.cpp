@@ -1,0 +1,152 @@
+#include "viewer/TViewerForm.h"
+
+#include "invoice/TRotate3DLabel.h"
+#include "invoice/TSearchForm.h"
+#include "platform/gui/MessageBoxPort.h"
+#include "viewer/tests/FixtureLogs.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+
+namespace bexa {
+namespace {
+
+class TViewerFormTest : public FixtureLogs {
+protected:
+    void SetUp() override
+    {
+        write("main");
+        MessageBoxPort::setResponderForTesting([this](const MessageBoxPort::Message& message) {
+            messages << message.text;
+            return includeVoided ? QMessageBox::Yes : QMessageBox::No;
+        });
+    }
+    void TearDown() override { MessageBoxPort::setResponderForTesting({}); }
+
+    void open(const QString& name)
+    {
+        form.OvcComboBoxEdit->setEditText(name);
+        form.OvcComboBoxReady();
+    }
+    QStringList listed() const
+    {
+        QStringList numbers;
+        for (int i = 0; i < form.ComboBox1->count(); ++i)
+            numbers << form.ComboBox1->itemText(i);
+        return numbers;
+    }
+    // Answers the search dialog when it shows.
+    void searchFor(const QString& term, bool caseSensitive)
+    {
+        QTimer::singleShot(0, [=] {
+            auto* search = qobject_cast<TSearchForm*>(QApplication::activeModalWidget());
+            ASSERT_NE(search, nullptr);
+            search->Edit1->setText(term);
+            search->CheckBox1->setChecked(caseSensitive);
+            search->Button1->click();
+        });
+        form.btnInvoices->click();
+    }
+
+    QStringList messages;
+    bool includeVoided = false;
+    TViewerForm form;
+};
+
+TEST_F(TViewerFormTest, OpensALogAndListsAllItsInvoices)
+{
+    EXPECT_EQ(form.windowTitle(), TViewerForm::caption);
+    EXPECT_FALSE(form.btnAllInvoices->isEnabled());
+    open(QStringLiteral("12-1998.bwl"));
+    EXPECT_EQ(form.StatusPanel0->text(), "Log: 12-1998.bwl");
+    EXPECT_EQ(form.StatusPanel1->text(), "8 Invoices created between Dec, 01 1998 and Dec, 28 1998");
+    EXPECT_TRUE(form.btnAllInvoices->isEnabled());
+    EXPECT_TRUE(form.btnInvoices->isEnabled());
+    EXPECT_FALSE(form.btnView->isEnabled());
+    EXPECT_EQ(form.OvcComboBoxEdit->itemText(0), "12-1998.bwl");
+
+    form.btnAllInvoices->click();
+    EXPECT_EQ(messages, QStringList{"This log appears to contain voided\ninvoices. Include these also?"});
+    EXPECT_EQ(listed(), (QStringList{"A-1001", "A-1002", "A-1004", "A-1005", "A-1006", "A-1007", "A-1008"}));
+    EXPECT_EQ(form.StatusPanel1->text(), "8 Invoices created between 12/01/1998 and 12/28/1998");
+    ASSERT_TRUE(form.CurrentInvoice());
+    EXPECT_EQ(form.CurrentInvoice()->record.InvoiceNumber, "A-1001");
+    for (QPushButton* button : {form.btnView, form.btnDigest, form.btnPrintAll, form.btnGraphics})
+        EXPECT_TRUE(button->isEnabled());
+    EXPECT_FALSE(form.MergeInvoices1->isEnabled());
+
+    form.ComboBox1->setCurrentIndex(1);
+    form.ComboBox1Change(true);
+    EXPECT_EQ(form.StatusPanel1->text(), "Bob Roe: Beta Supplies");
+    EXPECT_EQ(form.CurrentInvoice()->record.InvoiceNumber, "A-1002");
+}
+
+TEST_F(TViewerFormTest, SearchesWithCaseIgnoredOnBothSides)
+{
+    open(QStringLiteral("12-1998.bwl"));
+    includeVoided = true;
+    searchFor(QStringLiteral("acme"), false);
+    EXPECT_EQ(listed(), (QStringList{"A-1001", "A-1003", "A-1004"}));
+    EXPECT_EQ(form.StatusPanel1->text(), "3 Invoices match ACME");
+
+    messages.clear();
+    searchFor(QStringLiteral("nothing"), true);
+    EXPECT_TRUE(listed().isEmpty());
+    EXPECT_EQ(messages.back(), "Could not locate nothing.");
+    EXPECT_FALSE(form.btnView->isEnabled());
+}
+
+TEST_F(TViewerFormTest, AFileThatIsNoLogLeavesNoLogOpen)
+{
+    open(QStringLiteral("12-1998.bwl"));
+    form.btnAllInvoices->click();
+    std::filesystem::copy_file(folder.file("12-1998.bwl"), folder.file("stock.bwp"));
+    messages.clear();
+    open(QStringLiteral("stock.bwp"));
+    EXPECT_EQ(messages, QStringList{"Cannot access file"});
+    EXPECT_TRUE(listed().isEmpty());
+    for (QPushButton* button : {form.btnAllInvoices, form.btnInvoices, form.btnView, form.btnDigest,
+                                form.btnPrintAll, form.btnGraphics})
+        EXPECT_FALSE(button->isEnabled());
+    EXPECT_FALSE(form.Model().isOpen());
+}
+
+TEST_F(TViewerFormTest, ChartsShowTheChartPages)
+{
+    open(QStringLiteral("12-1998.bwl"));
+    form.btnAllInvoices->click();
+    form.btnGraphicsClick();
+    EXPECT_EQ(messages.back(), "Chart Statistics generated.");
+    for (int page = 0; page < 4; ++page)
+        EXPECT_TRUE(form.PageControl1->isTabVisible(page)) << page;
+    EXPECT_EQ(form.PageControl1->currentIndex(), 0);
+    EXPECT_EQ(listed().size(), 7);
+    form.PageControl1->setCurrentIndex(2);
+    EXPECT_EQ(form.Rotate3DLabel1->Caption(), "BexaChart for BexaWiz 98");
+    open(QStringLiteral("12-1998.bwl"));
+    EXPECT_FALSE(form.PageControl1->isTabVisible(1));
+    EXPECT_EQ(form.Rotate3DLabel1->Caption(), "BexaViewer 98 Plus");
+}
+
+TEST_F(TViewerFormTest, TheFiveMostRecentLogsComeFirst)
+{
+    for (const char* name : {"a.bwl", "b.bwl", "c.bwl", "d.bwl", "e.bwl", "f.bwl"}) {
+        std::filesystem::copy_file(folder.file("12-1998.bwl"), folder.file(name));
+        open(QString::fromLatin1(name));
+    }
+    open(QStringLiteral("c.bwl"));
+    const QStringList expected{"c.bwl", "f.bwl", "e.bwl", "d.bwl", "b.bwl"};
+    for (int i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(form.OvcComboBoxEdit->itemText(i), expected[i]);
+    form.close();
+    EXPECT_EQ(folder.bytes("bviewmru.txt"), "a.bwl\r\nb.bwl\r\nc.bwl\r\nd.bwl\r\ne.bwl\r\nf.bwl\r\n");
+}
+
+} // namespace
+} // namespace bexa
