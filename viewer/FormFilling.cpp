@@ -6,7 +6,6 @@
 #include "viewer/DateText.h"
 #include "viewer/LogQueries.h"
 
-#include <cmath>
 
 namespace bexa::FormFilling {
 
@@ -61,9 +60,8 @@ void fillReprint(InvoiceDocument& document, const LoadedInvoice& invoice)
     document.FTerms = record.Terms;
     document.FInvoiceNumber = record.InvoiceNumber;
     document.FShipVia = record.ShipVia;
-    document.FShipping = record.ShippingCost;
-    document.FCreditIsAmount = record.Credit > 0;
-    document.FCredit = std::fabs(record.Credit);
+    document.FShipping = Money(record.ShippingCost);
+    document.FCredit = Credit::fromStored(record.Credit);
     document.FStatementMessage = record.StatementMessage;
     document.FNotations = record.Notations;
     document.FInvoiceDate = record.InvoiceDate;

@@ -1,7 +1,6 @@
 #include "viewer/SalesSummary.h"
 
 #include "platform/core/Formatting.h"
-#include "records/Real48.h"
 #include "records/StringHelpers.h"
 #include "viewer/DateText.h"
 #include "viewer/LogQueries.h"
@@ -52,7 +51,7 @@ SalesSummary::SalesSummary(const LogSnapshot& snapshot, const std::vector<std::s
     NamedTotals customers(m_customers);
 
     DateTimeValue dayDate = log.read(0).InvoiceDate;
-    long double dayTotal = 0;
+    Money dayTotal;
     int dayCounter = 0;
     log.scan([&](std::size_t, std::span<const std::byte> bytes) {
         if (!numbers.contains(InvoiceRecord::numberOf(bytes)))
@@ -62,10 +61,10 @@ SalesSummary::SalesSummary(const LogSnapshot& snapshot, const std::vector<std::s
             return true;
         if (!SameDay(dayDate, record.InvoiceDate)) {
             ++dayCounter;
-            if (dayTotal > 0)
-                m_bars.push_back({dayCounter, dayTotal, dayLabel(dayDate)});
+            if (dayTotal.isPositive())
+                m_bars.push_back({dayCounter, dayTotal.value(), dayLabel(dayDate)});
             dayDate = record.InvoiceDate;
-            dayTotal = 0;
+            dayTotal = Money();
         }
         TDigestRow row;
         row.InvoiceNumber = record.InvoiceNumber;
@@ -75,19 +74,18 @@ SalesSummary::SalesSummary(const LogSnapshot& snapshot, const std::vector<std::s
         for (const std::size_t index : snapshot.itemIndexesOf(record.InvoiceNumber)) {
             const InvoiceItemRecord item = snapshot.items().read(index);
             ++row.ItemCount;
-            const long double line =
-                Real48::round(((item.Tax2 * 0.01L) + (item.Tax1 * 0.01L + 1)) * (item.Quantity * item.UnitCost));
-            products.add(item.ProductName, static_cast<double>(line));
-            row.Total = Real48::round(row.Total + line);
+            const Money line(((item.Tax2 * 0.01L) + (item.Tax1 * 0.01L + 1)) * (item.Quantity * item.UnitCost));
+            products.add(item.ProductName, static_cast<double>(line.value()));
+            row.Total = row.Total.plusUnrounded(line);
         }
-        dayTotal = Real48::round(dayTotal + row.Total);
-        customers.add(record.SoldTo.Name, static_cast<double>(row.Total));
-        m_grandTotal = Real48::round(m_grandTotal + row.Total);
+        dayTotal = dayTotal.plusUnrounded(row.Total);
+        customers.add(record.SoldTo.Name, static_cast<double>(row.Total.value()));
+        m_grandTotal = m_grandTotal.plusUnrounded(row.Total);
         m_rows.push_back(std::move(row));
         return true;
     });
-    if (!m_rows.empty() && dayTotal > 0)
-        m_bars.push_back({dayCounter + 1, dayTotal, dayLabel(m_rows.back().InvoiceDate)});
+    if (!m_rows.empty() && dayTotal.isPositive())
+        m_bars.push_back({dayCounter + 1, dayTotal.value(), dayLabel(m_rows.back().InvoiceDate)});
 }
 
 std::vector<SalesSummary::NamedTotal> SalesSummary::slices(const std::vector<NamedTotal>& totals)
@@ -102,7 +100,7 @@ std::vector<SalesSummary::NamedTotal> SalesSummary::slices(const std::vector<Nam
 
 std::string SalesSummary::titleStart(const std::string& listTitle) const
 {
-    return "Invoice Totals " + Format::floatToStrF(m_grandTotal, FloatFormat::Currency, 8, 2)
+    return "Invoice Totals " + Format::floatToStrF(m_grandTotal.value(), FloatFormat::Currency, 8, 2)
         + " matching \"" + listTitle + "\"";
 }
 

@@ -2,6 +2,7 @@
 
 #include "invoice/InvoiceDocument.h"
 #include "platform/core/DateTime.h"
+#include "records/Money.h"
 #include "viewer/LogSnapshot.h"
 
 #include <string>
@@ -37,7 +38,7 @@ public:
     const std::vector<DayBar>& bars() const { return m_bars; }
     const std::vector<NamedTotal>& products() const { return m_products; }
     const std::vector<NamedTotal>& customers() const { return m_customers; }
-    long double grandTotal() const { return m_grandTotal; }
+    Money grandTotal() const { return m_grandTotal; }
 
     // Products and customers with sales above 0, in order of first appearance.
     static std::vector<NamedTotal> slices(const std::vector<NamedTotal>& totals);
@@ -56,7 +57,7 @@ private:
     std::vector<DayBar> m_bars;
     std::vector<NamedTotal> m_products;
     std::vector<NamedTotal> m_customers;
-    long double m_grandTotal = 0;
+    Money m_grandTotal;
 };
 
 } // namespace bexa

@@ -1,7 +1,7 @@
 #include "viewer/TViewerForm.h"
 
-#include "invoice/TRotate3DLabel.h"
-#include "invoice/TSearchForm.h"
+#include "widgets/TRotate3DLabel.h"
+#include "widgets/TSearchForm.h"
 #include "platform/core/IoError.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/gui/AnsiText.h"

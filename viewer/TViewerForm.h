@@ -1,6 +1,6 @@
 #pragma once
 
-#include "invoice/PasswordGate.h"
+#include "widgets/PasswordGate.h"
 #include "viewer/LogModel.h"
 #include "viewer/RecentLogs.h"
 

@@ -44,9 +44,9 @@ TEST_F(SalesSummaryTest, OnePassGivesRowsBarsAndSlices)
         EXPECT_EQ(row.ItemCount, expected[i].items) << row.InvoiceNumber;
         EXPECT_EQ(row.CustomerName, expected[i].customer) << row.InvoiceNumber;
         EXPECT_EQ(row.Status, expected[i].status) << row.InvoiceNumber;
-        EXPECT_EQ(row.Total, expected[i].total) << row.InvoiceNumber;
+        EXPECT_EQ(row.Total, Money(expected[i].total)) << row.InvoiceNumber;
     }
-    EXPECT_EQ(summary.grandTotal(), 261);
+    EXPECT_EQ(summary.grandTotal(), Money(261));
     // A day group closes when the date changes; the first group is the log's first day.
     EXPECT_EQ(summary.bars(), (std::vector<Bar>{{1, 157.5L, "12/01/98"}, {2, 50, "11/20/98"}, {3, 13.5L, "12/20/98"},
                                                 {4, 40, "12/28/98"}}));

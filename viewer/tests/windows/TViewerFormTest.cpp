@@ -1,7 +1,7 @@
 #include "viewer/TViewerForm.h"
 
-#include "invoice/TRotate3DLabel.h"
-#include "invoice/TSearchForm.h"
+#include "widgets/TRotate3DLabel.h"
+#include "widgets/TSearchForm.h"
 #include "platform/gui/MessageBoxPort.h"
 #include "viewer/tests/FixtureLogs.h"
 

@@ -42,9 +42,10 @@ TEST_F(ViewerPrinting, FormFillingCarriesTheFiledInvoice)
     InvoiceDocument document;
     FormFilling::fillReprint(document, invoice);
     EXPECT_EQ(document.FDocumentMode, dmReprint);
-    EXPECT_EQ(document.FCredit, 10);
-    EXPECT_FALSE(document.FCreditIsAmount);
-    EXPECT_EQ(document.FShipping, 2.5);
+    // A credit of -10 is ten percent.
+    EXPECT_FALSE(document.FCredit.isAmount());
+    EXPECT_EQ(document.FCredit.against(Money(200)), Money(20));
+    EXPECT_EQ(document.FShipping, Money(2.5));
     EXPECT_EQ(document.FCompanyLines,
               (std::vector<std::string>{"Bexa Shop", "Bexa Shop Ltd", "1 Main Street", "Springfield", "", "", ""}));
     EXPECT_EQ(document.FLineItems[0].Description, std::string(50, 'd'));
@@ -52,8 +53,8 @@ TEST_F(ViewerPrinting, FormFillingCarriesTheFiledInvoice)
 
     invoice = *model.load("A-1001");
     FormFilling::fillReprint(document, invoice);
-    EXPECT_EQ(document.FCredit, 10);
-    EXPECT_TRUE(document.FCreditIsAmount);
+    EXPECT_TRUE(document.FCredit.isAmount());
+    EXPECT_EQ(document.FCredit.against(Money(200)), Money(10));
 
     // 79 characters: the overflow file is not read even though it holds the number.
     invoice = *model.load("A-1002");
