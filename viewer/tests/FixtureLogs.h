@@ -20,12 +20,13 @@ inline bool writeFixtureLogs(const std::filesystem::path& folder, const std::str
     return std::system(command.c_str()) == 0;
 }
 
-// A program folder holding a fixture log written by the independent Python encoder
-// (log_fixture.py), with US conventions (short dates M/d/yy) and the clock on 1999-01-10
-// 12:00.
+// A scratch program folder for fixture logs written by the independent Python encoder
+// (log_fixture.py), with US conventions (short dates M/d/yy) and the clock pinned, on
+// 1999-01-10 12:00 unless a test says otherwise.
 class FixtureLogs : public ::testing::Test {
 protected:
-    FixtureLogs()
+    explicit FixtureLogs(DateTimeValue pinnedNow = DateTime::encodeDate(1999, 1, 10) + 0.5)
+        : now(pinnedNow)
     {
         LocaleInfo locale = LocaleInfo::us();
         locale.shortDateFormat = "M/d/yy";
@@ -36,7 +37,7 @@ protected:
 
     void write(const std::string& fixture) const { ASSERT_TRUE(writeFixtureLogs(folder.path(), fixture)) << fixture; }
 
-    const DateTimeValue now = DateTime::encodeDate(1999, 1, 10) + 0.5;
+    const DateTimeValue now;
     RecordTestFolder folder;
 };
 

@@ -7,6 +7,7 @@
 #include "viewer/DateTimeRec.h"
 #include "viewer/LogQueries.h"
 #include "viewer/LogSearch.h"
+#include "viewer/tests/FixtureLogs.h"
 
 #include <gtest/gtest.h>
 
@@ -16,22 +17,11 @@
 namespace bexa {
 namespace {
 
-class LogQueries : public ::testing::Test {
+class LogQueries : public FixtureLogs {
 protected:
     LogQueries()
+        : FixtureLogs(at(1998, 12, 20, 12))
     {
-        LocaleInfo locale = LocaleInfo::us();
-        locale.shortDateFormat = "M/d/yy";
-        LocaleInfo::setCurrent(locale);
-        Clock::setForTesting(now);
-        std::string pattern = (std::filesystem::temp_directory_path() / "bexa-logs-XXXXXX").string();
-        folder = ::mkdtemp(pattern.data());
-        ProgramFolder::setForTesting(folder);
-    }
-    ~LogQueries() override
-    {
-        Clock::setForTesting(std::nullopt);
-        std::filesystem::remove_all(folder);
     }
 
     static InvoiceRecord invoice(const std::string& number, DateTimeValue date,
@@ -54,8 +44,6 @@ protected:
         return DateTime::encodeDate(year, month, day) + DateTime::encodeTime(hour, minute, second);
     }
 
-    const DateTimeValue now = at(1998, 12, 20, 12);
-    std::filesystem::path folder;
 };
 
 TEST_F(LogQueries, PlainTextOccursInTheRecordsTexts)
@@ -232,7 +220,7 @@ TEST_F(LogQueries, TransferInvoiceCopiesTheInvoiceAndItsItems)
     ItemFile targetItems = OpenItemFile("12-1998.bwi");
     const std::string newNumber = "NEW-" + std::string(30, '9');
 
-    TransferInvoice((folder / "quarterly.bwl").string(), "Q-1", source, targetItems, target, newNumber,
+    TransferInvoice(folder.file("quarterly.bwl").string(), "Q-1", source, targetItems, target, newNumber,
                     sourceItems);
     ASSERT_EQ(target.count(), 1u);
     ASSERT_EQ(targetItems.count(), 3u);
