@@ -1,10 +1,18 @@
 #include "records/InvoiceCalculator.h"
 
+#include "records/Real48.h"
+
 namespace bexa {
 
-void InvoiceCalculator::addLine(long double quantity, long double unitCost, long double tax1,
-                                long double tax2)
+void InvoiceCalculator::addLine(long double typedQuantity, long double typedUnitCost,
+                                long double typedTax1, long double typedTax2)
 {
+    // The figures as the item file holds them, so a printed invoice and the same invoice
+    // read back from its files agree to the cent.
+    const long double quantity = Real48::round(typedQuantity);
+    const long double unitCost = Real48::round(typedUnitCost);
+    const long double tax1 = Real48::round(typedTax1);
+    const long double tax2 = Real48::round(typedTax2);
     if (quantity <= 0)
         return;
     const Money amount(quantity * unitCost);

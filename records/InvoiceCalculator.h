@@ -26,8 +26,9 @@ public:
         bool hasCredit() const { return creditAmount != Money(); }
     };
 
-    // A line with a quantity of 0 or less adds nothing, as it prints nothing. A negative
-    // tax2 is a discount, and the first tax then applies to the discounted amount.
+    // Each figure is first rounded to the 6-byte real an item record stores. A line with a
+    // quantity of 0 or less adds nothing, as it prints nothing. A negative tax2 is a
+    // discount, and the first tax then applies to the discounted amount.
     void addLine(long double quantity, long double unitCost, long double tax1, long double tax2);
 
     // Line amounts without taxes.

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <vector>
 
 namespace bexa {
@@ -84,30 +86,42 @@ TEST(InvoiceCalculator, KeepsTheTaxLinesApart)
     EXPECT_EQ(calculator.tax2Total().value(), -2.0L);
 }
 
+InvoiceRecord logRecord(const std::string& number, double shipping, double credit)
+{
+    InvoiceRecord record;
+    record.InvoiceNumber = number;
+    record.ShippingCost = shipping;
+    record.Credit = credit;
+    return record;
+}
+
+std::vector<InvoiceItemRecord> itemRecords(const std::string& number, const std::vector<Line>& lines)
+{
+    std::vector<InvoiceItemRecord> records;
+    for (const Line& line : lines) {
+        InvoiceItemRecord item;
+        item.InvoiceNumber = number;
+        item.Quantity = line.quantity;
+        item.UnitCost = line.unitCost;
+        item.Tax1 = line.tax1;
+        item.Tax2 = line.tax2;
+        records.push_back(item);
+    }
+    return records;
+}
+
 class InvoiceAmountsFiles : public ::testing::Test {
 protected:
     void addInvoice(const std::string& number, double shipping, double credit,
                     const std::vector<Line>& lines)
     {
-        InvoiceRecord record;
-        record.InvoiceNumber = number;
-        record.ShippingCost = shipping;
-        record.Credit = credit;
-        log.append(record);
+        log.append(logRecord(number, shipping, credit));
         addItems(number, lines);
     }
 
     void addItems(const std::string& number, const std::vector<Line>& lines)
     {
-        for (const Line& line : lines) {
-            InvoiceItemRecord item;
-            item.InvoiceNumber = number;
-            item.Quantity = line.quantity;
-            item.UnitCost = line.unitCost;
-            item.Tax1 = line.tax1;
-            item.Tax2 = line.tax2;
-            items.append(item);
-        }
+        items.append(itemRecords(number, lines));
     }
 
     RecordTestFolder folder;
@@ -153,6 +167,127 @@ TEST_F(InvoiceAmountsFiles, SumsEqualTheOneByOneFigures)
     EXPECT_EQ(SumInvoiceTotals(log, items, rows).value(), totals);
     EXPECT_EQ(SumInvoiceBalances(log, items, rows).value(), balances);
     EXPECT_EQ(SumInvoiceTotals(log, items, {}).value(), 0.0L);
+}
+
+// An invoice as the form holds it before filing: 8-byte prices and taxes, quantities and
+// amounts as typed.
+struct FormInvoice {
+    std::vector<Line> lines;
+    double shipping = 0;
+    double credit = 0;
+};
+
+InvoiceCalculator::Totals printedTotals(const FormInvoice& invoice)
+{
+    InvoiceCalculator calculator;
+    for (const Line& line : invoice.lines)
+        calculator.addLine(line.quantity, line.unitCost, line.tax1, line.tax2);
+    return calculator.finish(Money(invoice.shipping), Credit::fromStored(invoice.credit));
+}
+
+class FiledInvoices : public ::testing::Test {
+protected:
+    struct Filed {
+        Money total;
+        Money due;
+    };
+
+    // The total and balance the viewer and the mailer compute once the invoices are filed.
+    // Each invoice is filed twice, the second time without its credit, where the balance
+    // is the total: so both come from one pass over the files.
+    std::vector<Filed> fileAndReadBack(const std::vector<FormInvoice>& invoices)
+    {
+        LogFile log = OpenLogFile("12-2026.bwl");
+        ItemFile items = OpenItemFile("12-2026.bwi");
+        std::vector<InvoiceRecord> records;
+        std::vector<InvoiceItemRecord> lines;
+        const auto file = [&](const std::string& number, const FormInvoice& invoice, double credit) {
+            records.push_back(logRecord(number, invoice.shipping, credit));
+            std::ranges::copy(itemRecords(number, invoice.lines), std::back_inserter(lines));
+        };
+        std::vector<std::string> numbers;
+        for (std::size_t i = 0; i < invoices.size(); ++i) {
+            numbers.push_back(std::to_string(i));
+            file(numbers.back(), invoices[i], invoices[i].credit);
+            numbers.push_back(std::to_string(i) + " without credit");
+            file(numbers.back(), invoices[i], 0);
+        }
+        log.append(records);
+        items.append(lines);
+        // Read back through the record bytes on disk.
+        const std::vector<Money> balances =
+            InvoiceBalances(OpenLogFile("12-2026.bwl"), OpenItemFile("12-2026.bwi"), numbers);
+        std::vector<Filed> filed;
+        for (std::size_t i = 0; i < balances.size(); i += 2)
+            filed.push_back({balances[i + 1], balances[i]});
+        return filed;
+    }
+
+    RecordTestFolder folder;
+};
+
+TEST_F(FiledInvoices, PrintedTotalsAreTheFiledOnes)
+{
+    // Prices and taxes whose 8-byte and 6-byte values fall on either side of a half cent.
+    const struct {
+        const char* name;
+        FormInvoice invoice;
+        long double total;
+    } cases[] = {
+        {"second tax of 2.5 % on 12 x 8.65", {{{12, 8.65, 0, 2.5}}}, 106.39L},
+        {"first tax of 5 % on 0.70", {{{1, 0.70, 5, 0}}}, 0.73L},
+        {"discount of 2.5 % on 12 x 8.65", {{{12, 8.65, 0, -2.5}}}, 101.21L},
+    };
+    std::vector<FormInvoice> invoices;
+    for (const auto& c : cases)
+        invoices.push_back(c.invoice);
+    const auto filed = fileAndReadBack(invoices);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(filed[i].total.value(), Real48::round(cases[i].total)) << cases[i].name;
+        EXPECT_EQ(printedTotals(cases[i].invoice).total.value(), Real48::round(cases[i].total)) << cases[i].name;
+    }
+}
+
+FormInvoice randomInvoice(std::mt19937& random)
+{
+    const auto pick = [&](auto const& values) { return values[random() % std::size(values)]; };
+    const auto cents = [&](int most) { return static_cast<double>(random() % most + 1) / 100; };
+    static constexpr double Tax1s[] = {0, 0, 5, 6.25, 7, 8.25, 8.875, 15};
+    static constexpr double Tax2s[] = {0, 0, 0, 2.5, 1.5, -10, -12.5, -7.75, -2.5};
+    static constexpr long double Fractions[] = {0, 0, 0, 0.25L, 0.5L, 0.125L, 0.1L, 0.333L};
+    FormInvoice invoice;
+    const int lines = static_cast<int>(random() % 8) + 1;
+    for (int i = 0; i < lines; ++i) {
+        const long double quantity = static_cast<long double>(random() % 20) + pick(Fractions);
+        const double unitCost = random() % 4 == 0 ? cents(100000) / 10 : cents(100000);
+        invoice.lines.push_back({quantity, unitCost, pick(Tax1s), pick(Tax2s)});
+    }
+    if (random() % 2 == 0)
+        invoice.shipping = cents(5000);
+    switch (random() % 3) {
+    case 0: invoice.credit = cents(20000); break;
+    case 1: invoice.credit = -pick(Tax1s); break;
+    default: break;
+    }
+    return invoice;
+}
+
+TEST_F(FiledInvoices, RandomInvoicesPrintWhatIsFiled)
+{
+    std::mt19937 random(20261217);
+    std::vector<FormInvoice> invoices(4000);
+    std::ranges::generate(invoices, [&] { return randomInvoice(random); });
+    const auto filed = fileAndReadBack(invoices);
+    int disagreeing = 0;
+    for (std::size_t i = 0; i < invoices.size(); ++i) {
+        const InvoiceCalculator::Totals printed = printedTotals(invoices[i]);
+        if (printed.total != filed[i].total || printed.due != filed[i].due)
+            ADD_FAILURE() << "invoice " << i << " prints " << printed.total.value() << " due "
+                          << printed.due.value() << ", filed " << filed[i].total.value() << " due "
+                          << filed[i].due.value() << " (" << ++disagreeing << " so far)";
+        if (disagreeing == 5)
+            break;
+    }
 }
 
 TEST(InvoiceAmounts, DateSpan)
