@@ -29,12 +29,7 @@ namespace {
 // A host look-up on its own thread, so a wait can abandon it: the thread keeps the
 // state alive until it finishes and signals doneFd.
 struct HostLookup {
-    HostLookup() : doneFd(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
-    ~HostLookup() { ::close(doneFd); }
-    HostLookup(const HostLookup&) = delete;
-    HostLookup& operator=(const HostLookup&) = delete;
-
-    int doneFd;
+    FileDescriptor doneFd{eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)};
     std::atomic<bool> done{false};
     int error = 0;
     std::optional<in_addr> address;
@@ -60,7 +55,7 @@ void Resolve(const std::shared_ptr<HostLookup>& lookup, const std::string& host)
     }
     lookup->done.store(true, std::memory_order_release);
     const std::uint64_t one = 1;
-    [[maybe_unused]] const auto written = ::write(lookup->doneFd, &one, sizeof one);
+    [[maybe_unused]] const auto written = ::write(lookup->doneFd.get(), &one, sizeof one);
 }
 
 std::string DottedText(in_addr address)
@@ -80,14 +75,13 @@ std::string DottedText(in_addr address)
 TMailBase::TMailBase()
     : m_cancelFd(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
 {
-    if (m_cancelFd < 0)
+    if (!m_cancelFd.isOpen())
         throw ESocketError(WinsockErrorText(errno));
 }
 
 TMailBase::~TMailBase()
 {
     CloseSocket();
-    ::close(m_cancelFd);
     try {
         SaveTranscript();
     } catch (const std::exception&) {
@@ -126,14 +120,14 @@ void TMailBase::Cancel()
 {
     m_canceled = true;
     const std::uint64_t one = 1;
-    [[maybe_unused]] const auto written = ::write(m_cancelFd, &one, sizeof one);
+    [[maybe_unused]] const auto written = ::write(m_cancelFd.get(), &one, sizeof one);
 }
 
 void TMailBase::ClearCancel()
 {
     m_canceled = false;
     std::uint64_t count = 0;
-    [[maybe_unused]] const auto drained = ::read(m_cancelFd, &count, sizeof count);
+    [[maybe_unused]] const auto drained = ::read(m_cancelFd.get(), &count, sizeof count);
 }
 
 void TMailBase::Connect()
@@ -154,10 +148,10 @@ void TMailBase::ResolveHost()
         return;
     }
     auto lookup = std::make_shared<HostLookup>();
-    if (lookup->doneFd < 0)
+    if (!lookup->doneFd.isOpen())
         throw ESocketError(WinsockErrorText(errno));
     std::thread(Resolve, lookup, m_server).detach();
-    const WaitResult result = WaitFor(lookup->doneFd, POLLIN, StartTimeOut());
+    const WaitResult result = WaitFor(lookup->doneFd.get(), POLLIN, StartTimeOut());
     if (result != WaitResult::Ready || !lookup->done.load(std::memory_order_acquire))
         RaiseWaitFailure(result == WaitResult::Ready ? WaitResult::TimedOut : result, false);
     if (lookup->error != 0)
@@ -183,8 +177,8 @@ void TMailBase::ResolveService()
 
 void TMailBase::CreateSocket()
 {
-    m_socket = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (m_socket < 0)
+    m_socket = FileDescriptor(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+    if (!m_socket.isOpen())
         throw ESocketError(WinsockErrorText(errno));
 }
 
@@ -195,17 +189,17 @@ void TMailBase::OpenSocket()
     peer.sin_port = htons(m_port);
     peer.sin_addr = m_address;
     CheckCanceled();
-    if (::connect(m_socket, reinterpret_cast<const sockaddr*>(&peer), sizeof peer) == 0)
+    if (::connect(m_socket.get(), reinterpret_cast<const sockaddr*>(&peer), sizeof peer) == 0)
         return;
     if (errno != EINPROGRESS)
         throw ESocketError(WinsockErrorText(errno));
-    const WaitResult result = WaitFor(m_socket, POLLOUT, StartTimeOut());
+    const WaitResult result = WaitFor(m_socket.get(), POLLOUT, StartTimeOut());
     if (result != WaitResult::Ready)
         RaiseWaitFailure(result, false);
     // A refused connection is reported at once, not left to the time-out.
     int error = 0;
     socklen_t length = sizeof error;
-    if (::getsockopt(m_socket, SOL_SOCKET, SO_ERROR, &error, &length) != 0)
+    if (::getsockopt(m_socket.get(), SOL_SOCKET, SO_ERROR, &error, &length) != 0)
         error = errno;
     if (error != 0)
         throw ESocketError(WinsockErrorText(error));
@@ -213,19 +207,17 @@ void TMailBase::OpenSocket()
 
 int TMailBase::CloseSocket()
 {
-    if (m_socket == -1)
+    if (!m_socket.isOpen())
         return -1;
-    const int result = ::close(m_socket);
-    m_socket = -1;
-    return result;
+    return m_socket.close();
 }
 
 void TMailBase::AbortConnection()
 {
-    if (m_socket == -1)
+    if (!m_socket.isOpen())
         return;
     const linger reset{1, 0};
-    ::setsockopt(m_socket, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+    ::setsockopt(m_socket.get(), SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
     CloseSocket();
 }
 
@@ -240,7 +232,7 @@ TMailBase::WaitResult TMailBase::WaitFor(int fd, short events, const Deadline& d
                                          Cancelable cancelable) const
 {
     const bool honourCancel = cancelable == Cancelable::Yes;
-    std::array<pollfd, 2> fds{{{fd, events, 0}, {m_cancelFd, POLLIN, 0}}};
+    std::array<pollfd, 2> fds{{{fd, events, 0}, {m_cancelFd.get(), POLLIN, 0}}};
     for (;;) {
         if (honourCancel && m_canceled)
             return WaitResult::Canceled;
@@ -282,7 +274,7 @@ void TMailBase::SendBytes(std::string_view data)
     while (!data.empty()) {
         // A send that would complete the message must not follow a cancel.
         CheckCanceled();
-        const ssize_t sent = ::send(m_socket, data.data(), data.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        const ssize_t sent = ::send(m_socket.get(), data.data(), data.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
         if (sent >= 0) {
             // Each line has the whole time-out to go out.
             if (data.substr(0, static_cast<std::size_t>(sent)).find('\n') != std::string_view::npos)
@@ -294,7 +286,7 @@ void TMailBase::SendBytes(std::string_view data)
             continue;
         if (errno != EAGAIN && errno != EWOULDBLOCK)
             throw ESocketError(WinsockErrorText(errno));
-        const WaitResult result = WaitFor(m_socket, POLLOUT, deadline);
+        const WaitResult result = WaitFor(m_socket.get(), POLLOUT, deadline);
         if (result != WaitResult::Ready)
             RaiseWaitFailure(result, true);
     }
@@ -303,7 +295,7 @@ void TMailBase::SendBytes(std::string_view data)
 int TMailBase::UnsentBytes() const
 {
     int unsent = 0;
-    if (::ioctl(m_socket, SIOCOUTQNSD, &unsent) != 0)
+    if (::ioctl(m_socket.get(), SIOCOUTQNSD, &unsent) != 0)
         return 0;
     return unsent;
 }
@@ -312,14 +304,14 @@ void TMailBase::WaitUntilSent()
 {
     // The socket turns writable once nothing is left unsent.
     const int lowWater = 1;
-    ::setsockopt(m_socket, IPPROTO_TCP, TCP_NOTSENT_LOWAT, &lowWater, sizeof lowWater);
+    ::setsockopt(m_socket.get(), IPPROTO_TCP, TCP_NOTSENT_LOWAT, &lowWater, sizeof lowWater);
     constexpr auto kLook = std::chrono::milliseconds(100);
     Deadline deadline = StartTimeOut();
     int unsent = UnsentBytes();
     while (unsent > 0) {
         // Looks at the queue now and then, so the time-out counts from the last progress.
         const auto look = std::chrono::steady_clock::now() + kLook;
-        const WaitResult result = WaitFor(m_socket, POLLOUT, deadline ? std::min(*deadline, look) : look);
+        const WaitResult result = WaitFor(m_socket.get(), POLLOUT, deadline ? std::min(*deadline, look) : look);
         if (result == WaitResult::Ready)
             return;
         if (result == WaitResult::Canceled)
@@ -335,7 +327,7 @@ void TMailBase::WaitUntilSent()
 
 void TMailBase::WaitReadable(const Deadline& deadline, Cancelable cancelable)
 {
-    const WaitResult result = WaitFor(m_socket, POLLIN, deadline, cancelable);
+    const WaitResult result = WaitFor(m_socket.get(), POLLIN, deadline, cancelable);
     if (result != WaitResult::Ready)
         RaiseWaitFailure(result, result == WaitResult::Canceled);
 }
@@ -343,7 +335,7 @@ void TMailBase::WaitReadable(const Deadline& deadline, Cancelable cancelable)
 std::size_t TMailBase::ReceiveBytes(std::span<char> into, const Deadline& deadline, Cancelable cancelable)
 {
     for (;;) {
-        const ssize_t got = ::recv(m_socket, into.data(), into.size(), MSG_DONTWAIT);
+        const ssize_t got = ::recv(m_socket.get(), into.data(), into.size(), MSG_DONTWAIT);
         if (got > 0)
             return static_cast<std::size_t>(got);
         if (got == 0)
@@ -352,7 +344,7 @@ std::size_t TMailBase::ReceiveBytes(std::span<char> into, const Deadline& deadli
             continue;
         if (errno != EAGAIN && errno != EWOULDBLOCK)
             throw ESocketError(WinsockErrorText(errno));
-        const WaitResult result = WaitFor(m_socket, POLLIN, deadline, cancelable);
+        const WaitResult result = WaitFor(m_socket.get(), POLLIN, deadline, cancelable);
         if (result != WaitResult::Ready)
             RaiseWaitFailure(result, result == WaitResult::Canceled);
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/FileDescriptor.h"
+
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -101,8 +103,8 @@ private:
     std::uint16_t m_defaultPort = 0;
     std::string m_serviceName;
 
-    int m_socket = -1;
-    int m_cancelFd = -1;
+    FileDescriptor m_socket;
+    FileDescriptor m_cancelFd;
     std::atomic<bool> m_canceled{false};
     in_addr m_address{};
     std::string m_addressText;
