@@ -3,7 +3,6 @@
 #include "invoice/InvoiceFormats.h"
 #include "invoice/LayoutContext.h"
 #include "invoice/LayoutText.h"
-#include "platform/core/Formatting.h"
 #include "records/InvoiceCalculator.h"
 #include "records/ProductRoutines.h"
 #include "report/TReportWorks.h"
@@ -126,34 +125,36 @@ QString InvoiceItemTable::descriptionText(const TLineItem& item) const
     return LayoutText::text(ExpandFromRecord(*document.FMemoFile, item.ProductID, item.Description));
 }
 
-void InvoiceItemTable::PrintLineItem(int format, const TLineItem& item)
+QStringList InvoiceItemTable::LineCells(int format, const TLineItem& item) const
 {
-    TReportWorks& report = m_context.report;
     const ItemTableKind table = tableOf(format);
-    const std::span<const ItemColumn> columns = columnsOf(table);
-    for (std::size_t c = 0; c < columns.size(); ++c) {
-        const int column = static_cast<int>(c) + 1;
-        switch (columns[c].heading) {
-        case Heading::Qty: report.PrintCell(column, LayoutText::quantity(item.Quantity)); break;
-        case Heading::PartNumber: report.PrintCell(column, LayoutText::text(item.ProductID)); break;
-        case Heading::ProductName: report.PrintCell(column, LayoutText::text(item.ProductName)); break;
-        case Heading::Description: report.PrintCell(column, descriptionText(item)); break;
-        case Heading::UnitCost: report.PrintCell(column, unitCostText(item.UnitCost)); break;
-        case Heading::Discount:
-            report.PrintCell(column, LayoutText::text(Format::floatToStrF(
-                                         discountPercent(item), FloatFormat::Fixed, 15, 0)) +
-                                         QStringLiteral("%"));
-            break;
+    QStringList cells;
+    for (const ItemColumn& column : columnsOf(table)) {
+        switch (column.heading) {
+        case Heading::Qty: cells << LayoutText::quantity(item.Quantity); break;
+        case Heading::PartNumber: cells << LayoutText::text(item.ProductID); break;
+        case Heading::ProductName: cells << LayoutText::text(item.ProductName); break;
+        case Heading::Description: cells << descriptionText(item); break;
+        case Heading::UnitCost: cells << unitCostText(item.UnitCost); break;
+        // With the decimals the percent needs, as a quantity: 12.5%, not 13%.
+        case Heading::Discount: cells << LayoutText::quantity(discountPercent(item)) + QStringLiteral("%"); break;
         case Heading::Total: {
             InvoiceCalculator row;
             row.addLine(item.Quantity, item.UnitCost, item.Tax1, item.Tax2);
-            report.PrintCell(column, LayoutText::amount(rowsTotal(row, table)));
+            cells << LayoutText::amount(rowsTotal(row, table));
             break;
         }
         case Heading::BillTo:
-        case Heading::ShipTo: break;
+        case Heading::ShipTo: cells << QString(); break;
         }
     }
+    return cells;
+}
+
+void InvoiceItemTable::PrintLineItem(const QStringList& cells)
+{
+    for (qsizetype c = 0; c < cells.size(); ++c)
+        m_context.report.PrintCell(static_cast<int>(c) + 1, cells[c]);
 }
 
 } // namespace bexa

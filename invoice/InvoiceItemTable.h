@@ -5,6 +5,7 @@
 #include "records/Money.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace bexa {
 
@@ -19,8 +20,10 @@ public:
 
     // Creates the format's table across the table width and prints its head.
     void PrintItemTableHead(int format);
-    // The cells of one item; the caller ends the row.
-    void PrintLineItem(int format, const TLineItem& item);
+    // The texts of one item's row, by column.
+    QStringList LineCells(int format, const TLineItem& item) const;
+    // Prints a row's cells; the caller ends the row.
+    void PrintLineItem(const QStringList& cells);
 
     // What the rows of a table add up to: the line amounts, in the discount table with
     // the second tax folded in. A row's amount is this sum over that row alone.

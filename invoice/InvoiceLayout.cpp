@@ -13,6 +13,7 @@
 #include "report/TReportWorks.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace bexa {
 
@@ -22,6 +23,8 @@ namespace {
 constexpr float TotalsCaptionInset = 0.85f;
 constexpr float CouponMargin = 0.625f;
 constexpr float CouponNoteMargin = 0.25f;
+// The least room between a caption and the amount or message beside it.
+constexpr float AmountGap = 0.1f;
 
 } // namespace
 
@@ -43,13 +46,47 @@ QString InvoiceLayout::ForwardPageList(int n)
     return list;
 }
 
-int InvoiceLayout::pageCount() const
-{
-    const int m = m_context.options.maxLineItems;
-    return (m_context.itemCount() + m - 1) / m;
-}
+namespace {
+
+// The counting layout draws nothing and leaves the progress window alone, however it ends.
+class CountingPass {
+public:
+    explicit CountingPass(LayoutContext& context)
+        : m_context(context)
+        , m_progress(std::exchange(context.progress, nullptr))
+    {
+        m_context.report.SetCounting(true);
+    }
+    ~CountingPass()
+    {
+        m_context.report.SetCounting(false);
+        m_context.progress = m_progress;
+    }
+    CountingPass(const CountingPass&) = delete;
+    CountingPass& operator=(const CountingPass&) = delete;
+
+private:
+    LayoutContext& m_context;
+    TRWProgress* m_progress;
+};
+
+} // namespace
 
 void InvoiceLayout::RenderInvoice()
+{
+    m_pageCount = 0;
+    m_pageCount = countPages();
+    layOut();
+}
+
+int InvoiceLayout::countPages()
+{
+    const CountingPass counting(m_context);
+    layOut();
+    return m_context.report.PageTotal();
+}
+
+void InvoiceLayout::layOut()
 {
     TReportWorks& report = m_context.report;
     InvoiceDocument& document = m_context.document;
@@ -68,22 +105,27 @@ void InvoiceLayout::RenderInvoice()
     m_carriedTotal = Money();
     const ItemTableKind table = InvoiceFormats.at(static_cast<std::size_t>(format)).table;
     const auto running = [&] { return InvoiceItemTable::rowsTotal(calculator, table); };
+    int rowsOnPage = 0;
+    int lastIndex = 0;
     const int count = m_context.itemCount();
     for (int i = 1; i <= count; ++i) {
         const TLineItem& item = document.FLineItems[static_cast<std::size_t>(i - 1)];
-        if (item.Quantity <= 0) {
-            if (!m_context.stepProgress())
-                break;
-            continue;
-        }
-        m_itemTable.PrintLineItem(format, item);
-        calculator.addLine(item.Quantity, item.UnitCost, item.Tax1, item.Tax2);
-        if (i % m != 0) {
+        if (item.Quantity > 0) {
+            const QStringList cells = m_itemTable.LineCells(format, item);
+            // A row that would reach into the footer starts the next page.
+            const int footerTop = yAtBottomMargin(pageFooter(lastIndex, Money()).start(report.BottomMargin()));
+            if (rowsOnPage > 0 && report.RowBottom(cells) > footerTop) {
+                endPage(lastIndex, running());
+                rowsOnPage = 0;
+            }
+            m_itemTable.PrintLineItem(cells);
+            calculator.addLine(item.Quantity, item.UnitCost, item.Tax1, item.Tax2);
             report.FinishRow();
-        } else {
-            report.EndRow();
-            PrintPageFooter(i, running());
-            report.NewPage();
+            lastIndex = i;
+            if (++rowsOnPage == m) {
+                endPage(i, running());
+                rowsOnPage = 0;
+            }
         }
         if (!m_context.stepProgress())
             break;
@@ -99,9 +141,9 @@ void InvoiceLayout::RenderInvoice()
     const float x = tableWidth - TotalsCaptionInset;
     BottomBlock block = totalsBlock(x, running(), totals);
     float start = block.start(bottom);
-    // Raised into the rows: the totals go on a page of their own, where they fit.
-    if (start > bottom && startsAbove(start, rowsEnd)) {
-        report.NewPage();
+    // The totals never stand over a row: they go on a page of their own.
+    if (rowsOnPage > 0 && yAtBottomMargin(start) < rowsEnd) {
+        endPage(lastIndex, running());
         block = totalsBlock(x, running(), totals);
         start = block.start(bottom);
     }
@@ -113,12 +155,20 @@ void InvoiceLayout::RenderInvoice()
         m_context.progress->Hide();
 }
 
-bool InvoiceLayout::startsAbove(float bottomMargin, int y)
+int InvoiceLayout::yAtBottomMargin(float bottomMargin)
 {
     TReportWorks& report = m_context.report;
+    const float current = report.BottomMargin();
     report.SetBottomMargin(bottomMargin);
-    report.GotoBottom();
-    return report.Cursor().y() < y;
+    const int y = report.MarginBox().bottom();
+    report.SetBottomMargin(current);
+    return y;
+}
+
+void InvoiceLayout::endPage(int itemIndex, Money running)
+{
+    PrintPageFooter(itemIndex, running);
+    m_context.report.NewPage();
 }
 
 BottomBlock InvoiceLayout::totalsBlock(float x, Money linesTotal,
@@ -189,12 +239,12 @@ BottomBlock InvoiceLayout::totalsBlock(float x, Money linesTotal,
     if (!message.empty())
         document.FStatementMessage = message;
     const bool payCoupon = InvoiceFormats.at(static_cast<std::size_t>(options.format)).payCoupon;
-    block.add(0.2f, [this, &report, dueLine = totalLine(dueCaption + QStringLiteral(":"),
-                                                        LayoutText::amount(dueAmount)),
+    block.add(0.2f, [this, &report, x, dueCaption = dueCaption + QStringLiteral(":"),
+                     dueLine = totalLine(dueCaption + QStringLiteral(":"), LayoutText::amount(dueAmount)),
                      payCoupon] {
         report.BoldOn();
         dueLine();
-        printStatement();
+        printStatement(x - report.TextWidth(dueCaption));
         if (payCoupon)
             printScissors();
     });
@@ -214,7 +264,11 @@ void InvoiceLayout::printTotalText(const QString& caption, float x, const QStrin
     report.ClearTabs();
     report.SetTab(jRight, x);
     report.PrintTab(1, caption);
+    // The amount keeps clear of its caption, printed smaller where it would not.
+    const float leftMargin = report.LeftMargin();
+    report.SetLeftMargin(leftMargin + x + AmountGap);
     report.PrintRight(amount);
+    report.SetLeftMargin(leftMargin);
 }
 
 void InvoiceLayout::printPrintedOnAndPage(const QString& pageText)
@@ -229,44 +283,54 @@ void InvoiceLayout::printPrintedOnAndPage(const QString& pageText)
 void InvoiceLayout::PrintPageFooter(int itemIndex, Money running)
 {
     TReportWorks& report = m_context.report;
-    const int pages = pageCount();
+    const BottomBlock footer = pageFooter(itemIndex, running);
+    footer.print(report, footer.start(report.BottomMargin()));
+    m_carriedTotal = running;
+}
+
+BottomBlock InvoiceLayout::pageFooter(int itemIndex, Money running)
+{
+    TReportWorks& report = m_context.report;
     const int page = report.PageNum();
+    const QString pageText = LayoutText::pageOf(page, std::max(m_pageCount, page));
     const FontSpec footerFont = m_context.RWSystem1.Font();
+    const Money carried = m_carriedTotal;
     BottomBlock footer;
     footer.add(0.25f, [&report] { report.HorzLine(); });
-    footer.add(0.1f, [&] {
-        printPrintedOnAndPage(page < pages ? LayoutText::pageOf(page, pages)
-                                           : QStringLiteral("Page ") + LayoutText::integer(page));
-    });
-    footer.add(0.2f, [&] {
+    footer.add(0.1f, [this, pageText] { printPrintedOnAndPage(pageText); });
+    footer.add(0.2f, [&report, footerFont] {
         report.HorzLine();
         report.SetFontNameSize(footerFont.name, footerFont.size);
     });
     if (page > 1) {
-        footer.add(0.2f, [&] {
+        footer.add(0.2f, [&report, page, carried] {
             report.SetFontStyle(0);
             report.PrintRight(QStringLiteral("Forward (") + ForwardPageList(page) + QStringLiteral("):  ") +
-                              LayoutText::amount(m_carriedTotal));
+                              LayoutText::amount(carried));
         });
-        footer.add(0.25f, [&] {
+        footer.add(0.25f, [&report, page, running, carried] {
             report.PrintRight(QStringLiteral("Total (Page ") + LayoutText::integer(page) +
-                              QStringLiteral("):  ") + LayoutText::amount(running - m_carriedTotal));
+                              QStringLiteral("):  ") + LayoutText::amount(running - carried));
         });
     }
-    footer.add(0.35f, [&] {
+    footer.add(0.35f, [this, &report, footerFont, itemIndex, running] {
         report.SetFontStyle(footerFont.style);
         report.PrintRight(m_context.translated("Subtotal", "Subtotal") + QStringLiteral(" (") +
                           LayoutText::integer(itemIndex) + QStringLiteral(" Items):  ") +
                           LayoutText::amount(running));
     });
-    footer.print(report, footer.start(report.BottomMargin()));
-    m_carriedTotal = running;
+    return footer;
 }
 
-void InvoiceLayout::printStatement()
+void InvoiceLayout::printStatement(float captionLeft)
 {
+    TReportWorks& report = m_context.report;
+    // The message keeps clear of the caption of the total, printed smaller where it would not.
+    const float rightMargin = report.RightMargin();
+    report.SetRightMargin(m_context.PrintableWidth() - report.LeftMargin() - captionLeft + AmountGap);
     m_context.RWStatement.SetTabPosition(0);
     m_context.PrintSectionText(m_context.RWStatement, "Statement", m_context.document.FStatementMessage);
+    report.SetRightMargin(rightMargin);
 }
 
 void InvoiceLayout::printScissors()

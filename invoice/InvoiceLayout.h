@@ -1,19 +1,20 @@
 #pragma once
 
+#include "invoice/BottomBlock.h"
 #include "records/InvoiceCalculator.h"
 
 #include <QString>
 
 namespace bexa {
 
-class BottomBlock;
 class InvoiceItemTable;
 class InvoicePageHead;
 class LayoutContext;
 
-// An invoice in one of the eight invoice formats: page heads, the item rows paged by
-// MaxLineItems with a footer of carried totals on every full page, then the totals, the
-// statement message and, in I-5 and I-6, the pay coupon. The amounts come from
+// An invoice in one of the eight invoice formats: page heads, the item rows paged by the
+// space above the footer and at most MaxLineItems to a page, with a footer of carried
+// totals on every full page, then the totals, the statement message and, in I-5 and
+// I-6, the pay coupon. The amounts come from
 // InvoiceCalculator, so the printed total is the one the viewer and mailer compute.
 class InvoiceLayout {
 public:
@@ -28,14 +29,20 @@ public:
     void PrintTotalLine(const QString& caption, float x, Money amount);
 
 private:
-    int pageCount() const;
+    // Lays the document out once to the report's destination.
+    void layOut();
+    // Lays the document out without output; the pages it takes.
+    int countPages();
+    // The footer of the page with the rows up to item index, and the next page.
+    void endPage(int itemIndex, Money running);
+    BottomBlock pageFooter(int itemIndex, Money running);
+    // The page position of the bottom margin at the given inches.
+    int yAtBottomMargin(float bottomMargin);
     void printPrintedOnAndPage(const QString& pageText);
     // The totals, the statement message and, in I-5 and I-6, the pay coupon.
     BottomBlock totalsBlock(float x, Money linesTotal, const InvoiceCalculator::Totals& totals);
-    // Whether a block starting at this bottom margin begins above the page position y.
-    bool startsAbove(float bottomMargin, int y);
     void printTotalText(const QString& caption, float x, const QString& amount);
-    void printStatement();
+    void printStatement(float captionLeft);
     void printScissors();
     void addPayCoupon(BottomBlock& block);
 
@@ -44,6 +51,8 @@ private:
     InvoiceItemTable& m_itemTable;
     Money m_carriedTotal;
     Money m_totalDue;
+    // The pages of the document, once counted; 0 while counting.
+    int m_pageCount = 0;
 };
 
 } // namespace bexa

@@ -235,7 +235,8 @@ void InvoicePageHead::PrintNotations(InvoiceTextItem& item, std::string_view sec
 {
     TReportWorks& report = m_context.report;
     report.NewLine();
-    if (text.find('&') == std::string::npos) {
+    // A plain text may hold "&" ("Smith & Sons"); only title=value parts make a table.
+    if (text.find('&') == std::string::npos || text.find('=') == std::string::npos) {
         item.Tag = 2;
         m_context.PrintSectionText(item, section, text);
         return;

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QPainter>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -232,20 +233,57 @@ void TReportWorks::SetPageWidth(int value)
 
 // ---- fonts ----
 
+DeviceFont TReportWorks::deviceFont(const FontSpec& spec) const
+{
+    DeviceFont font = DeviceFont::fromFont(spec, 0);
+    // The preview draws the printed font scaled by the zoom, however small.
+    font.pixelHeight = m_job ? MulDiv(spec.size, m_printerDpiY, 72) : -ZoomScale(spec.height());
+    return font;
+}
+
 void TReportWorks::ApplyReportFont()
 {
     if (!Running)
         return;
-    DeviceFont font = DeviceFont::fromFont(m_reportFont, 0);
-    if (m_job) {
-        font.pixelHeight = MulDiv(m_reportFont.size, m_printerDpiY, 72);
-    } else {
-        const int height = ZoomScale(m_reportFont.height());
-        font.pixelHeight = -height;
-        if (-MulDiv(height, 72, ScreenPixelsPerInch) < 8)
-            font.name = QStringLiteral("Small Fonts");
-    }
+    ReportCanvas->setFont(deviceFont(m_reportFont));
+}
+
+int TReportWorks::textWidth(const DeviceFont& font, const QString& s) const
+{
+    const DeviceFont current = ReportCanvas->font();
     ReportCanvas->setFont(font);
+    const int width = ReportCanvas->textWidth(s);
+    ReportCanvas->setFont(current);
+    return width;
+}
+
+DeviceFont TReportWorks::fittingFont(const QString& s, int width) const
+{
+    FontSpec spec = m_reportFont;
+    DeviceFont font = deviceFont(spec);
+    while (spec.size > 1 && textWidth(font, s) > width) {
+        --spec.size;
+        font = deviceFont(spec);
+    }
+    return font;
+}
+
+void TReportWorks::printIn(const DeviceFont& font, const QString& s)
+{
+    Canvas& canvas = *ReportCanvas;
+    const DeviceFont current = canvas.font();
+    const BrushSpec saved = canvas.brush();
+    if (m_textStyle == tsTransparent) {
+        BrushSpec clear = saved;
+        clear.clear = true;
+        canvas.setBrush(clear);
+    }
+    canvas.setFont(font);
+    guarded([&] { canvas.textOut(QPoint(m_x, m_y), s); });
+    canvas.setFont(current);
+    canvas.setBrush(saved);
+    m_x = canvas.penPos().x();
+    m_y = canvas.penPos().y();
 }
 
 void TReportWorks::SetReportFont(const FontSpec& font)
@@ -382,17 +420,8 @@ void TReportWorks::PrintText(const QString& s)
 {
     if (!PageVisible())
         return;
-    Canvas& canvas = *ReportCanvas;
-    const BrushSpec saved = canvas.brush();
-    if (m_textStyle == tsTransparent) {
-        BrushSpec clear = saved;
-        clear.clear = true;
-        canvas.setBrush(clear);
-    }
-    guarded([&] { canvas.textOut(QPoint(m_x, m_y), s); });
-    canvas.setBrush(saved);
-    m_x = canvas.penPos().x();
-    m_y = canvas.penPos().y();
+    // A text that would run past the right margin is fitted into the space left.
+    printIn(fittingFont(s, m_right - m_x), s);
 }
 
 void TReportWorks::PrintJustified(TJustify justify, const QString& s)
@@ -407,14 +436,23 @@ void TReportWorks::PrintJustified(TJustify justify, const QString& s)
 
 void TReportWorks::PrintCenter(const QString& s)
 {
-    moveCursor(m_left + (m_right - m_left - textWidth(s)) / 2, m_y);
-    PrintText(s);
+    const DeviceFont font = fittingFont(s, m_right - m_left);
+    moveCursor(m_left + (m_right - m_left - textWidth(font, s)) / 2, m_y);
+    if (PageVisible())
+        printIn(font, s);
 }
 
 void TReportWorks::PrintRight(const QString& s)
 {
-    moveCursor(m_right - textWidth(s), m_y);
-    PrintText(s);
+    const DeviceFont font = fittingFont(s, m_right - m_left);
+    moveCursor(m_right - textWidth(font, s), m_y);
+    if (PageVisible())
+        printIn(font, s);
+}
+
+float TReportWorks::TextWidth(const QString& s) const
+{
+    return static_cast<float>(textWidth(s)) / m_ppuX;
 }
 
 // ---- tab stops ----
@@ -560,37 +598,82 @@ void TReportWorks::PrintHeaderRow()
     startRow(m_rowBottom);
 }
 
-void TReportWorks::PrintCell(int n, const QString& s)
+TReportWorks::CellText TReportWorks::cellText(const ATable& column, const QString& s) const
 {
-    if (!PageVisible() || n < 1 || n > static_cast<int>(m_columns.size()) || s.isEmpty())
-        return;
-    const ATable& column = m_columns[static_cast<std::size_t>(n - 1)];
-    const long double devicePixelsPerInch = static_cast<long double>(m_ppuX) * unitsPerInch(m_units);
-    m_y = m_rowTextTop;
     // Broken at the column's inner width at screen resolution, whatever the destination
     // and zoom, so every destination breaks a cell the same way.
+    const long double devicePixelsPerInch = static_cast<long double>(m_ppuX) * unitsPerInch(m_units);
     const int wrapWidth =
-        roundHalfEven((column.Width - m_cellMarginX) / devicePixelsPerInch * ScreenPixelsPerInch);
-    const DeviceFont screenFont = DeviceFont::fromFont(m_reportFont, -m_reportFont.height());
+        roundHalfEven((column.Width - 2 * m_cellMarginX) / devicePixelsPerInch * ScreenPixelsPerInch);
     const TextMetrics& screen = output().screenMetrics();
-    const QStringList lines =
-        WordWrapper::wrap(s, wrapWidth, [&](QStringView text) { return screen.width(screenFont, text); });
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QString& line = lines[i];
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    const QStringList words = s.split(blanks, Qt::SkipEmptyParts);
+    FontSpec spec = m_reportFont;
+    const auto screenFont = [&] { return DeviceFont::fromFont(spec, -spec.height()); };
+    const auto fits = [&] {
+        const DeviceFont font = screenFont();
+        return std::all_of(words.begin(), words.end(),
+                           [&](const QString& word) { return screen.width(font, word) <= wrapWidth; });
+    };
+    // A number or a word is never broken: the cell prints smaller until it fits.
+    while (spec.size > 1 && !fits())
+        --spec.size;
+    const DeviceFont measured = screenFont();
+    return CellText{deviceFont(spec), WordWrapper::wrap(s, wrapWidth, [&](QStringView text) {
+                        return screen.width(measured, text);
+                    })};
+}
+
+int TReportWorks::cellBottom(const CellText& cell) const
+{
+    const DeviceFont current = ReportCanvas->font();
+    ReportCanvas->setFont(cell.font);
+    const int height = textHeight();
+    const int lines = CellWrap ? static_cast<int>(cell.lines.size()) : 1;
+    ReportCanvas->setFont(current);
+    return m_rowTextTop + (lines - 1) * AddPercent(height, 10) + height + m_cellMarginY;
+}
+
+int TReportWorks::RowBottom(const QStringList& cells) const
+{
+    int bottom = m_rowBottom;
+    for (qsizetype c = 0; c < cells.size() && c < static_cast<qsizetype>(m_columns.size()); ++c) {
+        if (!cells[c].isEmpty())
+            bottom = std::max(bottom, cellBottom(cellText(m_columns[static_cast<std::size_t>(c)], cells[c])));
+    }
+    return bottom;
+}
+
+void TReportWorks::PrintCell(int n, const QString& s)
+{
+    if (!Running || n < 1 || n > static_cast<int>(m_columns.size()) || s.isEmpty())
+        return;
+    const ATable& column = m_columns[static_cast<std::size_t>(n - 1)];
+    const CellText cell = cellText(column, s);
+    // Measured on every page, drawn on the visible ones: later rows and pages stand
+    // where they print whichever page is shown.
+    const bool visible = PageVisible();
+    const DeviceFont current = ReportCanvas->font();
+    ReportCanvas->setFont(cell.font);
+    m_y = m_rowTextTop;
+    for (qsizetype i = 0; i < cell.lines.size(); ++i) {
+        const QString& line = cell.lines[i];
         int x = column.Left + m_cellMarginX;
         if (column.Justify == jRight)
             x = column.Left + column.Width - textWidth(line) - m_cellMarginX;
         else if (column.Justify == jCenter)
             x = column.Left + (column.Width - textWidth(line)) / 2;
         m_x = x;
-        guarded([&] { ReportCanvas->textOut(QPoint(m_x, m_y), line); });
+        if (visible)
+            guarded([&] { ReportCanvas->textOut(QPoint(m_x, m_y), line); });
         m_rowHasText = true;
         if (!CellWrap)
-            return;
-        if (i + 1 < lines.size())
+            break;
+        if (i + 1 < cell.lines.size())
             CellNewLine();
         m_rowBottom = std::max(m_rowBottom, m_y + textHeight() + m_cellMarginY);
     }
+    ReportCanvas->setFont(current);
 }
 
 void TReportWorks::CellNewLine()
@@ -750,11 +833,28 @@ void TReportWorks::startVisibleSheet()
 
 void TReportWorks::reportPageStarted()
 {
-    if (!m_progress)
+    if (!m_progress || m_counting)
         return;
     m_progress->pageStarted(m_pageNum);
     if (m_progress->aborted())
         Running = false;
+}
+
+void TReportWorks::beginOutput()
+{
+    if (m_job) {
+        guarded([&] { m_job->beginJob(m_title); });
+        startVisibleSheet();
+        return;
+    }
+    guarded([&] {
+        m_preview->beginJob(m_title);
+        PenSpec pen;
+        pen.color = m_pageBorder ? Qt::black : Qt::white;
+        ReportCanvas->setPen(pen);
+        ReportCanvas->rectangle(QPoint(0, 0), QPoint(m_pageWidth, m_pageHeight));
+    });
+    ResetPen();
 }
 
 void TReportWorks::BeginReport()
@@ -767,7 +867,7 @@ void TReportWorks::BeginReport()
     Running = true;
     m_inReport = true;
     m_errorShown = false;
-    if (m_progress)
+    if (m_progress && !m_counting)
         m_progress->reportStarted();
     if (m_destination != dPreview)
         m_job = m_factory->create(m_destination, printFilePath());
@@ -783,19 +883,8 @@ void TReportWorks::BeginReport()
     ResetBrush();
     m_lineCounter = 0;
     m_pageNum = 1;
-    if (m_job) {
-        guarded([&] { m_job->beginJob(m_title); });
-        startVisibleSheet();
-    } else {
-        guarded([&] {
-            m_preview->beginJob(m_title);
-            PenSpec pen;
-            pen.color = m_pageBorder ? Qt::black : Qt::white;
-            ReportCanvas->setPen(pen);
-            ReportCanvas->rectangle(QPoint(0, 0), QPoint(m_pageWidth, m_pageHeight));
-        });
-        ResetPen();
-    }
+    if (!m_counting)
+        beginOutput();
     ApplyReportFont();
     reportPageStarted();
     emit OnFirstPage();
@@ -816,7 +905,7 @@ void TReportWorks::NewPage()
 void TReportWorks::EndReport()
 {
     m_pageTotal = m_pageNum;
-    if (m_inReport) {
+    if (m_inReport && !m_counting) {
         ReportOutput& current = output();
         if (Running)
             guarded([&] { current.endJob(); });
@@ -840,7 +929,7 @@ void TReportWorks::abortReport()
 
 bool TReportWorks::PageVisible() const
 {
-    if (!Running)
+    if (!Running || m_counting)
         return false;
     if (!m_job)
         return m_pageNum == m_currentPage;
@@ -908,6 +997,9 @@ void TReportWorks::showMessage(const QString& text)
 
 void TReportWorks::ShowError(const std::exception& error)
 {
+    // The layout that prints reports it again.
+    if (m_counting)
+        return;
     // One failing printer would otherwise raise a box for every call of the report.
     if (m_inReport) {
         if (m_errorShown)

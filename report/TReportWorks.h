@@ -10,6 +10,7 @@
 
 #include <QImage>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <cstdint>
@@ -113,6 +114,8 @@ public:
     void PrintJustified(TJustify justify, const QString& s);
     void PrintCenter(const QString& s);
     void PrintRight(const QString& s);
+    // The width of s in the report font, in Units.
+    float TextWidth(const QString& s) const;
 
     // Tab stops.
     void ClearTabs();
@@ -133,6 +136,9 @@ public:
     void SetColumnJustify(int n, TJustify justify);
     void BeginTable();
     void PrintCell(int n, const QString& s);
+    // Where a row of these cells (columns 1, 2, ... in order) would end if printed now:
+    // layouts that page by the space left ask before they print it.
+    int RowBottom(const QStringList& cells) const;
     void FinishRow();
     void EndRow();
     const std::vector<ATable>& Columns() const { return m_columns; }
@@ -157,6 +163,11 @@ public:
     void NewPage();
     void EndReport();
     bool PageVisible() const;
+
+    // Lays the document out without output: nothing reaches the device or the preview and
+    // the progress window is left alone; PageTotal then tells how many pages it takes.
+    bool Counting() const { return m_counting; }
+    void SetCounting(bool value) { m_counting = value; }
 
     // Preview.
     void NextPage();
@@ -202,6 +213,13 @@ private:
     ReportOutput& output() const;
     void MeasurePage();
     void ApplyReportFont();
+    // The canvas font of a report font at the destination's resolution.
+    DeviceFont deviceFont(const FontSpec& font) const;
+    int textWidth(const DeviceFont& font, const QString& s) const;
+    // The report font, or the largest smaller size of it in which s is at most width wide.
+    DeviceFont fittingFont(const QString& s, int width) const;
+    // Draws s at the cursor in the given font and leaves the cursor after it.
+    void printIn(const DeviceFont& font, const QString& s);
     void reMeasure();
     int resolutionX() const;
     int resolutionY() const;
@@ -213,7 +231,18 @@ private:
     int textHeight() const;
     void showMessage(const QString& text);
     void startVisibleSheet();
+    // Opens the job, or clears the preview's page.
+    void beginOutput();
     void reportPageStarted();
+
+    // A cell's text as it prints: in the report font, or smaller where one of its words
+    // would not fit the column, broken into lines within the column's inner width.
+    struct CellText {
+        DeviceFont font;
+        QStringList lines;
+    };
+    CellText cellText(const ATable& column, const QString& s) const;
+    int cellBottom(const CellText& cell) const;
 
     void CellNewLine();
     void PrintHeaderRow();
@@ -285,6 +314,7 @@ private:
     ReportProgressSink* m_progress = nullptr;
     std::function<void(const QString&)> m_messageHandler;
     bool m_inReport = false;
+    bool m_counting = false;
     bool m_errorShown = false;
 };
 

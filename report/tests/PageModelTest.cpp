@@ -234,13 +234,14 @@ TEST_F(PageModelTest, BoldOffClearsEveryStyle)
     EXPECT_EQ(report.ReportFont().style, 0u);
 }
 
-TEST_F(PageModelTest, HalfZoomHalvesThePageAndUsesSmallFonts)
+TEST_F(PageModelTest, HalfZoomHalvesThePageAndItsFonts)
 {
     report.SetZoomPercent(50);
     report.BeginReport();
     EXPECT_EQ(QSize(report.PageWidth(), report.PageHeight()), QSize(408, 528));
     EXPECT_EQ(factory->preview.pageSize(), QSize(408, 528));
-    EXPECT_EQ(previewCanvas().font().name, QStringLiteral("Small Fonts"));
+    // The printed font, scaled: no substitute font at small sizes.
+    EXPECT_EQ(previewCanvas().font().name, report.ReportFont().name);
     EXPECT_EQ(previewCanvas().font().pixelHeight, 7);
     EXPECT_EQ(report.MarginBox().topLeft(), QPoint(48, 48));
     report.EndReport();

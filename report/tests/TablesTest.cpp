@@ -194,19 +194,27 @@ TEST_F(TablesTest, HeaderRowClearsTheStyleSetBefore)
     EXPECT_EQ(report.ReportFont().style, 0u);
 }
 
-TEST_F(TablesTest, FilteredPageRowsKeepOneLineHeight)
+TEST_F(TablesTest, FilteredPageRowsTakeTheirPrintedHeight)
 {
-    report.EndReport();
-    report.SetCurrentPage(1);
-    report.BeginReport();
-    report.NewPage();
-    report.TableHeader = false;
-    report.CreateTable(3);
-    report.BeginTable();
-    report.PrintCell(1, QStringLiteral("a long text that would wrap over several lines in its column"));
-    report.FinishRow();
-    EXPECT_EQ(report.Cursor().y(), 96 + 3 + 19 + 3 + 3);
-    EXPECT_TRUE(previewCanvas().calls().empty() || previewCanvas().callsOf(DrawCall::Text).empty());
+    // Later rows and pages stand where they print, whichever page is shown.
+    const auto rowEndOnPage = [&](int page) {
+        report.EndReport();
+        report.SetCurrentPage(1);
+        report.BeginReport();
+        for (int p = 1; p < page; ++p)
+            report.NewPage();
+        report.TableHeader = false;
+        report.CreateTable(3);
+        report.BeginTable();
+        report.PrintCell(1, QStringLiteral("a long text that would wrap over several lines in its column"));
+        report.FinishRow();
+        return report.Cursor().y();
+    };
+    const int shown = rowEndOnPage(1);
+    EXPECT_GT(shown, 96 + 3 + 19 + 3 + 3);
+    previewCanvas().clear();
+    EXPECT_EQ(rowEndOnPage(2), shown);
+    EXPECT_TRUE(previewCanvas().callsOf(DrawCall::Text).empty());
 }
 
 TEST_F(TablesTest, NothingIsDrawnAfterAbort)

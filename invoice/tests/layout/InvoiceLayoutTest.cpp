@@ -96,49 +96,6 @@ InvoiceDocument digest(std::vector<TDigestRow> rows, bool withLog = true)
     return document;
 }
 
-struct Box {
-    QString word;
-    double xMin, yMin, xMax, yMax;
-};
-
-// Words that stand off the paper or on one another, page by page, from pdftotext -bbox.
-QStringList misplacedWords(const QString& bbox)
-{
-    static const QRegularExpression pagePattern(R"x(<page width="([\d.]+)" height="([\d.]+)">)x");
-    static const QRegularExpression wordPattern(
-        R"x(<word xMin="([\d.-]+)" yMin="([\d.-]+)" xMax="([\d.-]+)" yMax="([\d.-]+)">([^<]*)</word>)x");
-    // Glyph boxes of neighbouring lines touch; a real overlap is larger.
-    constexpr double Slack = 1.0;
-    QStringList misplaced;
-    const QStringList pages = bbox.split(QStringLiteral("</page>"));
-    for (int p = 0; p < pages.size(); ++p) {
-        const auto page = pagePattern.match(pages[p]);
-        if (!page.hasMatch())
-            continue;
-        const double width = page.captured(1).toDouble();
-        const double height = page.captured(2).toDouble();
-        std::vector<Box> words;
-        for (auto it = wordPattern.globalMatch(pages[p]); it.hasNext();) {
-            const auto m = it.next();
-            words.push_back({m.captured(5), m.captured(1).toDouble(), m.captured(2).toDouble(),
-                             m.captured(3).toDouble(), m.captured(4).toDouble()});
-        }
-        const QString where = QStringLiteral(" on page ") + QString::number(p + 1);
-        for (std::size_t a = 0; a < words.size(); ++a) {
-            const Box& w = words[a];
-            if (w.xMin < 0 || w.yMin < 0 || w.xMax > width || w.yMax > height)
-                misplaced << w.word + QStringLiteral(" off the paper") + where;
-            for (std::size_t b = a + 1; b < words.size(); ++b) {
-                const Box& v = words[b];
-                if (w.xMin + Slack < v.xMax && v.xMin + Slack < w.xMax && w.yMin + Slack < v.yMax &&
-                    v.yMin + Slack < w.yMax)
-                    misplaced << w.word + QStringLiteral(" over ") + v.word + where;
-            }
-        }
-    }
-    return misplaced;
-}
-
 class InvoiceLayoutTest : public InvoicePrintFixture {
 protected:
     void SetUp() override
@@ -167,9 +124,7 @@ protected:
             EXPECT_TRUE(pattern.match(where).hasMatch())
                 << "missing " << expected.pattern.toStdString() << " in\n" << where.toStdString();
         }
-        const QString bbox = run(QStringLiteral("pdftotext"),
-                                 {QStringLiteral("-bbox"), QString::fromStdString(pdf.string()), QStringLiteral("-")});
-        const QStringList misplaced = misplacedWords(bbox);
+        const QStringList misplaced = misplacedWords(pdf);
         EXPECT_TRUE(misplaced.isEmpty()) << misplaced.join(QLatin1Char('\n')).toStdString();
         for (const QString& absent : printCase.absent)
             EXPECT_FALSE(QRegularExpression(absent).match(all).hasMatch())
@@ -261,44 +216,44 @@ std::vector<PrintCase> printCases()
              },
          .present = {any(R"(Estimate:\s+\$21\.40)"), any("ROUGH ESTIMATE NUMBER: 1001")},
          .absent = {"Total Due"}},
-        {.name = "ten items on ten-item pages",
-         .settings = [](IniFile& ini) { ini.writeInteger("InvoiceFormat", "MaxLineItems", 10); },
-         .document = [] { return InvoicePrintFixture::invoice(itemsCosting1To(10)); },
+        {.name = "five items on five-item pages",
+         .settings = [](IniFile& ini) { ini.writeInteger("InvoiceFormat", "MaxLineItems", 5); },
+         .document = [] { return InvoicePrintFixture::invoice(itemsCosting1To(5)); },
          .pages = 2,
-         .present = {onPage(0, R"(Printed on Dec 17, 2026)"), onPage(0, R"(Page 1\n)"),
-                     onPage(0, R"(Subtotal \(10 Items\):\s+\$55\.00)"), onPage(1, R"(Page\s+2 of\s+2)"),
-                     onPage(1, R"(SubTotal \(10 Items\):\s+\$55\.00)"), onPage(1, R"(Total Due:\s+\$55\.00)"),
+         .present = {onPage(0, R"(Printed on Dec 17, 2026)"), onPage(0, R"(Page\s+1 of\s+2)"),
+                     onPage(0, R"(Subtotal \(5 Items\):\s+\$15\.00)"), onPage(1, R"(Page\s+2 of\s+2)"),
+                     onPage(1, R"(SubTotal \(5 Items\):\s+\$15\.00)"), onPage(1, R"(Total Due:\s+\$15\.00)"),
                      onPage(1, "Bill To")},
-         .absent = {"Page\\s+1 of", "Forward"}},
-        {.name = "twenty-one items on ten-item pages",
-         .settings = [](IniFile& ini) { ini.writeInteger("InvoiceFormat", "MaxLineItems", 10); },
-         .document = [] { return InvoicePrintFixture::invoice(itemsCosting1To(21)); },
+         .absent = {"Forward"}},
+        {.name = "eleven items on five-item pages",
+         .settings = [](IniFile& ini) { ini.writeInteger("InvoiceFormat", "MaxLineItems", 5); },
+         .document = [] { return InvoicePrintFixture::invoice(itemsCosting1To(11)); },
          .pages = 3,
-         .present = {onPage(0, R"(Page\s+1 of\s+3)"), onPage(0, R"(Subtotal \(10 Items\):\s+\$55\.00)"),
-                     onPage(1, R"(Page\s+2 of\s+3)"), onPage(1, R"(Forward \(Page 1\):\s+\$55\.00)"),
-                     onPage(1, R"(Total \(Page 2\):\s+\$155\.00)"),
-                     onPage(1, R"(Subtotal \(20 Items\):\s+\$210\.00)"), onPage(2, "ID-Item21"),
-                     onPage(2, R"(Page\s+3 of\s+3)"), onPage(2, R"(SubTotal \(21 Items\):\s+\$231\.00)"),
-                     onPage(2, R"(Total Due:\s+\$231\.00)")}},
+         .present = {onPage(0, R"(Page\s+1 of\s+3)"), onPage(0, R"(Subtotal \(5 Items\):\s+\$15\.00)"),
+                     onPage(1, R"(Page\s+2 of\s+3)"), onPage(1, R"(Forward \(Page 1\):\s+\$15\.00)"),
+                     onPage(1, R"(Total \(Page 2\):\s+\$40\.00)"),
+                     onPage(1, R"(Subtotal \(10 Items\):\s+\$55\.00)"), onPage(2, "ID-Item11"),
+                     onPage(2, R"(Page\s+3 of\s+3)"), onPage(2, R"(SubTotal \(11 Items\):\s+\$66\.00)"),
+                     onPage(2, R"(Total Due:\s+\$66\.00)")}},
         {.name = "a small bottom margin keeps footers and totals on the paper",
          .settings =
              [](IniFile& ini) {
-                 ini.writeInteger("InvoiceFormat", "MaxLineItems", 10);
+                 ini.writeInteger("InvoiceFormat", "MaxLineItems", 5);
                  ini.writeInteger("PageMargins", "Bottom1", 100);
              },
          .document =
              [] {
-                 std::vector<TLineItem> items = itemsCosting1To(21);
+                 std::vector<TLineItem> items = itemsCosting1To(11);
                  items.back().Tax1 = 10;
                  InvoiceDocument document = InvoicePrintFixture::invoice(std::move(items));
                  document.FShipping = Money(4);
                  return document;
              },
          .pages = 3,
-         .present = {onPage(0, R"(Subtotal \(10 Items\):\s+\$55\.00)"),
-                     onPage(1, R"(Forward \(Page 1\):\s+\$55\.00)"),
-                     onPage(1, R"(Subtotal \(20 Items\):\s+\$210\.00)"),
-                     onPage(2, R"(Credit:\s+\(\$0\.00\)\s*\n\s*Total Due:\s+\$237\.10)")}},
+         .present = {onPage(0, R"(Subtotal \(5 Items\):\s+\$15\.00)"),
+                     onPage(1, R"(Forward \(Page 1\):\s+\$15\.00)"),
+                     onPage(1, R"(Subtotal \(10 Items\):\s+\$55\.00)"),
+                     onPage(2, R"(Credit:\s+\(\$0\.00\)\s*\n\s*Total Due:\s+\$71\.10)")}},
         {.name = "totals and pay coupon without room below the rows go on a page of their own",
          .format = 5,
          .settings = [](IniFile& ini) { ini.writeInteger("InvoiceFormat", "MaxLineItems", 8); },
@@ -442,11 +397,11 @@ std::vector<PrintCase> printCases()
         };
         switch (info.table) {
         case ItemTableKind::WithProductID:
-            formatCase.present.push_back(any(R"(Qty\s+Part No\.\s+Product\s+Description\s+Unit Price\s+Total)"));
+            formatCase.present.push_back(any(R"(Qty\s+Part\s+Product\s+Description\s+Unit Price\s+Total)"));
             break;
         case ItemTableKind::WithoutProductID:
             formatCase.present.push_back(any(R"(Qty\s+Product\s+Description\s+Unit Price\s+Total)"));
-            formatCase.absent.push_back("Part No\\.");
+            formatCase.absent.push_back("Part\\s+No\\.");
             break;
         case ItemTableKind::Discount:
             formatCase.present.push_back(any(R"(Product\s+Qty\s+Description\s+Unit Price\s+Discoun)"));

@@ -7,6 +7,7 @@
 #include "report/TReportWorks.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 
 namespace bexa::testsupport {
 
@@ -107,6 +108,49 @@ QString InvoicePrintFixture::info(const std::filesystem::path& pdf)
 QString InvoicePrintFixture::fonts(const std::filesystem::path& pdf)
 {
     return run(QStringLiteral("pdffonts"), {QString::fromStdString(pdf.string())});
+}
+
+QStringList InvoicePrintFixture::misplacedWords(const std::filesystem::path& pdf)
+{
+    struct Box {
+        QString word;
+        double xMin, yMin, xMax, yMax;
+    };
+    static const QRegularExpression pagePattern(R"x(<page width="([\d.]+)" height="([\d.]+)">)x");
+    static const QRegularExpression wordPattern(
+        R"x(<word xMin="([\d.-]+)" yMin="([\d.-]+)" xMax="([\d.-]+)" yMax="([\d.-]+)">([^<]*)</word>)x");
+    // Glyph boxes of neighbouring lines touch; a real overlap is larger.
+    constexpr double Slack = 1.0;
+    const QString bbox = run(QStringLiteral("pdftotext"),
+                             {QStringLiteral("-bbox"), QString::fromStdString(pdf.string()), QStringLiteral("-")});
+    QStringList misplaced;
+    const QStringList pages = bbox.split(QStringLiteral("</page>"));
+    for (int p = 0; p < pages.size(); ++p) {
+        const auto page = pagePattern.match(pages[p]);
+        if (!page.hasMatch())
+            continue;
+        const double width = page.captured(1).toDouble();
+        const double height = page.captured(2).toDouble();
+        std::vector<Box> words;
+        for (auto it = wordPattern.globalMatch(pages[p]); it.hasNext();) {
+            const auto m = it.next();
+            words.push_back({m.captured(5), m.captured(1).toDouble(), m.captured(2).toDouble(),
+                             m.captured(3).toDouble(), m.captured(4).toDouble()});
+        }
+        const QString where = QStringLiteral(" on page ") + QString::number(p + 1);
+        for (std::size_t a = 0; a < words.size(); ++a) {
+            const Box& w = words[a];
+            if (w.xMin < 0 || w.yMin < 0 || w.xMax > width || w.yMax > height)
+                misplaced << w.word + QStringLiteral(" off the paper") + where;
+            for (std::size_t b = a + 1; b < words.size(); ++b) {
+                const Box& v = words[b];
+                if (w.xMin + Slack < v.xMax && v.xMin + Slack < w.xMax && w.yMin + Slack < v.yMax &&
+                    v.yMin + Slack < w.yMax)
+                    misplaced << w.word + QStringLiteral(" over ") + v.word + where;
+            }
+        }
+    }
+    return misplaced;
 }
 
 } // namespace bexa::testsupport

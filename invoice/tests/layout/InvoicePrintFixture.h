@@ -42,6 +42,8 @@ protected:
     // "Page size: ..." and the other lines of pdfinfo.
     static QString info(const std::filesystem::path& pdf);
     static QString fonts(const std::filesystem::path& pdf);
+    // Words that stand off the paper or on one another, from pdftotext -bbox.
+    static QStringList misplacedWords(const std::filesystem::path& pdf);
     static QString run(const QString& program, const QStringList& arguments);
 
     int m_printed = 0;

@@ -65,7 +65,7 @@ protected:
         ProgramFolderTest::SetUp();
         ReportPrinter::instance().setPageSize(QPageSize(QPageSize::Letter));
         form = std::make_unique<TInvoiceForm>();
-        testsupport::fillInvoice(*form, 25);
+        testsupport::fillInvoice(*form, 20);
     }
     void TearDown() override
     {
@@ -275,7 +275,7 @@ TEST_F(PreviewWindowTest, PrintsAPageRangeToAPdfFile)
     EXPECT_EQ(shownTotal, 3);
     ASSERT_TRUE(std::filesystem::exists(pdf));
     EXPECT_EQ(pdfPages(pdf), 2);
-    EXPECT_TRUE(pdfText(pdf).contains(QStringLiteral("Flux part 25")));
+    EXPECT_TRUE(pdfText(pdf).contains(QStringLiteral("Flux part 20")));
 }
 
 TEST_F(PreviewWindowTest, ACancelledPrintDialogPrintsNothing)
