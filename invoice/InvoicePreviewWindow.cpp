@@ -442,7 +442,10 @@ void InvoicePreviewWindow::FormClose(int result)
         report.SetDestination(dFile);
         report.SetFileName(choice->fileName);
     }
+    // The copies are this job's; later jobs print one again.
+    ReportPrinter::instance().setCopies({choice->copies, choice->collate});
     m_form.Render();
+    ReportPrinter::instance().setCopies({});
 }
 
 std::optional<InvoicePreviewWindow::PrintChoice> InvoicePreviewWindow::runPrintDialog(int pageTotal)
@@ -451,7 +454,6 @@ std::optional<InvoicePreviewWindow::PrintChoice> InvoicePreviewWindow::runPrintD
         return printDialogHook()(pageTotal);
     QPrinter printer(QPrinter::HighResolution);
     loadPrinter(printer);
-    printer.setCopyCount(1);
     QPrintDialog dialog(&printer, &m_form);
     dialog.setOptions(QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintToFile);
     dialog.setMinMax(1, std::max(1, pageTotal));
@@ -459,6 +461,8 @@ std::optional<InvoicePreviewWindow::PrintChoice> InvoicePreviewWindow::runPrintD
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     PrintChoice choice;
+    choice.copies = printer.copyCount();
+    choice.collate = printer.collateCopies();
     if (printer.printRange() == QPrinter::PageRange) {
         choice.fromPage = printer.fromPage();
         choice.toPage = printer.toPage();

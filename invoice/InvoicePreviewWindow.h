@@ -47,6 +47,8 @@ public:
         int toPage = 0;   // 0: to the last
         QString printerName;
         QString fileName; // a PDF file instead of the printer
+        int copies = 1;
+        bool collate = true;
     };
     using PrintDialogHook = std::function<std::optional<PrintChoice>(int pageTotal)>;
     using SetupDialogHook = std::function<bool()>;

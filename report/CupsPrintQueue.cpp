@@ -142,9 +142,15 @@ int defaultResolution(const std::string& printer)
     return attributes ? attributes->resolution : fallbackResolution;
 }
 
-int submitPdf(const std::string& printer, const std::string& pdfFile, const std::string& title)
+int submitPdf(const std::string& printer, const std::string& pdfFile, const std::string& title,
+              const JobCopies& copies)
 {
-    const int job = cupsPrintFile2(CUPS_HTTP_DEFAULT, printer.c_str(), pdfFile.c_str(), title.c_str(), 0, nullptr);
+    cups_option_t* options = nullptr;
+    int count = cupsAddIntegerOption("copies", std::max(1, copies.copies), 0, &options);
+    count = cupsAddOption("collate", copies.collate ? "true" : "false", count, &options);
+    const int job =
+        cupsPrintFile2(CUPS_HTTP_DEFAULT, printer.c_str(), pdfFile.c_str(), title.c_str(), count, options);
+    cupsFreeOptions(count, options);
     if (job == 0)
         throwCupsError("Unable to print on \"" + printer + "\"");
     return job;

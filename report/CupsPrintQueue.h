@@ -15,8 +15,15 @@ std::vector<std::string> printerNames();
 std::optional<std::string> defaultPrinter();
 // The queue's printer-resolution-default in dots per inch (the larger of x and y), else 600.
 int defaultResolution(const std::string& printer);
+// How many copies a job prints and whether each copy is printed whole before the next.
+struct JobCopies {
+    int copies = 1;
+    bool collate = true;
+};
+
 // Hands a finished PDF file to the queue as one job with the given title; returns the job id.
-int submitPdf(const std::string& printer, const std::string& pdfFile, const std::string& title);
+int submitPdf(const std::string& printer, const std::string& pdfFile, const std::string& title,
+              const JobCopies& copies = {});
 
 // What the queue reports of itself and its defaults.
 struct PrinterAttributes {

@@ -42,7 +42,7 @@ void PrinterOutput::commit()
     m_file.close();
     try {
         CupsPrintQueue::submitPdf(requirePrinter().toStdString(), m_file.fileName().toStdString(),
-                                  jobTitle().toStdString());
+                                  jobTitle().toStdString(), ReportPrinter::instance().copies());
     } catch (const std::runtime_error& error) {
         m_file.remove();
         throw EPrinter(error.what());

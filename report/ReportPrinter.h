@@ -1,5 +1,6 @@
 #pragma once
 
+#include "report/CupsPrintQueue.h"
 #include "report/ReportTypes.h"
 
 #include <QPageSize>
@@ -32,6 +33,10 @@ public:
     // Refused (EPrinter) while a job is being printed.
     void setOrientation(TPrinterOrientation orientation);
 
+    // The copies of the jobs printed from now on.
+    CupsPrintQueue::JobCopies copies() const { return m_copies; }
+    void setCopies(const CupsPrintQueue::JobCopies& copies) { m_copies = copies; }
+
     // The paper in pixels at dpi, turned for landscape.
     QSize pagePixels(int dpiX, int dpiY) const;
 
@@ -45,6 +50,7 @@ private:
     std::optional<int> m_resolution;
     QPageSize m_pageSize{QPageSize::Letter};
     TPrinterOrientation m_orientation = poPortrait;
+    CupsPrintQueue::JobCopies m_copies;
     int m_activeJobs = 0;
 };
 

@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -339,20 +340,40 @@ protected:
     QTemporaryDir m_folder;
 };
 
-TEST_F(PreviewCupsTest, PrintsAPageRangeToAQueue)
+TEST_F(PreviewCupsTest, TheJobCarriesThePageRangeCopiesAndCollation)
 {
-    TInvoiceForm form;
-    testsupport::fillInvoice(form, 25);
-    InvoicePreviewWindow::setPrintDialogForTesting([](int) {
-        return InvoicePreviewWindow::PrintChoice{1, 2, QString::fromLatin1(test::CupsTestServer::pdfQueue), {}};
-    });
-    form.show();
-    windowOf(form).btnPrint->click();
-    ASSERT_TRUE(cups().waitUntilIdle(test::CupsTestServer::pdfQueue, std::chrono::seconds(20)));
-    const std::filesystem::path printed = cups().outputFile(test::CupsTestServer::pdfQueue);
-    ASSERT_TRUE(std::filesystem::exists(printed));
-    EXPECT_EQ(pdfPages(printed), 2);
-    EXPECT_TRUE(pdfText(printed).contains(QStringLiteral("Flux part 1")));
+    const struct {
+        int copies;
+        bool collate;
+        QList<int> pages;
+    } cases[] = {
+        {1, true, {1, 2}},
+        {3, true, {1, 2, 1, 2, 1, 2}},
+        {2, false, {1, 1, 2, 2}},
+    };
+    static const QRegularExpression pageOf(QStringLiteral("Page\\s+(\\d+) of"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.copies);
+        cups().reset();
+        TInvoiceForm form;
+        testsupport::fillInvoice(form, 25);
+        InvoicePreviewWindow::setPrintDialogForTesting([&c](int) {
+            return InvoicePreviewWindow::PrintChoice{1, 2, QString::fromLatin1(test::CupsTestServer::pdfQueue), {},
+                                                     c.copies, c.collate};
+        });
+        form.show();
+        windowOf(form).btnPrint->click();
+        ASSERT_TRUE(cups().waitUntilIdle(test::CupsTestServer::pdfQueue, std::chrono::seconds(20)));
+        const std::filesystem::path printed = cups().outputFile(test::CupsTestServer::pdfQueue);
+        ASSERT_TRUE(std::filesystem::exists(printed));
+        const QString text = pdfText(printed);
+        EXPECT_TRUE(text.contains(QStringLiteral("Flux part 1")));
+        QList<int> pages;
+        for (const QString& page : text.split(QLatin1Char('\f'), Qt::SkipEmptyParts))
+            pages << pageOf.match(page).captured(1).toInt();
+        EXPECT_EQ(pages, c.pages);
+    }
+    EXPECT_EQ(ReportPrinter::instance().copies().copies, 1);
 }
 
 } // namespace
