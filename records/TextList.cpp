@@ -2,6 +2,7 @@
 
 #include "platform/core/AtomicFile.h"
 #include "platform/core/ProgramFolder.h"
+#include "platform/core/TextLine.h"
 #include "records/StringHelpers.h"
 #include "records/TextFile.h"
 
@@ -14,13 +15,9 @@ std::vector<std::string> parse(std::string_view text)
     std::vector<std::string> entries;
     std::size_t start = 0;
     while (start < text.size()) {
-        const std::size_t end = std::min(text.find_first_of("\r\n", start), text.size());
-        entries.emplace_back(text.substr(start, end - start));
-        start = end;
-        if (start < text.size() && text[start] == '\r')
-            ++start;
-        if (start < text.size() && text[start] == '\n')
-            ++start;
+        const TextLine line = TextLine::at(text, start);
+        entries.emplace_back(text.substr(line.begin, line.end - line.begin));
+        start = line.next;
     }
     return entries;
 }

@@ -6,7 +6,9 @@
 namespace bexa {
 
 // Replaces a whole file through a temporary file in the same folder and a rename, so a
-// failure leaves the old file whole. Throws IoError.
+// failure leaves the old file whole; when it returns, the new content and the rename are
+// on disk. A file without any write permission (made read-only by its user) is not
+// replaced. Temporary files that an earlier writer left behind go. Throws IoError.
 namespace AtomicFile {
 
 void write(const std::filesystem::path& file, std::string_view content);

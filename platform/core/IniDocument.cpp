@@ -1,6 +1,7 @@
 #include "platform/core/IniDocument.h"
 
 #include "platform/core/IniFile.h"
+#include "platform/core/TextLine.h"
 
 #include <algorithm>
 
@@ -20,11 +21,23 @@ std::string_view trimmed(std::string_view text)
     return text.substr(first, last - first + 1);
 }
 
+// Windows folds the letters of the ANSI code page, not only A-Z: a user-typed name such
+// as a carrier with accented letters matches in any case.
 unsigned char folded(char c)
 {
-    return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c - 'A' + 'a')
-                                  : static_cast<unsigned char>(c);
+    const auto byte = static_cast<unsigned char>(c);
+    if ((byte >= 'A' && byte <= 'Z') || (byte >= 0xC0 && byte <= 0xDE && byte != 0xD7))
+        return static_cast<unsigned char>(byte + 0x20);
+    switch (byte) {
+    case 0x8A: return 0x9A; // S caron
+    case 0x8C: return 0x9C; // OE
+    case 0x8E: return 0x9E; // Z caron
+    case 0x9F: return 0xFF; // Y diaeresis
+    default: return byte;
+    }
 }
+
+constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
 
 bool hasLineBreak(std::string_view text)
 {
@@ -64,17 +77,14 @@ IniDocument::IniDocument(std::string content)
 void IniDocument::parse()
 {
     const std::string_view all = m_content;
-    std::size_t begin = 0;
+    // A UTF-8 byte-order mark stays in the file but is not part of the first line.
+    std::size_t begin = all.starts_with(byteOrderMark) ? byteOrderMark.size() : 0;
     while (begin < all.size()) {
-        const std::size_t newline = all.find('\n', begin);
-        const std::size_t next = newline == std::string_view::npos ? all.size() : newline + 1;
-        std::size_t end = newline == std::string_view::npos ? all.size() : newline;
-        if (newline != std::string_view::npos && end > begin && all[end - 1] == '\r')
-            --end;
-        const std::string_view text = trimmed(all.substr(begin, end - begin));
+        const TextLine line = TextLine::at(all, begin);
+        const std::string_view text = trimmed(all.substr(begin, line.end - begin));
         const std::size_t index = m_lines.size();
-        m_lines.push_back({begin, end, next, text.empty()});
-        begin = next;
+        m_lines.push_back({begin, line.end, line.next, text.empty()});
+        begin = line.next;
 
         if (text.empty() || text.front() == ';')
             continue;

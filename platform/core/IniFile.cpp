@@ -129,18 +129,21 @@ std::shared_ptr<const IniDocument> currentDocument(const std::filesystem::path& 
     return ParsedFileCache::instance().document(file);
 }
 
-// An exclusive flock, held while a write reads, changes and replaces the file. It lives on
-// a lock file beside the file because each write replaces the file's inode.
+// An exclusive flock on the file's folder, held while a write reads, changes and replaces
+// the file. The folder outlives the file's inode, which every write replaces, and a
+// read-only descriptor takes the lock: any account that may write the file may take it,
+// and no lock file is left behind.
 class WriteLock {
 public:
-    explicit WriteLock(const std::filesystem::path& lockFile)
-        : m_fd(::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666))
+    explicit WriteLock(const std::filesystem::path& file)
     {
-        if (m_fd.get() < 0)
-            throw IoError("Cannot open the lock file", lockFile, errno);
+        const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+        m_fd = FileDescriptor(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (!m_fd.isOpen())
+            throw IoError("Cannot open the folder of", file, errno);
         while (::flock(m_fd.get(), LOCK_EX) != 0) {
             if (errno != EINTR)
-                throw IoError("Cannot lock", lockFile, errno);
+                throw IoError("Cannot lock the folder of", file, errno);
         }
     }
 
@@ -152,9 +155,7 @@ void update(const std::filesystem::path& file,
             const std::function<std::string(const IniDocument&)>& change)
 {
     try {
-        std::filesystem::path lockFile = file;
-        lockFile += ".lock";
-        const WriteLock lock(lockFile);
+        const WriteLock lock(file);
         std::optional<WholeFile> content = WholeFile::readIfExists(file);
         const IniDocument document(content ? std::move(content->bytes) : std::string());
         const std::string changed = change(document);
@@ -257,6 +258,15 @@ void IniFile::writeFloat(std::string_view section, std::string_view key, double 
     if (!std::isfinite(value))
         throw IniError("Value of key \"" + std::string(key) + "\" is not a finite number");
     writeString(section, key, numberText(value));
+}
+
+void IniFile::checkReadable() const
+{
+    try {
+        WholeFile::readIfExists(m_file);
+    } catch (const IoError& error) {
+        throw IniError(error.what());
+    }
 }
 
 bool IniFile::sectionExists(std::string_view section) const

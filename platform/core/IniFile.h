@@ -40,6 +40,10 @@ public:
     void writeBool(std::string_view section, std::string_view key, bool value);
     void writeFloat(std::string_view section, std::string_view key, double value);
 
+    // Throws IniError when the file exists but cannot be read (another account's file, a
+    // folder in its place, an I/O error); a missing file counts as readable.
+    void checkReadable() const;
+
     bool sectionExists(std::string_view section) const;
     bool valueExists(std::string_view section, std::string_view key) const;
     // Key names of a section in file order (first occurrence of each).

@@ -19,7 +19,8 @@ WholeFile WholeFile::read(const std::filesystem::path& file)
 
 std::optional<WholeFile> WholeFile::readIfExists(const std::filesystem::path& file)
 {
-    const FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    // Non-blocking, so a FIFO or device in the file's place cannot hold the reader up.
+    const FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (!fd.isOpen()) {
         if (errno == ENOENT)
             return std::nullopt;
@@ -28,6 +29,8 @@ std::optional<WholeFile> WholeFile::readIfExists(const std::filesystem::path& fi
     WholeFile content;
     if (::fstat(fd.get(), &content.status) != 0)
         throw IoError("Cannot read the status of", file, errno);
+    if (!S_ISREG(content.status.st_mode))
+        throw IoError("Not a regular file:", file, S_ISDIR(content.status.st_mode) ? EISDIR : EINVAL);
     // One byte more than the size, so a file that has not grown is read in one call and
     // the next read sees its end.
     content.bytes.resize(static_cast<std::size_t>(content.status.st_size) + 1);

@@ -8,7 +8,7 @@
 namespace bexa {
 
 // A file's bytes read in one go, without conversion, with the status the file had when it
-// was opened.
+// was opened. Only regular files are read.
 struct WholeFile {
     std::string bytes;
     struct stat status {};

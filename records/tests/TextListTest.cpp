@@ -6,6 +6,9 @@
 
 #include "platform/core/IoError.h"
 #include "records/tests/RecordTestFolder.h"
+#include "tests/ChildProcess.h"
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -70,6 +73,42 @@ TEST(TextList, MissingFilesAreErrorsOrEmptyListsAsTheCallerChooses)
     }
     EXPECT_TRUE(TextList::readIfExists(TextList::otherTypesFile).empty());
     EXPECT_FALSE(std::filesystem::exists(folder.file("other.txt")));
+}
+
+TEST(TextList, AFailedWriteReportsAndKeepsTheOldList)
+{
+    RecordTestFolder folder;
+    const std::string old = "NET 15\r\nNET 30\r\n";
+    const Lines longer(200, "A CARRIER WITH A LONG NAME");
+    struct Case {
+        const char* what;
+        rlim_t sizeLimit;
+        mode_t mode;
+    };
+    const Case cases[] = {
+        {"read-only list", RLIM_INFINITY, 0444},
+        {"no room at all", 0, 0644},
+        {"room for part of it", 1000, 0644},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        folder.write("dueItems.txt", old);
+        ASSERT_EQ(::chmod(folder.file("dueItems.txt").c_str(), c.mode), 0);
+        EXPECT_FALSE(test::succeedsUnderFileSizeLimit(
+            c.sizeLimit, [&] { TextList::write("dueItems.txt", longer); }));
+        EXPECT_EQ(folder.bytes("dueItems.txt"), old);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
+                                std::filesystem::directory_iterator()),
+                  1);
+    }
+}
+
+TEST(TextList, OnlyRegularFilesAreRead)
+{
+    RecordTestFolder folder;
+    ASSERT_EQ(::mkfifo(folder.file("shipItms.txt").c_str(), 0666), 0);
+    EXPECT_THROW(TextList::read("shipItms.txt"), IoError) << "a FIFO must not block the reader";
+    EXPECT_THROW(TextList::readIfExists("shipItms.txt"), IoError);
 }
 
 TEST(TextList, FindsEntriesIgnoringCase)

@@ -2,6 +2,7 @@
 
 #include "platform/core/AtomicFile.h"
 #include "platform/core/IoError.h"
+#include "tests/ChildProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -115,7 +116,19 @@ TEST_F(IniFileTest, ReadsValuesAsThePrivateProfileFunctionsDo)
         {"bracket without close stays in section", "[A]\r\n[B\r\nk=1\r\n", "A", "k", "1"},
         {"Windows-1252 bytes", "[Firma]\r\nStra\xDF" "e=Gr\xF6\xDF" "e \x80\r\n", "FIRMA", "STRA\xDF" "E",
          "Gr\xF6\xDF" "e \x80"},
-        {"case folding is ASCII only", "[A]\r\n\xC4=1\r\n", "A", "\xE4", std::nullopt},
+        {"Windows-1252 letters fold", "[A]\r\n\xC4=1\r\n", "A", "\xE4", "1"},
+        {"accented section folds", "[CAF\xC9]\r\nk=1\r\n", "caf\xE9", "K", "1"},
+        {"S caron, OE, Z caron, Y diaeresis fold", "[A]\r\n\x8A\x8C\x8E\x9F=1\r\n", "A",
+         "\x9A\x9C\x9E\xFF", "1"},
+        {"thorn folds", "[A]\r\n\xDE=1\r\n", "A", "\xFE", "1"},
+        {"multiply is no letter", "[A]\r\n\xD7=1\r\n", "A", "\xF7", std::nullopt},
+        {"sharp s has no capital", "[A]\r\n\xDF=1\r\n", "A", "\xFF", std::nullopt},
+        {"CR line ends", "[A]\rk=1\rm=2\r", "A", "m", "2"},
+        {"mixed line ends", "[A]\nk=1\r\r\n[B]\rm=2", "B", "m", "2"},
+        {"blank CR line keeps the section", "[A]\r\rk=1\r", "A", "k", "1"},
+        {"byte-order mark skipped", "\xEF\xBB\xBF[Company]\r\nValue=Acme\r\n", "Company", "Value",
+         "Acme"},
+        {"byte-order mark only at the start", "[A]\r\n\xEF\xBB\xBFk=1\r\n", "A", "k", std::nullopt},
         {"long value cut", "[A]\r\nk=" + longValue + "\r\n", "A", "k", longValue.substr(0, 1023)},
         {"quotes removed before the cut", "[A]\r\nk=\"" + longValue + "\"\r\n", "A", "k",
          longValue.substr(0, 1023)},
@@ -261,6 +274,16 @@ TEST_F(IniFileTest, EditsChangeOnlyTheirLines)
         {"missing key deletes nothing", file, [](IniFile& ini) { ini.deleteKey("Report", "Zoom"); },
          file},
         {"missing section erases nothing", file, [](IniFile& ini) { ini.eraseSection("Zoom"); }, file},
+        {"CR-only file edited line by line", "[A]\rk=1\rm=2\r[B]\rx=3\r",
+         [](IniFile& ini) {
+             ini.writeString("A", "k", "9");
+             ini.writeString("A", "n", "4");
+         },
+         "[A]\rk=9\r\nm=2\rn=4\r\n[B]\rx=3\r"},
+        {"byte-order mark kept", "\xEF\xBB\xBF[A]\r\nk=1\r\n",
+         [](IniFile& ini) { ini.writeString("A", "k", "2"); }, "\xEF\xBB\xBF[A]\r\nk=2\r\n"},
+        {"section added to a file of only a byte-order mark", "\xEF\xBB\xBF",
+         [](IniFile& ini) { ini.writeString("A", "k", "1"); }, "\xEF\xBB\xBF[A]\r\nk=1\r\n"},
     };
     for (const EditCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -395,7 +418,7 @@ TEST_F(IniFileTest, ConcurrentWritersFromTwoProcessesLoseNoKey)
     for (const fs::directory_entry& entry : fs::directory_iterator(m_dir))
         left.push_back(entry.path().filename());
     std::sort(left.begin(), left.end());
-    EXPECT_EQ(left, (std::vector<std::string>{"bexawiz.ini", "bexawiz.ini.lock"}));
+    EXPECT_EQ(left, (std::vector<std::string>{"bexawiz.ini"})) << "no lock file is left";
 }
 
 TEST_F(IniFileTest, FailedWriteIsReportedAndReadsFallBack)
@@ -447,6 +470,97 @@ TEST_F(IniFileTest, FailedAtomicWriteLeavesNoTemporary)
     }
     EXPECT_TRUE(fs::is_directory(m_file / "inside"));
     EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), fs::directory_iterator()), 1);
+}
+
+TEST_F(IniFileTest, OnlyAMissingFileCountsAsReadable)
+{
+    EXPECT_NO_THROW(IniFile(m_file).checkReadable());
+
+    const std::string content = "[Password]\r\nVerifier=x\r\n";
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+    };
+    const Case cases[] = {
+        {"a folder in its place", [](const fs::path& file) { fs::create_directory(file); }},
+        {"a FIFO in its place", [](const fs::path& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0666), 0); }},
+        {"another account's file of mode 600",
+         [&content](const fs::path& file) {
+             overwriteInPlace(file, content);
+             fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+             ASSERT_EQ(::chown(file.c_str(), test::nobody, test::nobody), 0);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(m_file);
+        c.make(m_file);
+        // As another account than the file's owner where the test runs as root.
+        const bool unreadable = test::succeedsInChild(
+            [] {
+                if (::geteuid() == 0 && ::setuid(test::nobody + 1) != 0)
+                    throw std::runtime_error("cannot change the account");
+            },
+            [this] {
+                // Reads fall back to their defaults, and the check says the file is unreadable.
+                const IniFile ini(m_file);
+                if (ini.readString("Password", "Verifier", "none") == "none")
+                    ini.checkReadable();
+            });
+        EXPECT_FALSE(unreadable) << "the file read as readable";
+    }
+}
+
+TEST_F(IniFileTest, AReadOnlySettingsFileIsNotWritten)
+{
+    overwriteInPlace(m_file, "[A]\r\nk=1\r\n");
+    fs::permissions(m_file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    IniFile ini(m_file);
+    EXPECT_THROW(ini.writeString("A", "k", "2"), IniError);
+    EXPECT_EQ(readBytes(m_file), "[A]\r\nk=1\r\n");
+    EXPECT_EQ(ini.readString("A", "k", ""), "1");
+}
+
+TEST_F(IniFileTest, ASettingsWriteCutOffByTheFileSizeLimitKeepsTheOldFile)
+{
+    const std::string old = "[A]\r\nk=1\r\n" + std::string(500, ';') + "\r\n";
+    for (const rlim_t limit : {rlim_t{0}, rlim_t{100}, rlim_t{600}}) {
+        SCOPED_TRACE(limit);
+        overwriteInPlace(m_file, old);
+        const bool succeeded = test::succeedsUnderFileSizeLimit(limit, [this] {
+            IniFile(m_file).writeString("A", "k", std::string(50, '2'));
+        });
+        EXPECT_EQ(succeeded, limit == 600);
+        const std::string now = readBytes(m_file);
+        EXPECT_EQ(IniFile(m_file).readString("A", "k", ""), succeeded ? std::string(50, '2') : "1");
+        if (!succeeded) {
+            EXPECT_EQ(now, old);
+        }
+        EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), fs::directory_iterator()), 1);
+    }
+}
+
+TEST_F(IniFileTest, AccountsWithDifferentUmasksShareAFolderOfMode777)
+{
+    fs::permissions(m_dir, fs::perms::all);
+    // The first account's umask leaves the file readable only; the second account's
+    // (another user where the test runs as root) leaves its new files private.
+    const auto writeAs = [this](mode_t mask, bool otherAccount, const char* key) {
+        return test::succeedsInChild(
+            [mask, otherAccount] {
+                ::umask(mask);
+                if (otherAccount && ::geteuid() == 0 && ::setuid(test::nobody) != 0)
+                    throw std::runtime_error("cannot change the account");
+            },
+            [this, key] { IniFile(m_file).writeString("Shared", key, "1"); });
+    };
+    EXPECT_TRUE(writeAs(022, false, "first"));
+    EXPECT_TRUE(writeAs(077, true, "second"));
+    EXPECT_TRUE(writeAs(022, false, "third"));
+    EXPECT_TRUE(writeAs(077, true, "fourth"));
+    const IniFile ini(m_file);
+    for (const char* key : {"first", "second", "third", "fourth"})
+        EXPECT_TRUE(ini.valueExists("Shared", key)) << key;
 }
 
 } // namespace
