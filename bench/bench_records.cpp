@@ -1,6 +1,7 @@
 // Searching and summing a large invoice log: 100,000 invoices with 1,000,000 items.
 // Each figure compares with reading both files once (cat to /dev/null, hot cache).
 
+#include "bench/BaselineRatio.h"
 #include "platform/core/LocaleInfo.h"
 #include "records/InvoiceAmounts.h"
 #include "records/InvoiceLogRoutines.h"
@@ -139,17 +140,32 @@ void BM_SearchNumber(benchmark::State& state)
     search(state, "12.75");
 }
 
-void BM_SumInvoiceTotalsAndBalances(benchmark::State& state)
+// One read of a file in large blocks, as the scans read it.
+void readWhole(const std::filesystem::path& file)
+{
+    const int fd = ::open(file.c_str(), O_RDONLY);
+    std::vector<std::byte> block(std::size_t{1} << 20);
+    off_t at = 0;
+    for (ssize_t got; (got = ::pread(fd, block.data(), block.size(), at)) > 0; at += got)
+        benchmark::DoNotOptimize(block.data());
+    ::close(fd);
+}
+
+// The digest of a month: 1,500 rows spread over the log. Goal: at most 1.5 x one read of
+// both files (x_read_median).
+void BM_DigestAmounts(benchmark::State& state)
 {
     const LogFile log(bigLog().logPath());
     const ItemFile items(bigLog().itemPath());
     std::vector<std::string> rows;
     for (int i = 0; i < 1500; ++i)
         rows.push_back(numberOf(i * (InvoiceCount / 1500)));
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(SumInvoiceTotals(log, items, rows));
-        benchmark::DoNotOptimize(SumInvoiceBalances(log, items, rows));
-    }
+    bench::runAgainstBaseline(
+        state, "x_read", [&] { benchmark::DoNotOptimize(DigestAmountsOf(log, items, rows)); },
+        [] {
+            readWhole(bigLog().logPath());
+            readWhole(bigLog().itemPath());
+        });
 }
 
 void BM_FindLastInvoice(benchmark::State& state)
@@ -165,7 +181,7 @@ BENCHMARK(BM_CatBothFiles)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CatLog)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchText)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchNumber)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SumInvoiceTotalsAndBalances)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DigestAmounts)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 BENCHMARK(BM_FindLastInvoice)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -62,14 +62,12 @@ void DigestLayout::RenderDigest()
     }
 
     const std::vector<std::string> numbers = rowNumbers();
-    std::vector<Money> balances(numbers.size());
-    m_salesTotal = Money();
-    m_dueTotal = Money();
-    if (document.FLogFile && document.FItemFile) {
-        balances = InvoiceBalances(*document.FLogFile, *document.FItemFile, numbers);
-        m_salesTotal = SumInvoiceTotals(*document.FLogFile, *document.FItemFile, numbers);
-        m_dueTotal = SumInvoiceBalances(*document.FLogFile, *document.FItemFile, numbers);
-    }
+    DigestAmounts amounts;
+    amounts.balances.resize(numbers.size());
+    if (document.FLogFile && document.FItemFile)
+        amounts = DigestAmountsOf(*document.FLogFile, *document.FItemFile, numbers);
+    m_salesTotal = amounts.salesTotal;
+    m_dueTotal = amounts.dueTotal;
 
     report.BeginReport();
     report.SetBottomMargin(static_cast<float>(m_context.layout.bottomMargin(0)) / 100.0f);
@@ -82,7 +80,7 @@ void DigestLayout::RenderDigest()
         report.PrintCell(3, m_context.dateText(row.InvoiceDate));
         report.PrintCell(4, LayoutText::text(row.Status));
         report.PrintCell(5, LayoutText::integer(row.ItemCount));
-        report.PrintCell(6, LayoutText::amount(balances[static_cast<std::size_t>(i - 1)]));
+        report.PrintCell(6, LayoutText::amount(amounts.balances[static_cast<std::size_t>(i - 1)]));
         report.FinishRow();
         if (i % m == 0) {
             printFooter();

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <bitset>
+#include <cstdint>
+#include <cstring>
 #include <unordered_map>
 
 namespace bexa {
@@ -19,7 +21,26 @@ struct InvoiceSums {
     InvoiceCalculator::Totals totals() const { return lines.finish(shipping, credit); }
 };
 
-using SumsByNumber = std::unordered_map<std::string_view, InvoiceSums>;
+// A hash of an invoice number from its length and last eight characters, where the
+// numbers of one log differ: a few instructions per record, where a full string hash cost
+// more than the summing. The high bits mix best.
+struct NumberHash {
+    std::size_t operator()(std::string_view number) const
+    {
+        std::uint64_t tail = 0;
+        if (number.size() >= sizeof tail) {
+            std::memcpy(&tail, number.data() + number.size() - sizeof tail, sizeof tail);
+        } else {
+            for (const char c : number)
+                tail = (tail << 8) | static_cast<unsigned char>(c);
+        }
+        constexpr std::uint64_t GoldenRatio = 0x9E3779B97F4A7C15;
+        const std::uint64_t mixed = (tail ^ number.size()) * GoldenRatio;
+        return static_cast<std::size_t>(mixed ^ (mixed >> 32));
+    }
+};
+
+using SumsByNumber = std::unordered_map<std::string_view, InvoiceSums, NumberHash>;
 
 // Most records of a large log belong to none of the invoices asked for; a bit per hash
 // value turns them away before the map is probed.
@@ -33,8 +54,10 @@ public:
     bool mayHold(std::string_view number) const { return m_bits.test(slot(number)); }
 
 private:
-    static constexpr std::size_t Bits = std::size_t{1} << 16;
-    static std::size_t slot(std::string_view number) { return std::hash<std::string_view>{}(number) % Bits; }
+    static constexpr int SlotBits = 16;
+    static constexpr std::size_t Bits = std::size_t{1} << SlotBits;
+
+    static std::size_t slot(std::string_view number) { return NumberHash{}(number) >> (64 - SlotBits); }
 
     std::bitset<Bits> m_bits;
 };
@@ -56,10 +79,10 @@ SumsByNumber sumInvoices(const LogFile& log, const ItemFile& items,
             return true;
         const auto found = sums.find(number);
         if (found != sums.end() && !found->second.inLog) {
-            const InvoiceRecord record = InvoiceRecord::decode(bytes);
+            const auto [shipping, credit] = InvoiceRecord::amountsOf(bytes);
             found->second.inLog = true;
-            found->second.shipping = Money(record.ShippingCost);
-            found->second.credit = Credit::fromStored(record.Credit);
+            found->second.shipping = Money(shipping);
+            found->second.credit = Credit::fromStored(credit);
             --missing;
         }
         return missing > 0;
@@ -71,24 +94,12 @@ SumsByNumber sumInvoices(const LogFile& log, const ItemFile& items,
             return true;
         const auto found = sums.find(number);
         if (found != sums.end()) {
-            const InvoiceItemRecord item = InvoiceItemRecord::decode(bytes);
-            found->second.lines.addLine(item.Quantity, item.UnitCost, item.Tax1, item.Tax2);
+            const auto [quantity, tax1, tax2, unitCost] = InvoiceItemRecord::amountsOf(bytes);
+            found->second.lines.addLine(quantity, unitCost, tax1, tax2);
         }
         return true;
     });
     return sums;
-}
-
-template <class Amount>
-Money sumOverRows(const LogFile& log, const ItemFile& items,
-                        std::span<const std::string> numbers, Amount amount)
-{
-    std::vector<std::string_view> keys(numbers.begin(), numbers.end());
-    const SumsByNumber sums = sumInvoices(log, items, keys);
-    Money sum;
-    for (const std::string& number : numbers)
-        sum = sum.plusUnrounded(amount(sums.at(number).totals()));
-    return sum;
 }
 
 InvoiceCalculator::Totals totalsOf(const LogFile& log, const ItemFile& items,
@@ -110,30 +121,30 @@ Money InvoiceBalance(const LogFile& log, const ItemFile& items, std::string_view
     return totalsOf(log, items, number).due;
 }
 
-Money SumInvoiceTotals(const LogFile& log, const ItemFile& items,
+DigestAmounts DigestAmountsOf(const LogFile& log, const ItemFile& items,
                              std::span<const std::string> numbers)
-{
-    return sumOverRows(log, items, numbers,
-                       [](const InvoiceCalculator::Totals& totals) { return totals.total; });
-}
-
-Money SumInvoiceBalances(const LogFile& log, const ItemFile& items,
-                               std::span<const std::string> numbers)
-{
-    return sumOverRows(log, items, numbers,
-                       [](const InvoiceCalculator::Totals& totals) { return totals.due; });
-}
-
-std::vector<Money> InvoiceBalances(const LogFile& log, const ItemFile& items,
-                                         std::span<const std::string> numbers)
 {
     const std::vector<std::string_view> keys(numbers.begin(), numbers.end());
     const SumsByNumber sums = sumInvoices(log, items, keys);
-    std::vector<Money> balances;
-    balances.reserve(numbers.size());
-    for (const std::string& number : numbers)
-        balances.push_back(sums.at(number).totals().due);
-    return balances;
+    DigestAmounts amounts;
+    amounts.balances.reserve(numbers.size());
+    for (const std::string& number : numbers) {
+        const InvoiceCalculator::Totals totals = sums.at(number).totals();
+        amounts.salesTotal = amounts.salesTotal.plusUnrounded(totals.total);
+        amounts.dueTotal = amounts.dueTotal.plusUnrounded(totals.due);
+        amounts.balances.push_back(totals.due);
+    }
+    return amounts;
+}
+
+Money SumInvoiceTotals(const LogFile& log, const ItemFile& items, std::span<const std::string> numbers)
+{
+    return DigestAmountsOf(log, items, numbers).salesTotal;
+}
+
+Money SumInvoiceBalances(const LogFile& log, const ItemFile& items, std::span<const std::string> numbers)
+{
+    return DigestAmountsOf(log, items, numbers).dueTotal;
 }
 
 DateTimeValue EarliestDate(std::span<const DateTimeValue> dates)

@@ -16,14 +16,18 @@ namespace bexa {
 Money InvoiceTotal(const LogFile& log, const ItemFile& items, std::string_view number);
 // The total less the credit.
 Money InvoiceBalance(const LogFile& log, const ItemFile& items, std::string_view number);
-// Sums over the invoice numbers of a digest's rows, in row order; each file is read once.
-Money SumInvoiceTotals(const LogFile& log, const ItemFile& items,
-                             std::span<const std::string> numbers);
-Money SumInvoiceBalances(const LogFile& log, const ItemFile& items,
-                               std::span<const std::string> numbers);
-// The balance of each number, in order; each file is read once.
-std::vector<Money> InvoiceBalances(const LogFile& log, const ItemFile& items,
-                                         std::span<const std::string> numbers);
+// The amounts of a digest's rows, from one pass over each file.
+struct DigestAmounts {
+    // The sums of the rows' totals and balances, in row order, as 6-byte reals.
+    Money salesTotal;
+    Money dueTotal;
+    // Each row's balance.
+    std::vector<Money> balances;
+};
+DigestAmounts DigestAmountsOf(const LogFile& log, const ItemFile& items, std::span<const std::string> numbers);
+// The sums of DigestAmountsOf alone.
+Money SumInvoiceTotals(const LogFile& log, const ItemFile& items, std::span<const std::string> numbers);
+Money SumInvoiceBalances(const LogFile& log, const ItemFile& items, std::span<const std::string> numbers);
 // The smallest and largest date of a digest's rows; 0 for no rows.
 DateTimeValue EarliestDate(std::span<const DateTimeValue> dates);
 DateTimeValue LatestDate(std::span<const DateTimeValue> dates);

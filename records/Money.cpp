@@ -13,10 +13,23 @@ Money::Money(long double amount)
 {
 }
 
+namespace {
+
+// The nearest whole number, an exact half to the even one, as nearbyintl gives it in the
+// default rounding mode: adding 2^63 leaves no bits for a fraction, so the addition itself
+// rounds. Far cheaper than the library call on every amount; exact below 2^63, and larger
+// magnitudes are refused as counts of cents anyway.
+long double roundHalfEven(long double value)
+{
+    constexpr long double NoFractionBits = 0x1p63L;
+    return value >= 0 ? (value + NoFractionBits) - NoFractionBits : (value - NoFractionBits) + NoFractionBits;
+}
+
+} // namespace
+
 Money Money::centsOf(long double amount)
 {
-    // nearbyintl rounds half to even in the default rounding mode.
-    const long double cents = std::nearbyint(amount * 100.0L);
+    const long double cents = roundHalfEven(amount * 100.0L);
     if (!(cents >= std::numeric_limits<std::int32_t>::min() && cents <= std::numeric_limits<std::int32_t>::max()))
         throw InvalidFloatOperation("Invalid floating point operation");
     return Money(cents * 0.01L);

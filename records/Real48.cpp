@@ -1,8 +1,9 @@
 #include "records/Real48.h"
 
 #include <array>
-#include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <limits>
 
 namespace bexa::Real48 {
 
@@ -27,35 +28,81 @@ constexpr std::array<long double, 256> Scales = [] {
     return scales;
 }();
 
+// The x87 80-bit extended value as it lies in memory: a 64-bit mantissa with its integer
+// bit, then the sign and the 15-bit exponent.
+struct Extended {
+    std::uint64_t mantissa;
+    std::uint16_t signExponent;
+};
+static_assert(std::numeric_limits<long double>::digits == 64);
+constexpr std::size_t ExtendedBytes = 10;
+constexpr int ExtendedBias = 16383;
+constexpr std::uint16_t ExtendedSign = 0x8000;
+constexpr std::uint16_t ExtendedExponentMask = 0x7FFF;
+// The 64-bit mantissa less the 40 bits of a 6-byte real (39 stored and the implicit one).
+constexpr int DroppedBits = 64 - (FractionBits + 1);
+constexpr std::uint64_t DroppedMask = (std::uint64_t{1} << DroppedBits) - 1;
+constexpr std::uint64_t DroppedHalf = std::uint64_t{1} << (DroppedBits - 1);
+
+Extended bitsOf(long double value)
+{
+    Extended bits{};
+    std::memcpy(&bits, &value, ExtendedBytes);
+    return bits;
+}
+
+long double valueOf(Extended bits)
+{
+    long double value = 0;
+    std::memcpy(&value, &bits, ExtendedBytes);
+    return value;
+}
+
+// A value rounded to the nearest 6-byte real (ties to even), done on the bits: rounding
+// is on the path of every amount, where library calls cost more than the rest.
+struct Rounded {
+    // 0 for zero and for magnitudes below the smallest 6-byte real.
+    int biased = 0;
+    // 40 bits with the implicit one.
+    std::uint64_t mantissa = 0;
+    bool negative = false;
+};
+
+Rounded roundedOf(long double value)
+{
+    const Extended bits = bitsOf(value);
+    const int exponent = bits.signExponent & ExtendedExponentMask;
+    if (exponent == ExtendedExponentMask)
+        throw Real48RangeError("Not a number that a 6-byte real can hold");
+    // Zero, or an extended subnormal far below the smallest 6-byte real.
+    if (exponent == 0)
+        return {};
+    std::uint64_t mantissa = bits.mantissa >> DroppedBits;
+    const std::uint64_t dropped = bits.mantissa & DroppedMask;
+    if (dropped > DroppedHalf || (dropped == DroppedHalf && (mantissa & 1) != 0))
+        ++mantissa;
+    int biased = exponent - ExtendedBias + Bias;
+    if (mantissa >> (FractionBits + 1) != 0) {
+        mantissa >>= 1;
+        ++biased;
+    }
+    if (biased > 255)
+        throw Real48RangeError("Number too large for a 6-byte real");
+    if (biased < 1)
+        return {};
+    return {biased, mantissa, (bits.signExponent & ExtendedSign) != 0};
+}
+
 } // namespace
 
 Bytes encode(long double value)
 {
-    if (!std::isfinite(value))
-        throw Real48RangeError("Not a number that a 6-byte real can hold");
+    const Rounded rounded = roundedOf(value);
     Bytes bytes{};
-    if (value == 0.0L)
+    if (rounded.biased == 0)
         return bytes;
-
-    int exponent = 0;
-    // frexpl gives 0.5 <= |m| < 1; the stored mantissa is 1.f, so twice that.
-    const long double magnitude = std::frexp(std::fabs(value), &exponent) * 2.0L;
-    --exponent;
-    // Exact in the 64-bit mantissa of long double, so only nearbyintl rounds.
-    auto fraction = static_cast<std::uint64_t>(
-        std::nearbyint(std::ldexp(magnitude - 1.0L, FractionBits)));
-    if (fraction > FractionMask) {
-        fraction = 0;
-        ++exponent;
-    }
-    const int biased = exponent + Bias;
-    if (biased > 255)
-        throw Real48RangeError("Number too large for a 6-byte real");
-    if (biased < 1)
-        return bytes;
-
-    std::uint64_t bits = fraction | (value < 0.0L ? SignBit : 0);
-    bytes[0] = static_cast<std::byte>(biased);
+    std::uint64_t bits = (rounded.mantissa & FractionMask) | (rounded.negative ? SignBit : 0);
+    bytes[0] = static_cast<std::byte>(rounded.biased);
     for (std::size_t i = 1; i < Size; ++i) {
         bytes[i] = static_cast<std::byte>(bits & 0xFF);
         bits >>= 8;
@@ -78,8 +125,12 @@ long double decode(std::span<const std::byte, Size> bytes)
 
 long double round(long double value)
 {
-    const Bytes bytes = encode(value);
-    return decode(bytes);
+    const Rounded rounded = roundedOf(value);
+    if (rounded.biased == 0)
+        return 0.0L;
+    const auto exponent = static_cast<std::uint16_t>(rounded.biased - Bias + ExtendedBias);
+    return valueOf(Extended{rounded.mantissa << DroppedBits,
+                            static_cast<std::uint16_t>(exponent | (rounded.negative ? ExtendedSign : 0))});
 }
 
 } // namespace bexa::Real48

@@ -37,7 +37,7 @@ ALLOWED = {
 LAYERS = sorted(ALLOWED, key=len, reverse=True)
 EVERYTHING = set(ALLOWED) | {"tests"}
 # Benchmarks and fuzz targets stand above every layer; shared test helpers below none.
-OUTSIDE = {"bench": EVERYTHING, "fuzz": EVERYTHING, "tests": {"tests"}}
+OUTSIDE = {"bench": EVERYTHING | {"bench"}, "fuzz": EVERYTHING, "tests": {"tests"}}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.MULTILINE)
 

@@ -24,6 +24,22 @@ TEST(Money, ExactHalvesGoToTheEvenCent)
     EXPECT_EQ((Money(1) - c).value(), Real48::round(0.62L));
 }
 
+TEST(Money, HalvesOfACentGoToTheEvenCentOnBothSides)
+{
+    // Exact halves in binary, so only the rounding rule decides.
+    const std::pair<long double, long double> cases[] = {
+        {0.625L, 0.62L},
+        {0.875L, 0.88L},
+        {-0.125L, -0.12L},
+        {-0.375L, -0.38L},
+        {10000000.625L, 10000000.62L},
+        {21474836.375L, 21474836.38L},
+        {-21474836.375L, -21474836.38L},
+    };
+    for (const auto& [amount, cents] : cases)
+        EXPECT_EQ(Money(amount).roundedToCents().value(), Real48::round(cents)) << static_cast<double>(amount);
+}
+
 TEST(Money, CountOfCentsMustFitThirtyTwoBits)
 {
     EXPECT_EQ(Money(21474836.47L).roundedToCents().value(), Real48::round(21474836.47L));
@@ -192,37 +208,42 @@ protected:
         Money due;
     };
 
-    // The total and balance the viewer and the mailer compute once the invoices are filed.
-    // Each invoice is filed twice, the second time without its credit, where the balance
-    // is the total: so both come from one pass over the files.
-    std::vector<Filed> fileAndReadBack(const std::vector<FormInvoice>& invoices)
+    // Files each invoice twice, the second time without its credit, where the balance is
+    // the total; returns the numbers filed.
+    std::vector<std::string> file(const std::vector<FormInvoice>& invoices)
     {
-        LogFile log = OpenLogFile("12-2026.bwl");
-        ItemFile items = OpenItemFile("12-2026.bwi");
         std::vector<InvoiceRecord> records;
         std::vector<InvoiceItemRecord> lines;
-        const auto file = [&](const std::string& number, const FormInvoice& invoice, double credit) {
+        std::vector<std::string> numbers;
+        const auto add = [&](const std::string& number, const FormInvoice& invoice, double credit) {
+            numbers.push_back(number);
             records.push_back(logRecord(number, invoice.shipping, credit));
             std::ranges::copy(itemRecords(number, invoice.lines), std::back_inserter(lines));
         };
-        std::vector<std::string> numbers;
         for (std::size_t i = 0; i < invoices.size(); ++i) {
-            numbers.push_back(std::to_string(i));
-            file(numbers.back(), invoices[i], invoices[i].credit);
-            numbers.push_back(std::to_string(i) + " without credit");
-            file(numbers.back(), invoices[i], 0);
+            add(std::to_string(i), invoices[i], invoices[i].credit);
+            add(std::to_string(i) + " without credit", invoices[i], 0);
         }
-        log.append(records);
-        items.append(lines);
-        // Read back through the record bytes on disk.
+        OpenLogFile(LogName).append(records);
+        OpenItemFile(ItemName).append(lines);
+        return numbers;
+    }
+
+    // The total and balance the viewer and the mailer compute once the invoices are filed,
+    // read back through the record bytes on disk in one pass over the files.
+    std::vector<Filed> fileAndReadBack(const std::vector<FormInvoice>& invoices)
+    {
+        const std::vector<std::string> numbers = file(invoices);
         const std::vector<Money> balances =
-            InvoiceBalances(OpenLogFile("12-2026.bwl"), OpenItemFile("12-2026.bwi"), numbers);
+            DigestAmountsOf(OpenLogFile(LogName), OpenItemFile(ItemName), numbers).balances;
         std::vector<Filed> filed;
         for (std::size_t i = 0; i < balances.size(); i += 2)
             filed.push_back({balances[i + 1], balances[i]});
         return filed;
     }
 
+    static constexpr const char* LogName = "12-2026.bwl";
+    static constexpr const char* ItemName = "12-2026.bwi";
     RecordTestFolder folder;
 };
 
@@ -288,6 +309,33 @@ TEST_F(FiledInvoices, RandomInvoicesPrintWhatIsFiled)
         if (disagreeing == 5)
             break;
     }
+}
+
+TEST_F(FiledInvoices, DigestOfAWholeLogAddsUpItsInvoicesOneByOne)
+{
+    std::mt19937 random(1998);
+    std::vector<FormInvoice> invoices(40);
+    std::ranges::generate(invoices, [&] { return randomInvoice(random); });
+    std::vector<std::string> rows = file(invoices);
+    rows.push_back(rows.front());
+    rows.push_back("missing");
+
+    const LogFile log = OpenLogFile(LogName);
+    const ItemFile items = OpenItemFile(ItemName);
+    long double totals = 0;
+    long double balances = 0;
+    std::vector<long double> each;
+    for (const std::string& number : rows) {
+        totals = Real48::round(totals + InvoiceTotal(log, items, number).value());
+        each.push_back(InvoiceBalance(log, items, number).value());
+        balances = Real48::round(balances + each.back());
+    }
+    const DigestAmounts digest = DigestAmountsOf(log, items, rows);
+    EXPECT_EQ(digest.salesTotal.value(), totals);
+    EXPECT_EQ(digest.dueTotal.value(), balances);
+    ASSERT_EQ(digest.balances.size(), rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(digest.balances[i].value(), each[i]) << rows[i];
 }
 
 TEST(InvoiceAmounts, DateSpan)
