@@ -1,0 +1,63 @@
+#pragma once
+
+#include "viewer/LogModel.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace bexa {
+
+// The invoice log the mailer works on: the viewer's log model with the mailer's list
+// rules (every number once, compared without regard to case; voided invoices left out)
+// and, for a recurring log, the record of the invoices transferred this month.
+class MailerLog {
+public:
+    enum class OpenOutcome { Opened, NotFound, NoItemFile, Unrecognized };
+    enum class TransferRecord { NotRecurring, Loaded, Unreadable };
+
+    // Opens the log (a bare name lies in the program folder). Only Opened leaves a log
+    // open; anything else leaves none, so no earlier log's items stand in.
+    OpenOutcome open(const std::string& logName);
+    void close();
+    bool isOpen() const { return m_model.isOpen(); }
+    const LogModel& model() const { return m_model; }
+    const std::string& logName() const { return m_model.logName(); }
+    bool isRecurring() const { return isOpen() && m_model.isRecurring(); }
+
+    // Lists the invoices matching the term, ignoring case on both sides.
+    void listMatching(const std::string& term);
+    // Lists every invoice of the log.
+    void listAll();
+    // Lists these invoices (numbers of the log in file order), each once.
+    void listNumbers(const std::vector<std::string>& numbers);
+    void clearList() { m_numbers.clear(); }
+    const std::vector<std::string>& numbers() const { return m_numbers; }
+    std::optional<LoadedInvoice> load(const std::string& number) const { return m_model.load(number); }
+    // Reads the files again after a change.
+    void refresh() { m_model.refresh(); }
+
+    // The month name of the log's last invoice, the term a listing starts from.
+    std::string lastMonthName() const;
+
+    // "m-12-1998.log" for monthly.bwl in December 1998, in the program folder.
+    static std::filesystem::path transferRecordFileOf(const std::string& logName);
+    const std::filesystem::path& transferRecordFile() const { return m_transferRecordFile; }
+    TransferRecord transferRecordState() const { return m_transferRecordState; }
+    const std::vector<std::string>& transferred() const { return m_transferred; }
+    bool wasTransferred(const std::string& number) const;
+    // Adds the number to the record on disk first, then to the list.
+    void recordTransfer(const std::string& number);
+
+private:
+    void loadTransferRecord();
+
+    LogModel m_model;
+    std::vector<std::string> m_numbers;
+    std::filesystem::path m_transferRecordFile;
+    TransferRecord m_transferRecordState = TransferRecord::NotRecurring;
+    std::vector<std::string> m_transferred;
+};
+
+} // namespace bexa

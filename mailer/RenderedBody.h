@@ -1,0 +1,23 @@
+#pragma once
+
+#include "records/Money.h"
+
+#include <string>
+#include <vector>
+
+namespace bexa {
+
+// A loaded invoice rendered as the plain text of an e-mail, with what the Address EMail
+// page proposes for it.
+struct RenderedBody {
+    std::vector<std::string> lines;
+    // The seller name that heads the body; the first line must stay this.
+    std::string companyName;
+    std::string subject;
+    std::string recipientName;
+    std::string recipientAddress;
+    // The amount of the last total line, signed as the invoice's balance.
+    Money due;
+};
+
+} // namespace bexa
