@@ -1,0 +1,950 @@
+#include "mailer/TBexaMailerMainForm.h"
+
+#include "mailer/BatchMailing.h"
+#include "mailer/InvoiceBodyRenderer.h"
+#include "mailer/InvoiceSender.h"
+#include "mailer/MailerGlyphs.h"
+#include "mailer/RenderSettings.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Formatting.h"
+#include "platform/core/IoError.h"
+#include "platform/core/ProgramFolder.h"
+#include "platform/gui/AnsiText.h"
+#include "platform/gui/HelpOpener.h"
+#include "platform/gui/MessageBoxPort.h"
+#include "platform/gui/WindowStateStore.h"
+#include "records/DataFileNames.h"
+#include "records/NumberHelpers.h"
+#include "records/SettingsCatalogue.h"
+#include "records/TextList.h"
+#include "viewer/DateText.h"
+#include "viewer/InvoicePrinting.h"
+#include "widgets/TRotate3DLabel.h"
+#include "widgets/TSearchForm.h"
+#include "widgets/TTransparentButton.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QSettings>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace bexa {
+
+namespace {
+
+const QString mailerForm = QStringLiteral("Mailer Form");
+const QString addressHint = QStringLiteral("This MUST be an email address with a valid syntax.\n"
+                                           "For example: accounts@example.com");
+
+QString q(const std::string& text)
+{
+    return AnsiText::toQString(text);
+}
+
+std::string a(const QString& text)
+{
+    return AnsiText::fromQString(text);
+}
+
+QStringList toLines(const std::vector<std::string>& lines)
+{
+    QStringList result;
+    for (const std::string& line : lines)
+        result << q(line);
+    return result;
+}
+
+std::vector<std::string> fromMemo(const QPlainTextEdit& memo)
+{
+    std::vector<std::string> lines;
+    if (memo.document()->isEmpty())
+        return lines;
+    for (const QString& line : memo.toPlainText().split(QLatin1Char('\n')))
+        lines.push_back(a(line));
+    return lines;
+}
+
+QComboBox* choiceBox(const QStringList& items, const QString& initial, QWidget* parent)
+{
+    auto* box = new QComboBox(parent);
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->addItems(items);
+    box->setCurrentText(initial);
+    return box;
+}
+
+QWidget* pageWithBanner(QWidget* parent)
+{
+    auto* page = new QWidget(parent);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(4, 2, 4, 4);
+    auto* banner = new TRotate3DLabel(page);
+    banner->SetCaption(QStringLiteral("BexaMailer 98"));
+    banner->SetAlignment(TAlignment::taCenter);
+    banner->SetColor(QColor(128, 0, 0));
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(21);
+    font.setBold(true);
+    banner->setFont(font);
+    banner->setMinimumHeight(30);
+    layout->addWidget(banner);
+    return page;
+}
+
+} // namespace
+
+TBexaMailerMainForm::TBexaMailerMainForm(PasswordGate gate, QWidget* parent)
+    : QMainWindow(parent)
+    , m_settings(SettingsCatalogue::defaultFileName())
+    , m_gate(std::move(gate))
+{
+    setWindowTitle(caption);
+    m_dateFormat = SettingsCatalogue(m_settings, SettingsReader::Mailer).dateFormat();
+    SMTP1.SetDefaultPort(25);
+    SMTP1.SetTranscriptFile(
+        ProgramFolder::resolve(Format::formatDateTime("mmddyyyy-hhnnss", Clock::now()) + ".log"));
+    m_sender = std::make_unique<InvoiceSender>(SMTP1);
+    m_batch = std::make_unique<BatchMailing>(
+        *m_sender, [this](const std::string& number) { return renderForBatch(number); });
+    buildControls();
+    buildMenus();
+    connectControls();
+    restoreMailSettings();
+    const int screenHeight = screen() ? screen()->size().height() : 1024;
+    resize(405, IntMin(540, static_cast<int>(screenHeight * 0.9)));
+    WindowStateStore(WindowStateStore::mailerApplication, mailerForm).restore(*this);
+    PageControl1Change();
+    updateCommands();
+}
+
+TBexaMailerMainForm::~TBexaMailerMainForm()
+{
+    m_batch.reset();
+    m_sender.reset();
+}
+
+void TBexaMailerMainForm::buildControls()
+{
+    auto* central = new QWidget(this);
+    setCentralWidget(central);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(buildToolBar());
+
+    PageControl1 = new QTabWidget(central);
+    PageControl1->setFixedHeight(185);
+    buildSelectPage();
+    buildAddressPage();
+    buildViewPage();
+    buildServerPage();
+    buildSentLogPage();
+    layout->addWidget(PageControl1);
+
+    picturePanel = new QLabel(central);
+    picturePanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    picturePanel->setAlignment(Qt::AlignCenter);
+    picturePanel->setPixmap(QPixmap::fromImage(MailerGlyphs::picture()));
+    picturePanel->setScaledContents(true);
+    layout->addWidget(picturePanel, 1);
+
+    auto* sendRow = new QWidget(central);
+    auto* sendLayout = new QHBoxLayout(sendRow);
+    sendLayout->setContentsMargins(2, 0, 2, 0);
+    ProgressBar2 = new QProgressBar(sendRow);
+    ProgressBar2->setRange(0, 100);
+    ProgressBar2->setFixedHeight(11);
+    ProgressBar2->setTextVisible(false);
+    btnCancelSend = new QPushButton(QStringLiteral("&Cancel"), sendRow);
+    btnCancelSend->setToolTip(QStringLiteral("Stop sending"));
+    sendLayout->addWidget(ProgressBar2, 1);
+    sendLayout->addWidget(btnCancelSend);
+    sendRow->hide();
+    layout->addWidget(sendRow);
+    connect(btnCancelSend, &QPushButton::clicked, this, &TBexaMailerMainForm::cancelSend);
+
+    statusPanel0 = new QLabel(this);
+    statusPanel0->setMinimumWidth(305);
+    statusPanel1 = new QLabel(this);
+    statusPanel1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    statusBar()->addWidget(statusPanel0, 1);
+    statusBar()->addPermanentWidget(statusPanel1);
+}
+
+QWidget* TBexaMailerMainForm::buildToolBar()
+{
+    auto* bar = new QWidget(this);
+    bar->setFixedHeight(33);
+    auto* layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->setSpacing(2);
+    const auto add = [&](MailerGlyphs::Glyph glyph, const QString& hint) {
+        auto* button = new TTransparentButton(bar);
+        button->setFixedSize(25, 25);
+        button->SetAutoGray(false);
+        button->SetGlyph(MailerGlyphs::glyph(glyph));
+        button->SetNumGlyphs(glyph == MailerGlyphs::Glyph::Search ? 1 : 2);
+        button->setToolTip(hint);
+        layout->addWidget(button);
+        return button;
+    };
+    tbtnOpenInvoiceLogFile = add(MailerGlyphs::Glyph::Open, QStringLiteral("Open Invoice Log File"));
+    tbtnSearchInvoices = add(MailerGlyphs::Glyph::Search, QStringLiteral("Search for a matching set of invoices"));
+    tbtnLoadAllInvoices = add(MailerGlyphs::Glyph::LoadAll, QStringLiteral("Load all invoices from the log file"));
+    tbtnViewInvoice = add(MailerGlyphs::Glyph::View, QStringLiteral("View Selected Invoice"));
+    tbtnEmailInvoice = add(MailerGlyphs::Glyph::Send, QStringLiteral("Send the currently shown invoice"));
+    tbtnExit = add(MailerGlyphs::Glyph::Exit, QStringLiteral("Exit BexaMailer 98"));
+    layout->addStretch(1);
+    tbtnHelp = add(MailerGlyphs::Glyph::Help, QStringLiteral("Open BexaWiz Help file to BexaMailer 98 topic"));
+    bar->installEventFilter(this);
+    return bar;
+}
+
+void TBexaMailerMainForm::buildSelectPage()
+{
+    SelectInvoiceTab = pageWithBanner(PageControl1);
+    auto* layout = static_cast<QVBoxLayout*>(SelectInvoiceTab->layout());
+    auto* logGroup = new QGroupBox(QStringLiteral(" Invoice Log File (*.bwl) "), SelectInvoiceTab);
+    auto* logLayout = new QHBoxLayout(logGroup);
+    OvcComboBoxEdit = new QComboBox(logGroup);
+    OvcComboBoxEdit->setEditable(true);
+    OvcComboBoxEdit->setInsertPolicy(QComboBox::NoInsert);
+    OvcComboBoxEdit->setMaxCount(3);
+    OvcComboBoxEdit->setToolTip(QStringLiteral("Select the invoice log file for the month you wish to view\n"
+                                               "Click File | Open... in order to obtain a list of log files\n"
+                                               "to choose from."));
+    logLayout->addWidget(OvcComboBoxEdit);
+    layout->addWidget(logGroup);
+    auto* listGroup = new QGroupBox(QStringLiteral(" Loaded Invoice List...  "), SelectInvoiceTab);
+    auto* listLayout = new QVBoxLayout(listGroup);
+    cboxLoadedInvoice = new QComboBox(listGroup);
+    cboxLoadedInvoice->setToolTip(QStringLiteral("Select the invoice of interest from this list."));
+    ProgressBar1 = new QProgressBar(listGroup);
+    ProgressBar1->setFixedHeight(9);
+    ProgressBar1->setTextVisible(false);
+    ProgressBar1->hide();
+    listLayout->addWidget(cboxLoadedInvoice);
+    listLayout->addWidget(ProgressBar1);
+    layout->addWidget(listGroup);
+    layout->addStretch(1);
+    PageControl1->addTab(SelectInvoiceTab, QStringLiteral("S&elect Invoice(s)"));
+}
+
+void TBexaMailerMainForm::buildAddressPage()
+{
+    AddressEmailTab = pageWithBanner(PageControl1);
+    auto* layout = static_cast<QVBoxLayout*>(AddressEmailTab->layout());
+    auto* row = new QHBoxLayout;
+    auto* toGroup = new QGroupBox(QStringLiteral(" To "), AddressEmailTab);
+    auto* toForm = new QFormLayout(toGroup);
+    editEmailBillName = new QLineEdit(toGroup);
+    editEmailBillName->setToolTip(
+        QStringLiteral("Enter the name of the person who is receiving this invoice.\nFor example: Pat Customer"));
+    editBillEmailAddress = new QLineEdit(toGroup);
+    editBillEmailAddress->setToolTip(addressHint);
+    toForm->addRow(QStringLiteral("Name"), editEmailBillName);
+    toForm->addRow(QStringLiteral("Address"), editBillEmailAddress);
+    auto* fromGroup = new QGroupBox(QStringLiteral(" From "), AddressEmailTab);
+    auto* fromForm = new QFormLayout(fromGroup);
+    editFromName = new QLineEdit(fromGroup);
+    editFromName->setToolTip(
+        QStringLiteral("Enter the name of the person who is sending this invoice.\nFor example: Sam Seller"));
+    editFromEmailAddress = new QLineEdit(fromGroup);
+    editFromEmailAddress->setToolTip(addressHint);
+    fromForm->addRow(QStringLiteral("Name"), editFromName);
+    fromForm->addRow(QStringLiteral("Address"), editFromEmailAddress);
+    row->addWidget(toGroup);
+    row->addWidget(fromGroup);
+    layout->addLayout(row);
+    auto* messageGroup = new QGroupBox(QStringLiteral(" Message "), AddressEmailTab);
+    auto* messageForm = new QFormLayout(messageGroup);
+    editEmailSubject = new QLineEdit(messageGroup);
+    ListBox1 = new QListWidget(messageGroup);
+    ListBox1->setFixedHeight(ListBox1->fontMetrics().height() + 6);
+    ListBox1->setContextMenuPolicy(Qt::ActionsContextMenu);
+    messageForm->addRow(QStringLiteral("Subject"), editEmailSubject);
+    messageForm->addRow(QStringLiteral("Attachment(s)"), ListBox1);
+    layout->addWidget(messageGroup);
+    PageControl1->addTab(AddressEmailTab, QStringLiteral("&Address EMail"));
+}
+
+void TBexaMailerMainForm::buildViewPage()
+{
+    ViewInvoiceTab = pageWithBanner(PageControl1);
+    memoInvoiceBody = new QPlainTextEdit(ViewInvoiceTab);
+    memoInvoiceBody->setReadOnly(true);
+    memoInvoiceBody->setLineWrapMode(QPlainTextEdit::NoWrap);
+    QFont font(QStringLiteral("Courier New"));
+    font.setPointSize(8);
+    memoInvoiceBody->setFont(font);
+    memoInvoiceBody->setToolTip(QStringLiteral("This is where the invoice created in BexaWiz 98\n"
+                                               "is displayed in email format. This is exactly how\n"
+                                               "the invoice will appear in the recipient's email \nmessage."));
+    memoInvoiceBody->installEventFilter(this);
+    ViewInvoiceTab->layout()->addWidget(memoInvoiceBody);
+    PageControl1->addTab(ViewInvoiceTab, QStringLiteral("Vie&w Invoice"));
+}
+
+void TBexaMailerMainForm::buildServerPage()
+{
+    MailServerTab = pageWithBanner(PageControl1);
+    auto* group = new QGroupBox(QStringLiteral(" Configuration "), MailServerTab);
+    auto* form = new QFormLayout(group);
+    editSMTPServer = new QLineEdit(group);
+    editSMTPServer->setPlaceholderText(QStringLiteral("mail.example.com"));
+    cboxEncoding = choiceBox({QStringLiteral("MIME"), QStringLiteral("UUENCODE")}, QStringLiteral("MIME"), group);
+    cboxPriority = choiceBox({QStringLiteral("High"), QStringLiteral("Normal"), QStringLiteral("Low")},
+                             QStringLiteral("Normal"), group);
+    editDefaultCC = new QLineEdit(group);
+    editDefaultCC->setPlaceholderText(QStringLiteral("office@example.com"));
+    editDefaultCC->setToolTip(
+        QStringLiteral("Enter a valid email address to send a copy of this invoice to someone else"));
+    editTimeOutSeconds = new QLineEdit(q(MailServerSettings::defaultTimeOut), group);
+    cboxReceipt = choiceBox({QStringLiteral("True"), QStringLiteral("False")}, QStringLiteral("False"), group);
+    form->addRow(QStringLiteral("SMTP Server"), editSMTPServer);
+    form->addRow(QStringLiteral("Encoding"), cboxEncoding);
+    form->addRow(QStringLiteral("Priority"), cboxPriority);
+    form->addRow(QStringLiteral("Default CC"), editDefaultCC);
+    form->addRow(QStringLiteral("Time Out (Sec)"), editTimeOutSeconds);
+    form->addRow(QStringLiteral("Receipt"), cboxReceipt);
+    MailServerTab->layout()->addWidget(group);
+    PageControl1->addTab(MailServerTab, QStringLiteral("Mail Se&rver"));
+}
+
+void TBexaMailerMainForm::buildSentLogPage()
+{
+    SentInvoiceLogInvoiceTab = pageWithBanner(PageControl1);
+    Memo2 = new QPlainTextEdit(SentInvoiceLogInvoiceTab);
+    Memo2->setLineWrapMode(QPlainTextEdit::NoWrap);
+    SentInvoiceLogInvoiceTab->layout()->addWidget(Memo2);
+    PageControl1->addTab(SentInvoiceLogInvoiceTab, QStringLiteral("Sent Invoice &Log"));
+}
+
+void TBexaMailerMainForm::buildMenus()
+{
+    const auto item = [this](QMenu* menu, const QString& text, const QString& hint, auto handler) {
+        QAction* action = menu->addAction(text);
+        action->setStatusTip(hint);
+        connect(action, &QAction::triggered, this, handler);
+        return action;
+    };
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    item(file, QStringLiteral("&Open..."), QStringLiteral("Open an invoice log for a particular month"),
+         &TBexaMailerMainForm::btnBrowseClick);
+    actionExport = item(file, QStringLiteral("&Export..."), QStringLiteral("Export the selected invoice to a text file."),
+                        [this] { saveLines(QStringLiteral("Export Invoice File"), toLines(fromMemo(*memoInvoiceBody))); });
+    actionSaveLog = item(file, QStringLiteral("&Save Log..."), QStringLiteral("Save the \"Sent Invoice\" log file"),
+                         [this] { saveLines(QStringLiteral("Save Sent Invoice Session Log"), toLines(fromMemo(*Memo2))); });
+    item(file, QStringLiteral("E&xit"), QStringLiteral("Close BexaMailer 98"), &QWidget::close);
+
+    QMenu* search = menuBar()->addMenu(QStringLiteral("&Search"));
+    actionLoadAll = item(search, QStringLiteral("Load &All Invoices"),
+                         QStringLiteral("Load all invoices in the current invoice log into the buffer"),
+                         &TBexaMailerMainForm::GetAllInvoices);
+    actionMatching = item(search, QStringLiteral("&Matching Invoices..."),
+                          QStringLiteral("Search the invoice log for a set of invoices"), [this] { btnInvoicesClick(true); });
+
+    QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
+    actionViewSelected = item(view, QStringLiteral("&Selected"), QStringLiteral("View the (singularly) selected invoice"),
+                              [this] { btnViewClick(); });
+
+    QMenu* mail = menuBar()->addMenu(QStringLiteral("&Mail"));
+    QMenu* send = mail->addMenu(QStringLiteral("&Send"));
+    send->menuAction()->setStatusTip(QStringLiteral("Email invoice(s)"));
+    actionSendSelected = item(send, QStringLiteral("&Selected Invoice"),
+                              QStringLiteral("Connect to Internet (if necessary) and send selected invoice"),
+                              &TBexaMailerMainForm::sendSelectedInvoiceClick);
+    actionSendAll = item(send, QStringLiteral("&All Invoices"), QString(), &TBexaMailerMainForm::menuAllInvoicesClick);
+    actionAttach = item(mail, QStringLiteral("&Attach..."), QStringLiteral("Attach a file to the selected invoice"),
+                        &TBexaMailerMainForm::menuAttachFilesClick);
+    actionDetach = item(mail, QStringLiteral("&Detach"), QStringLiteral("Detach selected file from the selected invoice"),
+                        &TBexaMailerMainForm::menuDetachClick);
+    auto* attachFile = new QAction(QStringLiteral("Attach File..."), ListBox1);
+    auto* detachFile = new QAction(QStringLiteral("Detach File"), ListBox1);
+    connect(attachFile, &QAction::triggered, this, &TBexaMailerMainForm::menuAttachFilesClick);
+    connect(detachFile, &QAction::triggered, this, &TBexaMailerMainForm::menuDetachClick);
+    ListBox1->addActions({attachFile, detachFile});
+
+    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    item(help, QStringLiteral("&Contents"), QStringLiteral("Open BexaWiz Help file to BexaMailer 98 topic"),
+         &TBexaMailerMainForm::btnHelpClick);
+    for (QMenu* menu : {file, search, view, mail})
+        connect(menu, &QMenu::aboutToShow, this, &TBexaMailerMainForm::updateCommands);
+}
+
+void TBexaMailerMainForm::connectControls()
+{
+    connect(tbtnOpenInvoiceLogFile, &TTransparentButton::OnClick, this, &TBexaMailerMainForm::btnBrowseClick);
+    connect(tbtnSearchInvoices, &TTransparentButton::OnClick, this, [this] { btnInvoicesClick(true); });
+    connect(tbtnLoadAllInvoices, &TTransparentButton::OnClick, this, &TBexaMailerMainForm::GetAllInvoices);
+    connect(tbtnViewInvoice, &TTransparentButton::OnClick, this, [this] { btnViewClick(); });
+    connect(tbtnEmailInvoice, &TTransparentButton::OnClick, this, &TBexaMailerMainForm::sendSelectedInvoiceClick);
+    connect(tbtnExit, &TTransparentButton::OnClick, this, &QWidget::close);
+    connect(tbtnHelp, &TTransparentButton::OnClick, this, &TBexaMailerMainForm::btnHelpClick);
+    connect(PageControl1, &QTabWidget::currentChanged, this, &TBexaMailerMainForm::PageControl1Change);
+    connect(OvcComboBoxEdit, &QComboBox::editTextChanged, this, [this] {
+        cboxLoadedInvoice->clear();
+        clearInvoice();
+    });
+    connect(OvcComboBoxEdit, &QComboBox::activated, this, [this] { btnInvoicesClick(true); });
+    connect(cboxLoadedInvoice, &QComboBox::activated, this, [this] { cboxLoadedInvoiceChange(true); });
+    connect(editBillEmailAddress, &QLineEdit::textChanged, this, &TBexaMailerMainForm::updateCommands);
+    connect(editFromEmailAddress, &QLineEdit::textChanged, this, &TBexaMailerMainForm::updateCommands);
+    connect(ListBox1, &QListWidget::itemSelectionChanged, this, &TBexaMailerMainForm::updateCommands);
+    connect(cboxPriority, &QComboBox::editTextChanged, this,
+            [this] { checkChoice(cboxPriority, QStringLiteral("Normal"), &MailServerSettings::IsPriority); });
+    connect(cboxEncoding, &QComboBox::editTextChanged, this,
+            [this] { checkChoice(cboxEncoding, QStringLiteral("MIME"), &MailServerSettings::IsEncoding); });
+    connect(cboxReceipt, &QComboBox::editTextChanged, this,
+            [this] { checkChoice(cboxReceipt, QStringLiteral("False"), &MailServerSettings::IsReceipt); });
+    connect(editTimeOutSeconds, &QLineEdit::textEdited, this, &TBexaMailerMainForm::editTimeOutSecondsChange);
+    connect(m_sender.get(), &InvoiceSender::progress, ProgressBar2, &QProgressBar::setValue);
+    connect(m_sender.get(), &InvoiceSender::finished, this, &TBexaMailerMainForm::onSendFinished);
+    connect(m_sender.get(), &InvoiceSender::completed, this,
+            [this](const QString& text) { MessageBoxPort::information(this, text); });
+    connect(m_sender.get(), &InvoiceSender::transcriptNotSaved, this, [this](const QString& reason) {
+        MessageBoxPort::error(this, QStringLiteral("Could not save the Sent Invoice log: ") + reason);
+    });
+    connect(m_batch.get(), &BatchMailing::finished, this, &TBexaMailerMainForm::onBatchFinished);
+}
+
+void TBexaMailerMainForm::restoreMailSettings()
+{
+    const QSettings store(QStringLiteral("HLV"), WindowStateStore::mailerApplication);
+    const auto restore = [&](const QString& name, auto setText) {
+        const QVariant value = store.value(mailerForm + QLatin1Char('/') + name);
+        if (value.isValid())
+            setText(value.toString());
+    };
+    restore(QStringLiteral("editDefaultCC.Text"), [this](const QString& t) { editDefaultCC->setText(t); });
+    restore(QStringLiteral("editFromEmailAddress.Text"), [this](const QString& t) { editFromEmailAddress->setText(t); });
+    restore(QStringLiteral("editFromName.Text"), [this](const QString& t) { editFromName->setText(t); });
+    restore(QStringLiteral("editSMTPServer.Text"), [this](const QString& t) { editSMTPServer->setText(t); });
+    restore(QStringLiteral("editTimeOutSeconds.Text"), [this](const QString& t) { editTimeOutSeconds->setText(t); });
+    restore(QStringLiteral("cboxEncoding.Text"), [this](const QString& t) { cboxEncoding->setCurrentText(t); });
+    restore(QStringLiteral("cboxPriority.Text"), [this](const QString& t) { cboxPriority->setCurrentText(t); });
+    restore(QStringLiteral("cboxReceipt.Text"), [this](const QString& t) { cboxReceipt->setCurrentText(t); });
+}
+
+void TBexaMailerMainForm::saveMailSettings() const
+{
+    QSettings store(QStringLiteral("HLV"), WindowStateStore::mailerApplication);
+    store.beginGroup(mailerForm);
+    store.setValue(QStringLiteral("editDefaultCC.Text"), editDefaultCC->text());
+    store.setValue(QStringLiteral("editFromEmailAddress.Text"), editFromEmailAddress->text());
+    store.setValue(QStringLiteral("editFromName.Text"), editFromName->text());
+    store.setValue(QStringLiteral("editSMTPServer.Text"), editSMTPServer->text());
+    store.setValue(QStringLiteral("editTimeOutSeconds.Text"), editTimeOutSeconds->text());
+    store.setValue(QStringLiteral("cboxEncoding.Text"), cboxEncoding->currentText());
+    store.setValue(QStringLiteral("cboxPriority.Text"), cboxPriority->currentText());
+    store.setValue(QStringLiteral("cboxReceipt.Text"), cboxReceipt->currentText());
+}
+
+void TBexaMailerMainForm::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        FormActivate();
+}
+
+void TBexaMailerMainForm::FormActivate()
+{
+    const SettingsCatalogue catalogue(m_settings, SettingsReader::Mailer);
+    statusBar()->setVisible(catalogue.mailerStatusBar());
+    tbtnOpenInvoiceLogFile->parentWidget()->setVisible(catalogue.mailerToolBar());
+    if (m_activated)
+        return;
+    m_activated = true;
+    if (m_gate.Run(this))
+        HandOff();
+}
+
+void TBexaMailerMainForm::HandOff()
+{
+    SettingsCatalogue catalogue(m_settings, SettingsReader::Mailer);
+    if (!catalogue.openLast() || isSending())
+        return;
+    // Each hand-off is carried out once, also by a mailer that was already running.
+    catalogue.setOpenLast(false);
+    const std::string number = catalogue.handOffInvoiceNumber();
+    OvcComboBoxEdit->setEditText(q(catalogue.handOffFileName()));
+    btnInvoicesClick(false);
+    const int entry = cboxLoadedInvoice->findText(q(number), Qt::MatchFixedString);
+    if (!m_log.isOpen() || entry < 0)
+        return;
+    cboxLoadedInvoice->setCurrentIndex(entry);
+    cboxLoadedInvoiceChange(true);
+}
+
+void TBexaMailerMainForm::PageControl1Change()
+{
+    QWidget* page = PageControl1->currentWidget();
+    const bool full = page == ViewInvoiceTab || page == SentInvoiceLogInvoiceTab;
+    picturePanel->setVisible(!full);
+    auto* layout = static_cast<QVBoxLayout*>(centralWidget()->layout());
+    layout->setStretchFactor(PageControl1, full ? 1 : 0);
+    if (full) {
+        PageControl1->setMinimumHeight(0);
+        PageControl1->setMaximumHeight(QWIDGETSIZE_MAX);
+    } else {
+        PageControl1->setFixedHeight(185);
+    }
+}
+
+void TBexaMailerMainForm::SetStatusText(int panel, const QString& text)
+{
+    (panel == 0 ? statusPanel0 : statusPanel1)->setText(text);
+}
+
+void TBexaMailerMainForm::btnBrowseClick()
+{
+    if (isSending())
+        return;
+    const QString start = m_lastFolder.isEmpty() ? QString::fromStdString(ProgramFolder::path().string()) : m_lastFolder;
+    QFileDialog dialog(this, QStringLiteral("Open BexaWiz Archive Log File"), start,
+                       QStringLiteral("BexaWiz Log Files (*.bwl)"));
+    dialog.setDefaultSuffix(QStringLiteral("bwl"));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+        const QString file = dialog.selectedFiles().constFirst();
+        m_lastFolder = dialog.directory().absolutePath();
+        OvcComboBoxEdit->setEditText(file);
+        OpenInvoiceLog();
+    }
+    PageControl1->setCurrentWidget(SelectInvoiceTab);
+    cboxLoadedInvoice->clear();
+    clearInvoice();
+}
+
+void TBexaMailerMainForm::OpenInvoiceLog()
+{
+    const std::string name = a(OvcComboBoxEdit->currentText());
+    const std::string previous = m_log.logName();
+    clearInvoice();
+    cboxLoadedInvoice->clear();
+    switch (m_log.open(name)) {
+    case MailerLog::OpenOutcome::Opened:
+        showLogStatus();
+        if (OvcComboBoxEdit->findText(q(name)) < 0)
+            OvcComboBoxEdit->insertItem(0, q(name));
+        if (m_log.transferRecordState() == MailerLog::TransferRecord::Unreadable)
+            MessageBoxPort::error(this, q(m_log.transferRecordFile().filename().string()
+                                          + " cannot be read; invoices of this log cannot be transferred."));
+        break;
+    case MailerLog::OpenOutcome::NotFound: {
+        MessageBoxPort::error(this, q(std::filesystem::path(name).filename().string() + " not found."));
+        const QSignalBlocker blocker(OvcComboBoxEdit);
+        OvcComboBoxEdit->setEditText(q(previous));
+        break;
+    }
+    case MailerLog::OpenOutcome::NoItemFile:
+        MessageBoxPort::error(this, q(DataFileNames::itemFileOf(std::filesystem::path(name)).filename().string()
+                                      + " not found."));
+        break;
+    case MailerLog::OpenOutcome::Unrecognized:
+        MessageBoxPort::error(this, QStringLiteral("Unrecognized file format"));
+        break;
+    }
+    updateCommands();
+}
+
+void TBexaMailerMainForm::showLogStatus()
+{
+    SetStatusText(1, q("Log: " + std::filesystem::path(m_log.logName()).filename().string()));
+    SetStatusText(0, q(m_log.model().createdBetweenText(m_dateFormat)));
+}
+
+void TBexaMailerMainForm::btnInvoicesClick(bool askTerm)
+{
+    if (isSending())
+        return;
+    OpenInvoiceLog();
+    if (!m_log.isOpen())
+        return;
+    std::string term = m_log.lastMonthName();
+    if (askTerm) {
+        TSearchForm search(TSearchForm::Kind::Full, this);
+        search.SetSearchValues(true, true, q(term));
+        search.SetDataDate(m_log.model().lastDate());
+        if (search.exec() != QDialog::Accepted)
+            return;
+        QString typed;
+        search.GetSearchTerm(typed);
+        term = a(typed);
+    }
+    ProgressBar1->show();
+    m_log.listMatching(term);
+    ProgressBar1->hide();
+    listFilled(term, true);
+}
+
+void TBexaMailerMainForm::GetAllInvoices()
+{
+    if (isSending())
+        return;
+    OpenInvoiceLog();
+    if (!m_log.isOpen())
+        return;
+    m_log.listAll();
+    listFilled({}, false);
+    showLogStatus();
+}
+
+void TBexaMailerMainForm::listFilled(const std::string& term, bool reportCount)
+{
+    m_searchTerm = term;
+    cboxLoadedInvoice->clear();
+    clearInvoice();
+    const std::vector<std::string>& numbers = m_log.numbers();
+    for (const std::string& number : numbers)
+        cboxLoadedInvoice->addItem(q(number));
+    if (numbers.empty()) {
+        MessageBoxPort::information(this, q("Could not locate" + (term.empty() ? std::string(".") : " " + term + ".")));
+        updateCommands();
+        return;
+    }
+    if (reportCount) {
+        SetStatusText(0, numbers.size() == 1
+                             ? q("One Invoice contains search term " + term)
+                             : q(Format::intToStr(static_cast<long long>(numbers.size()))
+                                 + " Invoices contain search term " + term));
+    }
+    memoInvoiceBody->setToolTip(q(numbers.front()));
+    PageControl1->setCurrentWidget(SelectInvoiceTab);
+    cboxLoadedInvoice->setCurrentIndex(0);
+    cboxLoadedInvoiceChange(false);
+}
+
+void TBexaMailerMainForm::cboxLoadedInvoiceChange(bool byUser)
+{
+    if (isSending())
+        return;
+    m_selectedNumber = a(cboxLoadedInvoice->currentText());
+    clearInvoice();
+    if (m_selectedNumber.empty() || !m_log.isOpen())
+        return;
+    m_log.refresh();
+    m_loaded = m_log.load(m_selectedNumber);
+    if (!m_loaded)
+        return;
+    SetStatusText(1, q(std::filesystem::path(m_log.logName()).filename().string()));
+    if (byUser)
+        SetStatusText(0, q(LogModel::customerText(m_loaded->record)));
+    if (byUser && SettingsCatalogue(m_settings, SettingsReader::Mailer).mailerAutoLoad())
+        btnViewClick();
+    updateCommands();
+}
+
+void TBexaMailerMainForm::clearInvoice()
+{
+    m_loaded.reset();
+    m_rendered = false;
+    m_body = RenderedBody();
+    memoInvoiceBody->clear();
+    memoInvoiceBody->setReadOnly(true);
+    clearAddress();
+    updateCommands();
+}
+
+void TBexaMailerMainForm::clearAddress()
+{
+    editBillEmailAddress->clear();
+    editEmailBillName->clear();
+    editEmailSubject->clear();
+    ListBox1->clear();
+}
+
+void TBexaMailerMainForm::btnViewClick(bool inBatch)
+{
+    if (!m_loaded || (isSending() && !inBatch))
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const RenderSettings settings = RenderSettings::read(m_settings);
+    const InvoiceBodyRenderer renderer(
+        settings, TextList::readIfExists(ProgramFolder::resolve(std::string(TextList::shipItemsFile))));
+    m_body = renderer.render(*m_loaded);
+    QApplication::restoreOverrideCursor();
+    if (settings.printPreview && !inBatch)
+        InvoicePrinting::preview(*m_loaded, this);
+    showBody(m_body.lines);
+    m_rendered = true;
+    PageControl1->setCurrentWidget(ViewInvoiceTab);
+    editEmailSubject->setText(q(m_body.subject));
+    editEmailBillName->setText(q(m_body.recipientName));
+    editBillEmailAddress->setText(q(m_body.recipientAddress));
+    SetStatusText(0, q(m_body.subject));
+    memoInvoiceBody->setReadOnly(false);
+    updateCommands();
+}
+
+void TBexaMailerMainForm::showBody(const std::vector<std::string>& lines)
+{
+    memoInvoiceBody->setPlainText(toLines(lines).join(QLatin1Char('\n')));
+    PageControl1->setTabVisible(PageControl1->indexOf(ViewInvoiceTab), true);
+    PageControl1->setTabVisible(PageControl1->indexOf(AddressEmailTab), !lines.empty());
+}
+
+void TBexaMailerMainForm::updateCommands()
+{
+    const bool sending = isSending();
+    const bool open = m_log.isOpen();
+    const bool recurring = m_log.isRecurring();
+    const bool listed = cboxLoadedInvoice->count() > 0;
+    const bool hasBody = !memoInvoiceBody->document()->isEmpty();
+    tbtnOpenInvoiceLogFile->setEnabled(!sending);
+    tbtnSearchInvoices->setEnabled(open && !sending);
+    tbtnLoadAllInvoices->setEnabled(open && !sending);
+    actionMatching->setEnabled(open && !sending);
+    actionLoadAll->setEnabled(open && !sending);
+    tbtnViewInvoice->setEnabled(m_loaded.has_value() && !sending);
+    actionViewSelected->setEnabled(tbtnViewInvoice->isEnabled());
+    const bool canSend = m_rendered && !sending && !recurring && !editBillEmailAddress->text().isEmpty()
+        && !editFromEmailAddress->text().isEmpty();
+    actionSendSelected->setEnabled(canSend);
+    tbtnEmailInvoice->setEnabled(canSend);
+    actionSendAll->setEnabled(listed && !sending && !recurring && !editFromEmailAddress->text().isEmpty());
+    actionExport->setEnabled(hasBody);
+    actionAttach->setEnabled(m_rendered && !sending);
+    actionDetach->setEnabled(ListBox1->currentRow() >= 0 && !sending);
+    cboxLoadedInvoice->setEnabled(!sending);
+    OvcComboBoxEdit->setEnabled(!sending);
+    const int addressTab = PageControl1->indexOf(AddressEmailTab);
+    PageControl1->setTabVisible(addressTab, hasBody);
+    PageControl1->setTabVisible(PageControl1->indexOf(ViewInvoiceTab), hasBody);
+    btnCancelSend->parentWidget()->setVisible(sending);
+}
+
+bool TBexaMailerMainForm::isSending() const
+{
+    return (m_sender && m_sender->isRunning()) || (m_batch && m_batch->isRunning());
+}
+
+bool TBexaMailerMainForm::ValidateAddress(QLineEdit* edit)
+{
+    if (MailServerSettings::IsValidAddress(a(edit->text())))
+        return true;
+    if (!edit->text().isEmpty())
+        MessageBoxPort::error(this, edit->text() + QStringLiteral(" is not a valid email address.\n\r\n\r")
+                                        + edit->toolTip());
+    if (edit->isEnabled())
+        edit->setFocus();
+    return false;
+}
+
+MailServerSettings TBexaMailerMainForm::mailServerSettings() const
+{
+    MailServerSettings settings;
+    settings.server = a(editSMTPServer->text());
+    settings.encoding = a(cboxEncoding->currentText());
+    settings.priority = a(cboxPriority->currentText());
+    settings.receipt = a(cboxReceipt->currentText());
+    settings.defaultCC = a(editDefaultCC->text());
+    settings.timeOutSeconds = a(editTimeOutSeconds->text());
+    settings.fromAddress = a(editFromEmailAddress->text());
+    settings.fromName = a(editFromName->text());
+    return settings;
+}
+
+void TBexaMailerMainForm::sendSelectedInvoiceClick()
+{
+    if (isSending() || !m_rendered || m_log.isRecurring())
+        return;
+    const QString number = q(m_selectedNumber);
+    const bool go = ValidateAddress(editBillEmailAddress) && ValidateAddress(editFromEmailAddress)
+        && MessageBoxPort::show(this, {QStringLiteral("Confirm"), QStringLiteral("System currently connected to the Internet."),
+                                       QMessageBox::Question, QMessageBox::Yes | QMessageBox::No})
+            == QMessageBox::Yes;
+    if (!go) {
+        MessageBoxPort::information(this, QStringLiteral("Emailing of Invoice ") + number + QStringLiteral(" halted."));
+        return;
+    }
+    OutgoingInvoice invoice;
+    invoice.number = m_selectedNumber;
+    invoice.body = fromMemo(*memoInvoiceBody);
+    invoice.recipientAddress = a(editBillEmailAddress->text());
+    invoice.recipientName = a(editEmailBillName->text());
+    invoice.subject = a(editEmailSubject->text());
+    for (int row = 0; row < ListBox1->count(); ++row)
+        invoice.attachments.emplace_back(ListBox1->item(row)->text().toStdString());
+    ProgressBar2->setValue(0);
+    m_sender->start(invoice, mailServerSettings(), false);
+    updateCommands();
+}
+
+void TBexaMailerMainForm::onSendFinished(const QString& number, bool sent, const QString& failure)
+{
+    ProgressBar2->setValue(100);
+    if (!sent) {
+        MessageBoxPort::show(this, {QStringLiteral("Mailing Error"),
+                                    QStringLiteral("Could not send ") + number + QStringLiteral(".\n\rCheck configuration.")
+                                        + (failure.isEmpty() ? QString() : QStringLiteral("\n\r") + failure),
+                                    QMessageBox::Information, QMessageBox::Ok});
+    }
+    ShowTranscript();
+    updateCommands();
+}
+
+void TBexaMailerMainForm::ShowTranscript()
+{
+    for (const std::string& line : m_sender->takeNewTranscriptLines())
+        Memo2->appendPlainText(q(line));
+}
+
+void TBexaMailerMainForm::cancelSend()
+{
+    m_batch->cancel();
+    m_sender->cancel();
+}
+
+void TBexaMailerMainForm::menuAllInvoicesClick()
+{
+    if (isSending() || m_log.isRecurring() || cboxLoadedInvoice->count() == 0)
+        return;
+    if (!ValidateAddress(editFromEmailAddress))
+        return;
+    std::vector<std::string> numbers;
+    for (int entry = 0; entry < cboxLoadedInvoice->count(); ++entry)
+        numbers.push_back(a(cboxLoadedInvoice->itemText(entry)));
+    clearInvoice();
+    ProgressBar2->setValue(0);
+    m_batch->start(std::move(numbers), mailServerSettings());
+    updateCommands();
+}
+
+std::optional<OutgoingInvoice> TBexaMailerMainForm::renderForBatch(const std::string& number)
+{
+    m_log.refresh();
+    const std::optional<LoadedInvoice> invoice = m_log.load(number);
+    if (!invoice)
+        return std::nullopt;
+    const InvoiceBodyRenderer renderer(RenderSettings::read(m_settings),
+                                       TextList::readIfExists(ProgramFolder::resolve(std::string(TextList::shipItemsFile))));
+    const RenderedBody body = renderer.render(*invoice);
+    SetStatusText(0, q(body.subject));
+    return OutgoingInvoice{number, body.lines, body.recipientAddress, body.recipientName, body.subject, {}};
+}
+
+void TBexaMailerMainForm::onBatchFinished()
+{
+    // The report is shown but is no invoice: nothing of it can be sent.
+    clearInvoice();
+    showBody(m_batch->report());
+    PageControl1->setCurrentWidget(ViewInvoiceTab);
+    ShowTranscript();
+    updateCommands();
+    MessageBoxPort::information(this, QStringLiteral("Finished Batch Email Process."));
+}
+
+bool TBexaMailerMainForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == memoInvoiceBody && event->type() == QEvent::FocusOut)
+        memoInvoiceBodyExit();
+    else if (event->type() == QEvent::Enter && watched != memoInvoiceBody)
+        SetStatusText(0, {});
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TBexaMailerMainForm::memoInvoiceBodyExit()
+{
+    if (!m_rendered)
+        return;
+    const std::vector<std::string> lines = fromMemo(*memoInvoiceBody);
+    if (!lines.empty() && lines.front() == m_body.companyName)
+        return;
+    QApplication::beep();
+    MessageBoxPort::show(this, {QStringLiteral("Warning"), QStringLiteral("Incorrect Company Name."),
+                                QMessageBox::Warning, QMessageBox::Ok});
+    QTextCursor cursor(memoInvoiceBody->document());
+    cursor.movePosition(QTextCursor::Start);
+    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    cursor.insertText(q(m_body.companyName));
+}
+
+void TBexaMailerMainForm::checkChoice(QComboBox* box, const QString& fallback, bool (*valid)(const std::string&))
+{
+    if (valid(a(box->currentText())))
+        return;
+    const QSignalBlocker blocker(box);
+    box->setCurrentText(fallback);
+}
+
+void TBexaMailerMainForm::editTimeOutSecondsChange()
+{
+    if (!MailServerSettings::IsTimeOut(a(editTimeOutSeconds->text())))
+        editTimeOutSeconds->setText(q(MailServerSettings::defaultTimeOut));
+}
+
+void TBexaMailerMainForm::menuAttachFilesClick()
+{
+    if (!m_rendered || isSending())
+        return;
+    const QString file = QFileDialog::getOpenFileName(
+        this, QStringLiteral("Attach a File to Invoice ") + q(m_selectedNumber),
+        QString::fromStdString(ProgramFolder::path().string()), QStringLiteral("Any File (*)"));
+    if (file.isEmpty())
+        return;
+    if (!QFileInfo(file).isReadable()) {
+        MessageBoxPort::error(this, QStringLiteral("Could not attach file ") + file);
+        return;
+    }
+    ListBox1->addItem(file);
+    updateCommands();
+}
+
+void TBexaMailerMainForm::menuDetachClick()
+{
+    const int row = ListBox1->currentRow();
+    if (row >= 0)
+        delete ListBox1->takeItem(row);
+    updateCommands();
+}
+
+void TBexaMailerMainForm::saveLines(const QString& title, const QStringList& lines)
+{
+    const QString file = QFileDialog::getSaveFileName(this, title, QString::fromStdString(ProgramFolder::path().string()),
+                                                      QStringLiteral("Text File (*.txt)"));
+    if (file.isEmpty())
+        return;
+    std::vector<std::string> entries;
+    for (const QString& line : lines)
+        entries.push_back(a(line));
+    try {
+        TextList::write(std::filesystem::path(file.toStdString()), entries);
+    } catch (const IoError&) {
+        MessageBoxPort::error(this, QStringLiteral("Could not save file ") + file);
+    }
+}
+
+void TBexaMailerMainForm::btnHelpClick()
+{
+    HelpOpener(ProgramFolder::path() / "Help").showTopic(HelpContext, this);
+}
+
+void TBexaMailerMainForm::closeEvent(QCloseEvent* event)
+{
+    // A send under way is stopped and waited for before the window goes.
+    m_batch->cancel();
+    m_sender->cancelAndWait();
+    saveMailSettings();
+    WindowStateStore(WindowStateStore::mailerApplication, mailerForm).save(*this);
+    QMainWindow::closeEvent(event);
+}
+
+} // namespace bexa

@@ -1,0 +1,175 @@
+#pragma once
+
+#include "mail/TSMTP.h"
+#include "mailer/MailServerSettings.h"
+#include "mailer/MailerLog.h"
+#include "mailer/OutgoingInvoice.h"
+#include "mailer/RenderedBody.h"
+#include "platform/core/IniFile.h"
+#include "widgets/PasswordGate.h"
+
+#include <QMainWindow>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QTabWidget;
+class QWidget;
+
+namespace bexa {
+
+class BatchMailing;
+class InvoiceSender;
+class TTransparentButton;
+
+// The mailer's main window: opens an invoice log, lists its invoices, renders the chosen
+// one as plain text and mails it, alone or every listed one in a batch. A send runs on a
+// worker thread; while it runs nothing else may touch the loaded invoice or start a send.
+class TBexaMailerMainForm : public QMainWindow {
+    Q_OBJECT
+public:
+    static inline const QString caption = QStringLiteral("BexaMailer for BexaWiz 98 ");
+    static constexpr int HelpContext = 80;
+
+    explicit TBexaMailerMainForm(PasswordGate gate = PasswordGate(), QWidget* parent = nullptr);
+    ~TBexaMailerMainForm() override;
+
+    // The wizard's hand-off: opens [Last] FileName, lists it and chooses [Last]
+    // InvoiceNumber. Done once: OpenLast is cleared when it is read.
+    void HandOff();
+
+    // Opening a log and filling the list (the log box's text names the log).
+    void OpenInvoiceLog();
+    void btnInvoicesClick(bool askTerm);
+    void GetAllInvoices();
+    // The user or the program chose an entry of the list.
+    void cboxLoadedInvoiceChange(bool byUser);
+    void btnViewClick(bool inBatch = false);
+    void sendSelectedInvoiceClick();
+    void menuAllInvoicesClick();
+    void cancelSend();
+    bool isSending() const;
+
+    TSMTP& smtp() { return SMTP1; }
+    const MailerLog& log() const { return m_log; }
+    const std::optional<LoadedInvoice>& loadedInvoice() const { return m_loaded; }
+    // The loaded invoice is rendered in the body, so it may be sent.
+    bool bodyIsSendable() const { return m_rendered; }
+
+    // Controls, as tests and the Parts name them.
+    QComboBox* OvcComboBoxEdit = nullptr;
+    QComboBox* cboxLoadedInvoice = nullptr;
+    QProgressBar* ProgressBar1 = nullptr;
+    QLineEdit* editEmailBillName = nullptr;
+    QLineEdit* editBillEmailAddress = nullptr;
+    QLineEdit* editFromName = nullptr;
+    QLineEdit* editFromEmailAddress = nullptr;
+    QLineEdit* editEmailSubject = nullptr;
+    QListWidget* ListBox1 = nullptr;
+    QPlainTextEdit* memoInvoiceBody = nullptr;
+    QLineEdit* editSMTPServer = nullptr;
+    QComboBox* cboxEncoding = nullptr;
+    QComboBox* cboxPriority = nullptr;
+    QLineEdit* editDefaultCC = nullptr;
+    QLineEdit* editTimeOutSeconds = nullptr;
+    QComboBox* cboxReceipt = nullptr;
+    QPlainTextEdit* Memo2 = nullptr;
+    QTabWidget* PageControl1 = nullptr;
+    QWidget* SelectInvoiceTab = nullptr;
+    QWidget* AddressEmailTab = nullptr;
+    QWidget* ViewInvoiceTab = nullptr;
+    QWidget* MailServerTab = nullptr;
+    QWidget* SentInvoiceLogInvoiceTab = nullptr;
+    QLabel* picturePanel = nullptr;
+    QProgressBar* ProgressBar2 = nullptr;
+    QPushButton* btnCancelSend = nullptr;
+    QLabel* statusPanel0 = nullptr;
+    QLabel* statusPanel1 = nullptr;
+    TTransparentButton* tbtnOpenInvoiceLogFile = nullptr;
+    TTransparentButton* tbtnSearchInvoices = nullptr;
+    TTransparentButton* tbtnLoadAllInvoices = nullptr;
+    TTransparentButton* tbtnViewInvoice = nullptr;
+    TTransparentButton* tbtnEmailInvoice = nullptr;
+    TTransparentButton* tbtnExit = nullptr;
+    TTransparentButton* tbtnHelp = nullptr;
+    QAction* actionExport = nullptr;
+    QAction* actionSaveLog = nullptr;
+    QAction* actionLoadAll = nullptr;
+    QAction* actionMatching = nullptr;
+    QAction* actionViewSelected = nullptr;
+    QAction* actionSendSelected = nullptr;
+    QAction* actionSendAll = nullptr;
+    QAction* actionAttach = nullptr;
+    QAction* actionDetach = nullptr;
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildControls();
+    QWidget* buildToolBar();
+    void buildSelectPage();
+    void buildAddressPage();
+    void buildViewPage();
+    void buildServerPage();
+    void buildSentLogPage();
+    void buildMenus();
+    void connectControls();
+    void restoreMailSettings();
+    void saveMailSettings() const;
+
+    void FormActivate();
+    void PageControl1Change();
+    void SetStatusText(int panel, const QString& text);
+    void btnBrowseClick();
+    void btnHelpClick();
+    void clearInvoice();
+    void clearAddress();
+    void showBody(const std::vector<std::string>& lines);
+    void updateCommands();
+    bool ValidateAddress(QLineEdit* edit);
+    MailServerSettings mailServerSettings() const;
+    void onSendFinished(const QString& number, bool sent, const QString& failure);
+    void onBatchFinished();
+    void ShowTranscript();
+    void memoInvoiceBodyExit();
+    void checkChoice(QComboBox* box, const QString& fallback, bool (*valid)(const std::string&));
+    void editTimeOutSecondsChange();
+    void menuAttachFilesClick();
+    void menuDetachClick();
+    void saveLines(const QString& title, const QStringList& lines);
+    std::optional<OutgoingInvoice> renderForBatch(const std::string& number);
+    void listFilled(const std::string& term, bool reportCount);
+    void showLogStatus();
+
+    IniFile m_settings;
+    PasswordGate m_gate;
+    bool m_activated = false;
+    bool m_handOffPending = false;
+    MailerLog m_log;
+    std::optional<LoadedInvoice> m_loaded;
+    RenderedBody m_body;
+    bool m_rendered = false;
+    std::string m_selectedNumber;
+    std::string m_searchTerm;
+    std::string m_dateFormat;
+    TSMTP SMTP1;
+    std::unique_ptr<InvoiceSender> m_sender;
+    std::unique_ptr<BatchMailing> m_batch;
+    QString m_lastFolder;
+};
+
+} // namespace bexa
