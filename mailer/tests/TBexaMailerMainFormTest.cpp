@@ -139,6 +139,7 @@ TEST_F(MailerWindowTest, ScreenshotOfAListedLog)
     const std::filesystem::path shot = std::filesystem::path(std::getenv("BEXA_BINARY_DIR")) / "mailer-main-window.png";
     EXPECT_TRUE(form.grab().save(QString::fromStdString(shot.string())));
     form.btnViewClick();
+    QTest::qWait(50);
     const std::filesystem::path body = std::filesystem::path(std::getenv("BEXA_BINARY_DIR")) / "mailer-invoice-body.png";
     EXPECT_TRUE(form.grab().save(QString::fromStdString(body.string())));
 }
