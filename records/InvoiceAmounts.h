@@ -24,7 +24,8 @@ struct DigestAmounts {
     // Each row's balance.
     std::vector<Money> balances;
 };
-DigestAmounts DigestAmountsOf(const LogFile& log, const ItemFile& items, std::span<const std::string> numbers);
+DigestAmounts DigestAmountsOf(const LogFile& log, const ItemFile& items,
+                             std::span<const std::string> numbers);
 // The sums of DigestAmountsOf alone.
 Money SumInvoiceTotals(const LogFile& log, const ItemFile& items, std::span<const std::string> numbers);
 Money SumInvoiceBalances(const LogFile& log, const ItemFile& items, std::span<const std::string> numbers);

@@ -30,7 +30,9 @@ long double roundHalfEven(long double value)
 Money Money::centsOf(long double amount)
 {
     const long double cents = roundHalfEven(amount * 100.0L);
-    if (!(cents >= std::numeric_limits<std::int32_t>::min() && cents <= std::numeric_limits<std::int32_t>::max()))
+    constexpr auto Min = std::numeric_limits<std::int32_t>::min();
+    constexpr auto Max = std::numeric_limits<std::int32_t>::max();
+    if (!(cents >= Min && cents <= Max))
         throw InvalidFloatOperation("Invalid floating point operation");
     return Money(cents * 0.01L);
 }

@@ -37,7 +37,8 @@ TEST(Money, HalvesOfACentGoToTheEvenCentOnBothSides)
         {-21474836.375L, -21474836.38L},
     };
     for (const auto& [amount, cents] : cases)
-        EXPECT_EQ(Money(amount).roundedToCents().value(), Real48::round(cents)) << static_cast<double>(amount);
+        EXPECT_EQ(Money(amount).roundedToCents().value(), Real48::round(cents))
+            << static_cast<double>(amount);
 }
 
 TEST(Money, CountOfCentsMustFitThirtyTwoBits)
@@ -265,7 +266,8 @@ TEST_F(FiledInvoices, PrintedTotalsAreTheFiledOnes)
     const auto filed = fileAndReadBack(invoices);
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         EXPECT_EQ(filed[i].total.value(), Real48::round(cases[i].total)) << cases[i].name;
-        EXPECT_EQ(printedTotals(cases[i].invoice).total.value(), Real48::round(cases[i].total)) << cases[i].name;
+        EXPECT_EQ(printedTotals(cases[i].invoice).total.value(), Real48::round(cases[i].total))
+            << cases[i].name;
     }
 }
 
