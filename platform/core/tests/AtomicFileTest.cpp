@@ -2,6 +2,7 @@
 
 #include "platform/core/IoError.h"
 #include "tests/ChildProcess.h"
+#include "tests/TestCaseFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -23,24 +24,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string readBytes(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using test::fileBytes;
 
 class AtomicFileTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_dir = fs::temp_directory_path()
-            / ("bexa-atomic-" + std::to_string(::getpid()) + "-" + test->name());
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
-        m_file = m_dir / "list.txt";
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
 
     std::vector<std::string> names() const
     {
@@ -51,8 +38,9 @@ protected:
         return found;
     }
 
-    fs::path m_dir;
-    fs::path m_file;
+    test::TestCaseFolder m_folder{"bexa-atomic"};
+    fs::path m_dir = m_folder.path();
+    fs::path m_file = m_dir / "list.txt";
 };
 
 TEST_F(AtomicFileTest, AFileWithoutWritePermissionIsNotReplaced)
@@ -65,13 +53,13 @@ TEST_F(AtomicFileTest, AFileWithoutWritePermissionIsNotReplaced)
     } catch (const IoError& error) {
         EXPECT_EQ(error.errorCode(), EACCES);
     }
-    EXPECT_EQ(readBytes(m_file), "old");
+    EXPECT_EQ(fileBytes(m_file), "old");
     EXPECT_EQ(names(), std::vector<std::string>{"list.txt"});
 
     // Any write permission, even another account's, lets the file be replaced.
     fs::permissions(m_file, fs::perms::group_write, fs::perm_options::add);
     AtomicFile::write(m_file, "new");
-    EXPECT_EQ(readBytes(m_file), "new");
+    EXPECT_EQ(fileBytes(m_file), "new");
 }
 
 TEST_F(AtomicFileTest, TemporaryFilesOfDeadWritersGoOnTheNextWrite)
@@ -105,7 +93,7 @@ TEST_F(AtomicFileTest, TemporaryFilesOfDeadWritersGoOnTheNextWrite)
     EXPECT_TRUE(fs::exists(live)) << "a live writer's file stays";
     for (const std::string& name : unrelated)
         EXPECT_TRUE(fs::exists(m_dir / name)) << name;
-    EXPECT_EQ(readBytes(m_file), "new");
+    EXPECT_EQ(fileBytes(m_file), "new");
 
     ::kill(writer, SIGKILL);
     ::waitpid(writer, nullptr, 0);
@@ -128,7 +116,7 @@ TEST_F(AtomicFileTest, WritersKilledMidwayLeaveTheFileWholeAndNothingBehind)
         std::this_thread::sleep_for(std::chrono::microseconds(500 + round * 300));
         ::kill(child, SIGKILL);
         ::waitpid(child, nullptr, 0);
-        const std::string now = readBytes(m_file);
+        const std::string now = fileBytes(m_file);
         EXPECT_TRUE(now == versions[0] || now == versions[1]) << "torn after round " << round;
     }
     AtomicFile::write(m_file, "last");
@@ -149,7 +137,7 @@ TEST_F(AtomicFileTest, AWriteCutOffByTheFileSizeLimitKeepsTheOldContent)
         const bool succeeded = test::succeedsUnderFileSizeLimit(
             c.limit, [&] { AtomicFile::write(m_file, replacement); });
         EXPECT_EQ(succeeded, c.succeeds);
-        EXPECT_EQ(readBytes(m_file), succeeded ? replacement : old);
+        EXPECT_EQ(fileBytes(m_file), succeeded ? replacement : old);
         EXPECT_EQ(names(), std::vector<std::string>{"list.txt"});
     }
 }

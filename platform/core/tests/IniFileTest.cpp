@@ -3,6 +3,7 @@
 #include "platform/core/AtomicFile.h"
 #include "platform/core/IoError.h"
 #include "tests/ChildProcess.h"
+#include "tests/TestCaseFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -27,11 +28,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string readBytes(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using test::fileBytes;
 
 // Rewrites the file in place, keeping its inode, as an editor without rename would.
 void overwriteInPlace(const fs::path& file, const std::string& bytes)
@@ -48,20 +45,6 @@ void setModified(const fs::path& file, std::time_t when)
 
 class IniFileTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_dir = fs::temp_directory_path()
-            / ("bexa-inifile-" + std::to_string(::getpid()) + "-" + test->name());
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
-        m_file = m_dir / "bexawiz.ini";
-    }
-    void TearDown() override
-    {
-        fs::permissions(m_dir, fs::perms::owner_all, fs::perm_options::add);
-        fs::remove_all(m_dir);
-    }
 
     IniFile iniWith(const std::string& bytes) const
     {
@@ -69,8 +52,9 @@ protected:
         return IniFile(m_file);
     }
 
-    fs::path m_dir;
-    fs::path m_file;
+    test::TestCaseFolder m_folder{"bexa-inifile"};
+    fs::path m_dir = m_folder.path();
+    fs::path m_file = m_dir / "bexawiz.ini";
 };
 
 struct ReadCase {
@@ -196,7 +180,7 @@ TEST_F(IniFileTest, WritesNumbersAsPlainText)
     ini.writeBool("N", "no", false);
     ini.writeFloat("N", "f", 7.5);
     ini.writeFloat("N", "tenth", 0.1);
-    EXPECT_EQ(readBytes(m_file), "[N]\r\ni=-1234\r\nyes=1\r\nno=0\r\nf=7.5\r\ntenth=0.1\r\n");
+    EXPECT_EQ(fileBytes(m_file), "[N]\r\ni=-1234\r\nyes=1\r\nno=0\r\nf=7.5\r\ntenth=0.1\r\n");
 
     for (const double value : {0.1, -2.5, 1e-7, 123456.789, 1e300, 5e-324}) {
         ini.writeFloat("N", "round", value);
@@ -219,7 +203,7 @@ TEST_F(IniFileTest, MissingFileReadsEmptyAndIsCreatedByTheFirstWrite)
     EXPECT_FALSE(fs::exists(m_file));
 
     ini.writeString("Company", "Value", "Acme");
-    EXPECT_EQ(readBytes(m_file), "[Company]\r\nValue=Acme\r\n");
+    EXPECT_EQ(fileBytes(m_file), "[Company]\r\nValue=Acme\r\n");
     EXPECT_EQ(ini.readString("company", "value", ""), "Acme");
 }
 
@@ -289,7 +273,7 @@ TEST_F(IniFileTest, EditsChangeOnlyTheirLines)
         SCOPED_TRACE(c.name);
         IniFile ini = iniWith(c.before);
         c.edit(ini);
-        EXPECT_EQ(readBytes(m_file), c.after);
+        EXPECT_EQ(fileBytes(m_file), c.after);
     }
 }
 
@@ -435,7 +419,7 @@ TEST_F(IniFileTest, AtomicWriteKeepsPermissionsAndLinks)
     AtomicFile::write(m_file, "one");
     fs::permissions(m_file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     AtomicFile::write(m_file, "two");
-    EXPECT_EQ(readBytes(m_file), "two");
+    EXPECT_EQ(fileBytes(m_file), "two");
     EXPECT_EQ(fs::status(m_file).permissions(),
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 
@@ -449,7 +433,7 @@ TEST_F(IniFileTest, AtomicWriteKeepsPermissionsAndLinks)
     fs::create_symlink("bexawiz.ini", m_dir / "link.ini");
     AtomicFile::write(m_dir / "link.ini", "three");
     EXPECT_TRUE(fs::is_symlink(m_dir / "link.ini"));
-    EXPECT_EQ(readBytes(m_file), "three");
+    EXPECT_EQ(fileBytes(m_file), "three");
 }
 
 TEST_F(IniFileTest, FailedAtomicWriteLeavesNoTemporary)
@@ -517,7 +501,7 @@ TEST_F(IniFileTest, AReadOnlySettingsFileIsNotWritten)
     fs::permissions(m_file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     IniFile ini(m_file);
     EXPECT_THROW(ini.writeString("A", "k", "2"), IniError);
-    EXPECT_EQ(readBytes(m_file), "[A]\r\nk=1\r\n");
+    EXPECT_EQ(fileBytes(m_file), "[A]\r\nk=1\r\n");
     EXPECT_EQ(ini.readString("A", "k", ""), "1");
 }
 
@@ -531,7 +515,7 @@ TEST_F(IniFileTest, ASettingsWriteCutOffByTheFileSizeLimitKeepsTheOldFile)
             IniFile(m_file).writeString("A", "k", std::string(50, '2'));
         });
         EXPECT_EQ(succeeded, limit == 600);
-        const std::string now = readBytes(m_file);
+        const std::string now = fileBytes(m_file);
         EXPECT_EQ(IniFile(m_file).readString("A", "k", ""), succeeded ? std::string(50, '2') : "1");
         if (!succeeded) {
             EXPECT_EQ(now, old);

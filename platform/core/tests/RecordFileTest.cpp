@@ -1,5 +1,7 @@
 #include "platform/core/RecordFile.h"
 
+#include "tests/ChildProcess.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -178,31 +180,6 @@ std::string fileRuns(const fs::path& path)
     return runs;
 }
 
-// Runs change on the file in a child process whose files may not grow past limit bytes,
-// with SIGXFSZ ignored so that a write past it fails with EFBIG. True when it succeeded,
-// false when it reported an IoError.
-bool succeedsUnderFileSizeLimit(const fs::path& path, rlim_t limit,
-                                void (*change)(RecordFile&))
-{
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::signal(SIGXFSZ, SIG_IGN);
-        const rlimit fileSize{limit, limit};
-        ::setrlimit(RLIMIT_FSIZE, &fileSize);
-        try {
-            RecordFile file(path, WideSize);
-            change(file);
-        } catch (const IoError&) {
-            ::_exit(1);
-        }
-        ::_exit(0);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) <= 1) << "child died: " << status;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 TEST_F(RecordFileTest, AFailedWriteLeavesTheOldRecordsWhole)
 {
     struct Case {
@@ -232,7 +209,11 @@ TEST_F(RecordFileTest, AFailedWriteLeavesTheOldRecordsWhole)
             file.append(wide('a'));
             file.append(wide('b'));
         }
-        EXPECT_EQ(succeedsUnderFileSizeLimit(path, c.limit, c.change), c.succeeds) << c.what;
+        const bool succeeded = test::succeedsUnderFileSizeLimit(c.limit, [&] {
+            RecordFile file(path, WideSize);
+            c.change(file);
+        });
+        EXPECT_EQ(succeeded, c.succeeds) << c.what;
         // As the bytes lie, before an open could put anything back.
         std::string expected;
         for (const char fill : c.after)
