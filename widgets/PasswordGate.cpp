@@ -21,6 +21,12 @@ bool PasswordGate::Run(QWidget* mainWindow)
         return m_allowed;
     // Set first: the activation that follows the prompt's closing must not ask again.
     m_passed = true;
+    if (const QString readError = m_lock.ReadError(); !readError.isEmpty()) {
+        // Unreadable settings may hold a password: nobody is let in, and the user is told why.
+        MessageBoxPort::error(mainWindow, unreadableSettingsText + readError);
+        m_endProgram(mainWindow);
+        return false;
+    }
     if (!m_lock.IsPasswordSet()) {
         m_allowed = true;
         return true;

@@ -9,12 +9,16 @@ class QWidget;
 namespace bexa {
 
 // The start-up password check a main window runs on activation: at most once per run,
-// and a wrong or missing password ends the program with "Wrong Password!".
+// and a wrong or missing password ends the program with "Wrong Password!"; so does a
+// settings file that cannot be read, saying why.
 class PasswordGate {
 public:
     using EndProgram = std::function<void(QWidget* mainWindow)>;
 
     static inline const QString wrongPasswordText = QStringLiteral("Wrong Password!");
+    // Followed by the reason the settings file cannot be read.
+    static inline const QString unreadableSettingsText =
+        QStringLiteral("The settings file cannot be read, so the program stays locked.\n");
 
     explicit PasswordGate(PasswordLock lock = PasswordLock(), EndProgram endProgram = quitApplication);
 

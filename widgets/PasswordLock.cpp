@@ -1,8 +1,11 @@
 #include "widgets/PasswordLock.h"
 
+#include "platform/core/IniDocument.h"
 #include "platform/core/IniFile.h"
+#include "platform/core/IoError.h"
 #include "platform/core/PasswordVerifier.h"
 #include "platform/core/ProgramFolder.h"
+#include "platform/core/WholeFile.h"
 #include "platform/gui/SecretText.h"
 
 #include <stdexcept>
@@ -37,19 +40,39 @@ PasswordLock::PasswordLock(std::filesystem::path settingsFile)
 {
 }
 
+PasswordLock::Stored PasswordLock::storedVerifier() const
+{
+    // One read, so the file cannot turn unreadable between the check and the value.
+    try {
+        const std::optional<WholeFile> content = WholeFile::readIfExists(m_settingsFile);
+        if (!content)
+            return {};
+        return {IniDocument(content->bytes).value(section, key), {}};
+    } catch (const IoError& error) {
+        return {std::nullopt, QString::fromStdString(error.what())};
+    }
+}
+
+QString PasswordLock::ReadError() const
+{
+    return storedVerifier().readError;
+}
+
 bool PasswordLock::IsPasswordSet() const
 {
-    return IniFile(m_settingsFile).valueExists(section, key);
+    const Stored stored = storedVerifier();
+    return stored.verifier || !stored.readError.isEmpty();
 }
 
 bool PasswordLock::Verify(const QString& candidate) const
 {
-    const IniFile settings(m_settingsFile);
-    if (!settings.valueExists(section, key))
+    const Stored stored = storedVerifier();
+    if (!stored.readError.isEmpty())
+        return false;
+    if (!stored.verifier)
         return true;
-    const std::string verifier = settings.readString(section, key, "");
-    return withPasswordBytes(candidate, [&verifier](std::string_view bytes) {
-        return PasswordVerifier::verify(verifier, bytes);
+    return withPasswordBytes(candidate, [&stored](std::string_view bytes) {
+        return PasswordVerifier::verify(*stored.verifier, bytes);
     });
 }
 

@@ -3,12 +3,15 @@
 #include <QString>
 
 #include <filesystem>
+#include <optional>
+#include <string>
 
 namespace bexa {
 
 // The suite's start-up password, shared by all programs: an Argon2id verifier in
 // [Password] Verifier of the settings file, never the password itself. A verifier that
-// is present but damaged accepts no password.
+// is present but damaged accepts no password, and a settings file that exists but cannot
+// be read counts as locked: only a missing file or key means no password.
 class PasswordLock {
 public:
     static constexpr int MinimumLength = 6;
@@ -17,6 +20,8 @@ public:
     PasswordLock();
     explicit PasswordLock(std::filesystem::path settingsFile);
 
+    // Why the settings file cannot be read; empty when it can or does not exist.
+    QString ReadError() const;
     bool IsPasswordSet() const;
     // True when no password is set or the candidate is the password (case counts).
     bool Verify(const QString& candidate) const;
@@ -25,6 +30,12 @@ public:
     void Clear();
 
 private:
+    struct Stored {
+        std::optional<std::string> verifier;
+        QString readError;
+    };
+    Stored storedVerifier() const;
+
     std::filesystem::path m_settingsFile;
 };
 

@@ -86,6 +86,20 @@ TEST_F(PasswordGateTest, WrongOrMissingPasswordEndsTheProgram)
     }
 }
 
+TEST_F(PasswordGateTest, UnreadableSettingsEndTheProgramSayingWhy)
+{
+    std::filesystem::create_directory(settingsFile());
+    PasswordGate lockedStart = gate();
+    EXPECT_FALSE(lockedStart.Run(&m_mainWindow));
+    EXPECT_EQ(m_prompts, 0);
+    ASSERT_EQ(m_messages.texts().size(), 1);
+    EXPECT_TRUE(m_messages.texts().front().startsWith(PasswordGate::unreadableSettingsText));
+    EXPECT_TRUE(m_messages.texts().front().contains(QString::fromStdString(settingsFile().string())));
+    EXPECT_EQ(m_ended, std::vector<QWidget*>{&m_mainWindow});
+    EXPECT_FALSE(lockedStart.Run(&m_mainWindow));
+    EXPECT_EQ(m_ended.size(), 1u);
+}
+
 TEST_F(PasswordGateTest, DamagedVerifierEndsTheProgram)
 {
     settings().writeString("Password", "Verifier", "$argon2id$broken");

@@ -25,6 +25,22 @@ TEST_F(PasswordLockTest, NoPasswordLetsEveryoneIn)
     EXPECT_TRUE(lock.Verify(QStringLiteral("anything")));
 }
 
+TEST_F(PasswordLockTest, UnreadableSettingsCountAsLocked)
+{
+    // A folder named bexawiz.ini cannot be read, even by root.
+    std::filesystem::create_directory(settingsFile());
+    const PasswordLock lock;
+    EXPECT_TRUE(lock.IsPasswordSet());
+    EXPECT_FALSE(lock.Verify(QStringLiteral("anything")));
+    EXPECT_FALSE(lock.Verify(QString()));
+    EXPECT_TRUE(lock.ReadError().contains(QString::fromStdString(settingsFile().string())))
+        << lock.ReadError().toStdString();
+
+    std::filesystem::remove(settingsFile());
+    EXPECT_TRUE(lock.ReadError().isEmpty()) << "a missing file is no error";
+    EXPECT_TRUE(lock.Verify(QStringLiteral("anything")));
+}
+
 TEST_F(PasswordLockTest, StoredPasswordVerifiesExactlyAndIsNotInTheFile)
 {
     settings().writeString("Company", "Name", "Acme");
