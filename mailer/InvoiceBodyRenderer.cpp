@@ -2,10 +2,12 @@
 
 #include "mailer/MailerHelpers.h"
 #include "platform/core/Formatting.h"
+#include "platform/core/ProgramFolder.h"
 #include "records/Credit.h"
 #include "records/InvoiceCalculator.h"
 #include "records/RecordBytes.h"
 #include "records/StringHelpers.h"
+#include "records/TextList.h"
 #include "viewer/DateText.h"
 #include "viewer/LogModel.h"
 
@@ -62,6 +64,12 @@ InvoiceBodyRenderer::InvoiceBodyRenderer(RenderSettings settings, std::vector<st
     : m_settings(std::move(settings))
     , m_carriers(std::move(carriers))
 {
+}
+
+InvoiceBodyRenderer InvoiceBodyRenderer::FromSettings(const IniFile& settings)
+{
+    return InvoiceBodyRenderer(RenderSettings::read(settings),
+                               TextList::readIfExists(ProgramFolder::resolve(std::string(TextList::shipItemsFile))));
 }
 
 std::string InvoiceBodyRenderer::PadBetween(std::string_view label, std::string_view amount, int width)

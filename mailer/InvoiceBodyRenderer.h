@@ -24,8 +24,11 @@ public:
 
     // carriers: the suite's carrier list, which completes the logged (cut) carrier name.
     InvoiceBodyRenderer(RenderSettings settings, std::vector<std::string> carriers);
+    // With the settings of the file and the carrier list of the program folder.
+    static InvoiceBodyRenderer FromSettings(const IniFile& settings);
 
     RenderedBody render(const LoadedInvoice& invoice) const;
+    const RenderSettings& settings() const { return m_settings; }
 
     // The label, blanks, then the amount, so the amount ends in column width; no blank
     // when they do not fit.

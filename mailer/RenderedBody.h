@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mailer/OutgoingInvoice.h"
 #include "records/Money.h"
 
 #include <string>
@@ -18,6 +19,12 @@ struct RenderedBody {
     std::string recipientAddress;
     // The amount of the last total line, signed as the invoice's balance.
     Money due;
+
+    // The body as it goes out unedited, without attachments.
+    OutgoingInvoice outgoing(const std::string& number) const
+    {
+        return {number, lines, recipientAddress, recipientName, subject, {}};
+    }
 };
 
 } // namespace bexa

@@ -4,7 +4,6 @@
 #include "mailer/InvoiceBodyRenderer.h"
 #include "mailer/InvoiceSender.h"
 #include "mailer/MailerGlyphs.h"
-#include "mailer/RenderSettings.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Formatting.h"
 #include "platform/core/IoError.h"
@@ -676,12 +675,10 @@ void TBexaMailerMainForm::btnViewClick(bool inBatch)
     if (!m_loaded || (isSending() && !inBatch))
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const RenderSettings settings = RenderSettings::read(m_settings);
-    const InvoiceBodyRenderer renderer(
-        settings, TextList::readIfExists(ProgramFolder::resolve(std::string(TextList::shipItemsFile))));
+    const InvoiceBodyRenderer renderer = InvoiceBodyRenderer::FromSettings(m_settings);
     m_body = renderer.render(*m_loaded);
     QApplication::restoreOverrideCursor();
-    if (settings.printPreview && !inBatch)
+    if (renderer.settings().printPreview && !inBatch)
         InvoicePrinting::preview(*m_loaded, this);
     showBody(m_body.lines);
     m_rendered = true;
@@ -834,11 +831,9 @@ std::optional<OutgoingInvoice> TBexaMailerMainForm::renderForBatch(const std::st
     const std::optional<LoadedInvoice> invoice = m_log.load(number);
     if (!invoice)
         return std::nullopt;
-    const InvoiceBodyRenderer renderer(RenderSettings::read(m_settings),
-                                       TextList::readIfExists(ProgramFolder::resolve(std::string(TextList::shipItemsFile))));
-    const RenderedBody body = renderer.render(*invoice);
+    const RenderedBody body = InvoiceBodyRenderer::FromSettings(m_settings).render(*invoice);
     SetStatusText(0, q(body.subject));
-    return OutgoingInvoice{number, body.lines, body.recipientAddress, body.recipientName, body.subject, {}};
+    return body.outgoing(number);
 }
 
 void TBexaMailerMainForm::onBatchFinished()

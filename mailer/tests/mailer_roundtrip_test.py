@@ -1,0 +1,222 @@
+"""Mails invoices of a log written here byte by byte to a local aiosmtpd, the way the
+mailer does, and checks what arrived with Python's email package: headers, recipients and
+a body whose total is the one computed here from the log's amounts; the batch report; and
+that a refused or silent server leaves every invoice not sent.
+
+Usage: mailer_roundtrip_test.py MAILER_SEND_TOOL
+"""
+import datetime
+import email
+import email.policy
+import os
+import socket
+import struct
+import subprocess
+import sys
+import tempfile
+import threading
+from decimal import Decimal, ROUND_HALF_EVEN
+
+source = os.environ["BEXA_SOURCE_DIR"]
+sys.path.insert(0, os.path.join(source, "tests"))
+sys.path.insert(0, os.path.join(source, "mail", "tests"))
+from real48_reference import encode as real48  # noqa: E402
+import smtp_server  # noqa: E402
+
+failures = []
+EPOCH = datetime.datetime(1899, 12, 30)
+
+
+def check(condition, text):
+    if not condition:
+        failures.append(text)
+
+
+def when(year, month, day):
+    return (datetime.datetime(year, month, day, 12) - EPOCH).days + 0.5
+
+
+def text(record, at, capacity, value):
+    data = value.encode("cp1252")[:capacity]
+    record[at] = len(data)
+    record[at + 1:at + 1 + len(data)] = data
+
+
+def block(record, at, name, lines):
+    text(record, at, 30, name)
+    for i, line in enumerate((lines + [""] * 6)[:6]):
+        text(record, at + 31 + 41 * i, 40, line)
+
+
+def invoice(number, bill_to, shipping=0.0, credit=0.0, notations=""):
+    record = bytearray(1132)
+    text(record, 0, 25, number)
+    block(record, 26, "Bexa Shop", ["1 Main Street", "Springfield"])
+    block(record, 303, bill_to[0], bill_to[1:])
+    block(record, 580, bill_to[0], bill_to[1:])
+    struct.pack_into("<dddd", record, 860, shipping, credit, when(1998, 12, 14), when(1998, 12, 14))
+    text(record, 892, 15, "UPS")
+    text(record, 908, 50, "INVOICE")
+    text(record, 959, 20, "NET 30")
+    text(record, 980, 80, notations)
+    text(record, 1061, 70, "Thank you")
+    return bytes(record)
+
+
+def item(number, quantity, cost, tax1=0.0):
+    record = bytearray(196)
+    text(record, 0, 27, number)
+    text(record, 28, 15, "P-1")
+    text(record, 44, 50, "Widget")
+    text(record, 95, 75, "A widget")
+    for at, value in ((172, quantity), (178, tax1), (184, 0.0), (190, cost)):
+        record[at:at + 6] = real48(value)
+    return bytes(record)
+
+
+def cents(value):
+    return Decimal(value).quantize(Decimal("0.01"), rounding=ROUND_HALF_EVEN)
+
+
+# number: (bill-to block, shipping, credit, notations, items as (quantity, cost, tax1))
+INVOICES = {
+    "M-1": (["Ann Lee", "Acme", "ann@example.com"], 5.0, 10.0, "", [(2, 12.5, 0), (1, 100, 10)]),
+    "M-2": (["Bob Roe", "Beta", "PO Box 9"], 0.0, 0.0, "", [(1, 50, 0)]),
+    "M-3": (["Cy Doe", "cy@example.org"], 0.0, -10.0, "Price in \u20ac", [(1, 200, 0)]),
+}
+
+
+def expected_due(number):
+    _, shipping, credit, _, items = INVOICES[number]
+    subtotal = sum(cents(Decimal(q) * Decimal(c)) for q, c, _ in items)
+    taxes = sum(cents(Decimal(q) * Decimal(c) * Decimal(t) / 100) for q, c, t in items)
+    total = subtotal + taxes + cents(shipping)
+    taken = cents(credit) if credit > 0 else cents(total * Decimal(-credit) / 100)
+    return total - taken
+
+
+def write_log(folder):
+    log, items = [], []
+    for number, (bill_to, shipping, credit, notations, lines) in INVOICES.items():
+        log.append(invoice(number, bill_to, shipping, credit, notations))
+        items += [item(number, q, c, t) for q, c, t in lines]
+    with open(os.path.join(folder, "12-1998.bwl"), "wb") as f:
+        f.write(b"".join(log))
+    with open(os.path.join(folder, "12-1998.bwi"), "wb") as f:
+        f.write(b"".join(items))
+
+
+def run(tool, folder, port, what, cc="", timeout="10"):
+    result = subprocess.run([tool, folder, "12-1998.bwl", str(port), timeout, cc, what],
+                            capture_output=True, timeout=60)
+    check(result.returncode == 0, f"{what}: tool ended with {result.returncode}: {result.stderr!r}")
+    return result.stdout.decode("cp1252").splitlines()
+
+
+def received(inbox, n):
+    with open(os.path.join(inbox, f"{n}.eml"), "rb") as f:
+        message = email.message_from_bytes(f.read(), policy=email.policy.default)
+    with open(os.path.join(inbox, f"{n}.envelope"), encoding="utf-8") as f:
+        envelope = f.read().splitlines()
+    return message, envelope
+
+
+def check_message(message, envelope, number, address, cc=None):
+    check(message["Subject"] == f"Invoice {number}", f"{number}: subject {message['Subject']!r}")
+    check(address in str(message["To"]), f"{number}: To {message['To']!r}")
+    check("seller@example.com" in str(message["From"]), f"{number}: From {message['From']!r}")
+    check(envelope[0] == "seller@example.com", f"{number}: envelope sender {envelope[0]!r}")
+    wanted = [address] + ([cc] if cc else [])
+    check(sorted(envelope[1:]) == sorted(wanted), f"{number}: recipients {envelope[1:]!r}")
+    if cc:
+        check(cc in str(message["Cc"]), f"{number}: Cc {message['Cc']!r}")
+    else:
+        check(message["Cc"] is None, f"{number}: a copy went to {message['Cc']!r}")
+    part = message.get_body(("plain",)) if message.is_multipart() else message
+    body = part.get_content().splitlines()
+    check(body[0] == "Bexa Shop", f"{number}: first line {body[0]!r}")
+    total = [line for line in body if line.startswith("Total Due:")]
+    check(len(total) == 1, f"{number}: total lines {total!r}")
+    if total:
+        check(len(total[0]) == 50, f"{number}: total not in column 50: {total[0]!r}")
+        check(total[0].endswith(f"${expected_due(number):,}"),
+              f"{number}: total {total[0]!r}, log says {expected_due(number)}")
+    return body
+
+
+def silent_server():
+    """Accepts connections and never answers; returns (port, stop)."""
+    listener = socket.socket()
+    listener.bind(("127.0.0.1", 0))
+    listener.listen(8)
+    held = []
+
+    def serve():
+        while True:
+            try:
+                held.append(listener.accept()[0])
+            except OSError:
+                return
+
+    threading.Thread(target=serve, daemon=True).start()
+
+    def stop():
+        listener.close()
+        for connection in held:
+            connection.close()
+
+    return listener.getsockname()[1], stop
+
+
+def closed_port():
+    probe = socket.socket()
+    probe.bind(("127.0.0.1", 0))
+    port = probe.getsockname()[1]
+    probe.close()
+    return port
+
+
+def main():
+    tool = sys.argv[1]
+    with tempfile.TemporaryDirectory() as work:
+        folder = os.path.join(work, "program")
+        inbox = os.path.join(work, "inbox")
+        os.mkdir(folder)
+        os.mkdir(inbox)
+        write_log(folder)
+        port, handler, stop = smtp_server.start(inbox)
+        try:
+            check(run(tool, folder, port, "M-1", cc="boss@example.com") == ["sent"], "M-1 not sent")
+            check_message(*received(inbox, 1), "M-1", "ann@example.com", cc="boss@example.com")
+
+            report = run(tool, folder, port, "--batch")
+            check(len(report) == 6 and report[0].startswith("Batch Invoice Mailing: "), f"report {report!r}")
+            check(report[1:] == [" Successfully sent Invoice: M-1", " Could not send Invoice: M-2",
+                                 " Successfully sent Invoice: M-3", "",
+                                 "See the Sent Invoice log for more details."], f"report {report[1:]!r}")
+            check(handler.count == 3, f"{handler.count} messages arrived, 3 expected")
+            check_message(*received(inbox, 2), "M-1", "ann@example.com")
+            body = check_message(*received(inbox, 3), "M-3", "cy@example.org")
+            check("{Price in \u20ac}" in body, f"M-3: notations {body[12:14]!r}")
+        finally:
+            stop()
+
+        for name, (port, stop) in (("refused", (closed_port(), lambda: None)), ("silent", silent_server())):
+            try:
+                single = run(tool, folder, port, "M-1", timeout="1")
+                check(len(single) == 1 and single[0].startswith("not sent: "), f"{name}: {single!r}")
+                if name == "silent":
+                    check("timed out" in single[0].lower(), f"{name}: {single!r}")
+                report = run(tool, folder, port, "--batch", timeout="1")
+                check(not any("Successfully" in line for line in report), f"{name}: {report!r}")
+                check(report.count(" Could not send Invoice: M-1") == 1
+                      and report.count(" Could not send Invoice: M-3") == 1, f"{name}: {report!r}")
+            finally:
+                stop()
+    for failure in failures:
+        print("FAIL:", failure)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
