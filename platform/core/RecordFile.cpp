@@ -6,7 +6,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <utility>
 #include <vector>
 
 namespace bexa {
@@ -48,51 +47,15 @@ RecordFile::RecordFile(const std::filesystem::path& file, std::size_t recordSize
 {
     if (recordSize == 0)
         throw IoError("Record size zero for", file, EINVAL);
+    int fd = -1;
     do {
-        m_fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    } while (m_fd < 0 && errno == EINTR);
-    if (m_fd < 0)
+        fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
         throw IoError("Cannot open", file, errno);
-    try {
-        const WriteLock lock(m_fd, m_file);
-        recover();
-    } catch (...) {
-        close();
-        throw;
-    }
-}
-
-RecordFile::~RecordFile()
-{
-    close();
-}
-
-RecordFile::RecordFile(RecordFile&& other) noexcept
-    : m_file(std::move(other.m_file))
-    , m_recordSize(other.m_recordSize)
-    , m_fd(std::exchange(other.m_fd, -1))
-    , m_journal(std::move(other.m_journal))
-{
-}
-
-RecordFile& RecordFile::operator=(RecordFile&& other) noexcept
-{
-    if (this != &other) {
-        close();
-        m_file = std::move(other.m_file);
-        m_recordSize = other.m_recordSize;
-        m_fd = std::exchange(other.m_fd, -1);
-        m_journal = std::move(other.m_journal);
-    }
-    return *this;
-}
-
-void RecordFile::close() noexcept
-{
-    if (m_fd >= 0) {
-        ::close(m_fd);
-        m_fd = -1;
-    }
+    m_fd = FileDescriptor(fd);
+    const WriteLock lock(m_fd.get(), m_file);
+    recover();
 }
 
 off_t RecordFile::offsetOf(std::size_t index) const noexcept
@@ -103,7 +66,7 @@ off_t RecordFile::offsetOf(std::size_t index) const noexcept
 std::size_t RecordFile::count() const
 {
     struct stat info {};
-    if (fstat(m_fd, &info) != 0)
+    if (fstat(m_fd.get(), &info) != 0)
         throw IoError("Cannot read the size of", m_file, errno);
     return static_cast<std::size_t>(info.st_size) / m_recordSize;
 }
@@ -119,7 +82,7 @@ std::size_t RecordFile::readRecords(std::size_t first, std::span<std::byte> buff
 {
     if (buffer.size() % m_recordSize != 0)
         throw IoError("Wrong buffer size reading", m_file, EINVAL);
-    const ssize_t got = PositionalIo::readAt(m_fd, offsetOf(first), buffer);
+    const ssize_t got = PositionalIo::readAt(m_fd.get(), offsetOf(first), buffer);
     if (got < 0)
         throw IoError("Cannot read", m_file, errno);
     // A partial trailing record is not counted.
@@ -130,7 +93,7 @@ void RecordFile::write(std::size_t index, std::span<const std::byte> record)
 {
     if (record.size() != m_recordSize)
         throw IoError("Wrong record size writing", m_file, EINVAL);
-    const WriteLock lock(m_fd, m_file);
+    const WriteLock lock(m_fd.get(), m_file);
     recover();
     std::vector<std::byte> old(m_recordSize);
     if (!read(index, old))
@@ -138,8 +101,8 @@ void RecordFile::write(std::size_t index, std::span<const std::byte> record)
     m_journal.save(index, old);
 
     std::size_t done = 0;
-    int error = PositionalIo::writeAt(m_fd, offsetOf(index), record, done);
-    if (error == 0 && ::fdatasync(m_fd) != 0) {
+    int error = PositionalIo::writeAt(m_fd.get(), offsetOf(index), record, done);
+    if (error == 0 && ::fdatasync(m_fd.get()) != 0) {
         error = errno;
         done = m_recordSize;
     }
@@ -147,8 +110,8 @@ void RecordFile::write(std::size_t index, std::span<const std::byte> record)
         // Put back what reached the file. Should that fail as well, the journal stays and
         // the next open puts the record back.
         std::size_t restored = 0;
-        if (PositionalIo::writeAt(m_fd, offsetOf(index), std::span(old).first(done), restored) == 0
-            && ::fdatasync(m_fd) == 0) {
+        if (PositionalIo::writeAt(m_fd.get(), offsetOf(index), std::span(old).first(done), restored) == 0
+            && ::fdatasync(m_fd.get()) == 0) {
             try {
                 m_journal.clear();
             } catch (const IoError&) {
@@ -165,17 +128,17 @@ std::size_t RecordFile::append(std::span<const std::byte> records)
 {
     if (records.size() % m_recordSize != 0)
         throw IoError("Wrong record size writing", m_file, EINVAL);
-    const WriteLock lock(m_fd, m_file);
+    const WriteLock lock(m_fd.get(), m_file);
     const std::size_t first = count();
     if (records.empty())
         return first;
     std::size_t done = 0;
-    int error = PositionalIo::writeAt(m_fd, offsetOf(first), records, done);
-    if (error == 0 && ::fdatasync(m_fd) != 0)
+    int error = PositionalIo::writeAt(m_fd.get(), offsetOf(first), records, done);
+    if (error == 0 && ::fdatasync(m_fd.get()) != 0)
         error = errno;
     if (error != 0) {
         // Whole records that reached the file would count: cut them off again.
-        static_cast<void>(::ftruncate(m_fd, offsetOf(first)));
+        static_cast<void>(::ftruncate(m_fd.get(), offsetOf(first)));
         throw IoError("Cannot write", m_file, error);
     }
     return first;
@@ -183,12 +146,12 @@ std::size_t RecordFile::append(std::span<const std::byte> records)
 
 void RecordFile::truncate(std::size_t count)
 {
-    const WriteLock lock(m_fd, m_file);
-    while (::ftruncate(m_fd, offsetOf(count)) != 0) {
+    const WriteLock lock(m_fd.get(), m_file);
+    while (::ftruncate(m_fd.get(), offsetOf(count)) != 0) {
         if (errno != EINTR)
             throw IoError("Cannot resize", m_file, errno);
     }
-    if (::fdatasync(m_fd) != 0)
+    if (::fdatasync(m_fd.get()) != 0)
         throw IoError("Cannot flush", m_file, errno);
 }
 
@@ -197,10 +160,10 @@ void RecordFile::recover()
     const std::optional<RecordJournal::Entry> entry = m_journal.pending();
     if (entry && entry->index < count()) {
         std::size_t done = 0;
-        const int error = PositionalIo::writeAt(m_fd, offsetOf(entry->index), entry->record, done);
+        const int error = PositionalIo::writeAt(m_fd.get(), offsetOf(entry->index), entry->record, done);
         if (error != 0)
             throw IoError("Cannot put back a record of", m_file, error);
-        if (::fdatasync(m_fd) != 0)
+        if (::fdatasync(m_fd.get()) != 0)
             throw IoError("Cannot flush", m_file, errno);
     }
     m_journal.clear();

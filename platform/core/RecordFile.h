@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/FileDescriptor.h"
 #include "platform/core/IoError.h"
 #include "platform/core/RecordJournal.h"
 
@@ -21,11 +22,6 @@ namespace bexa {
 class RecordFile {
 public:
     RecordFile(const std::filesystem::path& file, std::size_t recordSize);
-    ~RecordFile();
-    RecordFile(RecordFile&& other) noexcept;
-    RecordFile& operator=(RecordFile&& other) noexcept;
-    RecordFile(const RecordFile&) = delete;
-    RecordFile& operator=(const RecordFile&) = delete;
 
     const std::filesystem::path& file() const noexcept { return m_file; }
     std::size_t recordSize() const noexcept { return m_recordSize; }
@@ -49,14 +45,13 @@ public:
 private:
     class WriteLock;
 
-    void close() noexcept;
     // Puts back the record of a cut-off rewrite and drops the journal. Under the lock.
     void recover();
     off_t offsetOf(std::size_t index) const noexcept;
 
     std::filesystem::path m_file;
     std::size_t m_recordSize = 0;
-    int m_fd = -1;
+    FileDescriptor m_fd;
     RecordJournal m_journal;
 };
 

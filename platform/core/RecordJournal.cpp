@@ -1,5 +1,6 @@
 #include "platform/core/RecordJournal.h"
 
+#include "platform/core/FileDescriptor.h"
 #include "platform/core/IoError.h"
 #include "platform/core/PositionalIo.h"
 #include "platform/core/SyncFolder.h"
@@ -19,7 +20,11 @@ namespace {
 // everything before it; numbers little-endian.
 constexpr std::array<std::byte, 4> Magic{std::byte('B'), std::byte('W'), std::byte('J'),
                                          std::byte('1')};
-constexpr std::size_t HeaderSize = Magic.size() + 4 + 8;
+constexpr std::size_t SizeOffset = Magic.size();
+constexpr std::size_t SizeWidth = 4;
+constexpr std::size_t IndexOffset = SizeOffset + SizeWidth;
+constexpr std::size_t IndexWidth = 8;
+constexpr std::size_t HeaderSize = IndexOffset + IndexWidth;
 constexpr std::size_t ChecksumSize = 4;
 
 void putNumber(std::byte* at, std::uint64_t value, std::size_t width)
@@ -57,29 +62,27 @@ std::size_t RecordJournal::entrySize() const noexcept
 
 std::optional<RecordJournal::Entry> RecordJournal::pending() const
 {
-    const int fd = ::open(m_file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
+    const FileDescriptor fd(::open(m_file.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd.isOpen()) {
         if (errno == ENOENT)
             return std::nullopt;
         throw IoError("Cannot open", m_file, errno);
     }
     // One byte more than an entry, so a longer file is told apart.
     std::vector<std::byte> bytes(entrySize() + 1);
-    const ssize_t got = PositionalIo::readAt(fd, 0, bytes);
-    const int error = errno;
-    ::close(fd);
+    const ssize_t got = PositionalIo::readAt(fd.get(), 0, bytes);
     if (got < 0)
-        throw IoError("Cannot read", m_file, error);
+        throw IoError("Cannot read", m_file, errno);
     if (static_cast<std::size_t>(got) != entrySize())
         return std::nullopt;
     const std::span<const std::byte> entry(bytes.data(), entrySize());
     const std::size_t checked = entrySize() - ChecksumSize;
     if (!std::equal(Magic.begin(), Magic.end(), entry.begin())
-        || number(entry.data() + Magic.size(), 4) != m_recordSize
+        || number(entry.data() + SizeOffset, SizeWidth) != m_recordSize
         || number(entry.data() + checked, ChecksumSize) != checksum(entry.first(checked)))
         return std::nullopt;
     Entry saved;
-    saved.index = static_cast<std::size_t>(number(entry.data() + Magic.size() + 4, 8));
+    saved.index = static_cast<std::size_t>(number(entry.data() + IndexOffset, IndexWidth));
     saved.record.assign(entry.begin() + HeaderSize, entry.begin() + HeaderSize + m_recordSize);
     return saved;
 }
@@ -88,20 +91,20 @@ void RecordJournal::save(std::size_t index, std::span<const std::byte> record)
 {
     std::vector<std::byte> entry(entrySize());
     std::copy(Magic.begin(), Magic.end(), entry.begin());
-    putNumber(entry.data() + Magic.size(), m_recordSize, 4);
-    putNumber(entry.data() + Magic.size() + 4, index, 8);
+    putNumber(entry.data() + SizeOffset, m_recordSize, SizeWidth);
+    putNumber(entry.data() + IndexOffset, index, IndexWidth);
     std::copy(record.begin(), record.end(), entry.begin() + HeaderSize);
     const std::size_t checked = entrySize() - ChecksumSize;
     putNumber(entry.data() + checked, checksum(std::span(entry).first(checked)), ChecksumSize);
 
-    const int fd = ::open(m_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0)
+    FileDescriptor fd(::open(m_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    if (!fd.isOpen())
         throw IoError("Cannot create", m_file, errno);
     std::size_t done = 0;
-    int error = PositionalIo::writeAt(fd, 0, entry, done);
-    if (error == 0 && ::fdatasync(fd) != 0)
+    int error = PositionalIo::writeAt(fd.get(), 0, entry, done);
+    if (error == 0 && ::fdatasync(fd.get()) != 0)
         error = errno;
-    if (::close(fd) != 0 && error == 0)
+    if (fd.close() != 0 && error == 0)
         error = errno;
     if (error != 0) {
         ::unlink(m_file.c_str());
