@@ -7,7 +7,9 @@
 #include "platform/core/Formatting.h"
 #include "platform/gui/AnsiText.h"
 #include "platform/gui/MessageBoxPort.h"
+#include "platform/gui/SettingsWriteGuard.h"
 #include "platform/gui/WindowStateStore.h"
+#include "records/SettingsCatalogue.h"
 #include "report/DeviceMode.h"
 #include "report/ReportPrinter.h"
 #include "report/TMPrinterInfo.h"
@@ -322,8 +324,10 @@ void InvoicePreviewWindow::btnZoomClick(bool fromButton)
         QApplication::setOverrideCursor(Qt::WaitCursor);
         zoom = dialog.ZoomAfter(result, zoom, m_form.FZoomIncrement);
     }
-    report.SetZoomPercent(zoom);
-    m_form.Settings().writeInteger("Report", "Zoom", zoom);
+    if (SettingsWriteGuard::attempt(&m_form, [this, zoom] {
+            SettingsCatalogue(m_form.Settings(), SettingsReader::InvoiceForm).setZoom(zoom);
+        }))
+        report.SetZoomPercent(zoom);
     m_form.Render();
     QApplication::restoreOverrideCursor();
 }
@@ -478,9 +482,14 @@ void InvoicePreviewWindow::comboInvoiceFormatChange(int index)
 {
     if (index < 0 || index >= comboInvoiceFormat->count())
         index = 0;
+    const int previous = m_form.FormatIndex();
     const bool switching = isEnvelope(m_form.Settings().readInteger("Report", "Format", 0))
                            || isEnvelope(index);
-    m_layout.setCurrentFormat(index);
+    if (!SettingsWriteGuard::attempt(&m_form, [this, index] { m_layout.setCurrentFormat(index); })) {
+        const QSignalBlocker blocker(comboInvoiceFormat);
+        comboInvoiceFormat->setCurrentIndex(previous);
+        return;
+    }
     m_form.SetFormatIndex(index);
     m_form.ApplyFormatPage(index);
     if (switching)
@@ -491,7 +500,10 @@ void InvoicePreviewWindow::comboInvoiceFormatChange(int index)
 
 void InvoicePreviewWindow::UpDown1Click(int rows)
 {
-    m_layout.setMaxLineItems(rows);
+    if (!SettingsWriteGuard::attempt(&m_form, [this, rows] { m_layout.setMaxLineItems(rows); })) {
+        UpDown1->SetPosition(m_form.MaxLineItemsPerPage());
+        return;
+    }
     m_form.SetMaxLineItemsPerPage(rows);
     relayout();
 }
@@ -516,8 +528,9 @@ void InvoicePreviewWindow::TableWidth1Click()
 
 void InvoicePreviewWindow::AdjustTableWidth(int change)
 {
-    m_layout.setPrinterDpi(std::clamp(FTableDPI + change, MinimumDpi, MaximumDpi));
-    relayout();
+    const int dpi = std::clamp(FTableDPI + change, MinimumDpi, MaximumDpi);
+    if (SettingsWriteGuard::attempt(&m_form, [this, dpi] { m_layout.setPrinterDpi(dpi); }))
+        relayout();
 }
 
 void InvoicePreviewWindow::popupPageNumberPopup()

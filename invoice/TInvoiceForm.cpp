@@ -5,8 +5,10 @@
 #include "invoice/InvoiceRenderer.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/gui/AnsiText.h"
+#include "platform/gui/SettingsWriteGuard.h"
 #include "records/LayoutSettings.h"
 #include "records/ProductMemoRecord.h"
+#include "records/SettingsCatalogue.h"
 #include "report/ReportPrinter.h"
 #include "report/TRWProgress.h"
 #include "report/TReportWorks.h"
@@ -39,7 +41,9 @@ TInvoiceForm::TInvoiceForm(QWidget* parent)
 {
     FDateFormat = m_settings.readString("Formats", "Date", "mmm dd, yyyy");
     FMemoFile.emplace(OpenMemoFile(MemoFileName));
-    LayoutSettings(m_settings, SettingsReader::InvoiceForm).clearReprintTexts();
+    SettingsWriteGuard::attempt(this, [this] {
+        LayoutSettings(m_settings, SettingsReader::InvoiceForm).clearReprintTexts();
+    });
 
     ReportWorks1->SetUnits(uInch);
     ReportWorks1->SetPageBorder(true);
@@ -121,7 +125,9 @@ void TInvoiceForm::FormActivate()
         if (const QScreen* screen = this->screen())
             resize(width(), static_cast<int>(screen->geometry().height() * 0.95));
     }
-    m_settings.writeInteger("Report", "Zoom", ReportWorks1->ZoomPercent());
+    SettingsWriteGuard::attempt(this, [this] {
+        SettingsCatalogue(m_settings, SettingsReader::InvoiceForm).setZoom(ReportWorks1->ZoomPercent());
+    });
     Render();
     if (isVisible())
         move(x(), 0);

@@ -3,9 +3,11 @@
 #include "invoice/ResolutionCheck.h"
 #include "invoice/TInvoiceForm.h"
 #include "invoice/tests/windows/PreviewFixture.h"
+#include "platform/gui/SettingsWriteGuard.h"
 #include "platform/gui/tests/MessageRecorder.h"
 #include "report/ReportPrinter.h"
 #include "report/TReportWorks.h"
+#include "tests/ChildProcess.h"
 #include "tests/CupsTestServer.h"
 #include "widgets/TUpDown.h"
 #include "widgets/TZoomButtonForm.h"
@@ -24,6 +26,10 @@
 #include <QToolButton>
 
 #include <chrono>
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <functional>
 #include <initializer_list>
 
@@ -208,6 +214,65 @@ TEST_F(PreviewWindowTest, ZoomDialogStepsWithinItsLimits)
     }
     // The page is laid out anew at each zoom, so it stays sharp: its size follows the zoom.
     EXPECT_EQ(report().PreviewPage().width(), (816 * 60 + 50) / 100);
+}
+
+// Each makes settings writes fail in its own way and undoes it.
+struct WriteFailure {
+    const char* what;
+    std::function<void(const std::filesystem::path& settingsFile)> make;
+    std::function<void(const std::filesystem::path& settingsFile)> undo;
+};
+
+void setFileSizeLimit(rlim_t limit)
+{
+    const rlimit fileSize{limit, RLIM_INFINITY};
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &fileSize), 0);
+}
+
+TEST_F(PreviewWindowTest, AFailedSettingsWriteIsShownAndTheOldValueKept)
+{
+    const WriteFailure failures[] = {
+        {"read-only settings file",
+         [](const std::filesystem::path& file) { ::chmod(file.c_str(), 0444); },
+         [](const std::filesystem::path& file) { ::chmod(file.c_str(), 0644); }},
+        {"full disk",
+         [](const std::filesystem::path&) {
+             ::signal(SIGXFSZ, SIG_IGN);
+             setFileSizeLimit(0);
+         },
+         [](const std::filesystem::path&) { setFileSizeLimit(RLIM_INFINITY); }},
+        {"read-only folder, as another account where the test runs as root",
+         [](const std::filesystem::path& file) {
+             ::chmod(file.parent_path().c_str(), 0555);
+             if (::geteuid() == 0) {
+                 ASSERT_EQ(::seteuid(test::nobody), 0);
+             }
+         },
+         [](const std::filesystem::path& file) {
+             if (::getuid() == 0) {
+                 ASSERT_EQ(::seteuid(0), 0);
+             }
+             ::chmod(file.parent_path().c_str(), 0755);
+         }},
+    };
+    settings().writeInteger("Report", "Zoom", 80);
+    ::chmod(settingsFile().c_str(), 0644);
+    InvoicePreviewWindow& window = show();
+    for (const WriteFailure& failure : failures) {
+        SCOPED_TRACE(failure.what);
+        testsupport::MessageRecorder messages;
+        ModalAnswerer answer([](QWidget& dialog) {
+            qobject_cast<TZoomButtonForm*>(&dialog)->btnZoomIn->click();
+        });
+        failure.make(settingsFile());
+        window.btnZoom->click();
+        failure.undo(settingsFile());
+        ASSERT_EQ(messages.texts().size(), 1);
+        EXPECT_TRUE(messages.texts().front().startsWith(SettingsWriteGuard::failedText));
+        EXPECT_EQ(settings().readInteger("Report", "Zoom", -1), 80);
+        EXPECT_EQ(report().ZoomPercent(), 80) << "the window goes on with the old zoom";
+        EXPECT_EQ(status(1), QStringLiteral("Zoom : 80%"));
+    }
 }
 
 TEST_F(PreviewWindowTest, RowsPerPageAndTableWidthWriteTheirSettings)
