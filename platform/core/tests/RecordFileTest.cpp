@@ -156,6 +156,15 @@ std::vector<std::byte> wide(char c)
     return std::vector<std::byte>(WideSize, std::byte(c));
 }
 
+// A file of two wide records, one of "a" and one of "b", whatever was there before.
+void writeRecordsAB(const fs::path& path)
+{
+    fs::remove(path);
+    RecordFile file(path, WideSize);
+    file.append(wide('a'));
+    file.append(wide('b'));
+}
+
 // Large records that take the kernel long enough to copy for a kill to land inside the
 // copy, each across many page boundaries.
 constexpr std::size_t KilledSize = 1024 * 1024 + 3000;
@@ -203,12 +212,7 @@ TEST_F(RecordFileTest, AFailedWriteLeavesTheOldRecordsWhole)
     const fs::path path = m_dir / "limited.bwl";
     const fs::path journal = m_dir / ".limited.bwl.journal";
     for (const Case& c : cases) {
-        fs::remove(path);
-        {
-            RecordFile file(path, WideSize);
-            file.append(wide('a'));
-            file.append(wide('b'));
-        }
+        writeRecordsAB(path);
         const bool succeeded = test::succeedsUnderFileSizeLimit(c.limit, [&] {
             RecordFile file(path, WideSize);
             c.change(file);
@@ -246,12 +250,7 @@ TEST_F(RecordFileTest, OpeningPutsBackTheRecordOfACutOffRewrite)
     const fs::path path = m_dir / "crashed.bwl";
     const fs::path journalFile = m_dir / ".crashed.bwl.journal";
     for (const Case& c : cases) {
-        fs::remove(path);
-        {
-            RecordFile file(path, WideSize);
-            file.append(wide('a'));
-            file.append(wide('b'));
-        }
+        writeRecordsAB(path);
         RecordJournal(path, WideSize).save(1, wide('b'));
         {
             std::fstream torn(path, std::ios::in | std::ios::out | std::ios::binary);
