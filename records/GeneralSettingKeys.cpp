@@ -70,7 +70,7 @@ TextSetting headingText(Heading heading)
     const auto index = static_cast<std::size_t>(heading);
     const SettingKey where{sectionOf(heading), "Value"};
     if (heading == Heading::ShipTo)
-        return {where, printed.at(index), {{Wizard, ""}, {DataEditor, ""}, {Customize, "Bill To"}}};
+        return {where, printed.at(index), {{Wizard, ""}, {DataEditor, ""}}};
     return {where, printed.at(index), {{Wizard, grid.at(index)}, {DataEditor, grid.at(index)}}};
 }
 

@@ -59,7 +59,7 @@ IntegerSetting headerTabPosition(HeaderLine line)
 
 IntegerSetting headerLineFeeds(HeaderLine line)
 {
-    return {{sectionOf(line), "LineFeeds"}, 1, {{Customize, 0}}};
+    return {{sectionOf(line), "LineFeeds"}, 1};
 }
 
 FontKeys headerFont(HeaderLine line)
@@ -80,11 +80,9 @@ IntegerSetting headerOnEnvelope(HeaderLine line)
 
 FontKeys sectionFont(TextSection textSection)
 {
-    // The Customize dialog shows the five content sections bold when their style is missing.
     const Text section = sectionOf(textSection);
     const bool heading = textSection == TextSection::LineItemHeader;
-    return fontIn(section, heading ? 12 : 10,
-                  {{section, "FontStyle"}, 0, {{Customize, heading ? 0 : 1}}});
+    return fontIn(section, heading ? 12 : 10, {{section, "FontStyle"}, 0});
 }
 
 IntegerSetting billToTabPosition()
@@ -94,7 +92,7 @@ IntegerSetting billToTabPosition()
 
 IntegerSetting shipToTabPosition()
 {
-    return {{sectionOf(Heading::ShipTo), kTabPosition}, 0, {{InvoiceForm, 19}}};
+    return {{sectionOf(Heading::ShipTo), kTabPosition}, 0, {{InvoiceForm, 19}, {Customize, 19}}};
 }
 
 std::string_view widthSetName(WidthSet set)
@@ -126,8 +124,7 @@ IntegerSetting bottomMargin(int format)
     if (!hasBottomMargin(format))
         throw std::invalid_argument("invoice format without a bottom-margin setting");
     return {{"PageMargins", BottomMarginKeys[static_cast<std::size_t>(format)]},
-            invoiceFormBottomMargin,
-            {{Customize, 100}}};
+            invoiceFormBottomMargin};
 }
 
 BoolSetting suppressed(SuppressedItem item)
@@ -136,7 +133,7 @@ BoolSetting suppressed(SuppressedItem item)
                                               "PaymentTerms", "EnvelopeReturnAddress"};
     const SettingKey where{"Suppression", keys.at(static_cast<std::size_t>(item))};
     if (item == SuppressedItem::CustomerID)
-        return {where, false, {{InvoiceForm, true}}};
+        return {where, false, {{InvoiceForm, true}, {Customize, true}}};
     return {where, false};
 }
 

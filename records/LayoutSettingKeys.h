@@ -63,8 +63,7 @@ IntegerSetting columnWidth(Heading column, WidthSet set);
 
 // Formats without a key of their own print with this bottom margin.
 inline constexpr int invoiceFormBottomMargin = 185;
-inline constexpr IntegerSetting topMargin{
-    {"PageMargins", "Top"}, 120, {{SettingsReader::Customize, 185}}};
+inline constexpr IntegerSetting topMargin{{"PageMargins", "Top"}, 120};
 // Formats I-1 .. I-6 (0..5) only.
 bool hasBottomMargin(int format);
 IntegerSetting bottomMargin(int format);
@@ -92,8 +91,7 @@ inline constexpr BoolSetting envelopeContactName{{"Envelope", "ContactName"}, tr
 // Address lines 1 to 6 of the addressee.
 BoolSetting envelopeAddressLine(int line);
 // Lines from the top to the address.
-inline constexpr IntegerSetting envelopeAddressTop{
-    {"Envelope", "CustomerAddrTopPos"}, 5, {{SettingsReader::Customize, 10}}};
+inline constexpr IntegerSetting envelopeAddressTop{{"Envelope", "CustomerAddrTopPos"}, 5};
 // Percent of the page width from the left.
 inline constexpr IntegerSetting envelopeAddressLeft{{"Envelope", "CustomerAddrLeftPos"}, 50};
 

@@ -26,21 +26,21 @@ const std::vector<DefaultCase>& defaultCases()
         {"tab position", InvoiceForm, [](const L& l) { return l.headerTabPosition(HeaderLine::Address3); }, 0},
         {"line feeds, invoice form", InvoiceForm, [](const L& l) { return l.headerLineFeeds(HeaderLine::Company); }, 1},
         {"line feeds, mailer", Mailer, [](const L& l) { return l.headerLineFeeds(HeaderLine::Address1); }, 1},
-        {"line feeds, customize", Customize, [](const L& l) { return l.headerLineFeeds(HeaderLine::Company); }, 0},
+        {"line feeds, customize", Customize, [](const L& l) { return l.headerLineFeeds(HeaderLine::Company); }, 1},
         {"line on invoice", InvoiceForm, [](const L& l) { return int(l.headerOnInvoice(HeaderLine::Address5)); }, 1},
         {"line on envelope, customize", Customize, [](const L& l) { return l.headerOnEnvelope(HeaderLine::Address2); }, 1},
         {"line on envelope, invoice form", InvoiceForm, [](const L& l) { return l.headerOnEnvelope(HeaderLine::Address2); }, 2},
         {"bill to indent", InvoiceForm, [](const L& l) { return l.billToTabPosition(); }, 0},
         {"ship to indent, invoice form", InvoiceForm, [](const L& l) { return l.shipToTabPosition(); }, 19},
-        {"ship to indent, customize", Customize, [](const L& l) { return l.shipToTabPosition(); }, 0},
+        {"ship to indent, customize", Customize, [](const L& l) { return l.shipToTabPosition(); }, 19},
         {"width type, customize", Customize, [](const L& l) { return int(l.widthType()); }, int(WidthSet::Even)},
         {"rows per page", InvoiceForm, [](const L& l) { return l.maxLineItems(); }, 10},
         {"top margin, invoice form", InvoiceForm, [](const L& l) { return l.topMargin(); }, 120},
-        {"top margin, customize", Customize, [](const L& l) { return l.topMargin(); }, 185},
+        {"top margin, customize", Customize, [](const L& l) { return l.topMargin(); }, 120},
         {"bottom I-1, invoice form", InvoiceForm, [](const L& l) { return l.bottomMargin(0); }, 185},
         {"bottom I-6, invoice form", InvoiceForm, [](const L& l) { return l.bottomMargin(5); }, 185},
-        {"bottom I-1, customize", Customize, [](const L& l) { return l.bottomMargin(0); }, 100},
-        {"bottom I-6, customize", Customize, [](const L& l) { return l.bottomMargin(5); }, 100},
+        {"bottom I-1, customize", Customize, [](const L& l) { return l.bottomMargin(0); }, 185},
+        {"bottom I-6, customize", Customize, [](const L& l) { return l.bottomMargin(5); }, 185},
         {"bottom I-7, invoice form", InvoiceForm, [](const L& l) { return l.bottomMargin(6); }, 185},
         {"bottom I-8, customize", Customize, [](const L& l) { return l.bottomMargin(7); }, 185},
         {"current format", Customize, [](const L& l) { return l.currentFormat(); }, 0},
@@ -55,7 +55,7 @@ const std::vector<DefaultCase>& defaultCases()
         {"no number", InvoiceForm, [](const L& l) { return int(l.suppressed(SuppressedItem::InvoiceNumber)); }, 0},
         {"no ship via", Customize, [](const L& l) { return int(l.suppressed(SuppressedItem::ShippingMethod)); }, 0},
         {"no customer ID, invoice form", InvoiceForm, [](const L& l) { return int(l.suppressed(SuppressedItem::CustomerID)); }, 1},
-        {"no customer ID, customize", Customize, [](const L& l) { return int(l.suppressed(SuppressedItem::CustomerID)); }, 0},
+        {"no customer ID, customize", Customize, [](const L& l) { return int(l.suppressed(SuppressedItem::CustomerID)); }, 1},
         {"no terms", InvoiceForm, [](const L& l) { return int(l.suppressed(SuppressedItem::PaymentTerms)); }, 0},
         {"no return address", InvoiceForm, [](const L& l) { return int(l.suppressed(SuppressedItem::EnvelopeReturnAddress)); }, 0},
         {"envelope to billing", InvoiceForm, [](const L& l) { return int(l.envelopeToBillingAddress()); }, 1},
@@ -63,7 +63,7 @@ const std::vector<DefaultCase>& defaultCases()
         {"envelope line 1", Customize, [](const L& l) { return int(l.envelopeAddressLine(1)); }, 1},
         {"envelope line 6", InvoiceForm, [](const L& l) { return int(l.envelopeAddressLine(6)); }, 1},
         {"envelope top, invoice form", InvoiceForm, [](const L& l) { return l.envelopeAddressTop(); }, 5},
-        {"envelope top, customize", Customize, [](const L& l) { return l.envelopeAddressTop(); }, 10},
+        {"envelope top, customize", Customize, [](const L& l) { return l.envelopeAddressTop(); }, 5},
         {"envelope left", InvoiceForm, [](const L& l) { return l.envelopeAddressLeft(); }, 50},
         {"purchase order caption", InvoiceForm, [](const L& l) { return int(l.purchaseOrderCaption()); }, 0},
     };
@@ -86,7 +86,7 @@ TEST(LayoutSettings, EachReaderAppliesItsOwnDefaultToAMissingKey)
     EXPECT_EQ(form.reprintTerms(), "");
 }
 
-TEST(LayoutSettings, FontDefaultsDependOnSectionAndReader)
+TEST(LayoutSettings, FontDefaultsDependOnSectionAndTheDialogShowsWhatPrints)
 {
     RecordTestFolder folder;
     const IniFile file(folder.file("bexawiz.ini"));
@@ -97,7 +97,7 @@ TEST(LayoutSettings, FontDefaultsDependOnSectionAndReader)
     for (TextSection section : {TextSection::BillShip, TextSection::LineItems, TextSection::Notations,
                                 TextSection::Statement, TextSection::NoAndDate}) {
         EXPECT_EQ(form.sectionFont(section), (FontSetting{"Arial", 10, 0, 0}));
-        EXPECT_EQ(customize.sectionFont(section), (FontSetting{"Arial", 10, 1, 0}));
+        EXPECT_EQ(customize.sectionFont(section), (FontSetting{"Arial", 10, 0, 0}));
     }
     EXPECT_EQ(form.sectionFont(TextSection::LineItemHeader), (FontSetting{"Arial", 12, 0, 0}));
     EXPECT_EQ(customize.sectionFont(TextSection::LineItemHeader), (FontSetting{"Arial", 12, 0, 0}));

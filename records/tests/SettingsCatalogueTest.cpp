@@ -111,7 +111,7 @@ const std::vector<DefaultCase>& defaultCases()
         {"bill to heading, customize", Customize, heading(Heading::BillTo), "Bill To"},
         {"ship to heading, invoice form", InvoiceForm, heading(Heading::ShipTo), "Ship To"},
         {"ship to heading, mailer", Mailer, heading(Heading::ShipTo), "Ship To"},
-        {"ship to heading, customize", Customize, heading(Heading::ShipTo), "Bill To"},
+        {"ship to heading, customize", Customize, heading(Heading::ShipTo), "Ship To"},
         {"date format", Viewer, text(&S::dateFormat), "mmm dd, yyyy"},
         {"unit cost decimals", InvoiceForm, number(&S::unitCostDecimals), "2"},
         {"customer ID format", InvoiceForm, number(&S::customerIdFormat), "0"},

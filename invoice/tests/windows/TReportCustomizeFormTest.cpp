@@ -211,7 +211,7 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  "PageMargins", "Bottom3", "220"},
         EditCase{"Suppression", dmNewInvoice, [](TReportCustomizeForm& d) { d.cbSuppress[2]->click(); },
-                 "Suppression", "CustomerID", "1"},
+                 "Suppression", "CustomerID", "0"},
         EditCase{"ReprintNotice", dmReprint,
                  [](TReportCustomizeForm& d) { QTest::keyClicks(d.Edit4, "COPY"); },
                  "Reprint", "Notice", "COPY"},
@@ -256,7 +256,7 @@ TEST_F(CustomizeTest, FilledControlsShowStoredValuesAndDefaults)
     EXPECT_EQ(dialog->Edit3->text(), "7");
     EXPECT_EQ(dialog->gboxColumnWidth->title(), "Quantity Width %");
     EXPECT_EQ(dialog->editDPI->text(), "600");
-    EXPECT_EQ(dialog->SpinEdit6->value(), 185);
+    EXPECT_EQ(dialog->SpinEdit6->value(), 120);
     EXPECT_TRUE(dialog->radiobtnPositionFromLeft->isChecked());
     EXPECT_EQ(dialog->Edit2->text(), "50");
     EXPECT_TRUE(dialog->radiobtnBillingAddress->isChecked());
@@ -285,7 +285,7 @@ TEST_F(CustomizeTest, SectionPreviewShowsTheSectionInItsFont)
     dialog->ShowPage(TReportCustomizeForm::Page::InvoiceContents);
     dialog->invContentsButtons->button(2)->click();
     EXPECT_EQ(dialog->RichEdit1->toPlainText(), "P-101\nFlux part\nCapacitor housing\n12.50");
-    EXPECT_TRUE(dialog->RichEdit1->font().bold()); // the dialog's default for a section
+    EXPECT_FALSE(dialog->RichEdit1->font().bold()); // the section prints regular
     EXPECT_FALSE(dialog->SpinEdit5->isEnabled());
     EXPECT_EQ(dialog->gboxTabPosition->title(), "Selected Invoice Section Tab Position");
 
@@ -340,6 +340,39 @@ TEST_F(CustomizeTest, EnvelopePositionOutsideItsRangeStoresZero)
     EXPECT_EQ(messages.texts(), QStringList{TReportCustomizeForm::envelopePositionError});
     EXPECT_EQ(dialog->Edit2->text(), "0");
     EXPECT_EQ(read("Envelope", "CustomerAddrLeftPos"), "0");
+}
+
+TEST_F(CustomizeTest, MissingKeysShowWhatPrints)
+{
+    // The invoice prints these where the settings file has no key; the dialog shows them,
+    // so a click stores what prints and moves nothing.
+    IniFile file = settings();
+    for (const char* key : {"Top", "Bottom3"})
+        file.deleteKey("PageMargins", key);
+    file.deleteKey("editShipTo", "TabPosition");
+    file.deleteKey("editShipTo", "Value");
+    file.deleteKey("BillShip", "FontStyle");
+    file.deleteKey("Envelope", "CustomerAddrTopPos");
+    auto dialog = open();
+    const struct {
+        const char* what;
+        std::function<QString()> shown;
+        QString printed;
+    } cases[] = {
+        {"top margin", [&] { dialog->radiobtnTop->click(); return QString::number(dialog->SpinEdit6->value()); }, "120"},
+        {"bottom margin", [&] { dialog->radiobtnBottom->click(); return QString::number(dialog->SpinEdit6->value()); }, "185"},
+        {"ship to tab", [&] {
+             dialog->ShowPage(TReportCustomizeForm::Page::InvoiceContents);
+             dialog->invContentsButtons->button(1)->click();
+             return QString::number(dialog->SpinEdit5->value());
+         }, "19"},
+        {"ship to style", [&] { return QString::number(dialog->RichEdit1->font().bold()); }, "0"},
+        {"envelope lines from top", [&] { dialog->radiobtnLinesFromTop->click(); return dialog->Edit2->text(); }, "5"},
+    };
+    const std::string before = fileBytes(settingsFile());
+    for (const auto& c : cases)
+        EXPECT_EQ(c.shown(), c.printed) << c.what;
+    EXPECT_EQ(fileBytes(settingsFile()), before);
 }
 
 TEST_F(CustomizeTest, BottomMarginOfAFormatWithoutOneIsFixed)
