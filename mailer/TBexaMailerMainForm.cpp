@@ -3,7 +3,16 @@
 #include "mailer/BatchMailing.h"
 #include "mailer/InvoiceBodyRenderer.h"
 #include "mailer/InvoiceSender.h"
+#include "mailer/InvoiceTransfer.h"
+#include "mailer/LateCharge.h"
 #include "mailer/MailerGlyphs.h"
+#include "mailer/StatementDates.h"
+#include "mailer/TBexaMailOptionsForm.h"
+#include "mailer/TCalendarForm.h"
+#include "mailer/TChargesForm.h"
+#include "mailer/TShowInvoiceForm.h"
+#include "records/DataFile.h"
+#include "records/InvoiceAmounts.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Formatting.h"
 #include "platform/core/IoError.h"
@@ -48,6 +57,12 @@ namespace bexa {
 namespace {
 
 const QString mailerForm = QStringLiteral("Mailer Form");
+const QString transferSelectedQuestion =
+    QStringLiteral("This will  give  the currently selected invoice a\r\nnew Invoice Number, copy the invoice to this \r\n"
+                   "month's invoice log, and open this month's log.");
+const QString transferListQuestion =
+    QStringLiteral("This will give each of the invoices in the list new \r\nInvoice Numbers, copy all invoices to this "
+                   "month's \r\ninvoice log, and open this month's log.");
 const QString addressHint = QStringLiteral("This MUST be an email address with a valid syntax.\n"
                                            "For example: accounts@example.com");
 
@@ -360,9 +375,22 @@ void TBexaMailerMainForm::buildMenus()
     actionMatching = item(search, QStringLiteral("&Matching Invoices..."),
                           QStringLiteral("Search the invoice log for a set of invoices"), [this] { btnInvoicesClick(true); });
 
+    menuStatementDates = search->addMenu(QStringLiteral("&Statement Dates"));
+    actionDueToday = item(menuStatementDates, QStringLiteral("&Today"), QString(), [this] { menuDueClick(0); });
+    actionDue3 = item(menuStatementDates, QStringLiteral("Next &3 Days"), QString(), [this] { menuDueClick(3); });
+    actionDue7 = item(menuStatementDates, QStringLiteral("Next &7 Days"), QString(), [this] { menuDueClick(7); });
+    actionDue10 = item(menuStatementDates, QStringLiteral("Next &10 Days"), QString(), [this] { menuDueClick(10); });
+    actionDue30 = item(menuStatementDates, QStringLiteral("Next &30 Days"), QString(), [this] { menuDueClick(30); });
+    menuStatementDates->addSeparator();
+    actionDueSpecial = item(menuStatementDates, QStringLiteral("&Special..."), QString(),
+                            &TBexaMailerMainForm::menuCustomDueClick);
+    connect(menuStatementDates, &QMenu::aboutToShow, this, &TBexaMailerMainForm::menuLoadInvoicesDueClick);
+
     QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
     actionViewSelected = item(view, QStringLiteral("&Selected"), QStringLiteral("View the (singularly) selected invoice"),
                               [this] { btnViewClick(); });
+    actionViewAll = item(view, QStringLiteral("&All Invoices"), QStringLiteral("View entire list of matching invoices"),
+                         &TBexaMailerMainForm::btnDigestClick);
 
     QMenu* mail = menuBar()->addMenu(QStringLiteral("&Mail"));
     QMenu* send = mail->addMenu(QStringLiteral("&Send"));
@@ -381,10 +409,22 @@ void TBexaMailerMainForm::buildMenus()
     connect(detachFile, &QAction::triggered, this, &TBexaMailerMainForm::menuDetachClick);
     ListBox1->addActions({attachFile, detachFile});
 
+    QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
+    menuTransfer = tools->addMenu(QStringLiteral("&Transfer"));
+    menuTransfer->menuAction()->setStatusTip(QStringLiteral("Transfer invoice(s) to the current month's invoice logs"));
+    actionTransferSelected = item(menuTransfer, QStringLiteral("&Selected Invoice"), transferSelectedQuestion,
+                                  [this] { menucopySelectedClick(true); });
+    actionTransferList = item(menuTransfer, QStringLiteral("Invoice &List"), transferListQuestion,
+                              &TBexaMailerMainForm::menucopyInvoiceListClick);
+    actionAddCharge = item(tools, QStringLiteral("Add &Charge..."), QStringLiteral("Add late charge to the selected invoice"),
+                           &TBexaMailerMainForm::menuLateChargeClick);
+    actionOptions = item(tools, QStringLiteral("&Options..."), QStringLiteral("Show user interface view options"),
+                         &TBexaMailerMainForm::menuOptionsClick);
+
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     item(help, QStringLiteral("&Contents"), QStringLiteral("Open BexaWiz Help file to BexaMailer 98 topic"),
          &TBexaMailerMainForm::btnHelpClick);
-    for (QMenu* menu : {file, search, view, mail})
+    for (QMenu* menu : {file, search, view, mail, tools})
         connect(menu, &QMenu::aboutToShow, this, &TBexaMailerMainForm::updateCommands);
 }
 
@@ -606,29 +646,36 @@ void TBexaMailerMainForm::GetAllInvoices()
     showLogStatus();
 }
 
+bool TBexaMailerMainForm::fillList(const QString& emptyText)
+{
+    cboxLoadedInvoice->clear();
+    clearInvoice();
+    for (const std::string& number : m_log.numbers())
+        cboxLoadedInvoice->addItem(q(number));
+    if (m_log.numbers().empty()) {
+        MessageBoxPort::information(this, emptyText);
+        updateCommands();
+        return false;
+    }
+    memoInvoiceBody->setToolTip(q(m_log.numbers().front()));
+    PageControl1->setCurrentWidget(SelectInvoiceTab);
+    cboxLoadedInvoice->setCurrentIndex(0);
+    cboxLoadedInvoiceChange(false);
+    return true;
+}
+
 void TBexaMailerMainForm::listFilled(const std::string& term, bool reportCount)
 {
     m_searchTerm = term;
-    cboxLoadedInvoice->clear();
-    clearInvoice();
     const std::vector<std::string>& numbers = m_log.numbers();
-    for (const std::string& number : numbers)
-        cboxLoadedInvoice->addItem(q(number));
-    if (numbers.empty()) {
-        MessageBoxPort::information(this, q("Could not locate" + (term.empty() ? std::string(".") : " " + term + ".")));
-        updateCommands();
+    if (!fillList(q("Could not locate" + (term.empty() ? std::string(".") : " " + term + "."))))
         return;
-    }
     if (reportCount) {
         SetStatusText(0, numbers.size() == 1
                              ? q("One Invoice contains search term " + term)
                              : q(Format::intToStr(static_cast<long long>(numbers.size()))
                                  + " Invoices contain search term " + term));
     }
-    memoInvoiceBody->setToolTip(q(numbers.front()));
-    PageControl1->setCurrentWidget(SelectInvoiceTab);
-    cboxLoadedInvoice->setCurrentIndex(0);
-    cboxLoadedInvoiceChange(false);
 }
 
 void TBexaMailerMainForm::cboxLoadedInvoiceChange(bool byUser)
@@ -725,6 +772,10 @@ void TBexaMailerMainForm::updateCommands()
     const int addressTab = PageControl1->indexOf(AddressEmailTab);
     PageControl1->setTabVisible(addressTab, hasBody);
     PageControl1->setTabVisible(PageControl1->indexOf(ViewInvoiceTab), hasBody);
+    menuStatementDates->setEnabled(open && recurring && !sending);
+    actionViewAll->setEnabled(tbtnViewInvoice->isEnabled() && cboxLoadedInvoice->count() > 1);
+    menuTransfer->setEnabled(recurring && m_rendered && !sending);
+    actionAddCharge->setEnabled(m_rendered && !sending);
     btnCancelSend->parentWidget()->setVisible(sending);
 }
 
@@ -925,6 +976,183 @@ void TBexaMailerMainForm::saveLines(const QString& title, const QStringList& lin
     } catch (const IoError&) {
         MessageBoxPort::error(this, QStringLiteral("Could not save file ") + file);
     }
+}
+
+void TBexaMailerMainForm::menuLoadInvoicesDueClick()
+{
+    const int left = StatementDates::DaysLeftInMonth(Clock::today());
+    actionDue3->setEnabled(left > 1);
+    actionDue7->setEnabled(left > 3);
+    actionDue10->setEnabled(left > 7);
+    actionDue30->setEnabled(left > 10);
+}
+
+void TBexaMailerMainForm::menuDueClick(int tag)
+{
+    LoadDueInvoices(StatementDates::HorizonFor(tag, Clock::today()));
+}
+
+void TBexaMailerMainForm::menuCustomDueClick()
+{
+    TCalendarForm calendar(this);
+    calendar.exec();
+    LoadDueInvoices(static_cast<long long>(std::trunc(calendar.GetDueDate() - Clock::today())));
+}
+
+void TBexaMailerMainForm::LoadDueInvoices(long long days)
+{
+    if (isSending() || !m_log.isRecurring())
+        return;
+    m_log.refresh();
+    m_log.listNumbers(StatementDates(m_log.logName()).dueWithin(m_log.model().snapshot(), days, Clock::now()));
+    fillList(days == 0 ? QStringLiteral("No invoices due today.")
+                       : q("No invoices due within " + Format::intToStr(days) + " days."));
+}
+
+bool TBexaMailerMainForm::transferAllowed(const std::string& number, bool quietWhenDone)
+{
+    const InvoiceTransfer transfer(m_settings);
+    switch (transfer.check(m_log, number)) {
+    case InvoiceTransfer::Outcome::Transferred:
+        return true;
+    case InvoiceTransfer::Outcome::AlreadyTransferred:
+        if (!quietWhenDone)
+            MessageBoxPort::information(this, q("Invoice " + number + " was already transferred for this period."));
+        return false;
+    case InvoiceTransfer::Outcome::RecordUnreadable:
+        MessageBoxPort::error(this, q(m_log.transferRecordFile().filename().string()
+                                      + " cannot be read; no invoice is transferred."));
+        return false;
+    case InvoiceTransfer::Outcome::Voided:
+        if (!quietWhenDone)
+            MessageBoxPort::information(this, q("Invoice " + number + " is voided and is not transferred."));
+        return false;
+    case InvoiceTransfer::Outcome::NotFound:
+    case InvoiceTransfer::Outcome::Failed:
+        break;
+    }
+    return false;
+}
+
+void TBexaMailerMainForm::menucopySelectedClick(bool ask)
+{
+    if (isSending() || !m_log.isRecurring() || (ask && !m_rendered))
+        return;
+    const std::string number = m_selectedNumber;
+    if (!transferAllowed(number, !ask))
+        return;
+    if (ask && MessageBoxPort::show(this, {QStringLiteral("Information"), transferSelectedQuestion,
+                                           QMessageBox::Information, QMessageBox::Ok | QMessageBox::Cancel})
+                   != QMessageBox::Ok)
+        return;
+    const InvoiceTransfer::Result result = InvoiceTransfer(m_settings).transfer(
+        m_log, number, Clock::now(), [this](const std::string& done) { m_log.recordTransfer(done); });
+    if (result.outcome == InvoiceTransfer::Outcome::Failed) {
+        MessageBoxPort::error(this, q("Could not transfer invoice " + number + ": " + result.failure));
+        return;
+    }
+    if (result.outcome != InvoiceTransfer::Outcome::Transferred || !ask)
+        return;
+    MessageBoxPort::information(this, q(number + " copied to " + result.targetLog.filename().string() + " as\n\rInvoice "
+                                        + result.newNumber + "."));
+    openTransferTarget();
+}
+
+void TBexaMailerMainForm::menucopyInvoiceListClick()
+{
+    if (isSending() || !m_log.isRecurring())
+        return;
+    if (MessageBoxPort::show(this, {QStringLiteral("Information"), transferListQuestion, QMessageBox::Information,
+                                    QMessageBox::Ok | QMessageBox::Cancel})
+        != QMessageBox::Ok)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const std::vector<std::string> numbers = m_log.numbers();
+    for (const std::string& number : numbers) {
+        m_selectedNumber = number;
+        menucopySelectedClick(false);
+    }
+    QApplication::restoreOverrideCursor();
+    openTransferTarget();
+}
+
+void TBexaMailerMainForm::openTransferTarget()
+{
+    // The log written, wherever the program folder is.
+    OvcComboBoxEdit->setEditText(q(InvoiceTransfer::TargetLogOf(Clock::now()).string()));
+    PageControl1->setCurrentWidget(SelectInvoiceTab);
+    GetAllInvoices();
+}
+
+void TBexaMailerMainForm::menuLateChargeClick()
+{
+    if (isSending() || !m_rendered || !m_loaded)
+        return;
+    if (m_log.isRecurring()) {
+        MessageBoxPort::information(this, QStringLiteral("Charges are added to the transferred invoices of this "
+                                                         "month's log, not to a recurring log."));
+        return;
+    }
+    const std::string number = m_selectedNumber;
+    TChargesForm form(this);
+    form.setWindowTitle(q("Add Charge to Invoice " + number));
+    try {
+        const LogFile log = OpenLogFile(m_log.model().logPath());
+        ItemFile items = OpenItemFile(m_log.model().itemPath());
+        const Money balance = InvoiceBalance(log, items, number);
+        if (form.exec() != QDialog::Accepted)
+            return;
+        const Money charge = form.GetChargeAmount(balance);
+        if (MessageBoxPort::show(this, {QStringLiteral("Confirm"),
+                                        q(LateCharge::ConfirmationText(form.GetChargeType(), form.GetDescription(), charge)),
+                                        QMessageBox::Question, QMessageBox::Ok | QMessageBox::Cancel})
+            == QMessageBox::Ok)
+            items.append(LateCharge::Item(number, form.GetChargeType(), form.GetDescription(), charge, Clock::now()));
+    } catch (const std::exception& error) {
+        MessageBoxPort::error(this, q(std::string("Could not add the charge: ") + error.what()));
+    }
+    reloadAndRender();
+}
+
+void TBexaMailerMainForm::reloadAndRender()
+{
+    const int entry = cboxLoadedInvoice->findText(q(m_selectedNumber), Qt::MatchFixedString);
+    if (entry < 0)
+        return;
+    cboxLoadedInvoice->setCurrentIndex(entry);
+    cboxLoadedInvoiceChange(false);
+    btnViewClick();
+}
+
+void TBexaMailerMainForm::menuOptionsClick()
+{
+    TBexaMailOptionsForm options(m_settings, this);
+    if (options.exec() != QDialog::Accepted)
+        return;
+    m_activated = true;
+    FormActivate();
+    if (m_rendered)
+        btnViewClick();
+}
+
+void TBexaMailerMainForm::btnDigestClick()
+{
+    if (isSending() || cboxLoadedInvoice->count() < 2)
+        return;
+    SettingsCatalogue catalogue(m_settings, SettingsReader::MailerDigest);
+    const bool saved = catalogue.mailerAutoLoad();
+    catalogue.setMailerAutoLoad(true);
+    TShowInvoiceForm window(this);
+    MessageBoxPort::information(this, QStringLiteral("Click Cancel to stop showing invoices."));
+    for (int entry = 0; entry < cboxLoadedInvoice->count(); ++entry) {
+        cboxLoadedInvoice->setCurrentIndex(entry);
+        cboxLoadedInvoiceChange(true);
+        window.showBody(cboxLoadedInvoice->currentText(), memoInvoiceBody->toPlainText());
+        if (window.exec() != QDialog::Accepted)
+            break;
+    }
+    cboxLoadedInvoiceChange(true);
+    catalogue.setMailerAutoLoad(saved);
 }
 
 void TBexaMailerMainForm::btnHelpClick()

@@ -60,6 +60,16 @@ public:
     void menuAllInvoicesClick();
     void cancelSend();
     bool isSending() const;
+    // Lists the invoices of the recurring log due within days.
+    void LoadDueInvoices(long long days);
+    void menuDueClick(int tag);
+    void menuCustomDueClick();
+    // Transfers the chosen invoice; with the question and the closing message when asked.
+    void menucopySelectedClick(bool ask);
+    void menucopyInvoiceListClick();
+    void menuLateChargeClick();
+    void menuOptionsClick();
+    void btnDigestClick();
 
     TSMTP& smtp() { return SMTP1; }
     const MailerLog& log() const { return m_log; }
@@ -112,6 +122,19 @@ public:
     QAction* actionSendAll = nullptr;
     QAction* actionAttach = nullptr;
     QAction* actionDetach = nullptr;
+    QMenu* menuStatementDates = nullptr;
+    QAction* actionDueToday = nullptr;
+    QAction* actionDue3 = nullptr;
+    QAction* actionDue7 = nullptr;
+    QAction* actionDue10 = nullptr;
+    QAction* actionDue30 = nullptr;
+    QAction* actionDueSpecial = nullptr;
+    QAction* actionViewAll = nullptr;
+    QMenu* menuTransfer = nullptr;
+    QAction* actionTransferSelected = nullptr;
+    QAction* actionTransferList = nullptr;
+    QAction* actionAddCharge = nullptr;
+    QAction* actionOptions = nullptr;
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -152,7 +175,14 @@ private:
     void menuDetachClick();
     void saveLines(const QString& title, const QStringList& lines);
     std::optional<OutgoingInvoice> renderForBatch(const std::string& number);
+    // Fills the list from the log's list; emptyText is said when it is empty.
+    bool fillList(const QString& emptyText);
     void listFilled(const std::string& term, bool reportCount);
+    void menuLoadInvoicesDueClick();
+    // Says why an invoice cannot be transferred; true when it can.
+    bool transferAllowed(const std::string& number, bool quietWhenDone);
+    void openTransferTarget();
+    void reloadAndRender();
     void showLogStatus();
 
     IniFile m_settings;

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QDialog>
+
+class QPlainTextEdit;
+class QPushButton;
+
+namespace bexa {
+
+// "Invoice": one rendered body, read only; OK shows the next invoice, Cancel stops.
+class TShowInvoiceForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TShowInvoiceForm(QWidget* parent = nullptr);
+
+    void showBody(const QString& number, const QString& body);
+
+    QPlainTextEdit* Memo1 = nullptr;
+    QPushButton* BitBtn1 = nullptr; // OK
+    QPushButton* BitBtn2 = nullptr; // Cancel
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+} // namespace bexa
