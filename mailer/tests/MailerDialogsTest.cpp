@@ -1,0 +1,138 @@
+#include "mailer/TBexaMailOptionsForm.h"
+#include "mailer/TBexaMailerMainForm.h"
+#include "mailer/TChargesForm.h"
+#include "mailer/TShowInvoiceForm.h"
+#include "platform/core/IniFile.h"
+#include "platform/gui/MessageBoxPort.h"
+#include "records/SettingsCatalogue.h"
+#include "viewer/tests/FixtureLogs.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+namespace bexa {
+namespace {
+
+class MailerDialogsTest : public FixtureLogs {
+protected:
+    void SetUp() override
+    {
+        MessageBoxPort::setResponderForTesting([this](const MessageBoxPort::Message& message) {
+            messages.push_back(message.text);
+            return QMessageBox::Ok;
+        });
+    }
+    void TearDown() override { MessageBoxPort::setResponderForTesting({}); }
+
+    std::vector<std::string> fileLines() const
+    {
+        std::vector<std::string> lines;
+        std::string all = folder.bytes("bexawiz.ini");
+        for (std::size_t start = 0; start < all.size();) {
+            const std::size_t end = all.find('\n', start);
+            std::string line = all.substr(start, end - start);
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            lines.push_back(line);
+            start = end == std::string::npos ? all.size() : end + 1;
+        }
+        return lines;
+    }
+
+    std::vector<QString> messages;
+};
+
+TEST_F(MailerDialogsTest, OptionsShowTheirDefaultsAndWriteInTheirOrder)
+{
+    TBexaMailOptionsForm options{IniFile(SettingsCatalogue::defaultFileName())};
+    EXPECT_FALSE(options.cboxToolbar->isChecked());
+    EXPECT_FALSE(options.cboxStatusBar->isChecked());
+    EXPECT_TRUE(options.cBoxShipTo->isChecked());
+    options.cboxAutoLoad->setChecked(true);
+    QTest::mouseClick(options.BitBtn1, Qt::LeftButton);
+    EXPECT_EQ(fileLines(), (std::vector<std::string>{"[BMailConfig]", "CalcStatementDates=0", "PrintPreview=0",
+                                                     "StatusBar=0", "ToolBar=0", "AutoLoad=1", "ShowShipTo=1"}));
+}
+
+TEST_F(MailerDialogsTest, ChargeNeedsTypeDescriptionAndAnAmountAboveACent)
+{
+    TChargesForm form;
+    EXPECT_FALSE(form.BitBtn1->isEnabled());
+    form.ComboBox1->setEditText(QStringLiteral("Late Payment Charge"));
+    form.Edit1->setText(QStringLiteral("After 30 days"));
+    EXPECT_FALSE(form.BitBtn1->isEnabled()) << "0.00 is no charge";
+    form.Edit2->clear();
+    QTest::keyClicks(form.Edit2, QStringLiteral("0.02"));
+    EXPECT_TRUE(form.BitBtn1->isEnabled());
+
+    QTest::mouseClick(form.rbPercentage, Qt::LeftButton);
+    form.Edit2->setText(QStringLiteral("100"));
+    form.Edit2Change();
+    EXPECT_EQ(form.Edit2->text(), QStringLiteral("100"));
+    EXPECT_EQ(form.GetChargeAmount(Money(200)), Money(200));
+    form.Edit2->setText(QStringLiteral("100.5"));
+    form.Edit2Change();
+    EXPECT_EQ(form.Edit2->text(), QStringLiteral("0.00"));
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back(), TChargesForm::percentageTooLargeText);
+    EXPECT_FALSE(form.BitBtn1->isEnabled());
+}
+
+TEST_F(MailerDialogsTest, TheInvoiceWindowStepsThroughEveryListedInvoice)
+{
+    write("main");
+    TBexaMailerMainForm form;
+    form.OvcComboBoxEdit->setEditText(QStringLiteral("12-1998.bwl"));
+    form.GetAllInvoices();
+    ASSERT_GT(form.cboxLoadedInvoice->count(), 2);
+    std::vector<QString> shown;
+    std::function<void()> answer = [&] {
+        auto* window = qobject_cast<TShowInvoiceForm*>(QApplication::activeModalWidget());
+        if (!window) {
+            QTimer::singleShot(10, answer);
+            return;
+        }
+        shown.push_back(window->windowTitle());
+        EXPECT_TRUE(window->Memo1->toPlainText().startsWith(QStringLiteral("Bexa Shop")));
+        window->accept();
+        QTimer::singleShot(10, answer);
+    };
+    QTimer::singleShot(10, answer);
+    form.btnDigestClick();
+    std::vector<QString> expected;
+    for (int i = 0; i < form.cboxLoadedInvoice->count(); ++i)
+        expected.push_back(QStringLiteral("Invoice ") + form.cboxLoadedInvoice->itemText(i));
+    EXPECT_EQ(shown, expected);
+    EXPECT_TRUE(form.bodyIsSendable());
+    // AutoLoad was missing: the digest leaves it as its readers found it, on.
+    EXPECT_EQ(fileLines().back(), "AutoLoad=1");
+}
+
+TEST_F(MailerDialogsTest, DueListsOfARecurringLog)
+{
+    write("main");
+    std::filesystem::rename(folder.file("12-1998.bwl"), folder.file("monthly.bwl"));
+    std::filesystem::rename(folder.file("12-1998.bwi"), folder.file("monthly.bwi"));
+    TBexaMailerMainForm form;
+    form.OvcComboBoxEdit->setEditText(QStringLiteral("monthly.bwl"));
+    form.GetAllInvoices();
+    ASSERT_TRUE(form.log().isRecurring());
+    messages.clear();
+    // Now is 1999-01-10 12:00: A-1008 of Dec 28 is 13 days old and due in 17 days.
+    form.LoadDueInvoices(0);
+    EXPECT_EQ(messages, std::vector<QString>{QStringLiteral("No invoices due today.")});
+    form.LoadDueInvoices(17);
+    EXPECT_NE(form.cboxLoadedInvoice->findText(QStringLiteral("A-1008")), -1);
+    EXPECT_EQ(form.cboxLoadedInvoice->findText(QStringLiteral("A-1003")), -1) << "voided invoice listed";
+    EXPECT_FALSE(form.bodyIsSendable());
+}
+
+} // namespace
+} // namespace bexa
