@@ -1,5 +1,6 @@
 #include "mailer/TBexaMailOptionsForm.h"
 
+#include "mailer/MailerWidgets.h"
 #include "records/SettingsCatalogue.h"
 
 #include <QCheckBox>
@@ -35,15 +36,10 @@ TBexaMailOptionsForm::TBexaMailOptionsForm(IniFile settings, QWidget* parent)
            {&cboxPrintPreview, QStringLiteral("Print Preview before loading invoice")}});
     group(QStringLiteral(" Recurring Invoices "),
           {{&cboxCalcStatementDates, QStringLiteral("Calculate all statement dates on startup")}});
-    auto* buttons = new QHBoxLayout;
-    BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
-    BitBtn2 = new QPushButton(QStringLiteral("Cancel"), this);
-    buttons->addStretch(1);
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
-    layout->addLayout(buttons);
+    const MailerWidgets::OkCancel buttons = MailerWidgets::addOkCancel(this, layout);
+    BitBtn1 = buttons.ok;
+    BitBtn2 = buttons.cancel;
     connect(BitBtn1, &QPushButton::clicked, this, &TBexaMailOptionsForm::BitBtn1Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
     FormShow();
 }
 

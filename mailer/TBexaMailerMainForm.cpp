@@ -6,6 +6,7 @@
 #include "mailer/InvoiceTransfer.h"
 #include "mailer/LateCharge.h"
 #include "mailer/MailerGlyphs.h"
+#include "mailer/MailerWidgets.h"
 #include "mailer/StatementDates.h"
 #include "mailer/TBexaMailOptionsForm.h"
 #include "mailer/TCalendarForm.h"
@@ -302,12 +303,7 @@ void TBexaMailerMainForm::buildAddressPage()
 void TBexaMailerMainForm::buildViewPage()
 {
     ViewInvoiceTab = pageWithBanner(PageControl1);
-    memoInvoiceBody = new QPlainTextEdit(ViewInvoiceTab);
-    memoInvoiceBody->setReadOnly(true);
-    memoInvoiceBody->setLineWrapMode(QPlainTextEdit::NoWrap);
-    QFont font(QStringLiteral("Courier New"));
-    font.setPointSize(8);
-    memoInvoiceBody->setFont(font);
+    memoInvoiceBody = MailerWidgets::bodyMemo(ViewInvoiceTab);
     memoInvoiceBody->setToolTip(QStringLiteral("This is where the invoice created in BexaWiz 98\n"
                                                "is displayed in email format. This is exactly how\n"
                                                "the invoice will appear in the recipient's email \nmessage."));

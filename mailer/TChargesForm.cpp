@@ -1,6 +1,7 @@
 #include "mailer/TChargesForm.h"
 
 #include "mailer/LateCharge.h"
+#include "mailer/MailerWidgets.h"
 #include "platform/gui/AnsiText.h"
 #include "platform/gui/MessageBoxPort.h"
 
@@ -48,14 +49,10 @@ TChargesForm::TChargesForm(QWidget* parent)
     Edit1 = new QLineEdit(group);
     form->addRow(QStringLiteral("Description of Charge"), Edit1);
     layout->addWidget(group);
-    auto* buttons = new QHBoxLayout;
-    BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
+    const MailerWidgets::OkCancel buttons = MailerWidgets::addOkCancel(this, layout);
+    BitBtn1 = buttons.ok;
     BitBtn1->setEnabled(false);
-    BitBtn2 = new QPushButton(QStringLiteral("Cancel"), this);
-    buttons->addStretch(1);
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
-    layout->addLayout(buttons);
+    BitBtn2 = buttons.cancel;
 
     connect(Edit2, &QLineEdit::textEdited, this, &TChargesForm::Edit2Change);
     connect(rbAmount, &QRadioButton::clicked, this, &TChargesForm::Edit2Change);
@@ -63,7 +60,6 @@ TChargesForm::TChargesForm(QWidget* parent)
     connect(Edit1, &QLineEdit::textChanged, this, &TChargesForm::EnableCharge);
     connect(ComboBox1, &QComboBox::editTextChanged, this, &TChargesForm::EnableCharge);
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
     Edit2->installEventFilter(this);
 }
 

@@ -1,5 +1,7 @@
 #include "mailer/TShowInvoiceForm.h"
 
+#include "mailer/MailerWidgets.h"
+
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
@@ -15,27 +17,17 @@ TShowInvoiceForm::TShowInvoiceForm(QWidget* parent)
     setWindowFlag(Qt::Tool);
     resize(446, 443);
     auto* layout = new QVBoxLayout(this);
-    Memo1 = new QPlainTextEdit(this);
-    Memo1->setReadOnly(true);
-    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
-    QFont font(QStringLiteral("Courier New"));
-    font.setPointSize(8);
-    Memo1->setFont(font);
+    Memo1 = MailerWidgets::bodyMemo(this);
     QPalette palette = Memo1->palette();
     palette.setColor(QPalette::Text, QColor(0, 0, 128));
     Memo1->setPalette(palette);
     Memo1->installEventFilter(this);
     layout->addWidget(Memo1, 1);
-    auto* buttons = new QHBoxLayout;
-    BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
+    const MailerWidgets::OkCancel buttons = MailerWidgets::addOkCancel(this, layout);
+    BitBtn1 = buttons.ok;
     BitBtn1->setDefault(true);
-    BitBtn2 = new QPushButton(QStringLiteral("Cancel"), this);
-    buttons->addStretch(1);
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
-    layout->addLayout(buttons);
+    BitBtn2 = buttons.cancel;
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TShowInvoiceForm::showBody(const QString& number, const QString& body)
