@@ -6,6 +6,7 @@
 #include "platform/gui/AnsiText.h"
 #include "platform/gui/HelpOpener.h"
 #include "platform/gui/MessageBoxPort.h"
+#include "platform/gui/SettingsWriteGuard.h"
 #include "report/DeviceMode.h"
 #include "report/TMPrinterInfo.h"
 #include "widgets/TUpDown.h"
@@ -338,7 +339,7 @@ QWidget* TReportCustomizeForm::buildPrintPage()
         cbSuppress[i] = new QCheckBox(kSuppressionCaptions[static_cast<int>(i)], suppression);
         suppressionLayout->addWidget(cbSuppress[i]);
         connect(cbSuppress[i], &QCheckBox::clicked, this, [this, i](bool checked) {
-            m_model.layout().setSuppressed(static_cast<SuppressedItem>(i), checked);
+            save([&] { m_model.layout().setSuppressed(static_cast<SuppressedItem>(i), checked); });
         });
     }
 
@@ -350,12 +351,15 @@ QWidget* TReportCustomizeForm::buildPrintPage()
     reprint->addRow(QStringLiteral("Notice"), Edit4);
     reprint->addRow(QStringLiteral("Message"), Edit5);
     reprint->addRow(QStringLiteral("Terms"), Edit6);
-    connect(Edit4, &QLineEdit::textEdited, this,
-            [this](const QString& value) { m_model.layout().setReprintNotice(AnsiText::fromQString(value)); });
-    connect(Edit5, &QLineEdit::textEdited, this,
-            [this](const QString& value) { m_model.layout().setReprintMessage(AnsiText::fromQString(value)); });
-    connect(Edit6, &QLineEdit::textEdited, this,
-            [this](const QString& value) { m_model.layout().setReprintTerms(AnsiText::fromQString(value)); });
+    const std::pair<QLineEdit*, void (LayoutSettings::*)(std::string_view)> reprintTexts[] = {
+        {Edit4, &LayoutSettings::setReprintNotice},
+        {Edit5, &LayoutSettings::setReprintMessage},
+        {Edit6, &LayoutSettings::setReprintTerms}};
+    for (const auto& [edit, setter] : reprintTexts) {
+        connect(edit, &QLineEdit::textEdited, this, [this, setter](const QString& value) {
+            save([&] { (m_model.layout().*setter)(AnsiText::fromQString(value)); });
+        });
+    }
 
     auto* resolution = new QGroupBox(QStringLiteral(" Printer Resolution "), page);
     editDPI = new QLineEdit(resolution);
@@ -396,9 +400,9 @@ QWidget* TReportCustomizeForm::buildEnvelopesPage()
         visibleLayout->addWidget(cbEnvelopeLine[i]);
         connect(cbEnvelopeLine[i], &QCheckBox::clicked, this, [this, i](bool checked) {
             if (i == 0)
-                m_model.layout().setEnvelopeContactName(checked);
+                save([&] { m_model.layout().setEnvelopeContactName(checked); });
             else
-                m_model.layout().setEnvelopeAddressLine(static_cast<int>(i), checked);
+                save([&] { m_model.layout().setEnvelopeAddressLine(static_cast<int>(i), checked); });
         });
     }
 
@@ -423,13 +427,20 @@ QWidget* TReportCustomizeForm::buildEnvelopesPage()
     connect(Edit2, &QLineEdit::textChanged, this, &TReportCustomizeForm::Edit2Change);
     for (QRadioButton* radio : {radiobtnShippingAddress, radiobtnBillingAddress}) {
         connect(radio, &QRadioButton::clicked, this, [this] {
-            m_model.layout().setEnvelopeToBillingAddress(radiobtnBillingAddress->isChecked());
+            save([&] {
+                m_model.layout().setEnvelopeToBillingAddress(radiobtnBillingAddress->isChecked());
+            });
         });
     }
     return page;
 }
 
 // ---- the caller's invoice ----
+
+bool TReportCustomizeForm::save(const std::function<void()>& write)
+{
+    return SettingsWriteGuard::attempt(this, write);
+}
 
 void TReportCustomizeForm::SetHeaderLines(const std::vector<std::string>& lines)
 {
@@ -735,41 +746,41 @@ void TReportCustomizeForm::cboxHeaderNameChange()
 
 void TReportCustomizeForm::Edit1Change(const QString& value)
 {
-    m_model.setHeaderValue(headerLine(), AnsiText::fromQString(value));
+    save([&] { m_model.setHeaderValue(headerLine(), AnsiText::fromQString(value)); });
 }
 
 void TReportCustomizeForm::SpinEdit1Change(int position)
 {
-    m_model.layout().setHeaderTabPosition(headerLine(), position);
+    save([&] { m_model.layout().setHeaderTabPosition(headerLine(), position); });
 }
 
 void TReportCustomizeForm::SpinEdit2Change(int lineFeeds)
 {
-    m_model.layout().setHeaderLineFeeds(headerLine(), lineFeeds);
+    save([&] { m_model.layout().setHeaderLineFeeds(headerLine(), lineFeeds); });
 }
 
 void TReportCustomizeForm::cboxInvoiceVisibleChange(int index)
 {
-    m_model.layout().setLogoName(AnsiText::fromQString(editImageFileName->text()));
-    m_model.layout().setHeaderOnInvoice(headerLine(), index == 1);
+    save([&] { m_model.layout().setLogoName(AnsiText::fromQString(editImageFileName->text())); });
+    save([&] { m_model.layout().setHeaderOnInvoice(headerLine(), index == 1); });
 }
 
 void TReportCustomizeForm::cboxEnvelopeVisibleChange(int index)
 {
-    m_model.layout().setLogoName(AnsiText::fromQString(editImageFileName->text()));
-    m_model.layout().setHeaderOnEnvelope(headerLine(), index == 1 ? 1 : 0);
+    save([&] { m_model.layout().setLogoName(AnsiText::fromQString(editImageFileName->text())); });
+    save([&] { m_model.layout().setHeaderOnEnvelope(headerLine(), index == 1 ? 1 : 0); });
 }
 
 void TReportCustomizeForm::cboxLogoInvoiceVisibleChange(int index)
 {
-    m_model.layout().setLogoName(AnsiText::fromQString(editImageFileName->text()));
-    m_model.layout().setLogoOnInvoice(index == 1);
+    save([&] { m_model.layout().setLogoName(AnsiText::fromQString(editImageFileName->text())); });
+    save([&] { m_model.layout().setLogoOnInvoice(index == 1); });
 }
 
 void TReportCustomizeForm::cboxLogoEnvelopeVisibleChange(int index)
 {
-    m_model.layout().setLogoName(AnsiText::fromQString(editImageFileName->text()));
-    m_model.layout().setLogoOnEnvelope(index == 1);
+    save([&] { m_model.layout().setLogoName(AnsiText::fromQString(editImageFileName->text())); });
+    save([&] { m_model.layout().setLogoOnEnvelope(index == 1); });
 }
 
 void TReportCustomizeForm::BitBtn1Click()
@@ -778,7 +789,7 @@ void TReportCustomizeForm::BitBtn1Click()
     if (!chosen)
         return;
     applyFont(Edit1, *chosen);
-    m_model.layout().setHeaderFont(headerLine(), *chosen);
+    save([&] { m_model.layout().setHeaderFont(headerLine(), *chosen); });
 }
 
 void TReportCustomizeForm::BitBtn2Click()
@@ -798,23 +809,23 @@ void TReportCustomizeForm::chooseLogo(const QString& fileName)
         MessageBoxPort::error(this, error);
         return;
     }
-    m_model.layout().setLogoName(AnsiText::fromQString(fileName));
+    save([&] { m_model.layout().setLogoName(AnsiText::fromQString(fileName)); });
     editImageFileName->setText(fileName);
 }
 
 void TReportCustomizeForm::SpinEdit3Change(int top)
 {
-    m_model.layout().setLogoTop(top);
+    save([&] { m_model.layout().setLogoTop(top); });
 }
 
 void TReportCustomizeForm::SpinEdit4Change(int left)
 {
-    m_model.layout().setLogoLeft(left);
+    save([&] { m_model.layout().setLogoLeft(left); });
 }
 
 void TReportCustomizeForm::SpinEdit5Change(int quarterInches)
 {
-    m_model.setTabPosition(contentSection(), quarterInches);
+    save([&] { m_model.setTabPosition(contentSection(), quarterInches); });
 }
 
 void TReportCustomizeForm::BitBtn4Click()
@@ -822,13 +833,15 @@ void TReportCustomizeForm::BitBtn4Click()
     const std::optional<FontSetting> chosen = FontColorDialog::choose(this, shownFont(RichEdit1));
     if (!chosen)
         return;
-    m_model.layout().setSectionFont(CustomizeModel::fontSectionOf(contentSection()), *chosen);
+    save([&] {
+        m_model.layout().setSectionFont(CustomizeModel::fontSectionOf(contentSection()), *chosen);
+    });
     showSection();
 }
 
 void TReportCustomizeForm::editColumnAliasChange(const QString& value)
 {
-    m_model.catalogue().setHeadingText(column(), AnsiText::fromQString(value));
+    save([&] { m_model.catalogue().setHeadingText(column(), AnsiText::fromQString(value)); });
 }
 
 void TReportCustomizeForm::Edit3Change(const QString& value)
@@ -836,8 +849,9 @@ void TReportCustomizeForm::Edit3Change(const QString& value)
     const Heading current = column();
     if (!m_model.columnWidthEditable(current))
         return;
-    const ColumnWidthRebalancer::Result result
-        = m_model.applyColumnWidth(current, AnsiText::fromQString(value));
+    ColumnWidthRebalancer::Result result;
+    if (!save([&] { result = m_model.applyColumnWidth(current, AnsiText::fromQString(value)); }))
+        return;
     if (result.outcome != ColumnWidthRebalancer::Outcome::Written) {
         const QSignalBlocker blocker(Edit3);
         UpDown1->SetPosition(result.shownWidth);
@@ -848,7 +862,7 @@ void TReportCustomizeForm::Edit3Change(const QString& value)
 
 void TReportCustomizeForm::editHeadingAliasChange(const QString& value)
 {
-    m_model.catalogue().setHeadingText(heading(), AnsiText::fromQString(value));
+    save([&] { m_model.catalogue().setHeadingText(heading(), AnsiText::fromQString(value)); });
 }
 
 void TReportCustomizeForm::BitBtn5Click()
@@ -859,24 +873,26 @@ void TReportCustomizeForm::BitBtn5Click()
         return;
     applyFont(editColumnAlias, *chosen);
     applyFont(editHeadingAlias, *chosen);
-    m_model.layout().setSectionFont(TextSection::LineItemHeader, *chosen);
+    save([&] { m_model.layout().setSectionFont(TextSection::LineItemHeader, *chosen); });
 }
 
 void TReportCustomizeForm::SpinEdit6Change(int value)
 {
     const CustomizeModel::Margin chosen = margin();
     if (m_model.marginEditable(chosen))
-        m_model.setMargin(chosen, value);
+        save([&] { m_model.setMargin(chosen, value); });
 }
 
 void TReportCustomizeForm::UpDown3Click(int dpi)
 {
-    m_model.layout().setPrinterDpi(dpi);
+    save([&] { m_model.layout().setPrinterDpi(dpi); });
 }
 
 void TReportCustomizeForm::Edit2Change(const QString& value)
 {
-    if (m_model.applyEnvelopePosition(envelopeAxis(), AnsiText::fromQString(value)))
+    bool applied = false;
+    const std::string text = AnsiText::fromQString(value);
+    if (!save([&] { applied = m_model.applyEnvelopePosition(envelopeAxis(), text); }) || applied)
         return;
     {
         const QSignalBlocker blocker(Edit2);

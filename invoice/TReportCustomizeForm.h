@@ -5,6 +5,7 @@
 #include <QDialog>
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -133,6 +134,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // Every change the dialog writes goes through here: a failed write is shown as a
+    // message and the dialog goes on. True when the write succeeded.
+    bool save(const std::function<void()>& write);
     QWidget* buildHeaderPage();
     QWidget* buildLogoPage();
     QWidget* buildContentsPage();

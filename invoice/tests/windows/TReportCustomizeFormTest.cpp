@@ -2,6 +2,7 @@
 
 #include "invoice/FontColorDialog.h"
 #include "invoice/tests/windows/PreviewFixture.h"
+#include "platform/gui/SettingsWriteGuard.h"
 #include "platform/gui/tests/MessageRecorder.h"
 #include "widgets/TUpDown.h"
 
@@ -20,6 +21,7 @@
 #include <QToolButton>
 
 #include <fstream>
+#include <sys/stat.h>
 
 namespace bexa {
 namespace {
@@ -123,6 +125,20 @@ TEST_P(CustomizeEditTest, WritesItsKeyAtOnce)
     auto dialog = open(edit.mode);
     edit.edit(*dialog);
     EXPECT_EQ(read(edit.section, edit.key), edit.value);
+}
+
+TEST_P(CustomizeEditTest, AFailedWriteIsShownAndTheDialogGoesOn)
+{
+    const EditCase& edit = GetParam();
+    auto dialog = open(edit.mode);
+    const std::string before = fileBytes(settingsFile());
+    ASSERT_EQ(::chmod(settingsFile().c_str(), 0444), 0);
+    testsupport::MessageRecorder messages;
+    edit.edit(*dialog);
+    ASSERT_FALSE(messages.texts().empty());
+    EXPECT_TRUE(messages.texts().front().startsWith(SettingsWriteGuard::failedText));
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(fileBytes(settingsFile()), before);
 }
 
 void chooseHeader(TReportCustomizeForm& dialog, int line)
