@@ -495,8 +495,9 @@ void TReportWorks::CreateTable(int n)
     n = std::max(1, n);
     m_columns.clear();
     m_tableLeft = m_left;
-    m_tableWidth = m_right - m_left;
-    const int columnWidth = m_tableWidth / n;
+    const int columnWidth = (m_right - m_left) / n;
+    // The table is as wide as its columns, so widths set later add up to it exactly.
+    m_tableWidth = columnWidth * n;
     for (int i = 1; i <= n; ++i)
         m_columns.push_back(ATable{i, m_tableLeft + (i - 1) * columnWidth, columnWidth, jLeft,
                                    QStringLiteral("Column %1").arg(i)});

@@ -474,6 +474,41 @@ TEST_F(InvoiceLayoutTest, PreviewLaysOutTheShownPageAndCountsPages)
     EXPECT_FALSE(form.isVisible());
 }
 
+TEST_F(InvoiceLayoutTest, PreviewAtEveryZoomIsThePrintedPageScaled)
+{
+    // The right end of what is drawn inside the page's border, and its lowest line, in
+    // page widths.
+    const auto inkExtent = [](const QImage& page) {
+        constexpr int Border = 2;
+        int right = 0;
+        int bottom = 0;
+        for (int y = Border; y < page.height() - Border; ++y) {
+            for (int x = Border; x < page.width() - Border; ++x) {
+                const QRgb pixel = page.pixel(x, y);
+                if (qAlpha(pixel) > 128 && qGray(pixel) < 128) {
+                    right = std::max(right, x);
+                    bottom = std::max(bottom, y);
+                }
+            }
+        }
+        return std::pair{double(right + 1) / page.width(), double(bottom + 1) / page.width()};
+    };
+    const auto previewAt = [&](int zoom) {
+        settings().writeInteger("Report", "Zoom", zoom);
+        TInvoiceForm form;
+        static_cast<InvoiceDocument&>(form) = invoice(itemsCosting1To(6));
+        form.FormActivate();
+        return inkExtent(form.ReportWorks1->PreviewPage());
+    };
+    const auto [right, bottom] = previewAt(100);
+    for (int zoom : {30, 50, 60, 75, 150}) {
+        SCOPED_TRACE(zoom);
+        const auto [zoomedRight, zoomedBottom] = previewAt(zoom);
+        EXPECT_NEAR(zoomedRight, right, 0.01);
+        EXPECT_NEAR(zoomedBottom, bottom, 0.01);
+    }
+}
+
 TEST_F(InvoiceLayoutTest, FormStartsOnAnInvoiceFormatWithoutReprintTexts)
 {
     IniFile ini = settings();
