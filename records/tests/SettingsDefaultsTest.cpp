@@ -26,10 +26,13 @@ protected:
     void SetUp() override { ProgramFolder::setForTesting(defaultsFolder()); }
 };
 
-TEST_F(SettingsDefaults, EveryFileEndsItsLinesWithCrLf)
+TEST_F(SettingsDefaults, EveryTextFileEndsItsLinesWithCrLf)
 {
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(defaultsFolder())) {
+        // The seeded logo is a picture.
+        if (entry.path().extension() == ".png")
+            continue;
         const std::string text = TextFile::read(entry.path());
         ++files;
         ASSERT_FALSE(text.empty()) << entry.path();
@@ -92,7 +95,9 @@ TEST_F(SettingsDefaults, SettingsHoldTheInstallerSeeds)
     EXPECT_EQ(l.bottomMargin(3), 150);
     EXPECT_EQ(l.bottomMargin(4), 300);
     EXPECT_EQ(l.currentFormat(), 6);
-    EXPECT_EQ(l.logoName(), "logo.wmf");
+    // The seeded logo is one the suite installs.
+    EXPECT_EQ(l.logoName(), "logo.png");
+    EXPECT_TRUE(std::filesystem::is_regular_file(defaultsFolder() / l.logoName()));
     EXPECT_TRUE(file.valueExists("Reprint", "Terms"));
 }
 

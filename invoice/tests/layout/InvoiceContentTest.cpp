@@ -163,6 +163,8 @@ protected:
             const char* source = std::getenv("BEXA_SOURCE_DIR");
             const auto defaults = std::filesystem::path(source ? source : ".") / "records" / "defaults";
             std::filesystem::copy_file(defaults / "bexawiz.ini", settingsFile());
+            std::filesystem::copy_file(defaults / "logo.png", folder() / "logo.png",
+                                       std::filesystem::copy_options::overwrite_existing);
         }
         if (sample.maxLineItems)
             settings().writeInteger("InvoiceFormat", "MaxLineItems", sample.maxLineItems);
