@@ -1,5 +1,6 @@
 // Attachment encoding speed (20 MB) and one 20 MB send to a local aiosmtpd, each beside
 // its reference: coreutils base64 on the same file, Python's smtplib on the same message.
+#include "bench/LocalSmtpServer.h"
 #include "mail/TBase64.h"
 #include "mail/TQuotedPrintable.h"
 #include "mail/TSMTP.h"
@@ -15,17 +16,11 @@
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
 
 namespace {
 
 constexpr std::size_t kSize = 20 * 1024 * 1024;
-constexpr const char* kPython = "/usr/bin/python3";
+constexpr const char* kPython = bexa::bench::python;
 
 std::filesystem::path BenchFolder()
 {
@@ -72,28 +67,11 @@ void BM_Base64(benchmark::State& state) { Encode<bexa::TBase64>(state, false); }
 void BM_UUCode(benchmark::State& state) { Encode<bexa::TUUCode>(state, false); }
 void BM_QuotedPrintable(benchmark::State& state) { Encode<bexa::TQuotedPrintable>(state, true); }
 
-// Runs a program to its end with its output to a file; false when it failed.
-bool Run(const std::vector<std::string>& arguments, const std::filesystem::path& output)
-{
-    std::vector<char*> argv;
-    for (const auto& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    pid_t pid = 0;
-    const bool started = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    return started && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 void BM_CoreutilsBase64(benchmark::State& state)
 {
     const auto file = TestFile(false);
     for (auto _ : state) {
-        if (!Run({"/usr/bin/base64", file.string()}, "/dev/null"))
+        if (!bexa::bench::RunProgram({"/usr/bin/base64", file.string()}, "/dev/null"))
             state.SkipWithError("base64 failed");
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kSize));
@@ -102,32 +80,7 @@ void BM_CoreutilsBase64(benchmark::State& state)
 // The local aiosmtpd of the test suite, started once and left to end with the program.
 std::uint16_t ServerPort()
 {
-    static const std::uint16_t port = [] {
-        int toServer[2];
-        int fromServer[2];
-        if (pipe2(toServer, O_CLOEXEC) != 0 || pipe2(fromServer, O_CLOEXEC) != 0)
-            return std::uint16_t{0};
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, toServer[0], 0);
-        posix_spawn_file_actions_adddup2(&actions, fromServer[1], 1);
-        const std::string script = std::string(BEXA_SOURCE_DIR) + "/mail/tests/smtp_server.py";
-        const std::string inbox = (BenchFolder() / "inbox").string();
-        std::vector<char*> argv{const_cast<char*>(kPython), const_cast<char*>(script.c_str()),
-                                const_cast<char*>(inbox.c_str()), nullptr};
-        pid_t pid = 0;
-        posix_spawn(&pid, kPython, &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        close(toServer[0]);
-        close(fromServer[1]);
-        std::string line;
-        char c = 0;
-        while (read(fromServer[0], &c, 1) == 1 && c != '\n')
-            line += c;
-        int value = 0;
-        std::from_chars(line.data(), line.data() + line.size(), value);
-        return static_cast<std::uint16_t>(value);
-    }();
+    static const std::uint16_t port = bexa::bench::StartLocalSmtpServer(BEXA_SOURCE_DIR, BenchFolder() / "inbox");
     return port;
 }
 
@@ -159,7 +112,7 @@ void BM_PythonSmtplib(benchmark::State& state)
     const std::string script = std::string(BEXA_SOURCE_DIR) + "/bench/mail_smtplib_send.py";
     const auto output = BenchFolder() / "smtplib-seconds.txt";
     for (auto _ : state) {
-        if (!Run({kPython, script, port, file.string()}, output)) {
+        if (!bexa::bench::RunProgram({kPython, script, port, file.string()}, output)) {
             state.SkipWithError("smtplib send failed");
             break;
         }
