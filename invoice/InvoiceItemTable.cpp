@@ -113,7 +113,7 @@ QString InvoiceItemTable::unitCostText(long double unitCost) const
 {
     int decimals = 2;
     if (unitCost < 1)
-        decimals = std::clamp(m_context.readInteger("Formats", "UnitCost", 2), 0, MaxDecimals);
+        decimals = std::clamp(m_context.catalogue.unitCostDecimals(), 0, MaxDecimals);
     return LayoutText::amount(unitCost, decimals);
 }
 

@@ -200,20 +200,20 @@ BottomBlock InvoiceLayout::totalsBlock(float x, Money linesTotal,
     } else {
         block.add(0.05f, totalLine(subtotal + QStringLiteral(":"), LayoutText::amount(linesTotal)));
     }
-    const auto taxCaption = [this](std::string_view key, std::string_view fallback) {
-        return LayoutText::text(m_context.readString("Taxes", key, fallback)) + QStringLiteral(":");
+    const auto taxCaption = [this](int tax) {
+        return LayoutText::text(m_context.catalogue.taxName(tax)) + QStringLiteral(":");
     };
     if (!isDiscountFormat(options.format) && (totals.tax2Total != Money() || options.showTax2))
-        block.add(0.2f, totalLine(taxCaption("Tax2Name", "Tax 2"), LayoutText::amount(totals.tax2Total)));
+        block.add(0.2f, totalLine(taxCaption(2), LayoutText::amount(totals.tax2Total)));
     if (totals.tax1Total != Money() || options.showTax1)
-        block.add(0.2f, totalLine(taxCaption("Tax1Name", "Tax 1"), LayoutText::amount(totals.tax1Total)));
+        block.add(0.2f, totalLine(taxCaption(1), LayoutText::amount(totals.tax1Total)));
     if (totals.shipping.isPositive() || options.showShipping)
-        block.add(0.2f, totalLine(m_context.translated("Shipping", "Shipping") + QStringLiteral(":"),
+        block.add(0.2f, totalLine(m_context.translated(TranslatedWord::Shipping) + QStringLiteral(":"),
                                   LayoutText::amount(totals.shipping)));
 
     const bool hasCredit = totals.hasCredit();
-    if (hasCredit || m_context.readBool("Report", "ShowCredits", true)) {
-        QString caption = m_context.translated("Credit", "Credit");
+    if (hasCredit || m_context.catalogue.showCredits()) {
+        QString caption = m_context.translated(TranslatedWord::Credit);
         if (hasCredit)
             caption += QStringLiteral(" (") + m_context.dateText(document.FCreditDate) + QStringLiteral(")");
         block.add(0.2f, totalLine(caption + QStringLiteral(":"), QStringLiteral("(") +
@@ -223,16 +223,16 @@ BottomBlock InvoiceLayout::totalsBlock(float x, Money linesTotal,
         block.add(0.2f, [] {});
     }
 
-    const std::string estimate = m_context.readString("Translate", "Estimate", "Estimate");
+    const std::string estimate = m_context.catalogue.translation(TranslatedWord::Estimate);
     QString dueCaption;
     Money dueAmount = totals.due;
     if (Contains(UpCaseString(document.FDocumentTitle), UpCaseString(estimate))) {
         dueCaption = LayoutText::text(estimate);
     } else if (!totals.due.isNegative()) {
-        dueCaption = m_context.translated("Total", "Total Due");
+        dueCaption = m_context.translated(TranslatedWord::Total);
     } else {
-        dueCaption = m_context.translated("Account", "Account") + QLatin1Char(' ') +
-                     m_context.translated("Balance", "Balance");
+        dueCaption = m_context.translated(TranslatedWord::Account) + QLatin1Char(' ') +
+                     m_context.translated(TranslatedWord::Balance);
         dueAmount = totals.due.abs();
     }
     const std::string message = m_context.layout.reprintMessage();
@@ -315,7 +315,7 @@ BottomBlock InvoiceLayout::pageFooter(int itemIndex, Money running)
     }
     footer.add(0.35f, [this, &report, footerFont, itemIndex, running] {
         report.SetFontStyle(footerFont.style);
-        report.PrintRight(m_context.translated("Subtotal", "Subtotal") + QStringLiteral(" (") +
+        report.PrintRight(m_context.translated(TranslatedWord::Subtotal) + QStringLiteral(" (") +
                           LayoutText::integer(itemIndex) + QStringLiteral(" Items):  ") +
                           LayoutText::amount(running));
     });

@@ -29,9 +29,9 @@ bool isShipToFormat(int format)
 
 } // namespace
 
-QString InvoicePageHead::upperTranslated(std::string_view key, std::string_view fallback) const
+QString InvoicePageHead::upperTranslated(TranslatedWord word) const
 {
-    return LayoutText::text(UpCaseString(m_context.readString("Translate", key, fallback)));
+    return LayoutText::text(UpCaseString(m_context.catalogue.translation(word)));
 }
 
 std::string lineAt(const std::vector<std::string>& lines, std::size_t k)
@@ -80,7 +80,7 @@ void InvoicePageHead::PrintInvoiceHeader()
     printHeaderLine(2);
     printHeaderLine(3);
     if (numberInHeader)
-        printNumberInHeader(upperTranslated("Date", "Date") + QStringLiteral(": ") +
+        printNumberInHeader(upperTranslated(TranslatedWord::Date) + QStringLiteral(": ") +
                             m_context.dateText(document.FInvoiceDate));
     printHeaderLine(4);
     printHeaderLine(5);
@@ -159,11 +159,11 @@ void InvoicePageHead::printBlocks()
     InvoiceTextItem& caption = m_context.RWText2;
     caption.SetTabPosition(billToPosition);
     m_context.PrintSectionText(caption, "LineItemHeader",
-                               m_context.readString("editBillTo", "Value", "Bill To"));
+                               m_context.catalogue.headingText(Heading::BillTo));
     if (shipTo) {
         caption.SetTabPosition(shipToPosition);
         m_context.PrintSectionText(caption, "LineItemHeader",
-                                   m_context.readString("editShipTo", "Value", "Ship To"));
+                                   m_context.catalogue.headingText(Heading::ShipTo));
     }
     report.NewLine();
 
@@ -278,12 +278,12 @@ void InvoicePageHead::printNumberAndDate()
     if (!m_context.layout.suppressed(SuppressedItem::InvoiceNumber)) {
         line.SetFont(m_context.sectionFont("NoAndDate", 10));
         const std::string caption =
-            document.FDocumentTitle + " " + m_context.readString("Translate", "Number", "Number");
+            document.FDocumentTitle + " " + m_context.catalogue.translation(TranslatedWord::Number);
         line.SetText(LayoutText::text(UpCaseString(caption)) + QStringLiteral(": ") +
                      LayoutText::text(document.FInvoiceNumber));
         line.Print();
     }
-    report.PrintRight(upperTranslated("Date", "Date") +
+    report.PrintRight(upperTranslated(TranslatedWord::Date) +
                       QStringLiteral(": ") + m_context.dateText(document.FInvoiceDate));
 }
 
@@ -295,19 +295,19 @@ void InvoicePageHead::printShipCustomerTerms()
     report.SetReportFont(FontSpec{QStringLiteral("Arial"), 9, report.ReportFont().color, 0});
     bool printed = false;
 
-    FShippedAlias = m_context.headingText("ShippedAlias", "Shipped");
+    FShippedAlias = LayoutText::text(m_context.catalogue.shippedAlias());
     if (!layout.suppressed(SuppressedItem::ShippingMethod)) {
         report.GotoX(0);
         report.PrintText(FShippedAlias + QStringLiteral(": ") + LayoutText::text(document.FShipVia));
         printed = true;
     }
-    FCustomerAlias = m_context.headingText("CustomerAlias", "Customer");
+    FCustomerAlias = LayoutText::text(m_context.catalogue.customerAlias());
     if (!layout.suppressed(SuppressedItem::CustomerID)) {
         report.PrintCenter(FCustomerAlias + QStringLiteral(": ") + LayoutText::text(FormatCustomerID()));
         printed = true;
     }
-    const std::string translatedTerms = m_context.readString("Translate", "Terms", "");
-    FTermsLabel = translatedTerms.empty() ? m_context.headingText("TermsAlias", "Terms")
+    const std::string translatedTerms = m_context.catalogue.translation(TranslatedWord::Terms);
+    FTermsLabel = translatedTerms.empty() ? LayoutText::text(m_context.catalogue.termsAlias())
                                           : LayoutText::text(translatedTerms);
     if (!layout.suppressed(SuppressedItem::PaymentTerms)) {
         const std::string reprintTerms = layout.reprintTerms();
@@ -327,7 +327,7 @@ std::string InvoicePageHead::FormatCustomerID() const
 {
     const std::string a = MakeInitials(lineAt(m_context.document.FShipToLines, 0));
     const std::string b = MakeInitials(lineAt(m_context.document.FShipToLines, 1));
-    switch (m_context.readInteger("Formats", "CustomerID", 0)) {
+    switch (m_context.catalogue.customerIdFormat()) {
     case 0: return a + "-" + b;
     case 1: return a + "|" + b;
     case 2: return a + "@" + b;

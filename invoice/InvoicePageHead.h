@@ -1,5 +1,7 @@
 #pragma once
 
+#include "records/TranslatedWord.h"
+
 #include <QString>
 
 #include <string>
@@ -49,7 +51,7 @@ private:
     void printNumberAndDate();
     void printShipCustomerTerms();
     // [Translate] key in upper case.
-    QString upperTranslated(std::string_view key, std::string_view fallback) const;
+    QString upperTranslated(TranslatedWord word) const;
 
     LayoutContext& m_context;
     InvoiceItemTable& m_itemTable;

@@ -483,8 +483,8 @@ void InvoicePreviewWindow::comboInvoiceFormatChange(int index)
     if (index < 0 || index >= comboInvoiceFormat->count())
         index = 0;
     const int previous = m_form.FormatIndex();
-    const bool switching = isEnvelope(m_form.Settings().readInteger("Report", "Format", 0))
-                           || isEnvelope(index);
+    const int stored = SettingsCatalogue(m_form.Settings(), SettingsReader::InvoiceForm).reportFormat();
+    const bool switching = isEnvelope(stored) || isEnvelope(index);
     if (!SettingsWriteGuard::attempt(&m_form, [this, index] { m_layout.setCurrentFormat(index); })) {
         const QSignalBlocker blocker(comboInvoiceFormat);
         comboInvoiceFormat->setCurrentIndex(previous);

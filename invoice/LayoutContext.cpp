@@ -55,7 +55,8 @@ LayoutContext::LayoutContext(TReportWorks& report, InvoiceDocument& document, In
     : report(report)
     , document(document)
     , settings(file)
-    , layout(std::move(file), SettingsReader::InvoiceForm)
+    , layout(file, SettingsReader::InvoiceForm)
+    , catalogue(std::move(file), SettingsReader::InvoiceForm)
 {
     for (std::size_t k = 0; k < headerItems.size(); ++k) {
         InvoiceTextItem& item = headerItems[k];
@@ -117,6 +118,11 @@ QString LayoutContext::headingText(std::string_view section, std::string_view fa
 QString LayoutContext::translated(std::string_view key, std::string_view fallback) const
 {
     return LayoutText::text(readString("Translate", key, fallback));
+}
+
+QString LayoutContext::translated(TranslatedWord word) const
+{
+    return LayoutText::text(catalogue.translation(word));
 }
 
 FontSpec LayoutContext::sectionFont(std::string_view section, int defaultSize) const

@@ -5,6 +5,7 @@
 #include "invoice/InvoiceTextItem.h"
 #include "platform/core/IniFile.h"
 #include "records/LayoutSettings.h"
+#include "records/SettingsCatalogue.h"
 #include "report/FontSpec.h"
 #include "report/TRWSystem.h"
 
@@ -35,6 +36,7 @@ public:
     InvoiceDocument& document;
     IniFile settings;
     LayoutSettings layout;
+    SettingsCatalogue catalogue;
     RenderOptions options;
     TRWProgress* progress = nullptr;
     std::function<void(const QString&)> captionHandler;
@@ -61,6 +63,7 @@ public:
     QString headingText(std::string_view section, std::string_view fallback) const;
     // [Translate] key.
     QString translated(std::string_view key, std::string_view fallback) const;
+    QString translated(TranslatedWord word) const;
     // FontName, FontSize, FontStyle and FontColor of a section.
     FontSpec sectionFont(std::string_view section, int defaultSize) const;
 

@@ -39,7 +39,7 @@ TInvoiceForm::TInvoiceForm(QWidget* parent)
     , RWProgress1(new TRWProgress(this))
     , m_settings(ProgramFolder::resolve("bexawiz.ini"))
 {
-    FDateFormat = m_settings.readString("Formats", "Date", "mmm dd, yyyy");
+    FDateFormat = SettingsCatalogue(m_settings, SettingsReader::InvoiceForm).dateFormat();
     FMemoFile.emplace(OpenMemoFile(MemoFileName));
     SettingsWriteGuard::attempt(this, [this] {
         LayoutSettings(m_settings, SettingsReader::InvoiceForm).clearReprintTexts();
@@ -111,15 +111,16 @@ std::string TInvoiceForm::ReadSetting(std::string_view section, std::string_view
 
 void TInvoiceForm::FormActivate()
 {
-    int format = m_settings.readInteger("Report", "Format", 0);
+    const SettingsCatalogue catalogue(m_settings, SettingsReader::InvoiceForm);
+    int format = catalogue.reportFormat();
     if (format < 0 || format >= FormatCount || isEnvelope(format))
         format = 0;
     SetFormatIndex(format);
-    ReportWorks1->SetZoomPercent(m_settings.readInteger("Report", "Zoom", 100));
-    FZoomIncrement = m_settings.readInteger("Report", "ZoomIncrement", 10);
-    m_showShipping = m_settings.readBool("Report", "ShowShipping", false);
-    m_showTax1 = m_settings.readBool("Report", "ShowTax1", false);
-    m_showTax2 = m_settings.readBool("Report", "ShowTax2", false);
+    ReportWorks1->SetZoomPercent(catalogue.zoom());
+    FZoomIncrement = catalogue.zoomIncrement();
+    m_showShipping = catalogue.showShipping();
+    m_showTax1 = catalogue.showTax1();
+    m_showTax2 = catalogue.showTax2();
     SetMaxLineItemsPerPage(LayoutSettings(m_settings, SettingsReader::InvoiceForm).maxLineItems());
     if (isVisible()) {
         if (const QScreen* screen = this->screen())
