@@ -1,0 +1,40 @@
+#include "wizard/DataFileCheck.h"
+
+#include <system_error>
+
+namespace bexa {
+
+DataFileCheck::DataFileCheck(std::filesystem::path file, std::size_t recordSize,
+                             std::string_view kind)
+    : m_file(std::move(file))
+    , m_recordSize(recordSize)
+    , m_kind(kind)
+{
+}
+
+DataFileCheck::State DataFileCheck::state() const
+{
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(m_file, error);
+    if (status.type() == std::filesystem::file_type::not_found)
+        return State::Missing;
+    if (status.type() != std::filesystem::file_type::regular)
+        return State::WrongKind;
+    const std::uintmax_t size = std::filesystem::file_size(m_file, error);
+    if (error || size % m_recordSize != 0)
+        return State::WrongKind;
+    return State::Usable;
+}
+
+std::string DataFileCheck::problem() const
+{
+    return m_file.string() + " is not a " + m_kind + " file or is damaged (its size is not a whole "
+        + "number of " + m_kind + " records). It is left as it is: choose another file.";
+}
+
+std::string DataFileCheck::createQuestion() const
+{
+    return m_file.string() + " does not exist yet. Create a new, empty " + m_kind + " file?";
+}
+
+} // namespace bexa

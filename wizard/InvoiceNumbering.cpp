@@ -1,0 +1,58 @@
+#include "wizard/InvoiceNumbering.h"
+
+#include "platform/core/Clock.h"
+#include "platform/core/Formatting.h"
+#include "records/RecordBytes.h"
+#include "records/SettingsCatalogue.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace bexa {
+
+InvoiceNumbering::InvoiceNumbering(const SettingsCatalogue& settings)
+    : m_settings(settings)
+{
+}
+
+std::string InvoiceNumbering::number(std::string_view typed, std::string_view startStamp,
+                                     std::string_view initials) const
+{
+    if (!typed.empty())
+        return RecordBytes::cut(typed, maxLength);
+    if (startStamp.empty())
+        return {};
+    if (m_settings.serialInvoices()) {
+        const long long next = std::max<long long>(m_settings.lastInvoiceNumber(),
+                                                   m_settings.startingInvoiceNumber())
+            + 1;
+        return Format::intToStr(next);
+    }
+    return RecordBytes::cut(std::string(startStamp) + "-" + std::string(initials), maxLength);
+}
+
+bool InvoiceNumbering::advancesSerial(std::string_view filedNumber) const
+{
+    if (!m_settings.serialInvoices())
+        return false;
+    long long value = 0;
+    const auto [end, error] = std::from_chars(filedNumber.data(),
+                                              filedNumber.data() + filedNumber.size(), value);
+    if (error != std::errc() || end != filedNumber.data() + filedNumber.size())
+        return false;
+    return value > std::max<long long>(m_settings.lastInvoiceNumber(),
+                                       m_settings.startingInvoiceNumber());
+}
+
+void InvoiceNumbering::noteFiled(SettingsCatalogue& settings, std::string_view filedNumber)
+{
+    if (InvoiceNumbering(settings).advancesSerial(filedNumber))
+        settings.setLastInvoice(filedNumber);
+}
+
+std::string InvoiceNumbering::startStamp()
+{
+    return Format::formatDateTime("yyyymmdd-hhnn", Clock::now());
+}
+
+} // namespace bexa

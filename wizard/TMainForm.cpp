@@ -1,0 +1,1706 @@
+#include "wizard/TMainForm.h"
+
+#include "invoice/InvoicePreviewWindow.h"
+#include "invoice/TInvoiceForm.h"
+#include "widgets/TRotate3DLabel.h"
+#include "widgets/TSearchForm.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Formatting.h"
+#include "platform/core/IoError.h"
+#include "platform/core/ProgramFolder.h"
+#include "platform/gui/AnsiText.h"
+#include "platform/gui/MessageBoxPort.h"
+#include "platform/gui/WindowStateStore.h"
+#include "records/CustomerRoutines.h"
+#include "records/DataFileNames.h"
+#include "records/ProductRoutines.h"
+#include "records/RecentFileList.h"
+#include "records/StepHints.h"
+#include "records/StepTexts.h"
+#include "records/StringHelpers.h"
+#include "records/TextFile.h"
+#include "records/TextList.h"
+#include "wizard/DataFileCheck.h"
+#include "wizard/InvoiceNumbering.h"
+#include "wizard/MailerHandOff.h"
+#include "wizard/QtDates.h"
+#include "wizard/TCustomerForm.h"
+#include "wizard/TInstructForm.h"
+#include "wizard/TNewDataForm.h"
+#include "wizard/TNotesForm.h"
+#include "wizard/TOtherEdit.h"
+#include "widgets/TRUrllabel.h"
+#include "wizard/TRadioGroup.h"
+#include "wizard/TSaveForm.h"
+#include "wizard/TSelectPreviewDlg.h"
+#include "widgets/TWizardLink.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolButton>
+
+#include <algorithm>
+#include <cmath>
+
+namespace bexa {
+
+namespace {
+
+constexpr int maxSteps = StepRouter::stepCount;
+constexpr int pictureTimeoutMs = 7500;
+constexpr int addressLines = static_cast<int>(CustomerRecord::LineCount);
+
+// Pictures of WizardImageList, in their order.
+constexpr std::array<const char*, 7> pictureFiles{"wizard", "customers", "products", "desktop",
+                                                  "calculate", "basic", "invoice"};
+// The picture each step shows.
+constexpr std::array<int, maxSteps + 1> stepPicture{0, 0, 2, 2, 3, 3, 4, 4, 5, 5, 6};
+
+const QString customerPrompt = QStringLiteral("Customer Contact Name (*required*)");
+const QString addressPrompt = QStringLiteral("Customer Company Name (optional)\n"
+                                             "Address Line 1 (*required*)\n"
+                                             "Address Line 2 (optional)\n"
+                                             "Address Line 3 (optional)\n"
+                                             "Address Line 4 (optional)\n"
+                                             "Address Line 5 (optional)");
+
+QString qs(std::string_view text)
+{
+    return AnsiText::toQString(text);
+}
+
+std::string ansi(const QString& text)
+{
+    return AnsiText::fromQString(text);
+}
+
+std::string fileNameOnly(const std::string& path)
+{
+    return std::filesystem::path(path).filename().string();
+}
+
+bool containsExtension(const std::string& name, std::string_view extension)
+{
+    return LowerCaseString(name).find(extension) != std::string::npos;
+}
+
+QStringList toQStringList(const std::vector<std::string>& entries)
+{
+    QStringList list;
+    for (const std::string& entry : entries)
+        list << qs(entry);
+    return list;
+}
+
+void information(QWidget* parent, const QString& text)
+{
+    MessageBoxPort::show(parent, {QStringLiteral("Information"), text, QMessageBox::Information,
+                                  QMessageBox::Ok});
+}
+
+void warning(QWidget* parent, const QString& text)
+{
+    MessageBoxPort::show(parent, {QStringLiteral("Warning"), text, QMessageBox::Warning,
+                                  QMessageBox::Ok});
+}
+
+} // namespace
+
+TMainForm::TMainForm(QWidget* parent)
+    : QWidget(parent)
+    , m_settings(IniFile(SettingsCatalogue::defaultFileName()), SettingsReader::Wizard)
+    , m_draft(m_settings)
+    , m_help(ProgramFolder::resolve("help"))
+    , m_reporter(this)
+{
+    setWindowTitle(idleCaption);
+    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowMinimizeButtonHint
+                   | Qt::WindowCloseButtonHint);
+    for (std::size_t i = 0; i < pictureFiles.size(); ++i)
+        m_pictures[i] = QPixmap(QStringLiteral(":/wizard/pictures/%1.png").arg(QLatin1String(pictureFiles[i])));
+    m_instructions = new TInstructForm(this);
+    buildWindow();
+    setFixedSize(553, 407);
+    WindowStateStore(WindowStateStore::wizardApplication, QStringLiteral("WizardForm")).restore(*this);
+
+    RecentFileList::customerFiles().createIfMissing();
+    RecentFileList::productFiles().createIfMissing();
+    btnNewClick();
+}
+
+TMainForm::~TMainForm() = default;
+
+int TMainForm::CurrentStep() const
+{
+    return WizardLink1->Step();
+}
+
+void TMainForm::buildWindow()
+{
+    const QRect content(136, 56, 409, 180);
+    auto* picturePanel = new QFrame(this);
+    picturePanel->setFrameShape(QFrame::Panel);
+    picturePanel->setFrameShadow(QFrame::Sunken);
+    picturePanel->setGeometry(6, 6, pictureWidth + 4, pictureHeight + 4);
+    Image1 = new QLabel(picturePanel);
+    Image1->setGeometry(2, 2, pictureWidth, pictureHeight);
+
+    Rotate3DLabelNewInvoice = new TRotate3DLabel(this);
+    Rotate3DLabelNewInvoice->setGeometry(6, 252, 124, 44);
+    Rotate3DLabelInvoiceFinished = new TRotate3DLabel(this);
+    Rotate3DLabelInvoiceFinished->setGeometry(6, 252, 124, 44);
+    Rotate3DLabelInvoiceFinished->SetCaption(QStringLiteral(" Invoice Completed... "));
+    Rotate3DLabelInvoiceFinished->hide();
+    for (TRotate3DLabel* label : {Rotate3DLabelNewInvoice, Rotate3DLabelInvoiceFinished}) {
+        label->LabelStyle()->SetAStyle3D(T3DEffectShort::A3dShadowed);
+        label->SetColor(QColor(20, 40, 110));
+    }
+
+    linkLabel = new TRUrllabel(this);
+    linkLabel->setText(QStringLiteral("BexaWiz on the web"));
+    linkLabel->SetURL(QStringLiteral("www.example.com/bexawiz"));
+    linkLabel->setGeometry(8, 330, 124, 18);
+
+    labelOnTop = new QLabel(this);
+    labelOnTop->setGeometry(136, 6, 409, 18);
+    comboSelectFiles = new QComboBox(this);
+    comboSelectFiles->setEditable(true);
+    comboSelectFiles->setInsertPolicy(QComboBox::NoInsert);
+    comboSelectFiles->setGeometry(136, 26, 320, 24);
+    comboSelectFiles->lineEdit()->setPlaceholderText(customerPrompt);
+    btnBrowse = new QPushButton(QStringLiteral("Browse..."), this);
+    btnBrowse->setGeometry(462, 25, 83, 26);
+
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setGeometry(content.adjusted(0, 0, 0, -60));
+    Memo1->setPlaceholderText(addressPrompt);
+    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+
+    panelAddItems = new QWidget(this);
+    panelViewItems = new QWidget(this);
+    panelInvoiceType = new QWidget(this);
+    panelCredits = new QWidget(this);
+    panelUserDefinedInfo = new QWidget(this);
+    for (QWidget* panel : {panelAddItems, panelViewItems, panelInvoiceType, panelCredits,
+                           panelUserDefinedInfo}) {
+        panel->setGeometry(content);
+        panel->hide();
+    }
+    buildItemPanel();
+    buildGridPanel();
+    buildTypePanel();
+    buildCreditsPanel();
+    buildInfoPanel();
+
+    auto* textPanel = new QFrame(this);
+    textPanel->setGeometry(136, 240, 409, 116);
+    RichEdit1 = new QTextEdit(textPanel);
+    RichEdit1->setReadOnly(true);
+    RichEdit1->setGeometry(0, 0, 409, 116);
+
+    const auto button = [this](const QString& caption, int x, int width) {
+        auto* b = new QPushButton(caption, this);
+        b->setGeometry(x, 368, width, 28);
+        return b;
+    };
+    btnNew = button(QStringLiteral("Ne&w"), 6, 60);
+    btnExit = button(QStringLiteral("E&xit"), 70, 60);
+    btnBack = button(QStringLiteral("< Bac&k"), 136, 72);
+    btnNext = button(QStringLiteral("&Next >"), 210, 72);
+    btnFinish = button(QStringLiteral("&Finish"), 288, 72);
+    btnOptions = button(QStringLiteral("&Options..."), 366, 90);
+    btnHelp = button(QStringLiteral("&Help"), 462, 83);
+    btnFinish->setEnabled(false);
+    btnNext->setDefault(true);
+
+    WizardLink1 = new TWizardLink(this);
+    WizardLink1->SetMaxSteps(maxSteps);
+    WizardLink1->SetButtonBack(btnBack);
+    WizardLink1->SetButtonNext(btnNext);
+    connect(WizardLink1, &TWizardLink::OnStep01, this, &TMainForm::WizardLink1Step01);
+    connect(WizardLink1, &TWizardLink::OnStep02, this, &TMainForm::WizardLink1Step02);
+    connect(WizardLink1, &TWizardLink::OnStep03, this, &TMainForm::WizardLink1Step03);
+    connect(WizardLink1, &TWizardLink::OnStep04, this, &TMainForm::WizardLink1Step04);
+    connect(WizardLink1, &TWizardLink::OnStep05, this, &TMainForm::WizardLink1Step05);
+    connect(WizardLink1, &TWizardLink::OnStep06, this, &TMainForm::WizardLink1Step06);
+    connect(WizardLink1, &TWizardLink::OnStep07, this, &TMainForm::WizardLink1Step07);
+    connect(WizardLink1, &TWizardLink::OnStep08, this, &TMainForm::WizardLink1Step08);
+    connect(WizardLink1, &TWizardLink::OnStep09, this, &TMainForm::WizardLink1Step09);
+    connect(WizardLink1, &TWizardLink::OnStep10, this, [this] { enterStep(10); });
+    connect(WizardLink1, &TWizardLink::OnChange, this, &TMainForm::WizardLink1Change);
+
+    Timer1 = new QTimer(this);
+    Timer1->setSingleShot(true);
+    Timer1->setInterval(pictureTimeoutMs);
+    connect(Timer1, &QTimer::timeout, this, [this] { Image1->setPixmap(m_pictures[1]); });
+
+    connect(btnNext, &QPushButton::clicked, this, &TMainForm::btnNextClick);
+    connect(btnBack, &QPushButton::clicked, this, &TMainForm::btnBackClick);
+    connect(btnFinish, &QPushButton::clicked, this, &TMainForm::btnFinishClick);
+    connect(btnNew, &QPushButton::clicked, this, &TMainForm::btnNewClick);
+    connect(btnExit, &QPushButton::clicked, this, &TMainForm::btnExitClick);
+    connect(btnOptions, &QPushButton::clicked, this, &TMainForm::btnOptionsClick);
+    connect(btnHelp, &QPushButton::clicked, this, &TMainForm::btnHelpClick);
+    connect(btnBrowse, &QPushButton::clicked, this, &TMainForm::btnBrowseClick);
+    connect(comboSelectFiles->lineEdit(), &QLineEdit::textEdited, this,
+            &TMainForm::comboSelectFilesEdited);
+    connect(comboSelectFiles, &QComboBox::activated, this, &TMainForm::comboSelectFilesActivated);
+    connect(comboSelectFiles->lineEdit(), &QLineEdit::editingFinished, this,
+            &TMainForm::comboSelectFilesExit);
+    connect(Memo1, &QPlainTextEdit::textChanged, this, &TMainForm::Memo1Change);
+}
+
+void TMainForm::buildItemPanel()
+{
+    auto* layout = new QGridLayout(panelAddItems);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setVerticalSpacing(2);
+    comboSelectProduct = new QComboBox(panelAddItems);
+    sbtnSearchProducts = new QToolButton(panelAddItems);
+    sbtnSearchProducts->setText(QStringLiteral("?"));
+    sbtnSearchProducts->setToolTip(QStringLiteral("Search the products"));
+    const auto edit = [this](int maxLength) {
+        auto* e = new QLineEdit(panelAddItems);
+        e->setMaxLength(maxLength);
+        return e;
+    };
+    editProductID = edit(static_cast<int>(ProductRecord::ProductIDLength));
+    editProductName = edit(static_cast<int>(ProductRecord::ProductNameLength));
+    editDescription = edit(static_cast<int>(ProductMemoRecord::TextLength));
+    editQuantity = edit(20);
+    editUnitCost = edit(20);
+    editTax1 = edit(20);
+    editTax2 = edit(20);
+    editPONumber = edit(static_cast<int>(KeywordRecord::KeywordLength));
+    chkboxDiscount = new QCheckBox(QStringLiteral("Discount"), panelAddItems);
+    btnAddItem = new QPushButton(QStringLiteral("Add &Current Item"), panelAddItems);
+    btnMoreItems = new QPushButton(QStringLiteral("&More"), panelAddItems);
+    btnPrevItem = new QPushButton(QStringLiteral("<"), panelAddItems);
+    btnNextItem = new QPushButton(QStringLiteral(">"), panelAddItems);
+    for (std::size_t i = 0; i < itemLabels.size(); ++i)
+        itemLabels[i] = new QLabel(panelAddItems);
+    auto* keywordLabel = new QLabel(QStringLiteral("Search Keyword"), panelAddItems);
+
+    layout->addWidget(comboSelectProduct, 0, 0, 1, 3);
+    layout->addWidget(sbtnSearchProducts, 0, 3);
+    layout->addWidget(itemLabels[0], 1, 0);
+    layout->addWidget(editProductName, 1, 1, 1, 3);
+    layout->addWidget(itemLabels[1], 2, 0);
+    layout->addWidget(editProductID, 2, 1);
+    layout->addWidget(keywordLabel, 2, 2);
+    layout->addWidget(editPONumber, 2, 3);
+    layout->addWidget(itemLabels[2], 3, 0);
+    layout->addWidget(editDescription, 3, 1, 1, 3);
+    layout->addWidget(itemLabels[3], 4, 0);
+    layout->addWidget(editUnitCost, 4, 1);
+    layout->addWidget(itemLabels[4], 4, 2);
+    layout->addWidget(editQuantity, 4, 3);
+    layout->addWidget(itemLabels[5], 5, 0);
+    layout->addWidget(editTax1, 5, 1);
+    layout->addWidget(itemLabels[6], 5, 2);
+    layout->addWidget(editTax2, 5, 3);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(chkboxDiscount);
+    buttons->addWidget(btnPrevItem);
+    buttons->addWidget(btnNextItem);
+    buttons->addWidget(btnMoreItems);
+    buttons->addWidget(btnAddItem);
+    layout->addLayout(buttons, 6, 0, 1, 4);
+    btnPrevItem->setMaximumWidth(28);
+    btnNextItem->setMaximumWidth(28);
+
+    connect(comboSelectProduct, &QComboBox::activated, this,
+            [this](int index) { pickProduct(comboSelectProduct->itemText(index)); });
+    for (QLineEdit* field : {editProductID, editProductName, editDescription, editPONumber})
+        connect(field, &QLineEdit::textEdited, this, &TMainForm::ItemChanged);
+    for (QLineEdit* field : {editQuantity, editUnitCost, editTax1, editTax2})
+        connect(field, &QLineEdit::textEdited, this, [this, field] { Validate(field); });
+    connect(editProductID, &QLineEdit::editingFinished, this, [this] {
+        if (m_products.findByID(ansi(editProductID->text())))
+            pickProduct(editProductID->text());
+    });
+    connect(chkboxDiscount, &QCheckBox::clicked, this, [this] { Validate(editTax2); });
+    connect(btnAddItem, &QPushButton::clicked, this, &TMainForm::btnAddItemClick);
+    connect(btnMoreItems, &QPushButton::clicked, this, &TMainForm::btnMoreItemsClick);
+    connect(btnPrevItem, &QPushButton::clicked, this, [this] { MoveItemPosition(false); });
+    connect(btnNextItem, &QPushButton::clicked, this, [this] { MoveItemPosition(true); });
+    connect(sbtnSearchProducts, &QToolButton::clicked, this, &TMainForm::sbtnSearchProductsClick);
+}
+
+void TMainForm::buildGridPanel()
+{
+    auto* layout = new QVBoxLayout(panelViewItems);
+    layout->setContentsMargins(0, 0, 0, 0);
+    labelItemsIncluded = new QLabel(panelViewItems);
+    StringGrid1 = new QTableWidget(0, LineItemGrid::ColumnCount, panelViewItems);
+    StringGrid1->verticalHeader()->setSectionsMovable(true);
+    StringGrid1->verticalHeader()->setDefaultSectionSize(18);
+    StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    layout->addWidget(labelItemsIncluded);
+    layout->addWidget(StringGrid1);
+    connect(StringGrid1->verticalHeader(), &QHeaderView::sectionMoved, this, &TMainForm::gridRowMoved);
+}
+
+void TMainForm::buildTypePanel()
+{
+    auto* layout = new QHBoxLayout(panelInvoiceType);
+    layout->setContentsMargins(0, 0, 0, 0);
+    rgroupInvoiceType = new TRadioGroup(QStringLiteral(" Invoice Type "), 1, panelInvoiceType);
+    rgroupInvoiceDue = new TRadioGroup(QStringLiteral(" Invoice Terms"), 1, panelInvoiceType);
+    layout->addWidget(rgroupInvoiceType);
+    layout->addWidget(rgroupInvoiceDue);
+    m_draft.setDocumentTypes({"INVOICE", "ESTIMATE", "RECEIPT", "QUOTE", "STATEMENT", "NOT A BILL"});
+    m_draft.setTermsList({"DUE ON RECEIPT", "NET 15", "NET 30", "NET 45", "NONE", "PAID"});
+    connect(rgroupInvoiceType, &TRadioGroup::Click, this, &TMainForm::rgroupInvoiceTypeClick);
+    connect(rgroupInvoiceDue, &TRadioGroup::Click, this, &TMainForm::rgroupInvoiceDueClick);
+}
+
+void TMainForm::buildCreditsPanel()
+{
+    auto* layout = new QGridLayout(panelCredits);
+    layout->setContentsMargins(0, 0, 0, 0);
+    comboShipping = new QComboBox(panelCredits);
+    comboShipping->setEditable(true);
+    comboShipping->setInsertPolicy(QComboBox::NoInsert);
+    comboShipping->lineEdit()->setMaxLength(static_cast<int>(OverflowRecord::ShipViaLength));
+    editShippingCharge = new QLineEdit(panelCredits);
+    comboDeposit = new QComboBox(panelCredits);
+    comboDeposit->addItems({QStringLiteral("AMOUNT"), QStringLiteral("PERCENTAGE")});
+    editDepositValue = new QLineEdit(panelCredits);
+    DateTimePicker1 = new QDateEdit(panelCredits);
+    DateTimePicker1->setCalendarPopup(true);
+    DateTimePicker1->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
+    layout->addWidget(new QLabel(QStringLiteral("Ship Via"), panelCredits), 0, 0);
+    layout->addWidget(comboShipping, 0, 1);
+    layout->addWidget(new QLabel(QStringLiteral("Shipping Cost"), panelCredits), 1, 0);
+    layout->addWidget(editShippingCharge, 1, 1);
+    layout->addWidget(new QLabel(QStringLiteral("Deposit"), panelCredits), 2, 0);
+    layout->addWidget(comboDeposit, 2, 1);
+    layout->addWidget(new QLabel(QStringLiteral("Deposit Value"), panelCredits), 3, 0);
+    layout->addWidget(editDepositValue, 3, 1);
+    layout->addWidget(new QLabel(QStringLiteral("Date Received"), panelCredits), 4, 0);
+    layout->addWidget(DateTimePicker1, 4, 1);
+    connect(comboShipping, &QComboBox::textActivated, this, &TMainForm::comboShippingChange);
+    connect(comboShipping->lineEdit(), &QLineEdit::textEdited, this, &TMainForm::comboShippingChange);
+    connect(editShippingCharge, &QLineEdit::textEdited, this, &TMainForm::editShippingChargeEdited);
+    connect(comboDeposit, &QComboBox::activated, this, &TMainForm::comboDepositChange);
+    connect(editDepositValue, &QLineEdit::editingFinished, this, &TMainForm::editDepositValueExit);
+    connect(DateTimePicker1, &QDateEdit::userDateChanged, this,
+            [this](const QDate& date) { m_draft.depositDate = QtDates::fromQDate(date); });
+}
+
+void TMainForm::buildInfoPanel()
+{
+    auto* layout = new QGridLayout(panelUserDefinedInfo);
+    layout->setContentsMargins(0, 0, 0, 0);
+    editInvoiceNumber = new QLineEdit(panelUserDefinedInfo);
+    editInvoiceNumber->setMaxLength(static_cast<int>(InvoiceRecord::InvoiceNumberLength));
+    labelNotations = new QLabel(panelUserDefinedInfo);
+    editNotations = new QLineEdit(panelUserDefinedInfo);
+    editNotations->setMaxLength(static_cast<int>(OverflowRecord::NotationsLength));
+    Button1 = new QPushButton(QStringLiteral("···"), panelUserDefinedInfo);
+    Button1->setMaximumWidth(30);
+    editStatement = new QLineEdit(panelUserDefinedInfo);
+    editStatement->setMaxLength(static_cast<int>(InvoiceRecord::StatementMessageLength));
+    layout->addWidget(new QLabel(QStringLiteral("Edit Invoice (or PO) Number"), panelUserDefinedInfo), 0, 0, 1, 2);
+    layout->addWidget(editInvoiceNumber, 1, 0, 1, 2);
+    layout->addWidget(labelNotations, 2, 0, 1, 2);
+    layout->addWidget(editNotations, 3, 0);
+    layout->addWidget(Button1, 3, 1);
+    layout->addWidget(new QLabel(QStringLiteral("Statement Message"), panelUserDefinedInfo), 4, 0, 1, 2);
+    layout->addWidget(editStatement, 5, 0, 1, 2);
+    connect(editInvoiceNumber, &QLineEdit::textEdited, this, &TMainForm::editInvoiceNumberChange);
+    connect(editInvoiceNumber, &QLineEdit::editingFinished, this, &TMainForm::editInvoiceNumberExit);
+    connect(Button1, &QPushButton::clicked, this, &TMainForm::Button1Click);
+    connect(editNotations, &QLineEdit::textEdited, this,
+            [this](const QString& text) { m_draft.notations = ansi(text); });
+    connect(editStatement, &QLineEdit::textEdited, this,
+            [this](const QString& text) { m_draft.statement = ansi(text); });
+}
+
+bool TMainForm::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        QTimer::singleShot(0, this, &TMainForm::FormActivate);
+    return QWidget::event(event);
+}
+
+void TMainForm::FormActivate()
+{
+    if (!m_gate.Run(this))
+        return;
+    ApplyDefaults();
+    ApplyHeadings();
+    LoadSkippedSteps();
+    update();
+}
+
+void TMainForm::ApplyDefaults()
+{
+    const bool modified = m_settings.defaultsModified();
+    m_settings.setDefaultsModified(false);
+    if (m_draft.inProgress())
+        return;
+    if (modified)
+        warning(this, QStringLiteral("Defaults have been edited. Check invoice carefully!"));
+    const bool purchaseOrder = Rotate3DLabelNewInvoice->Caption().contains(QStringLiteral("New Purchase Order"));
+    m_draft.applyDefaults(purchaseOrder);
+    showTypeAndTerms();
+    showCredits();
+}
+
+void TMainForm::ApplyHeadings()
+{
+    const auto heading = [this](std::string_view section, std::string_view fallback) {
+        return qs(m_settings.file().readString(section, "Value", fallback));
+    };
+    const auto taxLabel = [this](int tax) {
+        return qs(ShortTaxName(m_settings.taxName(tax))) + QStringLiteral(" %");
+    };
+    itemLabels[0]->setText(heading("editProductName", "Product Name"));
+    itemLabels[1]->setText(heading("editPartNumber", "Product ID"));
+    itemLabels[2]->setText(heading("editDescription", "Description"));
+    itemLabels[3]->setText(heading("editUnitCost", "Unit Cost"));
+    itemLabels[4]->setText(heading("editQty", "Quantity"));
+    itemLabels[5]->setText(taxLabel(1));
+    itemLabels[6]->setText(taxLabel(2));
+    StringGrid1->setHorizontalHeaderLabels({itemLabels[1]->text(), itemLabels[0]->text(),
+                                            itemLabels[2]->text(), itemLabels[4]->text(),
+                                            itemLabels[3]->text(), itemLabels[5]->text(),
+                                            itemLabels[6]->text(), QStringLiteral("Search Keyword")});
+    constexpr std::array<int, 5> widths{70, 150, 200, 50, 50};
+    for (std::size_t i = 0; i < widths.size(); ++i)
+        StringGrid1->setColumnWidth(static_cast<int>(i), widths[i]);
+    StringGrid1->setColumnWidth(5, 5 * static_cast<int>(itemLabels[5]->text().size()) + 10);
+    StringGrid1->setColumnWidth(6, 150);
+
+    std::vector<std::string> terms;
+    std::vector<std::string> carriers;
+    m_reporter.attempt(ProgramFolder::resolve(TextList::dueItemsFile),
+                       [&] { terms = TextList::read(TextList::dueItemsFile); });
+    m_reporter.attempt(ProgramFolder::resolve(TextList::shipItemsFile),
+                       [&] { carriers = TextList::read(TextList::shipItemsFile); });
+    m_draft.setTermsList(std::move(terms));
+    {
+        const QSignalBlocker blocker(comboShipping);
+        comboShipping->clear();
+        comboShipping->addItems(toQStringList(carriers));
+    }
+    showTypeAndTerms();
+    showCredits();
+}
+
+void TMainForm::LoadSkippedSteps()
+{
+    m_router = StepRouter::fromSettings(m_settings);
+}
+
+std::string TMainForm::ShortTaxName(const std::string& name)
+{
+    std::string first = name.substr(0, 15);
+    const std::size_t blank = first.rfind(' ');
+    if (blank != std::string::npos)
+        first.resize(blank);
+    return first == name ? first : first + "...";
+}
+
+void TMainForm::btnNewClick()
+{
+    if (canLeave())
+        resetInvoice();
+}
+
+void TMainForm::resetInvoice()
+{
+    QFont font = Rotate3DLabelNewInvoice->font();
+    font.setPointSize(15);
+    m_draft.reset();
+    m_customerFileName = m_settings.customerFile();
+    m_productFileName = m_settings.productFile();
+    const QString title = qs(m_settings.newStatementTitle());
+    Rotate3DLabelNewInvoice->SetCaption(title);
+    if (title.contains(QStringLiteral("New Purchase Order"))) {
+        font.setPointSize(12);
+        std::vector<std::string> types = m_draft.documentTypes;
+        if (TextList::indexOf(types, "PURCHASE ORDER") != 0) {
+            types.insert(types.begin(), "PURCHASE ORDER");
+            m_draft.setDocumentTypes(std::move(types));
+        }
+    }
+    Rotate3DLabelNewInvoice->setFont(font);
+    btnBrowse->setText(QStringLiteral("Browse..."));
+    editInvoiceNumber->clear();
+    m_currentRow = 1;
+    m_numberEdited = false;
+    m_lastProductID.clear();
+    m_addressRecord.reset();
+    m_addressFromFile = false;
+    {
+        const QSignalBlocker blocker(Memo1);
+        Memo1->clear();
+    }
+    ClearItemFields();
+    refreshGrid();
+    btnMoreItems->setEnabled(false);
+    comboSelectProduct->setEnabled(true);
+    DateTimePicker1->setDate(QtDates::toQDate(m_draft.depositDate));
+    Rotate3DLabelNewInvoice->show();
+    ApplyHeadings();
+    WizardLink1->GotoStep(1);
+    UpdateCaption();
+    Image1->setPixmap(m_pictures[0]);
+    Timer1->start();
+    update();
+}
+
+bool TMainForm::ConfirmDiscard()
+{
+    if (!m_draft.inProgress())
+        return false;
+    const QMessageBox::StandardButton answer = MessageBoxPort::show(
+        this, {QStringLiteral("Warning"),
+               QStringLiteral("All information for ") + qs(m_draft.number)
+                   + QStringLiteral("\n\rwill be discarded."),
+               QMessageBox::Warning, QMessageBox::Ok | QMessageBox::Cancel});
+    return answer == QMessageBox::Ok;
+}
+
+bool TMainForm::canLeave()
+{
+    if (!m_draft.inProgress() || m_draft.saved)
+        return true;
+    return SaveInvoiceToLog() || ConfirmDiscard();
+}
+
+void TMainForm::btnExitClick()
+{
+    close();
+}
+
+void TMainForm::closeEvent(QCloseEvent* event)
+{
+    if (!m_closeApproved && !canLeave()) {
+        event->ignore();
+        return;
+    }
+    m_closeApproved = true;
+    m_settings.setCustomerFile(m_customerFileName);
+    m_settings.setProductFile(m_productFileName);
+    WindowStateStore(WindowStateStore::wizardApplication, QStringLiteral("WizardForm")).save(*this);
+    FormClose();
+    event->accept();
+}
+
+void TMainForm::FormClose()
+{
+    if (!m_draft.saved || !MailerHandOff::available())
+        return;
+    const QMessageBox::StandardButton answer = MessageBoxPort::show(
+        this, {QStringLiteral("Confirm"),
+               QStringLiteral("Open BexaMailer and send Invoice \r\n") + qs(m_draft.number)
+                   + QStringLiteral(" by email?"),
+               QMessageBox::Question, QMessageBox::Yes | QMessageBox::No});
+    if (answer != QMessageBox::Yes)
+        return;
+    if (!MailerHandOff::handOff(m_settings, m_monthlyLogName.string(), m_draft.number))
+        MessageBoxPort::error(this, QStringLiteral("BexaMailer could not be started. Start it from "
+                                                   "the toolbar: it opens invoice ")
+                                        + qs(m_draft.number) + QStringLiteral(" by itself."));
+}
+
+void TMainForm::btnHelpClick()
+{
+    m_help.showTopic(9 + CurrentStep(), this);
+}
+
+void TMainForm::btnOptionsClick()
+{
+    btnOptions->setEnabled(false);
+}
+
+void TMainForm::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QWidget::mouseDoubleClickEvent(event);
+    m_instructions->ShowInstructions(StepTexts::instructionsFile(CurrentStep()).string());
+}
+
+void TMainForm::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F1) {
+        btnHelpClick();
+        return;
+    }
+    if (event->key() == Qt::Key_Escape && CurrentStep() == 5 && m_addingItem) {
+        CancelAddItem1Click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+QString TMainForm::GetInvoiceNumber()
+{
+    return qs(m_draft.invoiceNumber());
+}
+
+void TMainForm::UpdateCaption()
+{
+    const QString number = GetInvoiceNumber();
+    setWindowTitle(m_draft.inProgress() && !number.isEmpty() ? number + QStringLiteral(" - ") + idleCaption
+                                                            : idleCaption);
+}
+
+void TMainForm::btnNextClick()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Rotate3DLabelNewInvoice->hide();
+    const int target = m_router.nextActive(CurrentStep());
+    while (CurrentStep() < target && CurrentStep() < maxSteps) {
+        if (!fileReadyToLeave(CurrentStep()) || !addressFits())
+            break;
+        leaveStep(CurrentStep());
+        m_showingInstructions = CurrentStep() + 1 == target;
+        WizardLink1->NextStep();
+    }
+    m_showingInstructions = true;
+    QApplication::restoreOverrideCursor();
+}
+
+void TMainForm::btnBackClick()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const int target = m_router.priorActive(CurrentStep());
+    while (CurrentStep() > std::max(target, 1)) {
+        leaveStep(CurrentStep());
+        m_showingInstructions = CurrentStep() - 1 == target;
+        WizardLink1->PriorStep();
+    }
+    m_showingInstructions = true;
+    QApplication::restoreOverrideCursor();
+}
+
+void TMainForm::leaveStep(int step)
+{
+    if (step == 3)
+        m_draft.customerLines = [this] {
+            std::vector<std::string> lines = memoLines();
+            lines.insert(lines.begin(), m_draft.customerName);
+            return lines;
+        }();
+    if (step == 4)
+        m_draft.leaveBillTo(memoLines());
+    if (step == 5 && m_addingItem)
+        CancelAddItem1Click();
+}
+
+bool TMainForm::fileReadyToLeave(int step)
+{
+    if (step != 1 && step != 2)
+        return true;
+    const bool customer = step == 1;
+    const std::string& name = customer ? m_customerFileName : m_productFileName;
+    const DataFileCheck check(ExpandDataFileName(name),
+                              customer ? CustomerRecord::Size : ProductRecord::Size,
+                              customer ? "customer" : "product");
+    switch (check.state()) {
+    case DataFileCheck::State::Usable:
+        break;
+    case DataFileCheck::State::WrongKind:
+        MessageBoxPort::error(this, qs(check.problem()));
+        WizardLink1->GotoStep(step);
+        return false;
+    case DataFileCheck::State::Missing:
+        if (MessageBoxPort::show(this, {QStringLiteral("Confirm"), qs(check.createQuestion()),
+                                        QMessageBox::Question, QMessageBox::Yes | QMessageBox::No})
+            != QMessageBox::Yes) {
+            WizardLink1->GotoStep(step);
+            return false;
+        }
+        break;
+    }
+    try {
+        if (customer)
+            openCustomerFile();
+        else
+            openProductFiles();
+    } catch (const IoError& error) {
+        MessageBoxPort::error(this, QString::fromStdString(error.what()));
+        WizardLink1->GotoStep(step);
+        return false;
+    }
+    return true;
+}
+
+bool TMainForm::addressFits()
+{
+    const int step = CurrentStep();
+    if (step != 3 && step != 4)
+        return true;
+    const std::vector<std::string> lines = memoLines();
+    const bool fits = static_cast<int>(lines.size()) <= addressLines
+        && std::all_of(lines.begin(), lines.end(),
+                       [](const std::string& line) { return line.size() <= CustomerRecord::LineLength; });
+    if (!fits)
+        MessageBoxPort::error(this, QStringLiteral("An address holds a company line and five address "
+                                                   "lines of at most 40 characters each: shorten "
+                                                   "the address before going on."));
+    return fits;
+}
+
+void TMainForm::enterStep(int step)
+{
+    btnBack->setToolTip(qs(m_router.backHint(step)));
+    btnNext->setToolTip(qs(m_router.nextHint(step)));
+    comboSelectFiles->setToolTip(qs(StepHints::entryField(step)));
+    Memo1->setToolTip(qs(StepHints::addressMemo(step)));
+    std::string text;
+    m_reporter.attempt(StepTexts::sideTextFile(step), [&] { text = StepTexts::sideText(step); });
+    if (step == 3 || step == 5) {
+        const std::string& file = step == 3 ? m_customerFileName : m_productFileName;
+        text = std::to_string(step) + ") " + fileNameOnly(file) + " LOADED\r\n" + text;
+    }
+    RichEdit1->setPlainText(qs(text));
+    if (m_showingInstructions && isVisible() && !m_router.isSkipped(step))
+        m_instructions->ShowInstructions(StepTexts::instructionsFile(step).string());
+}
+
+void TMainForm::WizardLink1Change()
+{
+    const int step = CurrentStep();
+    Rotate3DLabelInvoiceFinished->setVisible(step == maxSteps);
+    const QString typeText = qs(m_draft.documentType());
+    RichEdit1->append(QString());
+    if (step == maxSteps)
+        RichEdit1->append(QStringLiteral("Click 'Finish' to generate the ") + typeText + QStringLiteral("."));
+    else
+        RichEdit1->append(QStringLiteral("Once this has been done, click\nthe 'Next >' button to "
+                                         "proceed to\nthe next step."));
+    btnFinish->setEnabled(step == maxSteps);
+    btnBrowse->setEnabled(step <= 4);
+    btnBack->setEnabled(step >= 2);
+    if (step == 5)
+        m_draft.initials = MakeInitials(m_draft.billToLines.size() > 1 ? m_draft.billToLines[1] : std::string());
+    comboSelectFiles->setEnabled(step <= 4);
+    comboSelectFiles->lineEdit()->setMaxLength(step >= 3 ? static_cast<int>(CustomerRecord::NameLength) : 32767);
+    Image1->setPixmap(m_pictures[static_cast<std::size_t>(stepPicture.at(static_cast<std::size_t>(std::clamp(step, 1, maxSteps))))]);
+    Memo1->setVisible(step == 3 || step == 4);
+    Memo1->setReadOnly(step != 3 && step != 4);
+    panelAddItems->setVisible(step == 5);
+    panelViewItems->setVisible(step == 6);
+    panelInvoiceType->setVisible(step == 7);
+    panelCredits->setVisible(step == 8);
+    panelUserDefinedInfo->setVisible(step == 9);
+    const bool namesStep = step == 3 || step == 4;
+    comboSelectFiles->lineEdit()->setPlaceholderText(namesStep ? customerPrompt : QString());
+    if (step <= 4)
+        labelOnTop->setText(qs(m_settings.labelOnTop(step)));
+    else
+        labelOnTop->setText(QString());
+    ApplyDefaults();
+    updateNextEnabled();
+}
+
+void TMainForm::updateNextEnabled()
+{
+    const int step = CurrentStep();
+    const std::string text = ansi(comboSelectFiles->currentText());
+    bool enabled = false;
+    switch (step) {
+    case 1:
+        enabled = containsExtension(text, ".bwc");
+        break;
+    case 2:
+        enabled = containsExtension(text, ".bwp");
+        break;
+    case 3:
+    case 4:
+        enabled = !Trim(text).empty() && !memoLines().empty();
+        break;
+    case 5:
+        enabled = !m_draft.items.cell(1, LineItemGrid::ID).empty() && !btnAddItem->isEnabled()
+            && !m_addingItem;
+        break;
+    case 6:
+        enabled = !m_draft.items.cell(1, LineItemGrid::ID).empty();
+        break;
+    case 7:
+    case 8:
+        enabled = true;
+        break;
+    case 9:
+        enabled = !editInvoiceNumber->text().isEmpty();
+        break;
+    default:
+        break;
+    }
+    btnNext->setEnabled(enabled && step < maxSteps);
+}
+
+void TMainForm::WizardLink1Step01()
+{
+    enterStep(1);
+    const QSignalBlocker blocker(comboSelectFiles);
+    comboSelectFiles->setEditable(true);
+    comboSelectFiles->clear();
+    comboSelectFiles->addItems(toQStringList(RecentFileList::customerFiles().entries()));
+    btnBrowse->setText(QStringLiteral("Browse..."));
+    btnBrowse->setToolTip(QStringLiteral("Click Browse... to select the datafile containing customer names."));
+    comboSelectFiles->setEditText(qs(m_customerFileName));
+}
+
+void TMainForm::WizardLink1Step02()
+{
+    enterStep(2);
+    m_reporter.attempt(ProgramFolder::resolve(TextList::recentCustomersFile),
+                       [this] { RecentFileList::customerFiles().remember(m_customerFileName); });
+    const QSignalBlocker blocker(comboSelectFiles);
+    comboSelectFiles->clear();
+    comboSelectFiles->addItems(toQStringList(RecentFileList::productFiles().entries()));
+    btnBrowse->setText(QStringLiteral("Browse..."));
+    btnBrowse->setToolTip(QStringLiteral("Click Browse... to select the datafile containing products or services."));
+    comboSelectFiles->setEditText(qs(m_productFileName));
+}
+
+void TMainForm::WizardLink1Step03()
+{
+    enterStep(3);
+    if (WizardLink1->PreviousStep() < 3) {
+        m_reporter.attempt(ProgramFolder::resolve(TextList::recentProductsFile),
+                           [this] { RecentFileList::productFiles().remember(m_productFileName); });
+        FillCustomerCombo();
+    }
+    btnBrowse->setToolTip(QStringLiteral("Click Search... to locate the person to invoice."));
+    btnBrowse->setText(QStringLiteral("&Search..."));
+    m_settings.setCustomerFile(m_customerFileName);
+    const QSignalBlocker blocker(comboSelectFiles);
+    comboSelectFiles->setEditText(qs(m_draft.customerName));
+    const QSignalBlocker memoBlocker(Memo1);
+    std::vector<std::string> lines = m_draft.customerLines;
+    if (!lines.empty())
+        lines.erase(lines.begin());
+    Memo1->setPlainText(qs(TextList::format(lines)).trimmed());
+}
+
+void TMainForm::WizardLink1Step04()
+{
+    enterStep(4);
+    btnBrowse->setToolTip(QStringLiteral("Click Search... to locate the person or department to pay the invoice."));
+    btnBrowse->setText(QStringLiteral("&Search..."));
+    if (WizardLink1->PreviousStep() == 3)
+        m_draft.enterBillTo();
+    if (m_draft.billToName.empty())
+        m_draft.billToName = m_draft.customerName;
+    const QSignalBlocker blocker(comboSelectFiles);
+    comboSelectFiles->setEditText(qs(m_draft.billToName));
+    const QSignalBlocker memoBlocker(Memo1);
+    std::vector<std::string> lines = m_draft.billToLines;
+    if (!lines.empty())
+        lines.erase(lines.begin());
+    Memo1->setPlainText(qs(TextList::format(lines)).trimmed());
+    m_addressFromFile = false;
+}
+
+void TMainForm::WizardLink1Step05()
+{
+    enterStep(5);
+    m_draft.startItems();
+    comboSelectProduct->setEnabled(m_products.count() > 0 && !m_addingItem);
+    const QSignalBlocker blocker(comboSelectProduct);
+    comboSelectProduct->clear();
+    comboSelectProduct->addItems(toQStringList(m_products.sortedIDs()));
+    comboSelectProduct->setCurrentIndex(comboSelectProduct->findText(qs(m_lastProductID)));
+    m_settings.setProductFile(m_productFileName);
+    const QSignalBlocker text(comboSelectFiles);
+    comboSelectFiles->setEditText(qs(m_draft.billToName));
+}
+
+void TMainForm::WizardLink1Step06()
+{
+    enterStep(6);
+    m_currentRow = m_draft.items.itemCount();
+    refreshGrid();
+    labelItemsIncluded->setText(QStringLiteral("Items included on Invoice ") + GetInvoiceNumber()
+                                + QStringLiteral("..."));
+    UpdateCaption();
+}
+
+void TMainForm::WizardLink1Step07()
+{
+    enterStep(7);
+    showTypeAndTerms();
+}
+
+void TMainForm::WizardLink1Step08()
+{
+    enterStep(8);
+    m_draft.enterCredits();
+    showCredits();
+}
+
+void TMainForm::WizardLink1Step09()
+{
+    enterStep(9);
+    m_draft.numberText = ansi(GetInvoiceNumber());
+    editInvoiceNumber->setText(qs(m_draft.numberText));
+    editNotations->setText(qs(m_draft.notations));
+    editStatement->setText(qs(m_draft.statement));
+    labelNotations->setText(m_draft.notations.empty() ? QStringLiteral("Add Invoice Notations")
+                                                      : QStringLiteral("Edit Invoice Notations"));
+}
+
+std::vector<std::string> TMainForm::memoLines() const
+{
+    std::vector<std::string> lines = TextList::parse(ansi(Memo1->toPlainText()));
+    while (!lines.empty() && Trim(lines.back()).empty())
+        lines.pop_back();
+    return lines;
+}
+
+void TMainForm::openCustomerFile()
+{
+    m_customerFile.emplace(OpenCustomerFile(m_customerFileName));
+    m_customers = CustomerIndex(*m_customerFile);
+}
+
+void TMainForm::openProductFiles()
+{
+    m_productFile.emplace(OpenProductFile(m_productFileName));
+    const KeywordFile keywords = OpenKeywordFile(DataFileNames::keywordFileOf(m_productFile->file()));
+    m_products = ProductIndex(*m_productFile, keywords);
+}
+
+void TMainForm::FillCustomerCombo()
+{
+    const QSignalBlocker blocker(comboSelectFiles);
+    comboSelectFiles->clear();
+    if (!m_customerFile)
+        return;
+    comboSelectFiles->addItems(toQStringList(LoadCustomerNames(*m_customerFile)));
+    if (m_customers.count() == 0)
+        information(this, QStringLiteral("New customer list created."));
+}
+
+void TMainForm::comboSelectFilesEdited(const QString& text)
+{
+    const int step = CurrentStep();
+    const std::string name = ansi(text);
+    if (step == 1)
+        m_customerFileName = name;
+    if (step == 2)
+        m_productFileName = name;
+    if (step == 3) {
+        m_draft.customerName = name;
+        m_draft.customerChanged = true;
+    }
+    if (step == 4) {
+        m_draft.billToName = name;
+        m_draft.billToChanged = true;
+        m_draft.billToCopied = false;
+    }
+    if ((step == 3 || step == 4) && !name.empty()) {
+        if (m_addressFromFile) {
+            const QSignalBlocker blocker(Memo1);
+            Memo1->clear();
+            m_addressFromFile = false;
+            m_addressRecord.reset();
+        }
+        if (const std::optional<std::size_t> found = m_customers.lastNameContaining(name)) {
+            showAddress(*found);
+            const QString full = qs(m_customers.record(*found).Name);
+            if (full.startsWith(text, Qt::CaseInsensitive) && full.size() > text.size()) {
+                QLineEdit* edit = comboSelectFiles->lineEdit();
+                const QSignalBlocker blocker(comboSelectFiles);
+                edit->setText(text + full.mid(text.size()));
+                edit->setSelection(static_cast<int>(text.size()), static_cast<int>(full.size() - text.size()));
+            }
+        }
+    }
+    updateNextEnabled();
+}
+
+void TMainForm::comboSelectFilesActivated(int index)
+{
+    const int step = CurrentStep();
+    const QString text = comboSelectFiles->itemText(index);
+    if (step <= 2) {
+        comboSelectFilesEdited(text);
+        return;
+    }
+    const std::string name = ansi(text);
+    if (step == 3) {
+        m_draft.customerName = name;
+        m_draft.customerChanged = false;
+    } else {
+        m_draft.billToName = name;
+        m_draft.billToChanged = false;
+        m_draft.billToCopied = false;
+    }
+    const std::optional<std::size_t> chosen = PickCustomerRecord(name, true, std::string());
+    const QSignalBlocker blocker(Memo1);
+    Memo1->clear();
+    m_addressFromFile = false;
+    if (chosen && *chosen < m_customers.count())
+        showAddress(*chosen);
+    updateNextEnabled();
+}
+
+void TMainForm::comboSelectFilesExit()
+{
+    const int step = CurrentStep();
+    if ((step != 3 && step != 4) || !m_addressRecord)
+        return;
+    const std::string text = ansi(comboSelectFiles->currentText());
+    const std::string& recordName = m_customers.record(*m_addressRecord).Name;
+    if (text.empty() || !Contains(UpCaseString(recordName), UpCaseString(text))) {
+        if (m_addressFromFile) {
+            const QSignalBlocker blocker(Memo1);
+            Memo1->clear();
+        }
+        m_addressRecord.reset();
+        m_addressFromFile = false;
+        updateNextEnabled();
+        return;
+    }
+    {
+        const QSignalBlocker blocker(comboSelectFiles);
+        comboSelectFiles->setEditText(qs(recordName));
+    }
+    (step == 3 ? m_draft.customerName : m_draft.billToName) = recordName;
+    if (m_customers.namedExactly(recordName).size() > 1) {
+        const std::optional<std::size_t> chosen = PickCustomerRecord(recordName, true, std::string());
+        const QSignalBlocker blocker(Memo1);
+        Memo1->clear();
+        m_addressFromFile = false;
+        if (chosen && *chosen < m_customers.count())
+            showAddress(*chosen);
+    }
+    updateNextEnabled();
+}
+
+void TMainForm::Memo1Change()
+{
+    if (!Memo1->hasFocus())
+        return;
+    if (CurrentStep() == 3)
+        m_draft.customerChanged = true;
+    if (CurrentStep() == 4) {
+        m_draft.billToChanged = true;
+        m_draft.billToCopied = false;
+    }
+    m_addressFromFile = false;
+    updateNextEnabled();
+}
+
+void TMainForm::showAddress(std::size_t index)
+{
+    const CustomerRecord& record = m_customers.record(index);
+    std::vector<std::string> lines;
+    std::copy_if(record.Lines.begin(), record.Lines.end(), std::back_inserter(lines),
+                 [](const std::string& line) { return !line.empty(); });
+    const QSignalBlocker blocker(Memo1);
+    Memo1->setPlainText(qs(TextList::format(lines)).trimmed());
+    m_addressRecord = index;
+    m_addressFromFile = true;
+}
+
+std::optional<std::size_t> TMainForm::PickCustomerRecord(const std::string& name, bool select,
+                                                         const std::string& company)
+{
+    const std::vector<std::size_t> matches = m_customers.namedExactly(name);
+    const std::size_t count = m_customers.count();
+    if (select && matches.size() <= 1)
+        return matches.empty() ? count : matches.front();
+    if (!select && matches.empty())
+        return count;
+    TCustomerForm form(select, this);
+    const QString prefix = select ? QStringLiteral("Select: ") : QStringLiteral("Update: ");
+    for (const std::size_t index : matches) {
+        const CustomerRecord& record = m_customers.record(index);
+        form.AddChoice(prefix + qs(record.Lines[0]) + QStringLiteral(", ") + qs(record.Lines[1]), index);
+    }
+    if (!select)
+        form.AddChoice(QStringLiteral(">>Add: ") + qs(company) + QStringLiteral(" in ")
+                           + qs(fileNameOnly(m_customerFileName)),
+                       count);
+    form.SetContactName(qs(name));
+    if (form.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return form.SelectedRecord();
+}
+
+void TMainForm::btnBrowseClick()
+{
+    const int step = CurrentStep();
+    if (step <= 2) {
+        const QString path = QFileDialog::getSaveFileName(
+            this, QStringLiteral("Open or Create BexaWiz Data File"),
+            QString::fromStdString(ProgramFolder::path().string()),
+            step == 1 ? QStringLiteral("BexaWiz Customer Files (*.bwc)")
+                      : QStringLiteral("BexaWiz Product Files (*.bwp)"),
+            nullptr, QFileDialog::DontConfirmOverwrite);
+        if (path.isEmpty())
+            return;
+        comboSelectFiles->setEditText(path);
+        comboSelectFilesEdited(path);
+        return;
+    }
+    TSearchForm search(TSearchForm::Kind::Full, this);
+    search.setWindowTitle(QStringLiteral("Search Datafile"));
+    if (search.exec() != QDialog::Accepted)
+        return;
+    QString term;
+    search.GetSearchTerm(term);
+    const std::optional<std::size_t> found = m_customers.firstContaining(ansi(term), search.CaseSensitive());
+    if (!found) {
+        information(this, term + QStringLiteral(" was not found."));
+        return;
+    }
+    const std::string& name = m_customers.record(*found).Name;
+    {
+        const QSignalBlocker blocker(comboSelectFiles);
+        comboSelectFiles->setEditText(qs(name));
+    }
+    (step == 3 ? m_draft.customerName : m_draft.billToName) = name;
+    if (step == 4)
+        m_draft.billToCopied = false;
+    showAddress(*found);
+    updateNextEnabled();
+}
+
+void TMainForm::ClearItemFields()
+{
+    for (QLineEdit* field : {editProductID, editProductName, editDescription, editPONumber})
+        field->clear();
+    editQuantity->setText(QStringLiteral("1"));
+    for (QLineEdit* field : {editUnitCost, editTax1, editTax2})
+        field->setText(QStringLiteral("0"));
+    chkboxDiscount->setChecked(false);
+}
+
+void TMainForm::pickProduct(const QString& id)
+{
+    ClearItemFields();
+    if (const std::optional<std::size_t> found = m_products.findByID(ansi(id))) {
+        const ProductRecord& product = m_products.record(*found);
+        editProductID->setText(qs(product.ProductID));
+        editProductName->setText(qs(product.ProductName));
+        editDescription->setText(qs(product.Description));
+        editUnitCost->setText(qs(Format::floatToStr(product.UnitCost)));
+        editTax1->setText(qs(Format::floatToStr(product.Tax1)));
+        editTax2->setText(qs(Format::floatToStr(product.Tax2)));
+        editPONumber->setText(qs(m_products.keywordOf(product.ProductID)));
+        m_lastProductID = product.ProductID;
+    }
+    ItemChanged();
+}
+
+void TMainForm::ItemChanged()
+{
+    btnAddItem->setEnabled(!editQuantity->text().isEmpty() && !editProductID->text().isEmpty()
+                           && !editProductName->text().isEmpty());
+    if (btnMoreItems->isEnabled())
+        btnAddItem->setText(QStringLiteral("Update &Current Item"));
+    btnNext->setEnabled(false);
+}
+
+void TMainForm::Validate(QLineEdit* field)
+{
+    const QString text = field->text();
+    const bool numberStart = text.isEmpty() || text == QStringLiteral("+") || text == QStringLiteral("-")
+        || text == QStringLiteral(".");
+    if (!numberStart && !Format::tryStrToFloat(ansi(text))) {
+        field->setText(QStringLiteral("0.00"));
+        MessageBoxPort::error(this, QStringLiteral("Not a valid quantity."));
+    }
+    ItemChanged();
+    btnAddItem->setEnabled(true);
+}
+
+void TMainForm::btnAddItemClick()
+{
+    btnMoreItems->setEnabled(true);
+    QFont bold = btnMoreItems->font();
+    bold.setBold(true);
+    btnMoreItems->setFont(bold);
+    if (Trim(ansi(editProductID->text())).empty())
+        editProductID->setText(qs(m_products.unusedID(Format::formatDateTime("mmddyyhhnnss", Clock::now()))));
+    const std::optional<long double> quantity = Format::tryStrToFloat(ansi(editQuantity->text()));
+    if (!quantity) {
+        MessageBoxPort::error(this, QStringLiteral("Not a valid quantity."));
+        return;
+    }
+    m_addingItem = false;
+    if (*quantity <= 0) {
+        m_draft.items.setCell(m_currentRow, LineItemGrid::Quantity, ansi(editQuantity->text()));
+        warning(this, QStringLiteral("Quantity is 0. Item will\r\nnot appear on invoice."));
+        btnAddItem->setText(QStringLiteral("Update &Current Item"));
+        refreshGrid();
+        updateNextEnabled();
+        return;
+    }
+    const bool adding = btnAddItem->text().contains(QStringLiteral("Add"));
+    LineItemGrid::Row row;
+    row[LineItemGrid::ID] = ansi(editProductID->text());
+    row[LineItemGrid::Name] = ansi(editProductName->text());
+    row[LineItemGrid::Description] = ansi(editDescription->text());
+    row[LineItemGrid::Quantity] = ansi(editQuantity->text());
+    row[LineItemGrid::UnitCost] = ansi(editUnitCost->text());
+    row[LineItemGrid::Tax1] = ansi(editTax1->text());
+    row[LineItemGrid::Tax2] = ansi(editTax2->text());
+    row[LineItemGrid::Keyword] = ansi(editPONumber->text());
+    if (chkboxDiscount->isChecked())
+        row[LineItemGrid::Tax2] = LineItemGrid::discountedTax2(row[LineItemGrid::Tax2]);
+    m_draft.items.setRow(m_currentRow, row);
+    if (row[LineItemGrid::Description].size() > ProductRecord::DescriptionLength) {
+        try {
+            MemoFile memo = OpenMemoFile(ProgramFolder::resolve("products.mem"));
+            SaveProductMemo(memo, row[LineItemGrid::ID], row[LineItemGrid::Description]);
+        } catch (const IoError& error) {
+            MessageBoxPort::error(this, QString::fromStdString(error.what()));
+        }
+    }
+    const QString amount = editQuantity->text() + QStringLiteral(" of ") + editProductID->text();
+    information(this, (adding ? amount + QStringLiteral(" added to invoice ") + GetInvoiceNumber() + QStringLiteral(".")
+                              : amount + QStringLiteral(" updated."))
+                          + QStringLiteral("\n\r\n\rClick the \"More\" button to add another item to this invoice."));
+    const long double whole = std::floor(*quantity);
+    if (*quantity - whole > 0.00001L)
+        warning(this, QStringLiteral("Please verify that ") + editQuantity->text()
+                          + QStringLiteral("\n\ris a valid quantity for ") + editProductID->text()
+                          + QStringLiteral("."));
+    comboSelectProduct->setEnabled(false);
+    btnNextItem->setEnabled(m_currentRow < m_draft.items.itemCount());
+    btnPrevItem->setEnabled(m_currentRow > 1);
+    btnAddItem->setEnabled(false);
+    refreshGrid();
+    updateNextEnabled();
+}
+
+void TMainForm::btnMoreItemsClick()
+{
+    if (!m_draft.items.canAddRow()) {
+        warning(this, QStringLiteral("This invoice holds %1 items, as many as an invoice can print. "
+                                     "Finish it and start another invoice for the rest.")
+                          .arg(LineItemGrid::maxRows));
+        return;
+    }
+    comboSelectProduct->setCurrentIndex(-1);
+    ClearItemFields();
+    m_currentRow = m_draft.items.addRow();
+    m_addingItem = true;
+    comboSelectProduct->setEnabled(m_products.count() > 0);
+    QFont normal = btnMoreItems->font();
+    normal.setBold(false);
+    btnMoreItems->setFont(normal);
+    btnMoreItems->setEnabled(false);
+    btnPrevItem->setEnabled(false);
+    btnNextItem->setEnabled(false);
+    btnAddItem->setText(QStringLiteral("Add &Current Item"));
+    btnAddItem->setEnabled(false);
+    editProductID->setFocus();
+    refreshGrid();
+    updateNextEnabled();
+}
+
+void TMainForm::showRow(int row)
+{
+    m_currentRow = row;
+    const LineItemGrid::Row& cells = m_draft.items.row(row);
+    editProductID->setText(qs(cells[LineItemGrid::ID]));
+    editProductName->setText(qs(cells[LineItemGrid::Name]));
+    editDescription->setText(qs(cells[LineItemGrid::Description]));
+    editQuantity->setText(qs(cells[LineItemGrid::Quantity]));
+    editUnitCost->setText(qs(cells[LineItemGrid::UnitCost]));
+    editTax1->setText(qs(cells[LineItemGrid::Tax1]));
+    editTax2->setText(qs(cells[LineItemGrid::Tax2]));
+    editPONumber->setText(qs(cells[LineItemGrid::Keyword]));
+    chkboxDiscount->setChecked(false);
+    btnNextItem->setEnabled(m_currentRow < m_draft.items.itemCount());
+    btnPrevItem->setEnabled(m_currentRow > 1);
+}
+
+void TMainForm::MoveItemPosition(bool down)
+{
+    const int row = std::clamp(m_currentRow + (down ? 1 : -1), 1, m_draft.items.itemCount());
+    showRow(row);
+    btnAddItem->setEnabled(false);
+    updateNextEnabled();
+}
+
+void TMainForm::CancelAddItem1Click()
+{
+    m_draft.items.removeLastRow();
+    m_addingItem = false;
+    showRow(std::clamp(m_currentRow - 1, 1, m_draft.items.itemCount()));
+    btnMoreItems->setEnabled(true);
+    btnAddItem->setEnabled(false);
+    refreshGrid();
+    updateNextEnabled();
+}
+
+void TMainForm::refreshGrid()
+{
+    const QSignalBlocker blocker(StringGrid1->verticalHeader());
+    StringGrid1->clearContents();
+    StringGrid1->setRowCount(m_draft.items.itemCount());
+    for (int r = 1; r <= m_draft.items.itemCount(); ++r) {
+        const LineItemGrid::Row& cells = m_draft.items.row(r);
+        for (int c = 0; c < LineItemGrid::ColumnCount; ++c)
+            StringGrid1->setItem(r - 1, c, new QTableWidgetItem(qs(cells[static_cast<std::size_t>(c)])));
+    }
+    // The header shows rows in the model's order again after a drag.
+    QHeaderView* header = StringGrid1->verticalHeader();
+    for (int logical = 0; logical < header->count(); ++logical) {
+        const int visual = header->visualIndex(logical);
+        if (visual != logical)
+            header->moveSection(visual, logical);
+    }
+}
+
+void TMainForm::gridRowMoved(int, int oldVisual, int newVisual)
+{
+    m_draft.items.moveRow(oldVisual + 1, newVisual + 1);
+    refreshGrid();
+}
+
+void TMainForm::sbtnSearchProductsClick()
+{
+    TSearchForm search(TSearchForm::Kind::Full, this);
+    search.setWindowTitle(QStringLiteral("Search \"") + qs(fileNameOnly(m_productFileName)) + QStringLiteral("\""));
+    if (search.exec() != QDialog::Accepted)
+        return;
+    QString typed;
+    search.GetSearchTerm(typed);
+    const bool caseSensitive = search.CaseSensitive();
+    std::string term = ansi(typed);
+    if (!caseSensitive)
+        term = UpCaseString(term);
+    term = m_products.searchKeywords(term, search.SearchFromBeginning(), caseSensitive);
+    const std::optional<std::size_t> found = m_products.searchProducts(term, search.SearchFromBeginning(), caseSensitive);
+    if (!found) {
+        if (!Trim(term).empty()) {
+            const QString shown = qs(term);
+            information(this, caseSensitive ? shown + QStringLiteral(" not found.")
+                                            : shown + QStringLiteral(", ") + shown.left(1).toUpper()
+                                                  + shown.mid(1).toLower() + QStringLiteral(", or ")
+                                                  + shown.toLower() + QStringLiteral(" not found."));
+        }
+        return;
+    }
+    const QString id = qs(m_products.record(*found).ProductID);
+    comboSelectProduct->setCurrentIndex(comboSelectProduct->findText(id));
+    pickProduct(id);
+}
+
+void TMainForm::showTypeAndTerms()
+{
+    rgroupInvoiceType->SetItems(m_draft.documentTypes);
+    rgroupInvoiceType->SetItemIndex(m_draft.typeIndex);
+    rgroupInvoiceDue->SetItems(m_draft.terms);
+    rgroupInvoiceDue->SetItemIndex(m_draft.termsIndex);
+    rgroupInvoiceDue->setEnabled(m_draft.termsEnabled());
+    Rotate3DLabelInvoiceFinished->SetCaption(qs(m_draft.documentType()) + QStringLiteral(" Completed..."));
+    DateTimePicker1->setDate(QtDates::toQDate(m_draft.depositDate));
+}
+
+void TMainForm::rgroupInvoiceTypeClick(int index)
+{
+    m_draft.selectDocumentType(index);
+    if (m_draft.isOtherSelected()) {
+        TOtherEdit other(this);
+        const bool chosen = other.exec() == QDialog::Accepted;
+        m_draft.replaceFirstType(chosen ? ansi(other.OtherType()) : std::string());
+    }
+    showTypeAndTerms();
+    showCredits();
+}
+
+void TMainForm::rgroupInvoiceDueClick(int index)
+{
+    m_draft.selectTerms(index);
+    showCredits();
+}
+
+void TMainForm::showCredits()
+{
+    {
+        const QSignalBlocker blocker(comboShipping);
+        comboShipping->setEditText(qs(m_draft.shipVia));
+    }
+    editShippingCharge->setText(qs(m_draft.shippingText));
+    comboDeposit->setCurrentIndex(static_cast<int>(m_draft.depositKind));
+    editDepositValue->setText(qs(m_draft.depositText));
+    comboDeposit->setEnabled(m_draft.depositEnabled());
+    editDepositValue->setEnabled(m_draft.depositEnabled());
+    DateTimePicker1->setDate(QtDates::toQDate(m_draft.depositDate));
+}
+
+void TMainForm::comboDepositChange(int index)
+{
+    m_draft.changeDepositKind(static_cast<InvoiceDraft::DepositKind>(index));
+    showCredits();
+    editDepositValue->setFocus();
+}
+
+void TMainForm::comboShippingChange(const QString& text)
+{
+    m_draft.selectCarrier(ansi(text));
+    editShippingCharge->setText(qs(m_draft.shippingText));
+}
+
+void TMainForm::editShippingChargeEdited(const QString& text)
+{
+    if (const std::optional<std::string> problem = m_draft.editShipping(ansi(text), true)) {
+        MessageBoxPort::error(this, qs(*problem));
+        editShippingCharge->clear();
+        editShippingCharge->setFocus();
+    }
+}
+
+void TMainForm::editDepositValueExit()
+{
+    const std::optional<std::string> problem = m_draft.commitDeposit(ansi(editDepositValue->text()));
+    editDepositValue->setText(qs(m_draft.depositText));
+    if (problem) {
+        MessageBoxPort::error(this, qs(*problem));
+        editDepositValue->setFocus();
+    }
+}
+
+void TMainForm::Button1Click()
+{
+    TNotesForm notes(this);
+    if (notes.exec() != QDialog::Accepted)
+        return;
+    editNotations->setText(notes.GetNotations());
+    m_draft.notations = ansi(editNotations->text());
+}
+
+void TMainForm::editInvoiceNumberChange(const QString& text)
+{
+    m_numberEdited = true;
+    if (text.isEmpty()) {
+        MessageBoxPort::error(this, QStringLiteral("A valid, unique invoice number is required."));
+        editInvoiceNumber->setText(qs(m_draft.number));
+    } else {
+        m_draft.numberText = ansi(text);
+        m_draft.number = m_draft.numberText;
+    }
+    UpdateCaption();
+    updateNextEnabled();
+}
+
+void TMainForm::editInvoiceNumberExit()
+{
+    if (!m_numberEdited)
+        return;
+    m_numberEdited = false;
+    warning(this, QStringLiteral("Your invoice numbering scheme must\n\ryield unique invoice numbers."));
+}
+
+std::vector<std::string> TMainForm::GetCompanyLines() const
+{
+    std::vector<std::string> lines;
+    for (const HeaderLine line : {HeaderLine::Company, HeaderLine::Address1, HeaderLine::Address2,
+                                  HeaderLine::Address3, HeaderLine::Address4, HeaderLine::Address5})
+        lines.push_back(m_settings.headerText(line));
+    return lines;
+}
+
+bool TMainForm::numberIsFree(DateTimeValue invoiceDate)
+{
+    const std::filesystem::path log = InvoiceFiler::monthlyLog(invoiceDate);
+    try {
+        if (!InvoiceFiler::holdsNumber(log, m_draft.number))
+            return true;
+    } catch (const IoError& error) {
+        MessageBoxPort::error(this, QString::fromStdString(error.what()));
+        return false;
+    }
+    MessageBoxPort::error(this, QStringLiteral("Invoice number ") + qs(m_draft.number)
+                                    + QStringLiteral(" is already in ") + qs(log.filename().string())
+                                    + QStringLiteral(". Go back to step 9 and give this invoice a "
+                                                     "number of its own."));
+    return false;
+}
+
+void TMainForm::btnFinishClick()
+{
+    if (m_router.anySkipped())
+        warning(this, QStringLiteral("Streamlined invoicing currently in\n\reffect. Check invoices carefully!"));
+    TSelectPreviewDlg dialog(this);
+    if (UpCaseString(m_draft.documentType()).find("PURCHASE ORDER") != std::string::npos) {
+        dialog.SetTitle(QStringLiteral("P. O. Complete"));
+        dialog.SetActions(QStringLiteral("Preview P. O."), QStringLiteral("Send to Printer"));
+    }
+    const int action = dialog.Run();
+    GetInvoiceNumber();
+    if (action != TSelectPreviewDlg::ActionNone && !numberIsFree(dialog.ChosenInvoiceDate()))
+        return;
+    m_invoiceDate = dialog.ChosenInvoiceDate();
+    m_draft.finished = true;
+    if (action == TSelectPreviewDlg::ActionNone)
+        return;
+
+    TInvoiceForm form(this);
+    form.FBillToLines = m_draft.billToLines;
+    form.FShipToLines = m_draft.customerLines;
+    form.FLineItems = m_draft.items.lineItems();
+    form.FDocumentTitle = m_draft.documentType();
+    form.FTerms = m_draft.termsText();
+    form.FInvoiceNumber = m_draft.number;
+    form.FShipVia = m_draft.shipVia;
+    form.FItemCount = static_cast<int>(form.FLineItems.size());
+    form.FShipping = m_draft.shippingCost();
+    form.FCredit = m_draft.depositValue();
+    form.FCreditIsAmount = m_draft.depositIsAmount();
+    form.FStatementMessage = m_draft.statement;
+    form.FNotations = m_draft.notations;
+    form.FInvoiceDate = m_invoiceDate;
+    form.FCompanyLines = GetCompanyLines();
+    form.FEditable = true;
+    form.FCreditDate = m_draft.depositDate;
+    form.FDocumentMode = dmNewInvoice;
+    if (action == TSelectPreviewDlg::ActionPreview) {
+        form.exec();
+        return;
+    }
+    form.FormActivate();
+    if (auto* preview = form.findChild<InvoicePreviewWindow*>())
+        preview->btnPrintClick();
+}
+
+std::optional<DataWriteBack> TMainForm::planCustomerWriteBack(bool changed,
+                                                             const std::vector<std::string>& lines)
+{
+    if (!changed || lines.empty() || !m_customerFile)
+        return std::nullopt;
+    const std::string file = "\"" + fileNameOnly(m_customerFileName) + "\"?";
+    const std::optional<std::size_t> index
+        = PickCustomerRecord(lines[0], false, lines.size() > 1 ? lines[1] : std::string());
+    if (!index)
+        return std::nullopt;
+    std::vector<std::string> old;
+    if (*index < m_customers.count())
+        old = AddressBlockToLines(m_customers.record(*index));
+    if (SameLines(lines, old))
+        return std::nullopt;
+    TNewDataForm form(this);
+    form.SetQuestion(qs("Update Record in " + file));
+    form.SetTitle(QStringLiteral("Changed Customer Data"));
+    form.SetUpdatedLabel(QStringLiteral("Update Record"));
+    if (old.empty()) {
+        form.SetQuestion(qs("Add New Record to " + file));
+        form.SetTitle(QStringLiteral("Added Customer Data"));
+        form.SetUpdatedLabel(QStringLiteral("Add Record"));
+        form.SetOKCaption(QStringLiteral("&Add"));
+    }
+    form.ShowUpdated({}, lines);
+    form.ShowOriginal({}, old);
+    if (form.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return DataWriteBack{old.empty() ? std::nullopt : index, lines};
+}
+
+std::vector<DataWriteBack> TMainForm::planProductWriteBacks()
+{
+    std::vector<DataWriteBack> writes;
+    if (!m_productFile)
+        return writes;
+    std::vector<std::string> headings;
+    for (const int column : {0, 1, 2, 4, 5, 6, 7})
+        headings.push_back(ansi(StringGrid1->horizontalHeaderItem(column)->text()) + ": ");
+    for (int r = 1; r <= m_draft.items.itemCount(); ++r) {
+        const LineItemGrid::Row& cells = m_draft.items.row(r);
+        if (cells[LineItemGrid::ID].empty())
+            continue;
+        const std::vector<std::string> lines{cells[LineItemGrid::ID],       cells[LineItemGrid::Name],
+                                             cells[LineItemGrid::Description], cells[LineItemGrid::UnitCost],
+                                             cells[LineItemGrid::Tax1],     cells[LineItemGrid::Tax2],
+                                             cells[LineItemGrid::Keyword]};
+        const std::optional<std::size_t> found = m_products.findByID(cells[LineItemGrid::ID]);
+        try {
+            if (!ProductChanged(*m_productFile, lines, found.value_or(m_productFile->count())))
+                continue;
+        } catch (const ConvertError&) {
+            continue;
+        }
+        TNewDataForm form(this);
+        form.SetTitle(QStringLiteral("New Product Data"));
+        form.SetUpdatedLabel(QStringLiteral("New Product Record"));
+        if (found) {
+            form.ShowOriginal(headings, ProductToLines(m_products.record(*found)));
+            form.SetUpdatedLabel(QStringLiteral("Updated Record"));
+            form.SetTitle(QStringLiteral("Changed Product Data"));
+        } else {
+            form.ShowOriginal(headings, {});
+        }
+        form.ShowUpdated(headings, lines);
+        form.SetQuestion(qs("Update Record in " + fileNameOnly(m_productFileName) + "?"));
+        if (form.exec() == QDialog::Accepted)
+            writes.push_back({found, lines});
+    }
+    return writes;
+}
+
+bool TMainForm::SaveInvoiceToLog()
+{
+    if (!m_draft.finished)
+        return false;
+    TSaveForm save(this);
+    save.setWindowTitle(QStringLiteral("Save Invoice ") + GetInvoiceNumber() + QStringLiteral(" to Log"));
+    if (save.exec() != QDialog::Accepted) {
+        m_draft.saved = false;
+        return false;
+    }
+    FilingRequest request = m_draft.filingRequest(GetCompanyLines(), m_invoiceDate,
+                                                  save.AnnualLog(), save.RecurringLogFile());
+    request.customerFile = m_customerFileName;
+    for (const auto& [changed, lines] : {std::pair{m_draft.customerChanged, m_draft.customerLines},
+                                         std::pair{m_draft.billToChanged, m_draft.billToLines}}) {
+        if (std::optional<DataWriteBack> write = planCustomerWriteBack(changed, lines))
+            request.customerWrites.push_back(std::move(*write));
+    }
+    request.productFile = m_productFileName;
+    request.productWrites = planProductWriteBacks();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        m_monthlyLogName = InvoiceFiler::file(request);
+    } catch (const DuplicateInvoiceNumber& duplicate) {
+        QApplication::restoreOverrideCursor();
+        MessageBoxPort::error(this, QString::fromStdString(duplicate.what())
+                                        + QStringLiteral(". Nothing was filed: go back to step 9 and "
+                                                         "give this invoice a number of its own."));
+        return false;
+    } catch (const std::exception& error) {
+        QApplication::restoreOverrideCursor();
+        MessageBoxPort::error(this, QString::fromStdString(error.what())
+                                        + QStringLiteral("\nNothing was filed; every file is as it was."));
+        return false;
+    }
+    QApplication::restoreOverrideCursor();
+    InvoiceNumbering::noteFiled(m_settings, m_draft.number);
+    information(this, QStringLiteral("Invoice ") + qs(m_draft.number) + QStringLiteral(" saved\n\rto log file ")
+                          + QString::fromStdString(m_monthlyLogName.string()) + QStringLiteral("."));
+    m_draft.saved = true;
+    if (m_customerFile)
+        openCustomerFile();
+    if (m_productFile)
+        openProductFiles();
+    return true;
+}
+
+} // namespace bexa

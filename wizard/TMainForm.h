@@ -1,0 +1,253 @@
+#pragma once
+
+#include "widgets/PasswordGate.h"
+#include "platform/gui/HelpOpener.h"
+#include "records/DataFile.h"
+#include "records/SettingsCatalogue.h"
+#include "wizard/CustomerIndex.h"
+#include "wizard/InvoiceDraft.h"
+#include "wizard/InvoiceFiler.h"
+#include "wizard/MissingFileReporter.h"
+#include "wizard/ProductIndex.h"
+#include "wizard/StepRouter.h"
+
+#include <QPixmap>
+#include <QWidget>
+
+#include <array>
+#include <optional>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTableWidget;
+class QTextEdit;
+class QTimer;
+class QToolButton;
+
+namespace bexa {
+
+class TInstructForm;
+class TRadioGroup;
+class TRotate3DLabel;
+class TRUrllabel;
+class TWizardLink;
+
+// The wizard's main window: ten steps from the customer file to the finished invoice,
+// over an InvoiceDraft that holds what the steps enter.
+class TMainForm : public QWidget {
+    Q_OBJECT
+
+public:
+    static inline const QString idleCaption = QStringLiteral("BexaWiz 98 Quick Invoicing Wizard");
+    static constexpr int pictureWidth = 120;
+    static constexpr int pictureHeight = 238;
+
+    explicit TMainForm(QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    InvoiceDraft& Draft() { return m_draft; }
+    int CurrentStep() const;
+    const StepRouter& Router() const { return m_router; }
+
+    // Activation: the start-up password once, then defaults, headings and skipped steps.
+    void FormActivate();
+
+    void btnNextClick();
+    void btnBackClick();
+    void btnFinishClick();
+    void btnNewClick();
+    void btnExitClick();
+    void btnOptionsClick();
+    void btnHelpClick();
+    void btnBrowseClick();
+    void btnAddItemClick();
+    void btnMoreItemsClick();
+    void CancelAddItem1Click();
+    void MoveItemPosition(bool down);
+    void sbtnSearchProductsClick();
+    void Button1Click();
+
+    // The first 15 characters up to their last blank, with "..." when cut.
+    static std::string ShortTaxName(const std::string& name);
+
+    bool ConfirmDiscard();
+    bool SaveInvoiceToLog();
+    QString GetInvoiceNumber();
+    void UpdateCaption();
+
+    // Controls, named as the steps name them.
+    QLabel* labelOnTop = nullptr;
+    QComboBox* comboSelectFiles = nullptr;
+    QPushButton* btnBrowse = nullptr;
+    QPlainTextEdit* Memo1 = nullptr;
+    QTextEdit* RichEdit1 = nullptr;
+    QLabel* Image1 = nullptr;
+    QWidget* panelAddItems = nullptr;
+    QWidget* panelViewItems = nullptr;
+    QWidget* panelInvoiceType = nullptr;
+    QWidget* panelCredits = nullptr;
+    QWidget* panelUserDefinedInfo = nullptr;
+    TRotate3DLabel* Rotate3DLabelNewInvoice = nullptr;
+    TRotate3DLabel* Rotate3DLabelInvoiceFinished = nullptr;
+    QPushButton* btnBack = nullptr;
+    QPushButton* btnNext = nullptr;
+    QPushButton* btnFinish = nullptr;
+    QPushButton* btnNew = nullptr;
+    QPushButton* btnExit = nullptr;
+    QPushButton* btnOptions = nullptr;
+    QPushButton* btnHelp = nullptr;
+    TRUrllabel* linkLabel = nullptr;
+    TWizardLink* WizardLink1 = nullptr;
+    QTimer* Timer1 = nullptr;
+
+    // Step 5.
+    QComboBox* comboSelectProduct = nullptr;
+    QLineEdit* editProductID = nullptr;
+    QLineEdit* editProductName = nullptr;
+    QLineEdit* editDescription = nullptr;
+    QLineEdit* editQuantity = nullptr;
+    QLineEdit* editUnitCost = nullptr;
+    QLineEdit* editTax1 = nullptr;
+    QLineEdit* editTax2 = nullptr;
+    QLineEdit* editPONumber = nullptr;
+    QCheckBox* chkboxDiscount = nullptr;
+    QPushButton* btnAddItem = nullptr;
+    QPushButton* btnMoreItems = nullptr;
+    QPushButton* btnPrevItem = nullptr;
+    QPushButton* btnNextItem = nullptr;
+    QToolButton* sbtnSearchProducts = nullptr;
+    std::array<QLabel*, 7> itemLabels{};
+    // Step 6.
+    QLabel* labelItemsIncluded = nullptr;
+    QTableWidget* StringGrid1 = nullptr;
+    // Step 7.
+    TRadioGroup* rgroupInvoiceType = nullptr;
+    TRadioGroup* rgroupInvoiceDue = nullptr;
+    // Step 8.
+    QComboBox* comboShipping = nullptr;
+    QLineEdit* editShippingCharge = nullptr;
+    QComboBox* comboDeposit = nullptr;
+    QLineEdit* editDepositValue = nullptr;
+    QDateEdit* DateTimePicker1 = nullptr;
+    // Step 9.
+    QLineEdit* editInvoiceNumber = nullptr;
+    QLabel* labelNotations = nullptr;
+    QLineEdit* editNotations = nullptr;
+    QPushButton* Button1 = nullptr;
+    QLineEdit* editStatement = nullptr;
+
+protected:
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    enum class Panel { None, Memo, AddItems, ViewItems, InvoiceType, Credits, UserDefinedInfo };
+
+    void buildWindow();
+    void buildItemPanel();
+    void buildGridPanel();
+    void buildTypePanel();
+    void buildCreditsPanel();
+    void buildInfoPanel();
+
+    void ApplyDefaults();
+    void ApplyHeadings();
+    void LoadSkippedSteps();
+    void resetInvoice();
+    bool canLeave();
+
+    // Step events.
+    void enterStep(int step);
+    void WizardLink1Change();
+    void WizardLink1Step01();
+    void WizardLink1Step02();
+    void WizardLink1Step03();
+    void WizardLink1Step04();
+    void WizardLink1Step05();
+    void WizardLink1Step06();
+    void WizardLink1Step07();
+    void WizardLink1Step08();
+    void WizardLink1Step09();
+    void leaveStep(int step);
+    bool fileReadyToLeave(int step);
+    bool addressFits();
+    void updateNextEnabled();
+
+    // Steps 1 to 4.
+    void comboSelectFilesEdited(const QString& text);
+    void comboSelectFilesActivated(int index);
+    void comboSelectFilesExit();
+    void Memo1Change();
+    void showAddress(std::size_t index);
+    std::vector<std::string> memoLines() const;
+    std::optional<std::size_t> PickCustomerRecord(const std::string& name, bool select,
+                                                  const std::string& company);
+    void openCustomerFile();
+    void openProductFiles();
+    void FillCustomerCombo();
+
+    // Steps 5 and 6.
+    void pickProduct(const QString& id);
+    void ClearItemFields();
+    void ItemChanged();
+    void Validate(QLineEdit* field);
+    void showRow(int row);
+    void refreshGrid();
+    void gridRowMoved(int logical, int oldVisual, int newVisual);
+
+    // Steps 7 to 9.
+    void rgroupInvoiceTypeClick(int index);
+    void rgroupInvoiceDueClick(int index);
+    void showTypeAndTerms();
+    void showCredits();
+    void comboDepositChange(int index);
+    void comboShippingChange(const QString& text);
+    void editShippingChargeEdited(const QString& text);
+    void editDepositValueExit();
+    void editInvoiceNumberChange(const QString& text);
+    void editInvoiceNumberExit();
+
+    // Finishing and filing.
+    std::vector<std::string> GetCompanyLines() const;
+    bool numberIsFree(DateTimeValue invoiceDate);
+    std::optional<DataWriteBack> planCustomerWriteBack(bool changed, const std::vector<std::string>& lines);
+    std::vector<DataWriteBack> planProductWriteBacks();
+    void FormClose();
+
+    SettingsCatalogue m_settings;
+    InvoiceDraft m_draft;
+    StepRouter m_router;
+    PasswordGate m_gate;
+    HelpOpener m_help;
+    MissingFileReporter m_reporter;
+    TInstructForm* m_instructions = nullptr;
+    std::array<QPixmap, 7> m_pictures;
+
+    std::string m_customerFileName;
+    std::string m_productFileName;
+    std::optional<CustomerFile> m_customerFile;
+    CustomerIndex m_customers;
+    std::optional<ProductFile> m_productFile;
+    ProductIndex m_products;
+    std::optional<std::size_t> m_addressRecord;
+    bool m_addressFromFile = false;
+
+    int m_currentRow = 1;
+    std::string m_lastProductID;
+    bool m_numberEdited = false;
+    // More was pressed and the new row is not added yet: Escape takes it away.
+    bool m_addingItem = false;
+    bool m_showingInstructions = true;
+    bool m_closeApproved = false;
+    DateTimeValue m_invoiceDate = 0;
+    std::filesystem::path m_monthlyLogName;
+};
+
+} // namespace bexa

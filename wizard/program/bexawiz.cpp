@@ -1,0 +1,21 @@
+#include "platform/gui/HintStyle.h"
+#include "platform/gui/SingleInstance.h"
+#include "wizard/TMainForm.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    QApplication::setApplicationDisplayName(QStringLiteral("BexaWiz 98 - Invoicing Software"));
+    constexpr int hintDelayMs = 200;
+    bexa::HintStyle::apply(application, hintDelayMs);
+
+    bexa::SingleInstance instance(QStringLiteral("bexawiz"));
+    if (!instance.claim())
+        return 0;
+    bexa::TMainForm form;
+    instance.setWindow(&form);
+    form.show();
+    return application.exec();
+}
