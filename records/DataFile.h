@@ -39,6 +39,10 @@ public:
     std::size_t append(const Record& record);
     // Appends the records together in file order; returns the index of the first.
     std::size_t append(std::span<const Record> records);
+    // Cuts the file back to count records (undoing appends that must not stay).
+    void truncate(std::size_t count) { m_file.truncate(count); }
+    // The write lock kept across several changes through this file (RecordFile::Hold).
+    RecordFile& records() noexcept { return m_file; }
 
     // visit(index, bytes) -> bool over the raw records from index 0 in large blocks;
     // false stops. Returns the index after the last record visited.

@@ -1,9 +1,5 @@
 #include "wizard/FilingRollback.h"
 
-#include "platform/core/RecordFile.h"
-
-#include <algorithm>
-
 namespace bexa {
 
 FilingRollback::~FilingRollback()
@@ -12,27 +8,14 @@ FilingRollback::~FilingRollback()
         try {
             (*undo)();
         } catch (...) {
-            // The next undo still runs: as much as possible is put back.
+            // The next step still runs: as much as possible is put back.
         }
     }
 }
 
-void FilingRollback::beforeAppend(const std::filesystem::path& file, std::size_t recordSize)
+void FilingRollback::add(std::function<void()> undo)
 {
-    if (std::any_of(m_cuts.begin(), m_cuts.end(), [&](const Cut& cut) { return cut.file == file; }))
-        return;
-    const std::size_t count = RecordFile(file, recordSize).count();
-    m_cuts.push_back({file, recordSize, count});
-    m_undo.emplace_back([file, recordSize, count] {
-        RecordFile records(file, recordSize);
-        records.truncate(count);
-        records.flush();
-    });
-}
-
-void FilingRollback::beforeRewrite(std::function<void()> restore)
-{
-    m_undo.push_back(std::move(restore));
+    m_undo.push_back(std::move(undo));
 }
 
 } // namespace bexa

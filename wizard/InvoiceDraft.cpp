@@ -260,14 +260,20 @@ std::optional<std::string> InvoiceDraft::editShipping(std::string_view text, boo
     return std::nullopt;
 }
 
-long double InvoiceDraft::shippingCost() const
+Money InvoiceDraft::shippingCost() const
 {
-    return storedValue(shippingText);
+    return Money(storedValue(shippingText));
 }
 
 long double InvoiceDraft::depositValue() const
 {
     return storedValue(depositText);
+}
+
+Credit InvoiceDraft::credit() const
+{
+    const long double value = depositValue();
+    return depositIsAmount() ? Credit::amount(Money(value)) : Credit::percentage(static_cast<double>(value));
 }
 
 double InvoiceDraft::storedCredit() const
@@ -292,7 +298,7 @@ InvoiceRecord InvoiceDraft::headerRecord(const std::vector<std::string>& company
     record.ShipVia = RecordBytes::cut(shipVia, InvoiceRecord::ShipViaLength);
     record.Terms = RecordBytes::cut(termsText(), InvoiceRecord::TermsLength);
     record.Credit = storedCredit();
-    record.ShippingCost = static_cast<double>(shippingCost());
+    record.ShippingCost = static_cast<double>(shippingCost().value());
     record.Notations = RecordBytes::cut(notations, InvoiceRecord::NotationsLength);
     record.StatementMessage = RecordBytes::cut(statement, InvoiceRecord::StatementMessageLength);
     record.InvoiceType = RecordBytes::cut(documentType(), InvoiceRecord::InvoiceTypeLength);

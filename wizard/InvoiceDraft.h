@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/core/DateTime.h"
+#include "records/Credit.h"
+#include "records/Money.h"
 #include "records/InvoiceRecord.h"
 #include "records/OverflowRecord.h"
 #include "wizard/InvoiceFiler.h"
@@ -71,8 +73,10 @@ public:
     // The shipping cost as typed; remembered for the carrier when that can be a key.
     std::optional<std::string> editShipping(std::string_view text, bool remember);
 
-    long double shippingCost() const;
+    Money shippingCost() const;
     long double depositValue() const;
+    // The deposit as the invoice form takes it.
+    Credit credit() const;
     bool depositIsAmount() const { return depositKind == DepositKind::Amount; }
     // The stored credit: the amount, or the percentage as a negative value (never -0).
     double storedCredit() const;

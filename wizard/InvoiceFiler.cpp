@@ -5,11 +5,11 @@
 #include "records/DataFile.h"
 #include "records/DataFileNames.h"
 #include "records/ProductRoutines.h"
-#include "wizard/FileWriteLock.h"
 #include "wizard/FilingRollback.h"
 
 #include <algorithm>
-#include <set>
+#include <deque>
+#include <memory>
 
 namespace bexa {
 
@@ -17,50 +17,54 @@ namespace {
 
 constexpr std::size_t productKeywordEntry = 6;
 
-// Appends under the filing's own locks: the records' write at the end takes no lock of
-// its own, which would wait on ours.
 template <class Record>
-void appendRecord(DataFile<Record>& file, const Record& record, FilingRollback& rollback)
+bool logHolds(const DataFile<Record>& log, std::string_view number)
 {
-    rollback.beforeAppend(file.file(), Record::Size);
-    file.write(file.count(), record);
+    bool found = false;
+    log.scan([&](std::size_t, std::span<const std::byte> bytes) {
+        found = Record::numberOf(bytes) == number;
+        return !found;
+    });
+    return found;
+}
+
+// The first append to a file remembers its size, to cut it back to.
+template <class Record>
+void noteAppend(DataFile<Record>& file, FilingRollback& rollback, std::vector<const void*>& noted)
+{
+    if (std::find(noted.begin(), noted.end(), &file) != noted.end())
+        return;
+    noted.push_back(&file);
+    rollback.add([&file, count = file.count()] { file.truncate(count); });
 }
 
 template <class Record>
-void rewriteRecord(DataFile<Record>& file, std::size_t index, FilingRollback& rollback)
+void noteRewrite(DataFile<Record>& file, std::size_t index, FilingRollback& rollback)
 {
-    if (const std::optional<Record> old = file.read(index)) {
-        rollback.beforeRewrite([&file, index, record = *old] { file.write(index, record); });
-    }
+    if (const std::optional<Record> old = file.read(index))
+        rollback.add([&file, index, record = *old] { file.write(index, record); });
 }
 
 class Filing {
 public:
     explicit Filing(const FilingRequest& request)
         : m_request(request)
-        , m_monthly(InvoiceFiler::monthlyLog(request.header.InvoiceDate))
     {
     }
 
     std::filesystem::path run()
     {
         const std::vector<std::filesystem::path> logs = targetLogs();
-        const std::set<std::filesystem::path> files = targetFiles(logs);
-        std::vector<std::filesystem::path> created;
-        std::copy_if(files.begin(), files.end(), std::back_inserter(created),
-                     [](const std::filesystem::path& file) { return !std::filesystem::exists(file); });
-        std::vector<FileWriteLock> locks;
-        locks.reserve(files.size());
+        const std::vector<std::filesystem::path> created = missingFiles(logs);
         try {
-            for (const std::filesystem::path& file : files)
-                locks.emplace_back(file);
-            for (const std::filesystem::path& log : logs) {
-                if (InvoiceFiler::holdsNumber(log, m_request.header.InvoiceNumber))
-                    throw DuplicateInvoiceNumber(m_request.header.InvoiceNumber, log);
+            open(logs);
+            holdAll();
+            for (const LogFile& log : m_logs) {
+                if (logHolds(log, m_request.header.InvoiceNumber))
+                    throw DuplicateInvoiceNumber(m_request.header.InvoiceNumber, log.file());
             }
             FilingRollback rollback;
-            appendInvoice(logs, rollback);
-            openDataFiles();
+            appendInvoice(rollback);
             writeBack(true, rollback);
             writeBack(false, rollback);
             rollback.commit();
@@ -73,13 +77,13 @@ public:
             }
             throw;
         }
-        return m_monthly;
+        return m_logs.front().file();
     }
 
 private:
     std::vector<std::filesystem::path> targetLogs() const
     {
-        std::vector<std::filesystem::path> logs{m_monthly};
+        std::vector<std::filesystem::path> logs{InvoiceFiler::monthlyLog(m_request.header.InvoiceDate)};
         if (m_request.annualLog)
             logs.push_back(InvoiceFiler::annualLog(m_request.header.InvoiceDate));
         if (!m_request.recurringLog.empty())
@@ -87,52 +91,74 @@ private:
         return logs;
     }
 
-    std::set<std::filesystem::path> targetFiles(const std::vector<std::filesystem::path>& logs) const
+    std::vector<std::filesystem::path> missingFiles(const std::vector<std::filesystem::path>& logs) const
     {
-        std::set<std::filesystem::path> files;
+        std::vector<std::filesystem::path> files;
         for (const std::filesystem::path& log : logs) {
-            files.insert(log);
-            files.insert(DataFileNames::itemFileOf(log));
+            files.push_back(log);
+            files.push_back(DataFileNames::itemFileOf(log));
         }
-        if (m_request.overflow)
-            files.insert(ProgramFolder::resolve(OverflowFileName));
-        if (!m_request.customerWrites.empty())
-            files.insert(ExpandDataFileName(m_request.customerFile));
-        if (!m_request.productWrites.empty()) {
-            files.insert(ExpandDataFileName(m_request.productFile));
-            files.insert(DataFileNames::keywordFileOf(ExpandDataFileName(m_request.productFile)));
-        }
+        files.push_back(ProgramFolder::resolve(OverflowFileName));
+        std::erase_if(files, [](const std::filesystem::path& file) { return std::filesystem::exists(file); });
         return files;
     }
 
-    void appendInvoice(const std::vector<std::filesystem::path>& logs, FilingRollback& rollback)
+    void open(const std::vector<std::filesystem::path>& logs)
     {
-        std::vector<LogFile> headers;
-        std::vector<ItemFile> items;
         for (const std::filesystem::path& log : logs) {
-            headers.push_back(OpenLogFile(log));
-            items.push_back(OpenItemFile(DataFileNames::itemFileOf(log)));
+            m_logs.push_back(OpenLogFile(log));
+            m_items.push_back(OpenItemFile(DataFileNames::itemFileOf(log)));
         }
-        appendRecord(headers.front(), m_request.header, rollback);
-        if (m_request.overflow) {
-            OverflowFile overflow = OpenOverflowFile(ProgramFolder::resolve(OverflowFileName));
-            appendRecord(overflow, *m_request.overflow, rollback);
-        }
-        for (std::size_t i = 1; i < headers.size(); ++i)
-            appendRecord(headers[i], m_request.header, rollback);
-        for (const InvoiceItemRecord& item : m_request.items) {
-            for (ItemFile& file : items)
-                appendRecord(file, item, rollback);
-        }
-    }
-
-    void openDataFiles()
-    {
+        if (m_request.overflow)
+            m_overflow.emplace(OpenOverflowFile(ProgramFolder::resolve(OverflowFileName)));
         if (!m_request.customerWrites.empty())
             m_customers.emplace(OpenCustomerFile(m_request.customerFile));
         if (!m_request.productWrites.empty()) {
             m_products.emplace(OpenProductFile(m_request.productFile));
             m_keywords.emplace(OpenKeywordFile(DataFileNames::keywordFileOf(m_products->file())));
+        }
+    }
+
+    // Locks every target in one order of their names, so two filings never wait on each
+    // other crosswise.
+    void holdAll()
+    {
+        std::vector<RecordFile*> files;
+        for (LogFile& log : m_logs)
+            files.push_back(&log.records());
+        for (ItemFile& items : m_items)
+            files.push_back(&items.records());
+        if (m_overflow)
+            files.push_back(&m_overflow->records());
+        if (m_customers)
+            files.push_back(&m_customers->records());
+        if (m_products) {
+            files.push_back(&m_products->records());
+            files.push_back(&m_keywords->records());
+        }
+        std::sort(files.begin(), files.end(),
+                  [](const RecordFile* a, const RecordFile* b) { return a->file() < b->file(); });
+        for (RecordFile* file : files)
+            m_holds.push_back(std::make_unique<RecordFile::Hold>(*file));
+    }
+
+    template <class Record>
+    void append(DataFile<Record>& file, const Record& record, FilingRollback& rollback)
+    {
+        noteAppend(file, rollback, m_noted);
+        file.append(record);
+    }
+
+    void appendInvoice(FilingRollback& rollback)
+    {
+        append(m_logs.front(), m_request.header, rollback);
+        if (m_overflow)
+            append(*m_overflow, *m_request.overflow, rollback);
+        for (std::size_t i = 1; i < m_logs.size(); ++i)
+            append(m_logs[i], m_request.header, rollback);
+        for (const InvoiceItemRecord& item : m_request.items) {
+            for (ItemFile& file : m_items)
+                append(file, item, rollback);
         }
     }
 
@@ -143,35 +169,44 @@ private:
         for (const DataWriteBack& write : m_request.customerWrites) {
             if (write.index.has_value() == appending)
                 continue;
-            if (appending)
-                rollback.beforeAppend(m_customers->file(), CustomerRecord::Size);
-            else
-                rewriteRecord(*m_customers, *write.index, rollback);
-            WriteCustomerRecord(*m_customers, write.lines, write.index.value_or(m_customers->count()));
+            if (appending) {
+                noteAppend(*m_customers, rollback, m_noted);
+                AppendCustomerRecord(*m_customers, write.lines);
+            } else {
+                noteRewrite(*m_customers, *write.index, rollback);
+                WriteCustomerRecord(*m_customers, write.lines, *write.index);
+            }
         }
         for (const DataWriteBack& write : m_request.productWrites) {
             if (appending) {
                 KeywordRecord keyword;
                 keyword.ProductID = write.lines.at(0);
                 keyword.Keyword = write.lines.at(productKeywordEntry);
-                appendRecord(*m_keywords, keyword, rollback);
+                append(*m_keywords, keyword, rollback);
             }
             if (write.index.has_value() == appending)
                 continue;
-            if (appending)
-                rollback.beforeAppend(m_products->file(), ProductRecord::Size);
-            else
-                rewriteRecord(*m_products, *write.index, rollback);
-            WriteProductRecord(*m_products, write.lines, write.index.value_or(m_products->count()));
+            if (appending) {
+                noteAppend(*m_products, rollback, m_noted);
+                AppendProductRecord(*m_products, write.lines);
+            } else {
+                noteRewrite(*m_products, *write.index, rollback);
+                WriteProductRecord(*m_products, write.lines, *write.index);
+            }
         }
     }
 
     const FilingRequest& m_request;
-    std::filesystem::path m_monthly;
-    // Open until the rollback that may rewrite their records has run.
+    // A deque keeps every file at its place while more are added: the rollback and the
+    // holds refer to them.
+    std::deque<LogFile> m_logs;
+    std::deque<ItemFile> m_items;
+    std::optional<OverflowFile> m_overflow;
     std::optional<CustomerFile> m_customers;
     std::optional<ProductFile> m_products;
     std::optional<KeywordFile> m_keywords;
+    std::vector<std::unique_ptr<RecordFile::Hold>> m_holds;
+    std::vector<const void*> m_noted;
 };
 
 } // namespace
@@ -197,13 +232,7 @@ bool InvoiceFiler::holdsNumber(const std::filesystem::path& log, std::string_vie
 {
     if (!std::filesystem::exists(log))
         return false;
-    const LogFile file = OpenLogFile(log);
-    bool found = false;
-    file.scan([&](std::size_t, std::span<const std::byte> bytes) {
-        found = InvoiceRecord::numberOf(bytes) == number;
-        return !found;
-    });
-    return found;
+    return logHolds(OpenLogFile(log), number);
 }
 
 std::filesystem::path InvoiceFiler::file(const FilingRequest& request)

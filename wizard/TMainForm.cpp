@@ -1565,8 +1565,7 @@ void TMainForm::btnFinishClick()
     form.FShipVia = m_draft.shipVia;
     form.FItemCount = static_cast<int>(form.FLineItems.size());
     form.FShipping = m_draft.shippingCost();
-    form.FCredit = m_draft.depositValue();
-    form.FCreditIsAmount = m_draft.depositIsAmount();
+    form.FCredit = m_draft.credit();
     form.FStatementMessage = m_draft.statement;
     form.FNotations = m_draft.notations;
     form.FInvoiceDate = m_invoiceDate;

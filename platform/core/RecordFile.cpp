@@ -15,9 +15,15 @@ namespace bexa {
 // another handle of the file does not drop it.
 class RecordFile::WriteLock {
 public:
-    WriteLock(int fd, const std::filesystem::path& file)
-        : m_fd(fd)
+    explicit WriteLock(const RecordFile& owner)
+        : WriteLock(owner.m_fd.get(), owner.m_file, owner.m_holds > 0)
     {
+    }
+    WriteLock(int fd, const std::filesystem::path& file, bool held = false)
+        : m_fd(held ? -1 : fd)
+    {
+        if (held)
+            return;
         struct flock lock {};
         lock.l_type = F_WRLCK;
         lock.l_whence = SEEK_SET;
@@ -28,6 +34,8 @@ public:
     }
     ~WriteLock()
     {
+        if (m_fd < 0)
+            return;
         struct flock lock {};
         lock.l_type = F_UNLCK;
         lock.l_whence = SEEK_SET;
@@ -39,6 +47,24 @@ public:
 private:
     int m_fd;
 };
+
+RecordFile::~RecordFile() = default;
+RecordFile::RecordFile(RecordFile&& other) noexcept = default;
+RecordFile& RecordFile::operator=(RecordFile&& other) noexcept = default;
+
+RecordFile::Hold::Hold(RecordFile& file)
+    : m_file(file)
+{
+    if (m_file.m_holds == 0)
+        m_file.m_holdLock = std::make_unique<WriteLock>(m_file.m_fd.get(), m_file.m_file);
+    ++m_file.m_holds;
+}
+
+RecordFile::Hold::~Hold()
+{
+    if (--m_file.m_holds == 0)
+        m_file.m_holdLock.reset();
+}
 
 RecordFile::RecordFile(const std::filesystem::path& file, std::size_t recordSize)
     : m_file(file)
@@ -54,7 +80,7 @@ RecordFile::RecordFile(const std::filesystem::path& file, std::size_t recordSize
     if (fd < 0)
         throw IoError("Cannot open", file, errno);
     m_fd = FileDescriptor(fd);
-    const WriteLock lock(m_fd.get(), m_file);
+    const WriteLock lock(*this);
     recover();
 }
 
@@ -93,7 +119,7 @@ void RecordFile::write(std::size_t index, std::span<const std::byte> record)
 {
     if (record.size() != m_recordSize)
         throw IoError("Wrong record size writing", m_file, EINVAL);
-    const WriteLock lock(m_fd.get(), m_file);
+    const WriteLock lock(*this);
     recover();
     std::vector<std::byte> old(m_recordSize);
     if (!read(index, old))
@@ -128,7 +154,7 @@ std::size_t RecordFile::append(std::span<const std::byte> records)
 {
     if (records.size() % m_recordSize != 0)
         throw IoError("Wrong record size writing", m_file, EINVAL);
-    const WriteLock lock(m_fd.get(), m_file);
+    const WriteLock lock(*this);
     const std::size_t first = count();
     if (records.empty())
         return first;
@@ -146,7 +172,7 @@ std::size_t RecordFile::append(std::span<const std::byte> records)
 
 void RecordFile::truncate(std::size_t count)
 {
-    const WriteLock lock(m_fd.get(), m_file);
+    const WriteLock lock(*this);
     while (::ftruncate(m_fd.get(), offsetOf(count)) != 0) {
         if (errno != EINTR)
             throw IoError("Cannot resize", m_file, errno);

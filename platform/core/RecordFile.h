@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <memory>
 #include <span>
 #include <sys/types.h>
 
@@ -21,7 +22,24 @@ namespace bexa {
 // Every failure throws IoError with the OS error code.
 class RecordFile {
 public:
+    // Keeps the write lock of a file across several changes, so that they reach the file
+    // together (a filing that is all or nothing): the changes made through the same
+    // RecordFile meanwhile take no lock of their own, other handles and programs wait.
+    class Hold {
+    public:
+        explicit Hold(RecordFile& file);
+        ~Hold();
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+
+    private:
+        RecordFile& m_file;
+    };
+
     RecordFile(const std::filesystem::path& file, std::size_t recordSize);
+    ~RecordFile();
+    RecordFile(RecordFile&& other) noexcept;
+    RecordFile& operator=(RecordFile&& other) noexcept;
 
     const std::filesystem::path& file() const noexcept { return m_file; }
     std::size_t recordSize() const noexcept { return m_recordSize; }
@@ -52,6 +70,9 @@ private:
     std::filesystem::path m_file;
     std::size_t m_recordSize = 0;
     FileDescriptor m_fd;
+    // Holds alive on this handle; while there is one, changes do not lock again.
+    int m_holds = 0;
+    std::unique_ptr<WriteLock> m_holdLock;
     RecordJournal m_journal;
 };
 

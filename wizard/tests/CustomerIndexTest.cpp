@@ -16,7 +16,7 @@ CustomerIndex indexOf(const std::vector<std::vector<std::string>>& customers)
 {
     CustomerFile file = OpenCustomerFile("customers.bwc");
     for (const std::vector<std::string>& lines : customers)
-        WriteCustomerRecord(file, lines, file.count());
+        AppendCustomerRecord(file, lines);
     return CustomerIndex(file);
 }
 
@@ -61,9 +61,9 @@ TEST_F(CustomerIndexTest, KeywordSearchTurnsTheTermIntoAProductID)
 {
     ProductFile products = OpenProductFile("stock.bwp");
     KeywordFile keywords = OpenKeywordFile("stock.bwv");
-    products.write(0, ProductRecord{"P1", "Hammer", "Steel", 0, 0, 9.5});
-    products.write(1, ProductRecord{"P2", "Saw", "Wood saw", 0, 0, 19});
-    keywords.write(0, KeywordRecord{"P2", "cutter"});
+    products.append(ProductRecord{"P1", "Hammer", "Steel", 0, 0, 9.5});
+    products.append(ProductRecord{"P2", "Saw", "Wood saw", 0, 0, 19});
+    keywords.append(KeywordRecord{"P2", "cutter"});
     ProductIndex index(products, keywords);
     const std::string term = index.searchKeywords("CUTTER", true, false);
     EXPECT_EQ(term, "P2");

@@ -27,8 +27,9 @@ private:
 
 TEST_F(InvoiceDraftTest, TheTypeChoosesItsTermsAndSavesOnlyACompletedList)
 {
-    draft().selectDocumentType(1);
+    draft().selectDocumentType(0);
     EXPECT_EQ(draft().termsText(), "DUE ON RECEIPT");
+    EXPECT_TRUE(draft().termsEnabled());
     EXPECT_FALSE(std::filesystem::exists(folder() / "dueItems.txt"));
     draft().selectDocumentType(3);
     EXPECT_EQ(draft().termsText(), "NONE");
@@ -93,7 +94,9 @@ TEST_F(InvoiceDraftTest, DepositRules)
         EXPECT_EQ(draft().commitDeposit(c.typed).has_value(), c.refused) << c.typed;
         EXPECT_EQ(draft().depositText, c.shown) << c.typed;
         EXPECT_EQ(draft().storedCredit(), c.credit) << c.typed;
-        EXPECT_FALSE(std::signbit(draft().storedCredit())) << c.typed;
+        if (c.credit == 0) {
+            EXPECT_FALSE(std::signbit(draft().storedCredit())) << c.typed;
+        }
     }
 }
 
@@ -110,7 +113,7 @@ TEST_F(InvoiceDraftTest, ShippingIsRememberedOnlyForCarriersThatCanBeKeys)
     EXPECT_EQ(ini().readSection("Shipping"), (std::vector<std::string>{"UPS GROUND"}));
     EXPECT_TRUE(draft().editShipping("x1", true).has_value());
     EXPECT_FALSE(draft().editShipping("", true));
-    EXPECT_EQ(draft().shippingCost(), 0.0L);
+    EXPECT_EQ(draft().shippingCost(), Money());
 }
 
 TEST_F(InvoiceDraftTest, ACopiedBillToFollowsTheCustomer)

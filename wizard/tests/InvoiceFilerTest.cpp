@@ -44,11 +44,11 @@ protected:
     void seed() const
     {
         CustomerFile people = OpenCustomerFile("people.bwc");
-        WriteCustomerRecord(people, {"Old Person", "Old Co"}, 0);
+        AppendCustomerRecord(people, {"Old Person", "Old Co"});
         LogFile log = OpenLogFile("12-2026.bwl");
         InvoiceRecord earlier;
         earlier.InvoiceNumber = "OLD-1";
-        log.write(0, earlier);
+        log.append(earlier);
     }
 };
 
@@ -75,7 +75,7 @@ TEST_F(InvoiceFilerTest, ANumberAlreadyInATargetLogFilesNothing)
     InvoiceRecord annual;
     annual.InvoiceNumber = "INV-2";
     LogFile year = OpenLogFile("2026.bwl");
-    year.write(0, annual);
+    year.append(annual);
     const auto before = snapshot();
     EXPECT_THROW(InvoiceFiler::file(request("INV-2")), DuplicateInvoiceNumber);
     EXPECT_THROW(InvoiceFiler::file(request("OLD-1")), DuplicateInvoiceNumber);
@@ -99,7 +99,7 @@ TEST_F(InvoiceFilerTest, AWriteFailingHalfwayCutsEveryAppendBack)
     {
         ItemFile items = OpenItemFile("2026.bwi");
         for (int i = 0; i < 600; ++i)
-            items.write(items.count(), InvoiceItemRecord{});
+            items.append(InvoiceItemRecord{});
     }
     const auto before = snapshot();
     rlimit old{};

@@ -70,7 +70,7 @@ def item_record(number, item):
 
 
 def overflow_record(number, notations, ship_via):
-    return short_string(number, 25) + short_string(notations, 255) + short_string(ship_via, 32)
+    return short_string(number, 25) + short_string(notations, 255) + bytes(275) + short_string(ship_via, 32)
 
 
 def read(path):
