@@ -81,6 +81,9 @@ inline constexpr IntegerSetting defaultDeposit{deposit, 0};
 TextSetting labelOnTop(int step);
 inline constexpr TextSetting customerFile{{"DataFiles", "Customer"}, ""};
 inline constexpr TextSetting productFile{{"DataFiles", "Product"}, ""};
+// The data editor's data-file password that stands for "none set"; the installer seeds
+// system.ini with its verifier.
+inline constexpr TextSetting defaultDataFilePassword{{"DataFiles", "DefaultPassword"}, "bexadat"};
 // Shipping charge last entered for a carrier; the setting refers to carrier's text.
 TextSetting shippingCharge(std::string_view carrier);
 // 0 protection on, 1 off, after a successful password change.

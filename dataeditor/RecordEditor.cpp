@@ -1,0 +1,300 @@
+#include "dataeditor/RecordEditor.h"
+
+#include "dataeditor/DataFileKind.h"
+#include "dataeditor/EditorRefusal.h"
+#include "dataeditor/EditorRules.h"
+#include "dataeditor/PackedCopy.h"
+#include "platform/core/AtomicFile.h"
+#include "platform/core/IoError.h"
+#include "platform/core/RecordFile.h"
+#include "platform/core/WholeFile.h"
+#include "records/StringHelpers.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <span>
+#include <vector>
+
+namespace bexa {
+
+namespace {
+
+// Records written to the data file per append while it is rewritten or merged into.
+constexpr std::size_t BlockRecords = 8192;
+
+std::size_t fileSize(const std::filesystem::path& file)
+{
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(file, error);
+    if (error)
+        throw IoError("Cannot read", file, error.value());
+    return static_cast<std::size_t>(size);
+}
+
+std::string upperName(const std::filesystem::path& file)
+{
+    return UpCaseString(file.filename().string());
+}
+
+std::string lowerName(const std::filesystem::path& file)
+{
+    return LowerCaseString(file.filename().string());
+}
+
+std::span<const std::byte> asBytes(std::string_view text)
+{
+    return std::as_bytes(std::span(text.data(), text.size()));
+}
+
+} // namespace
+
+template <class Record>
+RecordEditor<Record>::RecordEditor(const std::filesystem::path& file)
+    : m_file(file)
+    , m_strayBytes(fileSize(m_file.file()) % Record::Size)
+{
+    first();
+    m_deleted = countPackedAway();
+}
+
+template <class Record>
+void RecordEditor<Record>::repair()
+{
+    RecordFile(m_file.file(), Record::Size).truncate(count());
+    m_strayBytes = 0;
+}
+
+template <class Record>
+void RecordEditor<Record>::show(std::size_t position)
+{
+    m_mode = Mode::Browse;
+    const std::size_t records = count();
+    if (records == 0) {
+        m_position = 0;
+        m_current.reset();
+        return;
+    }
+    m_position = std::clamp<std::size_t>(position, 1, records);
+    m_current = m_file.read(m_position - 1);
+}
+
+template <class Record>
+void RecordEditor<Record>::first()
+{
+    show(1);
+}
+
+template <class Record>
+void RecordEditor<Record>::prev()
+{
+    show(m_position > 1 ? m_position - 1 : m_position);
+}
+
+template <class Record>
+void RecordEditor<Record>::next()
+{
+    show(m_position + 1);
+}
+
+template <class Record>
+void RecordEditor<Record>::last()
+{
+    show(count());
+}
+
+template <class Record>
+std::string RecordEditor<Record>::statusText(std::string_view label) const
+{
+    return std::string(label) + " [" + std::to_string(m_position) + " of "
+           + std::to_string(count()) + "]";
+}
+
+template <class Record>
+void RecordEditor<Record>::requireWritable() const
+{
+    if (readOnly())
+        throw EditorRefusal(lowerName(file()) + " is damaged and open for reading only.");
+}
+
+template <class Record>
+void RecordEditor<Record>::beginAdd()
+{
+    requireWritable();
+    m_mode = Mode::Adding;
+}
+
+template <class Record>
+void RecordEditor<Record>::beginEdit()
+{
+    requireWritable();
+    if (!m_current)
+        throw EditorRefusal("There is no record to edit.");
+    m_mode = Mode::Editing;
+}
+
+template <class Record>
+void RecordEditor<Record>::save(const Record& record)
+{
+    requireWritable();
+    std::size_t index = 0;
+    if (m_mode == Mode::Adding)
+        index = m_file.append(record);
+    else if (m_mode == Mode::Editing)
+        m_file.write(index = m_position - 1, record);
+    else
+        throw EditorRefusal("Nothing is being added or edited.");
+    show(index + 1);
+}
+
+template <class Record>
+void RecordEditor<Record>::markDeleted(const Record& shown)
+{
+    requireWritable();
+    if (!m_current)
+        throw EditorRefusal("There is no record to delete.");
+    const Record marked = EditorRules<Record>::Marked(shown);
+    m_file.write(m_position - 1, marked);
+    m_current = marked;
+    if (EditorRules<Record>::IsPackedAway(marked))
+        ++m_deleted;
+}
+
+template <class Record>
+std::size_t RecordEditor<Record>::countPackedAway() const
+{
+    std::size_t marked = 0;
+    m_file.scan([&](std::size_t, std::span<const std::byte> bytes) {
+        if (EditorRules<Record>::IsPackedAway(Record::decode(bytes)))
+            ++marked;
+        return true;
+    });
+    return marked;
+}
+
+template <class Record>
+void RecordEditor<Record>::pack(ProgressSink& progress)
+{
+    if (m_deleted == 0)
+        return;
+    requireWritable();
+    const std::size_t kept = count() - std::min(m_deleted, count());
+    progress.start("Packing " + upperName(file()), static_cast<int>(kept * 2));
+    std::string bytes;
+    bytes.reserve(kept * Record::Size);
+    m_file.scan([&](std::size_t, std::span<const std::byte> record) {
+        if (!EditorRules<Record>::IsPackedAway(Record::decode(record))) {
+            bytes.append(reinterpret_cast<const char*>(record.data()), record.size());
+            progress.step();
+        }
+        return true;
+    });
+    rewriteWith(bytes, progress);
+    m_deleted = 0;
+    progress.finish();
+    last();
+}
+
+template <class Record>
+void RecordEditor<Record>::rewriteWith(const std::string& kept, ProgressSink& progress)
+{
+    PackedCopy copy(file());
+    copy.writeAndSync(asBytes(kept));
+    RecordFile target(file(), Record::Size);
+    const std::span<const std::byte> records = asBytes(kept);
+    try {
+        target.truncate(0);
+        for (std::size_t at = 0; at < records.size(); at += BlockRecords * Record::Size) {
+            const std::span<const std::byte> block =
+                records.subspan(at, std::min(BlockRecords * Record::Size, records.size() - at));
+            target.append(block);
+            for (std::size_t i = 0; i < block.size() / Record::Size; ++i)
+                progress.step();
+        }
+    } catch (...) {
+        // The copy holds every kept record: put them back in one go, and when even that
+        // fails leave the copy where the user can find it.
+        try {
+            target.truncate(0);
+            target.append(records);
+        } catch (const IoError& error) {
+            copy.keep();
+            throw IoError("Cannot rewrite " + file().string() + "; its packed records are whole in",
+                          copy.file(), error.errorCode());
+        }
+    }
+}
+
+template <class Record>
+void RecordEditor<Record>::backup(const std::filesystem::path& target)
+{
+    if (HasDataFileExtension(target) || IsSameFile(target, file()))
+        throw EditorRefusal("Can not write over " + lowerName(target)
+                            + ": it is a BexaWiz data file.");
+    std::string bytes;
+    m_file.scan([&](std::size_t, std::span<const std::byte> record) {
+        if (!EditorRules<Record>::IsPackedAway(Record::decode(record)))
+            bytes.append(reinterpret_cast<const char*>(record.data()), record.size());
+        return true;
+    });
+    AtomicFile::write(target, bytes);
+    first();
+}
+
+template <class Record>
+void RecordEditor<Record>::merge(const std::filesystem::path& source, ProgressSink& progress)
+{
+    requireWritable();
+    const std::string refused = "Can not merge " + lowerName(file()) + " with "
+                                + lowerName(source) + ".";
+    if (DataFileKindOf(source) != DataFileKindOf(file()))
+        throw EditorRefusal(refused + " It is not a BexaWiz "
+                            + std::string(EditorRules<Record>::kindName) + " file.");
+    if (IsSameFile(source, file()))
+        throw EditorRefusal(refused);
+    const WholeFile whole = WholeFile::read(source);
+    if (whole.bytes.size() % Record::Size != 0)
+        throw EditorRefusal(refused + " Its size is not a whole number of records.");
+    const std::size_t records = whole.bytes.size() / Record::Size;
+    progress.start("Merging into " + upperName(file()) + "...", static_cast<int>(records));
+    std::vector<Record> block;
+    block.reserve(std::min(records, BlockRecords));
+    const std::span<const std::byte> bytes = asBytes(whole.bytes);
+    for (std::size_t i = 0; i < records; ++i) {
+        block.push_back(Record::decode(bytes.subspan(i * Record::Size, Record::Size)));
+        if (block.size() == BlockRecords || i + 1 == records) {
+            m_file.append(block);
+            for (std::size_t done = 0; done < block.size(); ++done)
+                progress.step();
+            block.clear();
+        }
+    }
+    progress.finish();
+    pack(progress);
+}
+
+template <class Record>
+bool RecordEditor<Record>::search(std::string_view term, bool fromBeginning, bool caseSensitive)
+{
+    if (term.empty())
+        return false;
+    const std::size_t start = fromBeginning ? 0 : m_position;
+    std::optional<std::size_t> found;
+    m_file.scan([&](std::size_t index, std::span<const std::byte> bytes) {
+        if (index < start)
+            return true;
+        if (!Contains(EditorRules<Record>::SearchText(Record::decode(bytes), caseSensitive), term))
+            return true;
+        found = index;
+        return false;
+    });
+    if (!found)
+        return false;
+    show(*found + 1);
+    return true;
+}
+
+template class RecordEditor<CustomerRecord>;
+template class RecordEditor<ProductRecord>;
+
+} // namespace bexa

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "dataeditor/ProgressSink.h"
+#include "records/DataFile.h"
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace bexa {
+
+// One open customer or product file as the editor works on it: the current record and its
+// 1-based position (0 in an empty file), browsing, adding and editing, the deleted mark and
+// the pack that removes marked records, backup, merge and search.
+//
+// A damaged file (its size not a whole number of records) opens with its whole records
+// for reading only, until the user allows the stray bytes at its end to be cut off.
+// File failures throw IoError; operations turned down before any file is touched throw
+// EditorRefusal.
+template <class Record>
+class RecordEditor {
+public:
+    enum class Mode { Browse, Adding, Editing };
+
+    // Opens the file, creating it when missing, and shows the first record.
+    explicit RecordEditor(const std::filesystem::path& file);
+
+    const std::filesystem::path& file() const noexcept { return m_file.file(); }
+    std::size_t count() const { return m_file.count(); }
+    std::size_t position() const noexcept { return m_position; }
+    // The record on screen; nothing in an empty file.
+    const std::optional<Record>& current() const noexcept { return m_current; }
+    Mode mode() const noexcept { return m_mode; }
+    // Marked records known since the last pack.
+    std::size_t deletedCount() const noexcept { return m_deleted; }
+
+    // Bytes after the last whole record; the file is damaged when there are any.
+    std::size_t strayBytes() const noexcept { return m_strayBytes; }
+    bool readOnly() const noexcept { return m_strayBytes != 0; }
+    // Cuts the stray bytes off, so the file can be changed again.
+    void repair();
+
+    void first();
+    void prev();
+    void next();
+    void last();
+    bool canGoBack() const noexcept { return m_mode == Mode::Browse && m_position > 1; }
+    bool canGoForward() const { return m_mode == Mode::Browse && m_position < count(); }
+
+    // label, " [", position, " of ", count, "]".
+    std::string statusText(std::string_view label) const;
+
+    void beginAdd();
+    // Edits the current record; refused in an empty file.
+    void beginEdit();
+    // Writes the record over the current one (edit) or at the end (add), shows it and
+    // returns to browsing.
+    void save(const Record& record);
+
+    // Writes the current record back carrying the deleted mark (built from screen, so the
+    // caller passes what it shows) and counts it.
+    void markDeleted(const Record& shown);
+
+    // Removes the marked records when any are known. The kept records are first written
+    // whole to a copy beside the file and synced; only then is the data file itself
+    // rewritten. Ends on the last record.
+    void pack(ProgressSink& progress);
+    // Writes the records a pack keeps to target, through a temporary file and a rename;
+    // the first record becomes current.
+    void backup(const std::filesystem::path& target);
+    // Appends every record of source, marked ones too, then packs what was known marked.
+    void merge(const std::filesystem::path& source, ProgressSink& progress);
+    // Finds the term (already upper-cased unless caseSensitive) in the records after the
+    // current one, or from the first; a match becomes current, and nothing found leaves
+    // everything as it was.
+    bool search(std::string_view term, bool fromBeginning, bool caseSensitive);
+
+private:
+    void show(std::size_t position);
+    void requireWritable() const;
+    std::size_t countPackedAway() const;
+    void rewriteWith(const std::string& kept, ProgressSink& progress);
+
+    DataFile<Record> m_file;
+    std::size_t m_position = 0;
+    std::optional<Record> m_current;
+    Mode m_mode = Mode::Browse;
+    std::size_t m_deleted = 0;
+    std::size_t m_strayBytes = 0;
+};
+
+extern template class RecordEditor<CustomerRecord>;
+extern template class RecordEditor<ProductRecord>;
+using CustomerEditor = RecordEditor<CustomerRecord>;
+using ProductEditor = RecordEditor<ProductRecord>;
+
+} // namespace bexa

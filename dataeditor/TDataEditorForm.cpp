@@ -1,0 +1,788 @@
+#include "dataeditor/TDataEditorForm.h"
+
+#include "dataeditor/DataFileKind.h"
+#include "dataeditor/DataFilePassword.h"
+#include "dataeditor/EditorRefusal.h"
+#include "dataeditor/ProductFields.h"
+#include "dataeditor/TOldPasswordForm.h"
+#include "dataeditor/TaxFieldLabel.h"
+#include "platform/core/IniFile.h"
+#include "platform/gui/AnsiText.h"
+#include "platform/gui/HelpOpener.h"
+#include "platform/gui/Launcher.h"
+#include "platform/gui/MessageBoxPort.h"
+#include "records/CustomerRoutines.h"
+#include "records/GeneralSettingKeys.h"
+#include "records/SettingsStore.h"
+#include "records/StringHelpers.h"
+#include "widgets/TRotate3DLabel.h"
+#include "widgets/TSearchForm.h"
+#include "widgets/TTransparentButton.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace bexa {
+
+namespace {
+
+const QString openTitle = QStringLiteral("Open or Create BexaWiz Data File");
+const QString openFilter = QStringLiteral("BexaWiz (*.bwc,*.bwp) or CSV Files (*.bwc *.bwp *.csv)");
+const QColor maroon(128, 0, 0);
+
+QString lowerPath(const std::filesystem::path& file)
+{
+    return QString::fromStdString(file.string()).toLower();
+}
+
+QString lowerFileName(const std::filesystem::path& file)
+{
+    return lowerPath(file.filename());
+}
+
+// Qt's own dialogs, starting in folder.
+TDataEditorForm::FileQuestion fileDialog(QWidget* parent, const std::filesystem::path& folder,
+                                         bool save)
+{
+    return [parent, folder, save](const QString& title, const QString& filter,
+                                  const std::filesystem::path& proposed)
+               -> std::optional<std::filesystem::path> {
+        const QString start = QString::fromStdString((folder / proposed).string());
+        const QString chosen = save ? QFileDialog::getSaveFileName(parent, title, start, filter)
+                                    : QFileDialog::getOpenFileName(parent, title, start, filter,
+                                                                   nullptr,
+                                                                   QFileDialog::DontConfirmOverwrite);
+        if (chosen.isEmpty())
+            return std::nullopt;
+        return std::filesystem::path(chosen.toStdString());
+    };
+}
+
+QString askPasswordInDialog(QWidget* parent)
+{
+    TOldPasswordForm form(parent);
+    form.exec();
+    return form.Entered();
+}
+
+QLabel* captionLabel(const QString& text, QWidget* parent, QRect place)
+{
+    auto* label = new QLabel(text, parent);
+    label->setGeometry(place);
+    return label;
+}
+
+QLineEdit* fieldEdit(QWidget* parent, QRect place)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setGeometry(place);
+    edit->setEnabled(false);
+    return edit;
+}
+
+TRotate3DLabel* panelTitle(const QString& text, QWidget* parent)
+{
+    auto* title = new TRotate3DLabel(parent);
+    title->SetCaption(text);
+    title->SetColor(maroon);
+    title->setGeometry(4, 4, 40, 250);
+    QFont font(QStringLiteral("Arial"), 14, QFont::Bold);
+    title->setFont(font);
+    title->LabelStyle()->SetAngle(90);
+    return title;
+}
+
+} // namespace
+
+TDataEditorForm::TDataEditorForm(PasswordGate gate, QWidget* parent)
+    : QMainWindow(parent)
+    , m_gate(std::move(gate))
+    , m_suiteFolder(m_systemIni.suiteFolder())
+    , m_suiteIni(IniFile(m_suiteFolder / "bexawiz.ini"), SettingsReader::DataEditor)
+    , m_askOpen(fileDialog(this, m_suiteFolder, false))
+    , m_askSave(fileDialog(this, m_suiteFolder, true))
+    , m_askPassword(askPasswordInDialog)
+{
+    setWindowTitle(caption);
+    buildControls();
+    readTaxNames();
+    UpdateToolbar();
+}
+
+TDataEditorForm::~TDataEditorForm() = default;
+
+TTransparentButton* TDataEditorForm::toolButton(const QString& text, const QString& hint,
+                                                QStyle::StandardPixmap glyph)
+{
+    auto* button = new TTransparentButton(this);
+    button->SetCaption(text);
+    button->SetTextAlign(TTextAlign::ttaBottom);
+    button->SetGlyph(style()->standardIcon(glyph).pixmap(24, 24).toImage());
+    button->setToolTip(hint);
+    button->setFixedSize(64, 52);
+    return button;
+}
+
+void TDataEditorForm::buildControls()
+{
+    auto* central = new QWidget(this);
+    setCentralWidget(central);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(2, 2, 2, 2);
+    auto* toolbar = new QHBoxLayout;
+    tbtnOpenFile = toolButton(QStringLiteral("&Open..."),
+                              QStringLiteral("Open or create a customer (*.bwc) or inventory "
+                                             "(*.bwp) data file"),
+                              QStyle::SP_DirOpenIcon);
+    tbtnSearch = toolButton(QStringLiteral("&Search..."),
+                            QStringLiteral("Find a customer or inventory item"),
+                            QStyle::SP_FileDialogContentsView);
+    tbtnBackup = toolButton(QStringLiteral("File &Utils"),
+                            QStringLiteral("Backup or export the current open file."),
+                            QStyle::SP_DriveHDIcon);
+    tbtnBexaWiz = toolButton(QStringLiteral("&Bexawiz"),
+                             QStringLiteral("Close BexaData and open BexaWiz now"),
+                             QStyle::SP_ComputerIcon);
+    tbtnHelp = toolButton(QStringLiteral("&Help"), QStringLiteral("Open BexaData help topic"),
+                          QStyle::SP_DialogHelpButton);
+    tbtnExit = toolButton(QStringLiteral("E&xit"), QStringLiteral("Exit BexaData"),
+                          QStyle::SP_DialogCloseButton);
+    for (TTransparentButton* button : {tbtnOpenFile, tbtnSearch, tbtnBackup, tbtnBexaWiz,
+                                       tbtnHelp, tbtnExit})
+        toolbar->addWidget(button);
+    toolbar->addStretch();
+    layout->addLayout(toolbar);
+
+    panels = new QStackedWidget(central);
+    pnlNone = buildStartPanel();
+    pnlCustomer = buildCustomerPanel();
+    pnlInventory = buildInventoryPanel();
+    for (QWidget* panel : {pnlNone, pnlCustomer, pnlInventory})
+        panels->addWidget(panel);
+    layout->addWidget(panels);
+
+    statusFile = new QLabel(noFileText, this);
+    statusFile->setFixedWidth(270);
+    statusRecord = new QLabel(QStringLiteral("No record"), this);
+    statusRecord->setFixedWidth(100);
+    statusRecord->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    for (QLabel* panel : {statusFile, statusRecord}) {
+        QPalette palette = panel->palette();
+        palette.setColor(QPalette::WindowText, maroon);
+        panel->setPalette(palette);
+        statusBar()->addWidget(panel);
+    }
+    statusBar()->setSizeGripEnabled(false);
+
+    ProgressControl1 = new TProgressControl(this);
+    buildMenus();
+
+    connect(tbtnOpenFile, &TTransparentButton::OnClick, this, &TDataEditorForm::tbtnOpenFileClick);
+    connect(tbtnSearch, &TTransparentButton::OnClick, this, &TDataEditorForm::tbtnSearchClick);
+    connect(tbtnBackup, &TTransparentButton::OnClick, this, [this] {
+        popupUtil->popup(tbtnBackup->mapToGlobal(QPoint(tbtnBackup->width() / 2, tbtnBackup->height())));
+    });
+    connect(tbtnBexaWiz, &TTransparentButton::OnClick, this, &TDataEditorForm::tbtnBexaWizClick);
+    connect(tbtnHelp, &TTransparentButton::OnClick, this, &TDataEditorForm::tbtnHelpClick);
+    connect(tbtnExit, &TTransparentButton::OnClick, this, &QWidget::close);
+
+    setFixedSize(473, 344 + statusBar()->sizeHint().height());
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+QWidget* TDataEditorForm::buildStartPanel()
+{
+    auto* panel = new QWidget;
+    panelTitle(QStringLiteral("BexaData 98"), panel);
+    captionLabel(QStringLiteral("Add, delete, or edit BexaWiz Customer and Inventory Data"), panel,
+                 QRect(60, 60, 390, 20));
+    captionLabel(QStringLiteral("Requires BexaWiz 98 or BexaWiz 95 v. 1.51 or higher"), panel,
+                 QRect(60, 90, 390, 20));
+    captionLabel(QStringLiteral("November, 2001"), panel, QRect(60, 120, 390, 20));
+    return panel;
+}
+
+TDataEditorForm::ButtonPages TDataEditorForm::buttonPages(QWidget* panel,
+                                                          const QString& navigateTitle)
+{
+    ButtonPages result{new QTabWidget(panel), {}, {}};
+    result.pages->setTabPosition(QTabWidget::South);
+    result.pages->setGeometry(50, 178, 410, 70);
+    const auto page = [&](const QString& title, const std::array<QString, 4>& captions,
+                          std::array<QPushButton*, 4>& buttons) {
+        auto* tab = new QWidget;
+        auto* row = new QHBoxLayout(tab);
+        for (std::size_t i = 0; i < captions.size(); ++i) {
+            buttons[i] = new QPushButton(captions[i], tab);
+            row->addWidget(buttons[i]);
+        }
+        result.pages->addTab(tab, title);
+    };
+    page(QStringLiteral("Modify Database"),
+         {QStringLiteral("&Add"), QStringLiteral("&Delete"), QStringLiteral("&Edit"),
+          QStringLiteral("Sa&ve")},
+         result.modify);
+    page(navigateTitle,
+         {QStringLiteral("<< &First"), QStringLiteral("< &Prev"), QStringLiteral("&Next >"),
+          QStringLiteral("&Last >>")},
+         result.navigate);
+    result.modify[3]->setEnabled(false);
+    return result;
+}
+
+QWidget* TDataEditorForm::buildCustomerPanel()
+{
+    auto* panel = new QWidget;
+    panelTitle(QStringLiteral("Customer Data"), panel);
+    captionLabel(QStringLiteral("Customer Name"), panel, QRect(50, 4, 300, 16));
+    editCustomerName = fieldEdit(panel, QRect(50, 20, 300, 22));
+    captionLabel(QStringLiteral("Customer Address (6 Lines Max)"), panel, QRect(50, 46, 300, 16));
+    Memo1 = new QPlainTextEdit(panel);
+    Memo1->setGeometry(50, 62, 300, 112);
+    Memo1->setEnabled(false);
+    const ButtonPages pages = buttonPages(panel, QStringLiteral("NavigateDatabase"));
+    PageControlCustData = pages.pages;
+    bbtnCustAdd = pages.modify[0];
+    bbtnCustDelete = pages.modify[1];
+    bbtnEditCustomer = pages.modify[2];
+    bbtnCustSave = pages.modify[3];
+    bbtnCustFirst = pages.navigate[0];
+    bbtnCustPrev = pages.navigate[1];
+    bbtnCustNext = pages.navigate[2];
+    bbtnCustLast = pages.navigate[3];
+    connect(bbtnCustAdd, &QPushButton::clicked, this, &TDataEditorForm::bbtnCustAddClick);
+    connect(bbtnCustDelete, &QPushButton::clicked, this, &TDataEditorForm::bbtnCustDeleteClick);
+    connect(bbtnEditCustomer, &QPushButton::clicked, this, &TDataEditorForm::btnEditCustomerClick);
+    connect(bbtnCustSave, &QPushButton::clicked, this, &TDataEditorForm::bbtnCustSaveClick);
+    connect(bbtnCustFirst, &QPushButton::clicked, this, [this] { withOpenEditor([](auto& e) { e.first(); }); });
+    connect(bbtnCustPrev, &QPushButton::clicked, this, [this] { withOpenEditor([](auto& e) { e.prev(); }); });
+    connect(bbtnCustNext, &QPushButton::clicked, this, [this] { withOpenEditor([](auto& e) { e.next(); }); });
+    connect(bbtnCustLast, &QPushButton::clicked, this, [this] { withOpenEditor([](auto& e) { e.last(); }); });
+    return panel;
+}
+
+QWidget* TDataEditorForm::buildInventoryPanel()
+{
+    auto* panel = new QWidget;
+    panelTitle(QStringLiteral("Inventory Data"), panel);
+    captionLabel(QStringLiteral("Product No"), panel, QRect(50, 4, 130, 16));
+    editProdNo = fieldEdit(panel, QRect(50, 20, 130, 22));
+    captionLabel(QStringLiteral("Product Name"), panel, QRect(190, 4, 270, 16));
+    editProductName = fieldEdit(panel, QRect(190, 20, 270, 22));
+    captionLabel(QStringLiteral("Product Description"), panel, QRect(50, 46, 410, 16));
+    editProductDesc = fieldEdit(panel, QRect(50, 62, 410, 22));
+    captionLabel(QStringLiteral("Unit Cost"), panel, QRect(50, 90, 120, 16));
+    editUCost = fieldEdit(panel, QRect(50, 106, 120, 22));
+    labTax1 = captionLabel(QString(), panel, QRect(190, 90, 120, 16));
+    editTax1 = fieldEdit(panel, QRect(190, 106, 120, 22));
+    labTax2 = captionLabel(QString(), panel, QRect(330, 90, 120, 16));
+    editTax2 = fieldEdit(panel, QRect(330, 106, 120, 22));
+    const ButtonPages pages = buttonPages(panel, QStringLiteral("Navigate Database"));
+    PageControlProductData = pages.pages;
+    bbtnProdAdd = pages.modify[0];
+    bbtnProdDelete = pages.modify[1];
+    btnEditProducts = pages.modify[2];
+    bbtnProdSave = pages.modify[3];
+    bbtnInvFirst = pages.navigate[0];
+    bbtnInvPrev = pages.navigate[1];
+    bbtnInvNext = pages.navigate[2];
+    bbtnInvLast = pages.navigate[3];
+    connect(bbtnProdAdd, &QPushButton::clicked, this, &TDataEditorForm::bbtnProdAddClick);
+    connect(bbtnProdDelete, &QPushButton::clicked, this, &TDataEditorForm::bbtnProdDeleteClick);
+    connect(btnEditProducts, &QPushButton::clicked, this, &TDataEditorForm::btnEditCustomerClick);
+    connect(bbtnProdSave, &QPushButton::clicked, this, &TDataEditorForm::bbtnProdSaveClick);
+    connect(bbtnInvFirst, &QPushButton::clicked, this, [this] { withOpenEditor([](auto& e) { e.first(); }); });
+    connect(bbtnInvPrev, &QPushButton::clicked, this, [this] { withOpenEditor([](auto& e) { e.prev(); }); });
+    connect(bbtnInvNext, &QPushButton::clicked, this, [this] { withOpenEditor([](auto& e) { e.next(); }); });
+    connect(bbtnInvLast, &QPushButton::clicked, this, [this] { withOpenEditor([](auto& e) { e.last(); }); });
+    const std::array<QLineEdit*, 3> numbers{editUCost, editTax1, editTax2};
+    for (int i = 0; i < 3; ++i) {
+        connect(numbers[static_cast<std::size_t>(i)], &QLineEdit::textEdited, this,
+                [this, i] { ProductNumberEdited(ProductFields::UnitCost + i); });
+    }
+    return panel;
+}
+
+void TDataEditorForm::buildMenus()
+{
+    popupUtil = new QMenu(this);
+    menuBackup = popupUtil->addAction(QStringLiteral("&Backup..."));
+    popupUtil->addSeparator();
+    QMenu* merge = popupUtil->addMenu(QStringLiteral("&Merge Files"));
+    CustomerFile1 = merge->addAction(QStringLiteral("&Customer File..."));
+    ProductFile1 = merge->addAction(QStringLiteral("&Product File..."));
+    connect(menuBackup, &QAction::triggered, this, &TDataEditorForm::menuBackupClick);
+    connect(CustomerFile1, &QAction::triggered, this, &TDataEditorForm::MergeFilesClick);
+    connect(ProductFile1, &QAction::triggered, this, &TDataEditorForm::MergeFilesClick);
+}
+
+void TDataEditorForm::readTaxNames()
+{
+    labTax1->setText(AnsiText::toQString(TaxFieldLabel(m_suiteIni.taxName(1))));
+    labTax2->setText(AnsiText::toQString(TaxFieldLabel(m_suiteIni.taxName(2))));
+}
+
+bool TDataEditorForm::event(QEvent* event)
+{
+    const bool handled = QMainWindow::event(event);
+    if (event->type() == QEvent::WindowActivate && !m_activated) {
+        m_activated = true;
+        m_gate.Run(this);
+    }
+    return handled;
+}
+
+void TDataEditorForm::closeEvent(QCloseEvent* event)
+{
+    PackOpenFile();
+    event->accept();
+}
+
+template <class Work>
+void TDataEditorForm::withOpenEditor(Work&& work)
+{
+    try {
+        if (m_customers)
+            work(*m_customers);
+        else if (m_products)
+            work(*m_products);
+    } catch (const std::exception& error) {
+        showError(error);
+    }
+    ShowOpenRecord();
+}
+
+void TDataEditorForm::showError(const std::exception& error)
+{
+    MessageBoxPort::error(this, AnsiText::toQString(error.what()));
+}
+
+bool TDataEditorForm::SecurityCheck()
+{
+    if (m_unlocked)
+        return true;
+    SettingsStore store(IniFile(m_suiteIni.file().fileName()), SettingsReader::DataEditor);
+    std::string verifier;
+    try {
+        verifier = m_systemIni.password();
+    } catch (const std::exception& error) {
+        showError(error);
+        return false;
+    }
+    const DataFilePassword password(verifier, store.read(GeneralSettingKeys::defaultDataFilePassword));
+    m_unlocked = !password.NeedsAsking()
+                 || password.Accepts(AnsiText::fromQString(m_askPassword(this)));
+    return m_unlocked;
+}
+
+void TDataEditorForm::tbtnOpenFileClick()
+{
+    PackOpenFile();
+    if (!SecurityCheck()) {
+        MessageBoxPort::error(this, wrongPasswordText);
+        return;
+    }
+    const std::optional<std::filesystem::path> chosen =
+        m_askOpen(openTitle, openFilter, std::filesystem::path());
+    if (chosen)
+        OpenChosenFile(*chosen);
+}
+
+bool TDataEditorForm::AllowRepair(const std::filesystem::path& file, std::size_t strayBytes)
+{
+    const QString text = lowerFileName(file) + QStringLiteral(" is damaged: its last ")
+                         + QString::number(strayBytes)
+                         + QStringLiteral(" bytes are not a whole record.\n\rCut them off so the "
+                                          "file can be changed? (No opens it for reading only.)");
+    return MessageBoxPort::show(this, {QStringLiteral("Warning"), text, QMessageBox::Warning,
+                                       QMessageBox::Yes | QMessageBox::No})
+           == QMessageBox::Yes;
+}
+
+void TDataEditorForm::OpenChosenFile(const std::filesystem::path& chosen)
+{
+    const std::filesystem::path previous =
+        m_customers ? m_customers->file() : m_products ? m_products->file() : std::filesystem::path();
+    if (previous.empty() || !lowerPath(chosen).contains(lowerFileName(previous))) {
+        PageControlCustData->setCurrentIndex(0);
+        PageControlProductData->setCurrentIndex(0);
+    }
+    m_customers.reset();
+    m_products.reset();
+    const DataFileKind kind = DataFileKindOf(chosen);
+    const QString name = QString::fromStdString(chosen.filename().string());
+    try {
+        if (kind == DataFileKind::Customer)
+            m_customers.emplace(chosen);
+        else if (kind == DataFileKind::Product)
+            m_products.emplace(chosen);
+        else
+            MessageBoxPort::error(this, name + QStringLiteral(" is not an BexaWiz file type.\n\rTry ")
+                                            + name + QStringLiteral(".bwc or ") + name
+                                            + QStringLiteral(".bwp."));
+    } catch (const std::exception& error) {
+        showError(error);
+    }
+    const auto repairIfAllowed = [this](auto& editor) {
+        if (editor.readOnly() && AllowRepair(editor.file(), editor.strayBytes()))
+            editor.repair();
+    };
+    withOpenEditor(repairIfAllowed);
+    panels->setCurrentWidget(m_customers ? pnlCustomer : m_products ? pnlInventory : pnlNone);
+    const bool open = m_customers || m_products;
+    statusFile->setText(open ? lowerPath(chosen) : noFileText);
+    QPalette palette = statusFile->palette();
+    palette.setColor(QPalette::WindowText, open ? QColor(Qt::black) : maroon);
+    statusFile->setPalette(palette);
+    if (m_products)
+        tbtnSearch->setToolTip(QStringLiteral("Search for an item in Product Database"));
+    else if (m_customers)
+        tbtnSearch->setToolTip(QStringLiteral("Search for a record in the Customer Database"));
+    const QString kindText = m_products ? QStringLiteral("Product") : QStringLiteral("Customer");
+    tbtnBackup->setToolTip(QStringLiteral("Backup, Export, or Merge ") + kindText
+                           + QStringLiteral(" File \"") + lowerFileName(chosen) + QStringLiteral("\""));
+}
+
+void TDataEditorForm::ShowOpenRecord()
+{
+    if (m_customers)
+        ShowCustomer();
+    else if (m_products)
+        ShowProduct();
+    else {
+        statusRecord->setText(QStringLiteral("No record"));
+        SetEditMode(false);
+    }
+    UpdateToolbar();
+}
+
+void TDataEditorForm::ShowCustomer()
+{
+    const CustomerEditor& editor = *m_customers;
+    if (editor.mode() != CustomerEditor::Mode::Browse)
+        return;
+    const std::optional<CustomerRecord>& record = editor.current();
+    editCustomerName->setText(record ? AnsiText::toQString(record->Name) : QString());
+    QStringList lines;
+    if (record) {
+        for (const std::string& line : record->Lines)
+            lines << AnsiText::toQString(line);
+    }
+    Memo1->setPlainText(lines.join(QLatin1Char('\n')));
+    statusRecord->setText(AnsiText::toQString(
+        editor.statusText(AnsiText::fromQString(editCustomerName->text()))));
+    SetEditMode(false);
+    bbtnCustNext->setEnabled(editor.canGoForward());
+    bbtnCustLast->setEnabled(editor.canGoForward());
+    bbtnCustPrev->setEnabled(editor.canGoBack());
+    bbtnCustFirst->setEnabled(editor.canGoBack());
+}
+
+void TDataEditorForm::ShowProduct()
+{
+    const ProductEditor& editor = *m_products;
+    if (editor.mode() != ProductEditor::Mode::Browse)
+        return;
+    const std::optional<ProductRecord>& record = editor.current();
+    const ProductFields fields = record ? ProductFields::Of(*record) : ProductFields{};
+    const std::array<QLineEdit*, ProductFields::FieldCount> edits{
+        editProdNo, editProductName, editProductDesc, editUCost, editTax1, editTax2};
+    for (std::size_t i = 0; i < edits.size(); ++i)
+        edits[i]->setText(AnsiText::toQString(fields.texts[i]));
+    m_productEdited = {};
+    statusRecord->setText(AnsiText::toQString(editor.statusText(fields.texts[ProductFields::Name])));
+    SetEditMode(false);
+    bbtnInvNext->setEnabled(editor.canGoForward());
+    bbtnInvLast->setEnabled(editor.canGoForward());
+    bbtnInvPrev->setEnabled(editor.canGoBack());
+    bbtnInvFirst->setEnabled(editor.canGoBack());
+}
+
+void TDataEditorForm::SetEditMode(bool edit)
+{
+    const bool readOnly = (m_customers && m_customers->readOnly())
+                          || (m_products && m_products->readOnly());
+    const bool hasRecord = (m_customers && m_customers->current())
+                           || (m_products && m_products->current());
+    for (QWidget* field : std::initializer_list<QWidget*>{
+             Memo1, editCustomerName, editProdNo, editProductName, editProductDesc, editUCost,
+             editTax1, editTax2, bbtnCustSave, bbtnProdSave})
+        field->setEnabled(edit);
+    for (QPushButton* button : {bbtnCustAdd, bbtnProdAdd})
+        button->setEnabled(!edit && !readOnly);
+    for (QPushButton* button : {bbtnEditCustomer, btnEditProducts, bbtnCustDelete, bbtnProdDelete})
+        button->setEnabled(!edit && !readOnly && hasRecord);
+    if (edit) {
+        for (QPushButton* button : {bbtnCustFirst, bbtnCustPrev, bbtnCustNext, bbtnCustLast,
+                                    bbtnInvFirst, bbtnInvPrev, bbtnInvNext, bbtnInvLast})
+            button->setEnabled(false);
+    }
+    UpdateToolbar();
+}
+
+void TDataEditorForm::UpdateToolbar()
+{
+    const bool editing = (m_customers && m_customers->mode() != CustomerEditor::Mode::Browse)
+                         || (m_products && m_products->mode() != ProductEditor::Mode::Browse);
+    const bool usable = (m_customers || m_products) && !editing;
+    tbtnSearch->setEnabled(usable);
+    tbtnBackup->setEnabled(usable);
+    CustomerFile1->setEnabled(m_customers.has_value());
+    ProductFile1->setEnabled(m_products.has_value());
+}
+
+void TDataEditorForm::bbtnCustAddClick()
+{
+    try {
+        m_customers->beginAdd();
+    } catch (const std::exception& error) {
+        showError(error);
+        return;
+    }
+    editCustomerName->clear();
+    Memo1->clear();
+    SetEditMode(true);
+    editCustomerName->setFocus();
+}
+
+void TDataEditorForm::bbtnProdAddClick()
+{
+    try {
+        m_products->beginAdd();
+    } catch (const std::exception& error) {
+        showError(error);
+        return;
+    }
+    for (QLineEdit* edit : {editProdNo, editProductName, editProductDesc, editUCost, editTax1, editTax2})
+        edit->clear();
+    // A new product takes every number typed, and an empty one as 0.
+    m_productEdited.fill(true);
+    SetEditMode(true);
+    editProdNo->setFocus();
+}
+
+void TDataEditorForm::btnEditCustomerClick()
+{
+    try {
+        if (m_customers)
+            m_customers->beginEdit();
+        else if (m_products)
+            m_products->beginEdit();
+    } catch (const std::exception& error) {
+        showError(error);
+        return;
+    }
+    m_productEdited = {};
+    SetEditMode(true);
+}
+
+void TDataEditorForm::ProductNumberEdited(int field)
+{
+    m_productEdited[static_cast<std::size_t>(field)] = true;
+}
+
+void TDataEditorForm::bbtnCustSaveClick()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    std::vector<std::string> lines{AnsiText::fromQString(editCustomerName->text())};
+    for (const QString& line : Memo1->toPlainText().split(QLatin1Char('\n')))
+        lines.push_back(AnsiText::fromQString(line));
+    CustomerRecord record;
+    LinesToAddressBlock(record, lines);
+    withOpenEditor([&](auto& editor) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(editor)>, CustomerEditor>)
+            editor.save(record);
+    });
+    QApplication::restoreOverrideCursor();
+}
+
+void TDataEditorForm::bbtnProdSaveClick()
+{
+    ProductFields fields;
+    const std::array<QLineEdit*, ProductFields::FieldCount> edits{
+        editProdNo, editProductName, editProductDesc, editUCost, editTax1, editTax2};
+    for (std::size_t i = 0; i < edits.size(); ++i)
+        fields.texts[i] = AnsiText::fromQString(edits[i]->text());
+    const ProductRecord base = m_products->mode() == ProductEditor::Mode::Editing
+                                   ? m_products->current().value_or(ProductRecord{})
+                                   : ProductRecord{};
+    ProductRecord record;
+    try {
+        record = fields.ToRecord(base, m_productEdited);
+    } catch (const ProductFields::NumberError& error) {
+        MessageBoxPort::error(this, AnsiText::toQString(error.what()));
+        edits[static_cast<std::size_t>(error.field())]->setFocus();
+        return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    withOpenEditor([&](auto& editor) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(editor)>, ProductEditor>)
+            editor.save(record);
+    });
+    QApplication::restoreOverrideCursor();
+}
+
+void TDataEditorForm::bbtnCustDeleteClick()
+{
+    const QString text = QStringLiteral("Delete ") + editCustomerName->text()
+                         + QStringLiteral(".\n\rAre you sure?");
+    const bool yes = MessageBoxPort::show(this, {QStringLiteral("Warning"), text, QMessageBox::Warning,
+                                                 QMessageBox::Yes | QMessageBox::Cancel})
+                     == QMessageBox::Yes;
+    withOpenEditor([&](auto& editor) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(editor)>, CustomerEditor>) {
+            if (yes)
+                editor.markDeleted(*editor.current());
+            editor.pack(*ProgressControl1);
+            editor.prev();
+        }
+    });
+}
+
+void TDataEditorForm::bbtnProdDeleteClick()
+{
+    const QString text = QStringLiteral("Delete ") + editProductName->text()
+                         + QStringLiteral(".\n\rAre you sure?");
+    const bool yes = MessageBoxPort::show(this, {QStringLiteral("Warning"), text, QMessageBox::Warning,
+                                                 QMessageBox::Yes | QMessageBox::Cancel})
+                     == QMessageBox::Yes;
+    withOpenEditor([&](auto& editor) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(editor)>, ProductEditor>) {
+            if (yes)
+                editor.markDeleted(*editor.current());
+            editor.pack(*ProgressControl1);
+            editor.prev();
+        }
+    });
+}
+
+void TDataEditorForm::PackOpenFile()
+{
+    withOpenEditor([this](auto& editor) {
+        if (!editor.readOnly())
+            editor.pack(*ProgressControl1);
+    });
+}
+
+void TDataEditorForm::tbtnSearchClick()
+{
+    TSearchForm form(TSearchForm::Kind::Reduced, this);
+    PackOpenFile();
+    form.SetSearchValues(m_lastFromBeginning, m_lastCaseSensitive, m_lastSearchTerm);
+    form.exec();
+    QString term;
+    form.GetSearchTerm(term);
+    const bool fromBeginning = form.SearchFromBeginning();
+    const bool caseSensitive = form.CaseSensitive();
+    bool found = false;
+    withOpenEditor([&](auto& editor) {
+        found = editor.search(AnsiText::fromQString(term), fromBeginning, caseSensitive);
+    });
+    if (!found && !term.isEmpty()) {
+        const std::string ansi = AnsiText::fromQString(term);
+        const QString label = caseSensitive
+                                  ? term
+                                  : term + QStringLiteral(", ") + AnsiText::toQString(ProperCase(ansi))
+                                        + QStringLiteral(", or ")
+                                        + AnsiText::toQString(LowerCaseString(ansi));
+        MessageBoxPort::information(this, label + QStringLiteral(" not found."));
+    }
+    m_lastSearchTerm = term;
+    m_lastFromBeginning = fromBeginning;
+    m_lastCaseSensitive = caseSensitive;
+}
+
+void TDataEditorForm::menuBackupClick()
+{
+    const std::filesystem::path open = m_customers ? m_customers->file() : m_products->file();
+    std::filesystem::path proposed = open.filename();
+    proposed.replace_extension(".bbk");
+    PackOpenFile();
+    if (!SecurityCheck()) {
+        MessageBoxPort::error(this, wrongPasswordText);
+        return;
+    }
+    const std::optional<std::filesystem::path> target =
+        m_askSave(QStringLiteral("Create Backup of ") + lowerPath(open),
+                  QStringLiteral("BexaWiz Backup Files (*.bbk)"), lowerPath(proposed).toStdString());
+    if (!target)
+        return;
+    if (MessageBoxPort::show(this, {QStringLiteral("Confirm"), QStringLiteral("Perform Backup Now?"),
+                                    QMessageBox::Question, QMessageBox::Yes | QMessageBox::Cancel})
+        != QMessageBox::Yes)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    bool done = false;
+    withOpenEditor([&](auto& editor) {
+        editor.backup(*target);
+        done = true;
+    });
+    QApplication::restoreOverrideCursor();
+    if (done)
+        MessageBoxPort::information(this, QStringLiteral("Backup of ") + lowerPath(open)
+                                              + QStringLiteral("\n\rto ") + lowerPath(*target)
+                                              + QStringLiteral(" complete."));
+}
+
+void TDataEditorForm::MergeFilesClick()
+{
+    const std::filesystem::path open = m_customers ? m_customers->file() : m_products->file();
+    const QString title = (m_customers ? QStringLiteral("Merge this BexaWiz Customer file with ")
+                                       : QStringLiteral("Merge this BexaWiz Product file with "))
+                          + QString::fromStdString(open.filename().string()).toUpper();
+    const QString filter = m_customers ? QStringLiteral("BexaWiz Customer Files (*.bwc)")
+                                       : QStringLiteral("BexaWiz Product Files (*.bwp)");
+    const std::optional<std::filesystem::path> source = m_askOpen(title, filter, {});
+    if (!source)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    bool merged = false;
+    try {
+        if (m_customers)
+            m_customers->merge(*source, *ProgressControl1);
+        else
+            m_products->merge(*source, *ProgressControl1);
+        merged = true;
+    } catch (const EditorRefusal& refusal) {
+        showError(refusal);
+    } catch (const std::exception& error) {
+        MessageBoxPort::error(this, QStringLiteral("Could not merge ") + lowerFileName(open)
+                                        + QStringLiteral(" and ") + lowerFileName(*source)
+                                        + QStringLiteral(".\n\r") + AnsiText::toQString(error.what()));
+    }
+    ProgressControl1->finish();
+    QApplication::restoreOverrideCursor();
+    ShowOpenRecord();
+    if (merged)
+        MessageBoxPort::information(this, (m_customers ? lowerFileName(*source) : lowerPath(*source))
+                                              + QStringLiteral(" merged to\n\r")
+                                              + (m_customers ? lowerFileName(open) : lowerPath(open))
+                                              + QStringLiteral("."));
+}
+
+void TDataEditorForm::tbtnHelpClick()
+{
+    HelpOpener(m_suiteFolder / "Help").showTopic(HelpContext, this);
+}
+
+void TDataEditorForm::tbtnBexaWizClick()
+{
+    close();
+    Launcher::startProgram(m_suiteFolder / "bexawiz", m_suiteFolder);
+}
+
+} // namespace bexa

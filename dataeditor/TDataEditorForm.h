@@ -1,0 +1,174 @@
+#pragma once
+
+#include "dataeditor/RecordEditor.h"
+#include "dataeditor/TProgressControl.h"
+#include "records/SettingsCatalogue.h"
+#include "records/SystemIni.h"
+#include "widgets/PasswordGate.h"
+
+#include <QMainWindow>
+#include <QStyle>
+
+#include <array>
+#include <filesystem>
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QStackedWidget;
+class QTabWidget;
+
+namespace bexa {
+
+class TTransparentButton;
+
+// The data editor's main window: opens or creates one customer or product file at a time,
+// browses it record by record, adds, edits and deletes records, and starts the file
+// utilities. The work on the file itself is done by a RecordEditor.
+class TDataEditorForm : public QMainWindow {
+    Q_OBJECT
+
+public:
+    static inline const QString caption =
+        QStringLiteral("BexaData 98 - BexaWiz Data Processing Utility");
+    static inline const QString wrongPasswordText = QStringLiteral("Sorry, Wrong Password.");
+    static inline const QString noFileText = QStringLiteral("No data file open");
+    static constexpr int HelpContext = 4;
+
+    // The file dialogs: a title, a filter and a proposed name in; the chosen path out, or
+    // nothing on Cancel. Tests answer them.
+    using FileQuestion = std::function<std::optional<std::filesystem::path>(
+        const QString& title, const QString& filter, const std::filesystem::path& proposed)>;
+    // The data-file password dialog: the text typed when it closed.
+    using PasswordQuestion = std::function<QString(QWidget* parent)>;
+
+    explicit TDataEditorForm(PasswordGate gate = PasswordGate(), QWidget* parent = nullptr);
+    ~TDataEditorForm() override;
+
+    void setOpenQuestion(FileQuestion question) { m_askOpen = std::move(question); }
+    void setSaveQuestion(FileQuestion question) { m_askSave = std::move(question); }
+    void setPasswordQuestion(PasswordQuestion question) { m_askPassword = std::move(question); }
+
+    // Opens the chosen file as the Open dialog's OK does.
+    void OpenChosenFile(const std::filesystem::path& chosen);
+    // Makes sure the data-file password was given once this run; true when it was.
+    bool SecurityCheck();
+
+    const CustomerEditor* customers() const { return m_customers ? &*m_customers : nullptr; }
+    const ProductEditor* products() const { return m_products ? &*m_products : nullptr; }
+
+    TTransparentButton* tbtnOpenFile = nullptr;
+    TTransparentButton* tbtnSearch = nullptr;
+    TTransparentButton* tbtnBackup = nullptr;
+    TTransparentButton* tbtnBexaWiz = nullptr;
+    TTransparentButton* tbtnHelp = nullptr;
+    TTransparentButton* tbtnExit = nullptr;
+    QStackedWidget* panels = nullptr;
+    QWidget* pnlNone = nullptr;
+    QWidget* pnlCustomer = nullptr;
+    QWidget* pnlInventory = nullptr;
+    QLineEdit* editCustomerName = nullptr;
+    QPlainTextEdit* Memo1 = nullptr;
+    QLineEdit* editProdNo = nullptr;
+    QLineEdit* editProductName = nullptr;
+    QLineEdit* editProductDesc = nullptr;
+    QLineEdit* editUCost = nullptr;
+    QLineEdit* editTax1 = nullptr;
+    QLineEdit* editTax2 = nullptr;
+    QLabel* labTax1 = nullptr;
+    QLabel* labTax2 = nullptr;
+    QTabWidget* PageControlCustData = nullptr;
+    QTabWidget* PageControlProductData = nullptr;
+    QPushButton* bbtnCustAdd = nullptr;
+    QPushButton* bbtnCustDelete = nullptr;
+    QPushButton* bbtnEditCustomer = nullptr;
+    QPushButton* bbtnCustSave = nullptr;
+    QPushButton* bbtnCustFirst = nullptr;
+    QPushButton* bbtnCustPrev = nullptr;
+    QPushButton* bbtnCustNext = nullptr;
+    QPushButton* bbtnCustLast = nullptr;
+    QPushButton* bbtnProdAdd = nullptr;
+    QPushButton* bbtnProdDelete = nullptr;
+    QPushButton* btnEditProducts = nullptr;
+    QPushButton* bbtnProdSave = nullptr;
+    QPushButton* bbtnInvFirst = nullptr;
+    QPushButton* bbtnInvPrev = nullptr;
+    QPushButton* bbtnInvNext = nullptr;
+    QPushButton* bbtnInvLast = nullptr;
+    QLabel* statusFile = nullptr;
+    QLabel* statusRecord = nullptr;
+    QMenu* popupUtil = nullptr;
+    QAction* menuBackup = nullptr;
+    QAction* CustomerFile1 = nullptr;
+    QAction* ProductFile1 = nullptr;
+    TProgressControl* ProgressControl1 = nullptr;
+
+protected:
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    struct ButtonPages {
+        QTabWidget* pages;
+        std::array<QPushButton*, 4> modify;
+        std::array<QPushButton*, 4> navigate;
+    };
+
+    void buildControls();
+    TTransparentButton* toolButton(const QString& text, const QString& hint, QStyle::StandardPixmap glyph);
+    QWidget* buildStartPanel();
+    QWidget* buildCustomerPanel();
+    QWidget* buildInventoryPanel();
+    ButtonPages buttonPages(QWidget* panel, const QString& navigateTitle);
+    void buildMenus();
+    void readTaxNames();
+
+    // Runs work on whichever file is open; errors become message boxes.
+    template <class Work>
+    void withOpenEditor(Work&& work);
+    void showError(const std::exception& error);
+
+    void tbtnOpenFileClick();
+    void ShowCustomer();
+    void ShowProduct();
+    void ShowOpenRecord();
+    void UpdateToolbar();
+    void SetEditMode(bool edit);
+    void bbtnCustAddClick();
+    void bbtnProdAddClick();
+    void btnEditCustomerClick();
+    void bbtnCustSaveClick();
+    void bbtnProdSaveClick();
+    void bbtnCustDeleteClick();
+    void bbtnProdDeleteClick();
+    void PackOpenFile();
+    void tbtnSearchClick();
+    void menuBackupClick();
+    void MergeFilesClick();
+    void tbtnHelpClick();
+    void tbtnBexaWizClick();
+    void ProductNumberEdited(int field);
+    bool AllowRepair(const std::filesystem::path& file, std::size_t strayBytes);
+
+    PasswordGate m_gate;
+    SystemIni m_systemIni;
+    std::filesystem::path m_suiteFolder;
+    SettingsCatalogue m_suiteIni;
+    FileQuestion m_askOpen;
+    FileQuestion m_askSave;
+    PasswordQuestion m_askPassword;
+    std::optional<CustomerEditor> m_customers;
+    std::optional<ProductEditor> m_products;
+    std::array<bool, 6> m_productEdited{};
+    bool m_unlocked = false;
+    bool m_activated = false;
+    QString m_lastSearchTerm;
+    bool m_lastFromBeginning = false;
+    bool m_lastCaseSensitive = false;
+};
+
+} // namespace bexa

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "tests/TestCaseFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace bexa::test {
+
+// Runs data_fixture.py, the independent encoder and decoder of customer and product files.
+inline std::string runDataFixture(const std::string& arguments)
+{
+    const std::string command = std::string(std::getenv("BEXA_PYTHON")) + " "
+                                + std::getenv("BEXA_SOURCE_DIR")
+                                + "/dataeditor/tests/data_fixture.py " + arguments;
+    std::string output;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return output;
+    std::array<char, 4096> buffer{};
+    while (const std::size_t read = std::fread(buffer.data(), 1, buffer.size(), pipe))
+        output.append(buffer.data(), read);
+    EXPECT_EQ(::pclose(pipe), 0) << command;
+    return output;
+}
+
+inline std::string quoted(const std::string& text)
+{
+    std::string result = "'";
+    for (char c : text)
+        result += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return result + "'";
+}
+
+// Writes the records (JSON, see data_fixture.py) to file.
+inline void writeDataFile(const std::filesystem::path& file, const std::string& json)
+{
+    runDataFixture("write " + quoted(file.string()) + " " + quoted(json));
+}
+
+// The records of file as the Python decoder reads them, as JSON.
+inline std::string dumpDataFile(const std::filesystem::path& file)
+{
+    return runDataFixture("dump " + quoted(file.string()));
+}
+
+} // namespace bexa::test

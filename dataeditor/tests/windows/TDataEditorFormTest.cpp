@@ -1,0 +1,267 @@
+#include "dataeditor/TDataEditorForm.h"
+
+#include "dataeditor/tests/DataFixture.h"
+#include "platform/core/IniFile.h"
+#include "platform/core/LocaleInfo.h"
+#include "platform/core/PasswordVerifier.h"
+#include "platform/core/ProgramFolder.h"
+#include "platform/gui/MessageBoxPort.h"
+#include "widgets/TTransparentButton.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace bexa {
+namespace {
+
+using test::dumpDataFile;
+using test::writeDataFile;
+
+class TDataEditorFormTest : public ::testing::Test {
+protected:
+    TDataEditorFormTest()
+    {
+        LocaleInfo::setCurrent(LocaleInfo::us());
+        ProgramFolder::setForTesting(folder.path());
+        std::filesystem::remove(SystemIni::defaultFileName());
+        MessageBoxPort::setResponderForTesting([this](const MessageBoxPort::Message& message) {
+            messages << MessageBoxPort::displayText(message.text);
+            return answer;
+        });
+    }
+    ~TDataEditorFormTest() override
+    {
+        MessageBoxPort::setResponderForTesting({});
+        std::filesystem::remove(SystemIni::defaultFileName());
+    }
+
+    std::filesystem::path file(const std::string& name) const { return folder.path() / name; }
+
+    // A window whose Open dialog chooses the given file and whose password dialog is
+    // answered with password, counting how often it is asked.
+    std::unique_ptr<TDataEditorForm> makeForm()
+    {
+        auto form = std::make_unique<TDataEditorForm>();
+        form->setOpenQuestion([this](const QString&, const QString&, const std::filesystem::path&) {
+            return chosen;
+        });
+        form->setPasswordQuestion([this](QWidget*) {
+            ++passwordAsked;
+            return password;
+        });
+        return form;
+    }
+    void open(TDataEditorForm& form, const std::string& name)
+    {
+        chosen = file(name);
+        form.tbtnOpenFile->Click();
+    }
+    void storeVerifier(const std::string& verifier)
+    {
+        std::filesystem::create_directories(SystemIni::defaultFileName().parent_path());
+        IniFile(SystemIni::defaultFileName()).writeString("BWiz", "Password", verifier);
+    }
+    void screenshot(QWidget& form, const char* name)
+    {
+        const QString path = QString::fromUtf8(std::getenv("BEXA_BINARY_DIR")) + "/dataeditor-"
+                             + name + ".png";
+        EXPECT_TRUE(form.grab().save(path)) << path.toStdString();
+    }
+
+    test::TestCaseFolder folder{"dataeditor-window"};
+    std::optional<std::filesystem::path> chosen;
+    QString password;
+    int passwordAsked = 0;
+    QStringList messages;
+    QMessageBox::StandardButton answer = QMessageBox::Yes;
+};
+
+TEST_F(TDataEditorFormTest, StartsWithNoFileAndTheFileToolsDisabled)
+{
+    auto form = makeForm();
+    EXPECT_EQ(form->windowTitle(), TDataEditorForm::caption);
+    EXPECT_EQ(form->panels->currentWidget(), form->pnlNone);
+    EXPECT_EQ(form->statusFile->text(), TDataEditorForm::noFileText);
+    EXPECT_FALSE(form->tbtnSearch->isEnabled());
+    EXPECT_FALSE(form->tbtnBackup->isEnabled());
+    screenshot(*form, "start");
+}
+
+TEST_F(TDataEditorFormTest, OpensACustomerFileOnItsFirstRecordAndBrowses)
+{
+    writeDataFile(file("Clients.BWC"), R"([["Ann Smith","Acme","1 Main St","","","","Springfield"],["Bob Jones"],["Cy"]])");
+    auto form = makeForm();
+    open(*form, "Clients.BWC");
+    EXPECT_EQ(form->panels->currentWidget(), form->pnlCustomer);
+    EXPECT_EQ(form->statusFile->text(), QString::fromStdString(file("clients.bwc").string()).toLower());
+    EXPECT_EQ(form->statusRecord->text(), "Ann Smith [1 of 3]");
+    EXPECT_EQ(form->Memo1->toPlainText(), "Acme\n1 Main St\n\n\n\nSpringfield");
+    EXPECT_FALSE(form->bbtnCustPrev->isEnabled());
+    EXPECT_TRUE(form->bbtnEditCustomer->isEnabled());
+    form->bbtnCustNext->click();
+    EXPECT_EQ(form->statusRecord->text(), "Bob Jones [2 of 3]");
+    form->bbtnCustLast->click();
+    EXPECT_FALSE(form->bbtnCustNext->isEnabled());
+    EXPECT_TRUE(form->bbtnCustFirst->isEnabled());
+    screenshot(*form, "customers");
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+}
+
+TEST_F(TDataEditorFormTest, AddingDisablesNavigationAndTheFileToolsUntilSaved)
+{
+    writeDataFile(file("a.bwc"), R"([["Ann"]])");
+    auto form = makeForm();
+    open(*form, "a.bwc");
+    form->bbtnCustAdd->click();
+    EXPECT_EQ(form->editCustomerName->text(), "");
+    for (QWidget* off : std::initializer_list<QWidget*>{form->bbtnCustFirst, form->bbtnCustNext,
+                                                         form->bbtnCustAdd, form->bbtnCustDelete,
+                                                         form->tbtnSearch, form->tbtnBackup})
+        EXPECT_FALSE(off->isEnabled()) << off->objectName().toStdString();
+    QTest::keyClicks(form->editCustomerName, "Bob Jones");
+    form->Memo1->setPlainText("Jones Co\n1\n2\n3\n4\n5\n6\n7");
+    form->bbtnCustSave->click();
+    EXPECT_EQ(form->statusRecord->text(), "Bob Jones [2 of 2]");
+    EXPECT_TRUE(form->tbtnSearch->isEnabled());
+    EXPECT_EQ(dumpDataFile(file("a.bwc")),
+              R"([["Ann", "", "", "", "", "", ""], ["Bob Jones", "Jones Co", "1", "2", "3", "4", "5"]])");
+}
+
+TEST_F(TDataEditorFormTest, SavingAChangedNameKeepsTheUnshownDigitsOfThePrice)
+{
+    writeDataFile(file("p.bwp"), R"([["A1","Bolt","steel",1234.5678,7,0]])");
+    auto form = makeForm();
+    open(*form, "p.bwp");
+    EXPECT_EQ(form->editUCost->text(), "1234.5700");
+    EXPECT_EQ(form->editTax1->text(), "7.0000");
+    form->btnEditProducts->click();
+    QTest::keyClicks(form->editProductName, " M8");
+    form->bbtnProdSave->click();
+    EXPECT_EQ(dumpDataFile(file("p.bwp")), R"([["A1", "Bolt M8", "steel", 1234.5678, 7.0, 0.0]])");
+    screenshot(*form, "products");
+}
+
+TEST_F(TDataEditorFormTest, AnUnreadableNumberKeepsTheEditorInEditMode)
+{
+    writeDataFile(file("p.bwp"), R"([["A1","Bolt","",2.5,0,0]])");
+    auto form = makeForm();
+    open(*form, "p.bwp");
+    form->btnEditProducts->click();
+    form->editUCost->clear();
+    QTest::keyClicks(form->editUCost, "abc");
+    form->bbtnProdSave->click();
+    EXPECT_EQ(messages, QStringList{"abc is not a number."});
+    EXPECT_TRUE(form->bbtnProdSave->isEnabled());
+    EXPECT_TRUE(form->editUCost->isEnabled());
+    EXPECT_EQ(dumpDataFile(file("p.bwp")), R"([["A1", "Bolt", "", 2.5, 0.0, 0.0]])");
+}
+
+TEST_F(TDataEditorFormTest, AnEmptyFileShowsEmptyFieldsAndOffersOnlyAdd)
+{
+    writeDataFile(file("p.bwp"), R"([["A1","Bolt","",2.5,0,0]])");
+    auto form = makeForm();
+    open(*form, "p.bwp");
+    open(*form, "empty.bwp");
+    EXPECT_EQ(form->statusRecord->text(), " [0 of 0]");
+    EXPECT_EQ(form->editProdNo->text(), "");
+    EXPECT_EQ(form->editUCost->text(), "");
+    for (QPushButton* off : {form->btnEditProducts, form->bbtnProdDelete, form->bbtnInvNext,
+                             form->bbtnInvPrev, form->bbtnInvFirst, form->bbtnInvLast})
+        EXPECT_FALSE(off->isEnabled());
+    EXPECT_TRUE(form->bbtnProdAdd->isEnabled());
+}
+
+TEST_F(TDataEditorFormTest, DeleteAskedAndAnsweredYesRemovesTheRecord)
+{
+    writeDataFile(file("a.bwc"), R"([["Ann"],["Bob"],["Cy"]])");
+    auto form = makeForm();
+    open(*form, "a.bwc");
+    form->bbtnCustNext->click();
+    form->bbtnCustDelete->click();
+    EXPECT_EQ(messages, QStringList{"Delete Bob.\nAre you sure?"});
+    EXPECT_EQ(dumpDataFile(file("a.bwc")),
+              R"([["Ann", "", "", "", "", "", ""], ["Cy", "", "", "", "", "", ""]])");
+    EXPECT_EQ(form->statusRecord->text(), "Ann [1 of 2]");
+}
+
+TEST_F(TDataEditorFormTest, AFileOfAnotherTypeIsNamedAndTheStartPanelShows)
+{
+    auto form = makeForm();
+    open(*form, "notes.txt");
+    EXPECT_EQ(messages, QStringList{"notes.txt is not an BexaWiz file type.\nTry notes.txt.bwc or notes.txt.bwp."});
+    EXPECT_EQ(form->panels->currentWidget(), form->pnlNone);
+    EXPECT_FALSE(form->tbtnSearch->isEnabled());
+}
+
+TEST_F(TDataEditorFormTest, ADamagedFileIsNotCutWithoutTheUsersYes)
+{
+    writeDataFile(file("a.bwc"), R"([["Ann"],["Bob"]])");
+    std::filesystem::resize_file(file("a.bwc"), 277 + 50);
+    answer = QMessageBox::No;
+    auto form = makeForm();
+    open(*form, "a.bwc");
+    EXPECT_EQ(messages.size(), 1);
+    EXPECT_EQ(std::filesystem::file_size(file("a.bwc")), 277u + 50);
+    EXPECT_EQ(form->statusRecord->text(), "Ann [1 of 1]");
+    EXPECT_FALSE(form->bbtnCustAdd->isEnabled());
+    EXPECT_FALSE(form->bbtnCustDelete->isEnabled());
+}
+
+struct PasswordCase {
+    const char* name;
+    const char* stored; // the password whose verifier is stored; "" stores none
+    const char* typed;
+    bool opens;
+    int asked;
+};
+
+class PasswordCases : public TDataEditorFormTest, public ::testing::WithParamInterface<PasswordCase> {};
+
+TEST_P(PasswordCases, OpenAsksOnlyForAnOwnPassword)
+{
+    const PasswordCase& c = GetParam();
+    if (*c.stored)
+        storeVerifier(PasswordVerifier::make(c.stored));
+    writeDataFile(file("a.bwc"), R"([["Ann"]])");
+    password = c.typed;
+    auto form = makeForm();
+    open(*form, "a.bwc");
+    EXPECT_EQ(form->customers() != nullptr, c.opens);
+    EXPECT_EQ(passwordAsked, c.asked);
+    EXPECT_EQ(messages, c.opens ? QStringList{} : QStringList{TDataEditorForm::wrongPasswordText});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Passwords, PasswordCases,
+    ::testing::Values(PasswordCase{"NoneStored", "", "", true, 0},
+                      PasswordCase{"DefaultStored", "bexadat", "", true, 0},
+                      PasswordCase{"OwnRight", "secret7", "secret7", true, 1},
+                      PasswordCase{"OwnWrong", "secret7", "secret", false, 1},
+                      PasswordCase{"OwnEmpty", "secret7", "", false, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TDataEditorFormTest, TheRightPasswordIsAskedOnceAndAWrongOneAgainNextTime)
+{
+    storeVerifier(PasswordVerifier::make("secret7"));
+    writeDataFile(file("a.bwc"), R"([["Ann"]])");
+    auto form = makeForm();
+    password = "wrong";
+    open(*form, "a.bwc");
+    EXPECT_EQ(form->customers(), nullptr);
+    password = "secret7";
+    open(*form, "a.bwc");
+    ASSERT_NE(form->customers(), nullptr);
+    EXPECT_EQ(passwordAsked, 2);
+    EXPECT_TRUE(form->SecurityCheck());
+    open(*form, "a.bwc");
+    EXPECT_EQ(passwordAsked, 2);
+}
+
+} // namespace
+} // namespace bexa
