@@ -97,7 +97,9 @@ TRotate3DLabel* panelTitle(const QString& text, QWidget* parent)
 {
     auto* title = new TRotate3DLabel(parent);
     title->SetCaption(text);
-    title->SetColor(maroon);
+    QPalette palette = title->palette();
+    palette.setColor(QPalette::WindowText, maroon);
+    title->setPalette(palette);
     title->setGeometry(4, 4, 40, 250);
     QFont font(QStringLiteral("Arial"), 14, QFont::Bold);
     title->setFont(font);
@@ -241,6 +243,14 @@ TDataEditorForm::ButtonPages TDataEditorForm::buttonPages(QWidget* panel,
           QStringLiteral("&Last >>")},
          result.navigate);
     result.modify[3]->setEnabled(false);
+    connect(result.navigate[0], &QPushButton::clicked, this,
+            [this] { withOpenEditor([](auto& editor) { editor.first(); }); });
+    connect(result.navigate[1], &QPushButton::clicked, this,
+            [this] { withOpenEditor([](auto& editor) { editor.prev(); }); });
+    connect(result.navigate[2], &QPushButton::clicked, this,
+            [this] { withOpenEditor([](auto& editor) { editor.next(); }); });
+    connect(result.navigate[3], &QPushButton::clicked, this,
+            [this] { withOpenEditor([](auto& editor) { editor.last(); }); });
     return result;
 }
 
@@ -268,10 +278,6 @@ QWidget* TDataEditorForm::buildCustomerPanel()
     connect(bbtnCustDelete, &QPushButton::clicked, this, &TDataEditorForm::bbtnCustDeleteClick);
     connect(bbtnEditCustomer, &QPushButton::clicked, this, &TDataEditorForm::btnEditCustomerClick);
     connect(bbtnCustSave, &QPushButton::clicked, this, &TDataEditorForm::bbtnCustSaveClick);
-    connect(bbtnCustFirst, &QPushButton::clicked, this, [this] { withOpenEditor([](auto& e) { e.first(); }); });
-    connect(bbtnCustPrev, &QPushButton::clicked, this, [this] { withOpenEditor([](auto& e) { e.prev(); }); });
-    connect(bbtnCustNext, &QPushButton::clicked, this, [this] { withOpenEditor([](auto& e) { e.next(); }); });
-    connect(bbtnCustLast, &QPushButton::clicked, this, [this] { withOpenEditor([](auto& e) { e.last(); }); });
     return panel;
 }
 
@@ -305,10 +311,6 @@ QWidget* TDataEditorForm::buildInventoryPanel()
     connect(bbtnProdDelete, &QPushButton::clicked, this, &TDataEditorForm::bbtnProdDeleteClick);
     connect(btnEditProducts, &QPushButton::clicked, this, &TDataEditorForm::btnEditCustomerClick);
     connect(bbtnProdSave, &QPushButton::clicked, this, &TDataEditorForm::bbtnProdSaveClick);
-    connect(bbtnInvFirst, &QPushButton::clicked, this, [this] { withOpenEditor([](auto& e) { e.first(); }); });
-    connect(bbtnInvPrev, &QPushButton::clicked, this, [this] { withOpenEditor([](auto& e) { e.prev(); }); });
-    connect(bbtnInvNext, &QPushButton::clicked, this, [this] { withOpenEditor([](auto& e) { e.next(); }); });
-    connect(bbtnInvLast, &QPushButton::clicked, this, [this] { withOpenEditor([](auto& e) { e.last(); }); });
     const std::array<QLineEdit*, 3> numbers{editUCost, editTax1, editTax2};
     for (int i = 0; i < 3; ++i) {
         connect(numbers[static_cast<std::size_t>(i)], &QLineEdit::textEdited, this,
@@ -638,35 +640,25 @@ void TDataEditorForm::bbtnProdSaveClick()
 
 void TDataEditorForm::bbtnCustDeleteClick()
 {
-    const QString text = QStringLiteral("Delete ") + editCustomerName->text()
-                         + QStringLiteral(".\n\rAre you sure?");
-    const bool yes = MessageBoxPort::show(this, {QStringLiteral("Warning"), text, QMessageBox::Warning,
-                                                 QMessageBox::Yes | QMessageBox::Cancel})
-                     == QMessageBox::Yes;
-    withOpenEditor([&](auto& editor) {
-        if constexpr (std::is_same_v<std::decay_t<decltype(editor)>, CustomerEditor>) {
-            if (yes)
-                editor.markDeleted(*editor.current());
-            editor.pack(*ProgressControl1);
-            editor.prev();
-        }
-    });
+    DeleteCurrent(editCustomerName->text());
 }
 
 void TDataEditorForm::bbtnProdDeleteClick()
 {
-    const QString text = QStringLiteral("Delete ") + editProductName->text()
-                         + QStringLiteral(".\n\rAre you sure?");
+    DeleteCurrent(editProductName->text());
+}
+
+void TDataEditorForm::DeleteCurrent(const QString& shownName)
+{
+    const QString text = QStringLiteral("Delete ") + shownName + QStringLiteral(".\n\rAre you sure?");
     const bool yes = MessageBoxPort::show(this, {QStringLiteral("Warning"), text, QMessageBox::Warning,
                                                  QMessageBox::Yes | QMessageBox::Cancel})
                      == QMessageBox::Yes;
     withOpenEditor([&](auto& editor) {
-        if constexpr (std::is_same_v<std::decay_t<decltype(editor)>, ProductEditor>) {
-            if (yes)
-                editor.markDeleted(*editor.current());
-            editor.pack(*ProgressControl1);
-            editor.prev();
-        }
+        if (yes)
+            editor.markDeleted(*editor.current());
+        editor.pack(*ProgressControl1);
+        editor.prev();
     });
 }
 

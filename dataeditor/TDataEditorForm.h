@@ -145,6 +145,8 @@ private:
     void bbtnProdSaveClick();
     void bbtnCustDeleteClick();
     void bbtnProdDeleteClick();
+    // Asks, marks the current record on Yes, packs and steps back one record.
+    void DeleteCurrent(const QString& shownName);
     void PackOpenFile();
     void tbtnSearchClick();
     void menuBackupClick();
