@@ -1,5 +1,6 @@
 #include "dataeditor/DataFileKind.h"
 
+#include "dataeditor/EditorRefusal.h"
 #include "records/StringHelpers.h"
 
 #include <array>
@@ -47,6 +48,13 @@ bool IsSameFile(const std::filesystem::path& a, const std::filesystem::path& b)
     if (::stat(a.c_str(), &first) != 0 || ::stat(b.c_str(), &second) != 0)
         return false;
     return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+void RequireExportTarget(const std::filesystem::path& target, const std::filesystem::path& dataFile)
+{
+    if (HasDataFileExtension(target) || IsSameFile(target, dataFile))
+        throw EditorRefusal("Can not write over " + LowerCaseString(target.filename().string())
+                            + ": it is a BexaWiz data file.");
 }
 
 } // namespace bexa

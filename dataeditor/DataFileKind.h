@@ -16,4 +16,8 @@ bool HasDataFileExtension(const std::filesystem::path& file);
 // missing.
 bool IsSameFile(const std::filesystem::path& a, const std::filesystem::path& b);
 
+// Turns down (EditorRefusal) a backup or export target that is the open data file or has
+// a data-file extension.
+void RequireExportTarget(const std::filesystem::path& target, const std::filesystem::path& dataFile);
+
 } // namespace bexa

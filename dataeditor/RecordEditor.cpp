@@ -148,6 +148,14 @@ void RecordEditor<Record>::save(const Record& record)
 }
 
 template <class Record>
+void RecordEditor<Record>::appendAll(std::span<const Record> records)
+{
+    requireWritable();
+    m_file.append(records);
+    show(m_position);
+}
+
+template <class Record>
 void RecordEditor<Record>::markDeleted(const Record& shown)
 {
     requireWritable();
@@ -228,9 +236,7 @@ void RecordEditor<Record>::rewriteWith(const std::string& kept, ProgressSink& pr
 template <class Record>
 void RecordEditor<Record>::backup(const std::filesystem::path& target)
 {
-    if (HasDataFileExtension(target) || IsSameFile(target, file()))
-        throw EditorRefusal("Can not write over " + lowerName(target)
-                            + ": it is a BexaWiz data file.");
+    RequireExportTarget(target, file());
     std::string bytes;
     m_file.scan([&](std::size_t, std::span<const std::byte> record) {
         if (!EditorRules<Record>::IsPackedAway(Record::decode(record)))

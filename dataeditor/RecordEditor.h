@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,8 @@ public:
     explicit RecordEditor(const std::filesystem::path& file);
 
     const std::filesystem::path& file() const noexcept { return m_file.file(); }
+    // The records as they are on disk, for exports.
+    const DataFile<Record>& data() const noexcept { return m_file; }
     std::size_t count() const { return m_file.count(); }
     std::size_t position() const noexcept { return m_position; }
     // The record on screen; nothing in an empty file.
@@ -58,6 +61,9 @@ public:
     // Writes the record over the current one (edit) or at the end (add), shows it and
     // returns to browsing.
     void save(const Record& record);
+
+    // Appends the records at the end in one write; the current record stays.
+    void appendAll(std::span<const Record> records);
 
     // Writes the current record back carrying the deleted mark (built from screen, so the
     // caller passes what it shows) and counts it.

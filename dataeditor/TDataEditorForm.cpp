@@ -1,5 +1,6 @@
 #include "dataeditor/TDataEditorForm.h"
 
+#include "dataeditor/CsvExchange.h"
 #include "dataeditor/DataFileKind.h"
 #include "dataeditor/DataFilePassword.h"
 #include "dataeditor/EditorRefusal.h"
@@ -7,6 +8,7 @@
 #include "dataeditor/TOldPasswordForm.h"
 #include "dataeditor/TaxFieldLabel.h"
 #include "platform/core/IniFile.h"
+#include "platform/core/WholeFile.h"
 #include "platform/gui/AnsiText.h"
 #include "platform/gui/HelpOpener.h"
 #include "platform/gui/Launcher.h"
@@ -323,6 +325,9 @@ void TDataEditorForm::buildMenus()
 {
     popupUtil = new QMenu(this);
     menuBackup = popupUtil->addAction(QStringLiteral("&Backup..."));
+    QMenu* exportMenu = popupUtil->addMenu(QStringLiteral("&Export Data As"));
+    ExportCSV = exportMenu->addAction(QStringLiteral("Comma Separated (CSV)..."));
+    connect(ExportCSV, &QAction::triggered, this, &TDataEditorForm::ExportCSVFile);
     popupUtil->addSeparator();
     QMenu* merge = popupUtil->addMenu(QStringLiteral("&Merge Files"));
     CustomerFile1 = merge->addAction(QStringLiteral("&Customer File..."));
@@ -432,6 +437,8 @@ void TDataEditorForm::OpenChosenFile(const std::filesystem::path& chosen)
             m_customers.emplace(chosen);
         else if (kind == DataFileKind::Product)
             m_products.emplace(chosen);
+        else if (kind == DataFileKind::Csv)
+            ImportCsv(chosen);
         else
             MessageBoxPort::error(this, name + QStringLiteral(" is not an BexaWiz file type.\n\rTry ")
                                             + name + QStringLiteral(".bwc or ") + name
@@ -775,6 +782,96 @@ void TDataEditorForm::tbtnBexaWizClick()
 {
     close();
     Launcher::startProgram(m_suiteFolder / "bexawiz", m_suiteFolder);
+}
+
+std::vector<std::string> TDataEditorForm::ProductCsvHeader() const
+{
+    return {m_suiteIni.headingText(Heading::PartNumber), m_suiteIni.headingText(Heading::ProductName),
+            m_suiteIni.headingText(Heading::Description), m_suiteIni.taxName(1),
+            m_suiteIni.taxName(2), m_suiteIni.headingText(Heading::UnitCost)};
+}
+
+void TDataEditorForm::ExportCSVFile()
+{
+    const std::filesystem::path open = m_customers ? m_customers->file() : m_products->file();
+    std::filesystem::path proposed = open.filename();
+    proposed.replace_extension(".csv");
+    if (!SecurityCheck()) {
+        MessageBoxPort::error(this, wrongPasswordText);
+        return;
+    }
+    const std::optional<std::filesystem::path> target =
+        m_askSave(QStringLiteral("Export ") + lowerFileName(open) + QStringLiteral(" to CSV"),
+                  QStringLiteral("Comma Separated Variable Files (*.csv)"),
+                  lowerPath(proposed).toStdString());
+    if (!target)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    bool exported = false;
+    try {
+        if (m_customers)
+            CsvExchange<CustomerRecord>({CustomerCsvHeader.begin(), CustomerCsvHeader.end()})
+                .Export(*m_customers, *target, *ProgressControl1);
+        else
+            CsvExchange<ProductRecord>(ProductCsvHeader()).Export(*m_products, *target, *ProgressControl1);
+        exported = true;
+    } catch (const EditorRefusal& refusal) {
+        showError(refusal);
+    } catch (const std::exception& error) {
+        MessageBoxPort::error(this, QStringLiteral("Could not export ") + lowerPath(open)
+                                        + QStringLiteral(".\n\r") + AnsiText::toQString(error.what()));
+    }
+    ProgressControl1->finish();
+    QApplication::restoreOverrideCursor();
+    if (exported)
+        MessageBoxPort::information(this, lowerPath(open) + QStringLiteral(" exported to\n\r")
+                                              + lowerPath(*target) + QStringLiteral("."));
+}
+
+template <class Record>
+QString TDataEditorForm::ImportInto(const std::string& csv, const std::filesystem::path& target,
+                                    const std::vector<std::string>& header)
+{
+    RecordEditor<Record> editor(target);
+    const auto result = CsvExchange<Record>(header).Import(csv, editor, *ProgressControl1);
+    QString text = QString::number(result.imported) + QStringLiteral(" records imported into ")
+                   + lowerPath(target) + QStringLiteral(".");
+    if (!result.zeroed.empty()) {
+        text += QStringLiteral("\n\rThese numbers could not be read and were set to 0:");
+        for (const auto& zeroed : result.zeroed)
+            text += QStringLiteral("\n\rrecord ") + QString::number(zeroed.record) + QStringLiteral(", ")
+                    + AnsiText::toQString(zeroed.column);
+    }
+    return text;
+}
+
+void TDataEditorForm::ImportCsv(const std::filesystem::path& csvFile)
+{
+    const std::optional<std::filesystem::path> target =
+        m_askSave(QStringLiteral("Import CSV into BexaWiz File"),
+                  QStringLiteral("BexaWiz Files (*.bwc *.bwp)"), std::filesystem::path());
+    if (!target)
+        return;
+    const DataFileKind kind = DataFileKindOf(*target);
+    if (kind != DataFileKind::Customer && kind != DataFileKind::Product) {
+        MessageBoxPort::error(this, QStringLiteral("Invalid file type."));
+        return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QString report;
+    try {
+        const WholeFile csv = WholeFile::read(csvFile);
+        report = kind == DataFileKind::Customer
+                     ? ImportInto<CustomerRecord>(
+                           csv.bytes, *target, {CustomerCsvHeader.begin(), CustomerCsvHeader.end()})
+                     : ImportInto<ProductRecord>(csv.bytes, *target, ProductCsvHeader());
+    } catch (const std::exception& error) {
+        showError(error);
+    }
+    ProgressControl1->finish();
+    QApplication::restoreOverrideCursor();
+    if (!report.isEmpty())
+        MessageBoxPort::information(this, report);
 }
 
 } // namespace bexa

@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 class QLabel;
 class QLineEdit;
@@ -103,6 +105,7 @@ public:
     QLabel* statusRecord = nullptr;
     QMenu* popupUtil = nullptr;
     QAction* menuBackup = nullptr;
+    QAction* ExportCSV = nullptr;
     QAction* CustomerFile1 = nullptr;
     QAction* ProductFile1 = nullptr;
     TProgressControl* ProgressControl1 = nullptr;
@@ -151,6 +154,14 @@ private:
     void tbtnSearchClick();
     void menuBackupClick();
     void MergeFilesClick();
+    void ExportCSVFile();
+    std::vector<std::string> ProductCsvHeader() const;
+    // Reads the CSV file's records into a data file chosen in the save dialog.
+    void ImportCsv(const std::filesystem::path& csvFile);
+    // Appends the CSV text to target; the report shown afterwards.
+    template <class Record>
+    QString ImportInto(const std::string& csv, const std::filesystem::path& target,
+                       const std::vector<std::string>& header);
     void tbtnHelpClick();
     void tbtnBexaWizClick();
     void ProductNumberEdited(int field);

@@ -12,12 +12,13 @@
 
 namespace bexa::test {
 
-// Runs data_fixture.py, the independent encoder and decoder of customer and product files.
-inline std::string runDataFixture(const std::string& arguments)
+// Runs one of the Python oracles beside this file (data_fixture.py, the independent encoder
+// and decoder of customer and product files, or csv_oracle.py); returns what it printed.
+inline std::string runOracle(const std::string& script, const std::string& arguments)
 {
     const std::string command = std::string(std::getenv("BEXA_PYTHON")) + " "
-                                + std::getenv("BEXA_SOURCE_DIR")
-                                + "/dataeditor/tests/data_fixture.py " + arguments;
+                                + std::getenv("BEXA_SOURCE_DIR") + "/dataeditor/tests/" + script
+                                + " " + arguments;
     std::string output;
     FILE* pipe = ::popen(command.c_str(), "r");
     if (pipe == nullptr)
@@ -40,13 +41,13 @@ inline std::string quoted(const std::string& text)
 // Writes the records (JSON, see data_fixture.py) to file.
 inline void writeDataFile(const std::filesystem::path& file, const std::string& json)
 {
-    runDataFixture("write " + quoted(file.string()) + " " + quoted(json));
+    runOracle("data_fixture.py", "write " + quoted(file.string()) + " " + quoted(json));
 }
 
 // The records of file as the Python decoder reads them, as JSON.
 inline std::string dumpDataFile(const std::filesystem::path& file)
 {
-    return runDataFixture("dump " + quoted(file.string()));
+    return runOracle("data_fixture.py", "dump " + quoted(file.string()));
 }
 
 } // namespace bexa::test

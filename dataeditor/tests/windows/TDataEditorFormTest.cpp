@@ -213,6 +213,28 @@ TEST_F(TDataEditorFormTest, ADamagedFileIsNotCutWithoutTheUsersYes)
     EXPECT_FALSE(form->bbtnCustDelete->isEnabled());
 }
 
+TEST_F(TDataEditorFormTest, ExportsTheOpenFileToCsvAndImportsItIntoAnother)
+{
+    writeDataFile(file("a.bwc"), R"([["Ann","Smith, Jones & Co"]])");
+    auto form = makeForm();
+    std::filesystem::path saveAs = file("out.csv");
+    form->setSaveQuestion([&](const QString&, const QString&, const std::filesystem::path&) {
+        return std::optional(saveAs);
+    });
+    open(*form, "a.bwc");
+    form->ExportCSV->trigger();
+    EXPECT_EQ(messages.value(0), QString::fromStdString(file("a.bwc").string()).toLower()
+                                     + " exported to\n" + QString::fromStdString(file("out.csv").string()).toLower()
+                                     + ".");
+    saveAs = file("b.bwc");
+    open(*form, "out.csv");
+    EXPECT_EQ(messages.value(1), "1 records imported into " + QString::fromStdString(file("b.bwc").string()).toLower() + ".");
+    EXPECT_EQ(dumpDataFile(file("b.bwc")), R"([["Ann", "Smith, Jones & Co", "", "", "", "", ""]])");
+    saveAs = file("b.txt");
+    open(*form, "out.csv");
+    EXPECT_EQ(messages.value(2), "Invalid file type.");
+}
+
 struct PasswordCase {
     const char* name;
     const char* stored; // the password whose verifier is stored; "" stores none
