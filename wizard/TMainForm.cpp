@@ -56,6 +56,12 @@
 #include <algorithm>
 #include <cmath>
 
+// The pictures are resources of a static library: they are registered by hand.
+static void registerWizardResources()
+{
+    Q_INIT_RESOURCE(wizard);
+}
+
 namespace bexa {
 
 namespace {
@@ -130,6 +136,7 @@ TMainForm::TMainForm(QWidget* parent)
     setWindowTitle(idleCaption);
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowCloseButtonHint);
+    registerWizardResources();
     for (std::size_t i = 0; i < pictureFiles.size(); ++i)
         m_pictures[i] = QPixmap(QStringLiteral(":/wizard/pictures/%1.png").arg(QLatin1String(pictureFiles[i])));
     m_instructions = new TInstructForm(this);
@@ -142,7 +149,13 @@ TMainForm::TMainForm(QWidget* parent)
     btnNewClick();
 }
 
-TMainForm::~TMainForm() = default;
+TMainForm::~TMainForm()
+{
+    // Children report focus and text changes while they are destroyed; this form no longer
+    // listens by then.
+    for (QObject* child : findChildren<QObject*>())
+        QObject::disconnect(child, nullptr, this, nullptr);
+}
 
 int TMainForm::CurrentStep() const
 {
@@ -180,6 +193,8 @@ void TMainForm::buildWindow()
     comboSelectFiles = new QComboBox(this);
     comboSelectFiles->setEditable(true);
     comboSelectFiles->setInsertPolicy(QComboBox::NoInsert);
+    // The wizard completes names itself, from the whole customer file.
+    comboSelectFiles->setCompleter(nullptr);
     comboSelectFiles->setGeometry(136, 26, 320, 24);
     comboSelectFiles->lineEdit()->setPlaceholderText(customerPrompt);
     btnBrowse = new QPushButton(QStringLiteral("Browse..."), this);
@@ -1021,10 +1036,15 @@ void TMainForm::comboSelectFilesEdited(const QString& text)
             showAddress(*found);
             const QString full = qs(m_customers.record(*found).Name);
             if (full.startsWith(text, Qt::CaseInsensitive) && full.size() > text.size()) {
-                QLineEdit* edit = comboSelectFiles->lineEdit();
-                const QSignalBlocker blocker(comboSelectFiles);
-                edit->setText(text + full.mid(text.size()));
-                edit->setSelection(static_cast<int>(text.size()), static_cast<int>(full.size() - text.size()));
+                // After the key press is done with the line, so the completion stays selected
+                // and the next key replaces it.
+                QTimer::singleShot(0, this, [this, text, full] {
+                    QLineEdit* edit = comboSelectFiles->lineEdit();
+                    if (edit->text() != text)
+                        return;
+                    edit->setText(text + full.mid(text.size()));
+                    edit->setSelection(static_cast<int>(text.size()), static_cast<int>(full.size() - text.size()));
+                });
             }
         }
     }
