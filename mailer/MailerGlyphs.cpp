@@ -61,12 +61,15 @@ void drawCell(QPainter& painter, Glyph which)
 
 QImage glyph(Glyph which)
 {
-    QImage image(2 * Cell, Cell, QImage::Format_RGB32);
+    const int cells = which == Glyph::Search ? 1 : 2;
+    QImage image(cells * Cell, Cell, QImage::Format_RGB32);
     image.fill(transparentColour);
     QPainter painter(&image);
     drawCell(painter, which);
-    painter.translate(Cell + 1, 1);
-    drawCell(painter, which);
+    if (cells == 2) {
+        painter.translate(Cell + 1, 1);
+        drawCell(painter, which);
+    }
     return image;
 }
 

@@ -51,6 +51,7 @@
 #include <QSettings>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace bexa {
@@ -195,9 +196,11 @@ void TBexaMailerMainForm::buildControls()
     layout->addWidget(sendRow);
     connect(btnCancelSend, &QPushButton::clicked, this, &TBexaMailerMainForm::cancelSend);
 
+    // Panel texts are cut at their panel's edge rather than pushing the other panel over.
     statusPanel0 = new QLabel(this);
-    statusPanel0->setMinimumWidth(305);
+    statusPanel0->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     statusPanel1 = new QLabel(this);
+    statusPanel1->setMinimumWidth(100);
     statusPanel1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     statusBar()->addWidget(statusPanel0, 1);
     statusBar()->addPermanentWidget(statusPanel1);
@@ -497,6 +500,14 @@ void TBexaMailerMainForm::changeEvent(QEvent* event)
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
         FormActivate();
+}
+
+void TBexaMailerMainForm::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    // Once the window is up, whether or not a window manager activates it.
+    if (!m_activated)
+        QTimer::singleShot(0, this, &TBexaMailerMainForm::FormActivate);
 }
 
 void TBexaMailerMainForm::FormActivate()
