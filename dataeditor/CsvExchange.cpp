@@ -2,6 +2,7 @@
 
 #include "dataeditor/CsvFormat.h"
 #include "dataeditor/DataFileKind.h"
+#include "dataeditor/ExportProgress.h"
 #include "platform/core/AtomicFile.h"
 #include "records/RecordBytes.h"
 #include "records/StringHelpers.h"
@@ -12,8 +13,6 @@ namespace bexa {
 
 namespace {
 
-// The progress window shows only for exports of more than this many records.
-constexpr int QuietExportRecords = 100;
 
 std::string fieldAt(const std::vector<std::string>& fields, std::size_t index)
 {
@@ -89,18 +88,13 @@ void CsvExchange<Record>::Export(const RecordEditor<Record>& editor,
     const DataFile<Record>& file = editor.data();
     RequireExportTarget(target, file.file());
     const int records = static_cast<int>(file.count());
-    const bool shown = records > QuietExportRecords;
-    if (shown)
-        progress.start("Exporting " + UpCaseString(file.file().filename().string()) + "...", records);
+    ExportProgress shown(progress, "Exporting " + UpCaseString(file.file().filename().string()) + "...", records);
     std::string text = CsvFormat::plainLine(m_header);
     file.scan([&](std::size_t, std::span<const std::byte> bytes) {
         text += csvLine(Record::decode(bytes));
-        if (shown)
-            progress.step();
+        shown.step();
         return true;
     });
-    if (shown)
-        progress.finish();
     AtomicFile::write(target, text);
 }
 

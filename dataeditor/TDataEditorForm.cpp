@@ -3,6 +3,7 @@
 #include "dataeditor/CsvExchange.h"
 #include "dataeditor/DataFileKind.h"
 #include "dataeditor/DataFilePassword.h"
+#include "dataeditor/DbfTable.h"
 #include "dataeditor/EditorRefusal.h"
 #include "dataeditor/ProductFields.h"
 #include "dataeditor/TOldPasswordForm.h"
@@ -327,7 +328,9 @@ void TDataEditorForm::buildMenus()
     menuBackup = popupUtil->addAction(QStringLiteral("&Backup..."));
     QMenu* exportMenu = popupUtil->addMenu(QStringLiteral("&Export Data As"));
     ExportCSV = exportMenu->addAction(QStringLiteral("Comma Separated (CSV)..."));
+    dBaseIIIDBF1 = exportMenu->addAction(QStringLiteral("dBase III+ (DBF)..."));
     connect(ExportCSV, &QAction::triggered, this, &TDataEditorForm::ExportCSVFile);
+    connect(dBaseIIIDBF1, &QAction::triggered, this, &TDataEditorForm::dBaseIIIDBF1Click);
     popupUtil->addSeparator();
     QMenu* merge = popupUtil->addMenu(QStringLiteral("&Merge Files"));
     CustomerFile1 = merge->addAction(QStringLiteral("&Customer File..."));
@@ -793,27 +796,47 @@ std::vector<std::string> TDataEditorForm::ProductCsvHeader() const
 
 void TDataEditorForm::ExportCSVFile()
 {
+    ExportOpenFile(QStringLiteral(" to CSV"), QStringLiteral("Comma Separated Variable Files (*.csv)"),
+                   ".csv", [this](const std::filesystem::path& target) {
+                       if (m_customers)
+                           CsvExchange<CustomerRecord>({CustomerCsvHeader.begin(), CustomerCsvHeader.end()})
+                               .Export(*m_customers, target, *ProgressControl1);
+                       else
+                           CsvExchange<ProductRecord>(ProductCsvHeader())
+                               .Export(*m_products, target, *ProgressControl1);
+                   });
+}
+
+void TDataEditorForm::dBaseIIIDBF1Click()
+{
+    ExportOpenFile(QStringLiteral(" to dBase"), QStringLiteral("dBase III Files (*.dbf)"), ".dbf",
+                   [this](const std::filesystem::path& target) {
+                       if (m_customers)
+                           DbfTable::Export(*m_customers, target, *ProgressControl1);
+                       else
+                           DbfTable::Export(*m_products, target, *ProgressControl1);
+                   });
+}
+
+void TDataEditorForm::ExportOpenFile(const QString& titleSuffix, const QString& filter,
+                                     const char* extension,
+                                     const std::function<void(const std::filesystem::path&)>& write)
+{
     const std::filesystem::path open = m_customers ? m_customers->file() : m_products->file();
     std::filesystem::path proposed = open.filename();
-    proposed.replace_extension(".csv");
+    proposed.replace_extension(extension);
     if (!SecurityCheck()) {
         MessageBoxPort::error(this, wrongPasswordText);
         return;
     }
-    const std::optional<std::filesystem::path> target =
-        m_askSave(QStringLiteral("Export ") + lowerFileName(open) + QStringLiteral(" to CSV"),
-                  QStringLiteral("Comma Separated Variable Files (*.csv)"),
-                  lowerPath(proposed).toStdString());
+    const std::optional<std::filesystem::path> target = m_askSave(
+        QStringLiteral("Export ") + lowerFileName(open) + titleSuffix, filter, lowerPath(proposed).toStdString());
     if (!target)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     bool exported = false;
     try {
-        if (m_customers)
-            CsvExchange<CustomerRecord>({CustomerCsvHeader.begin(), CustomerCsvHeader.end()})
-                .Export(*m_customers, *target, *ProgressControl1);
-        else
-            CsvExchange<ProductRecord>(ProductCsvHeader()).Export(*m_products, *target, *ProgressControl1);
+        write(*target);
         exported = true;
     } catch (const EditorRefusal& refusal) {
         showError(refusal);
@@ -821,7 +844,6 @@ void TDataEditorForm::ExportCSVFile()
         MessageBoxPort::error(this, QStringLiteral("Could not export ") + lowerPath(open)
                                         + QStringLiteral(".\n\r") + AnsiText::toQString(error.what()));
     }
-    ProgressControl1->finish();
     QApplication::restoreOverrideCursor();
     if (exported)
         MessageBoxPort::information(this, lowerPath(open) + QStringLiteral(" exported to\n\r")

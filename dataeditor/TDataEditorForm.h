@@ -106,6 +106,7 @@ public:
     QMenu* popupUtil = nullptr;
     QAction* menuBackup = nullptr;
     QAction* ExportCSV = nullptr;
+    QAction* dBaseIIIDBF1 = nullptr;
     QAction* CustomerFile1 = nullptr;
     QAction* ProductFile1 = nullptr;
     TProgressControl* ProgressControl1 = nullptr;
@@ -155,6 +156,10 @@ private:
     void menuBackupClick();
     void MergeFilesClick();
     void ExportCSVFile();
+    void dBaseIIIDBF1Click();
+    // Asks for the password and a target, then writes the open file there and says how it went.
+    void ExportOpenFile(const QString& titleSuffix, const QString& filter, const char* extension,
+                        const std::function<void(const std::filesystem::path&)>& write);
     std::vector<std::string> ProductCsvHeader() const;
     // Reads the CSV file's records into a data file chosen in the save dialog.
     void ImportCsv(const std::filesystem::path& csvFile);
