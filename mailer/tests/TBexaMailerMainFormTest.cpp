@@ -3,6 +3,7 @@
 #include "platform/gui/MessageBoxPort.h"
 #include "records/SettingsCatalogue.h"
 #include "viewer/tests/FixtureLogs.h"
+#include "widgets/TTransparentButton.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -115,6 +116,36 @@ TEST_F(MailerWindowTest, HandOffOpensTheLogAndChoosesTheInvoiceOnce)
     form.cboxLoadedInvoiceChange(false);
     form.HandOff();
     EXPECT_NE(form.cboxLoadedInvoice->currentText(), QStringLiteral("A-1004")) << "hand-off done twice";
+}
+
+TEST_F(MailerWindowTest, ARefusedSendSaysSoAndLeavesTheInvoiceUnsent)
+{
+    TBexaMailerMainForm form;
+    // No server listens on the port: the connection is refused.
+    form.smtp().SetServiceName("x-bexa-test-no-such-service");
+    form.smtp().SetDefaultPort(9);
+    form.OvcComboBoxEdit->setEditText(QStringLiteral("12-1998.bwl"));
+    form.GetAllInvoices();
+    form.btnViewClick();
+    form.editBillEmailAddress->setText(QStringLiteral("ann@example.com"));
+    form.editFromEmailAddress->setText(QStringLiteral("seller@example.com"));
+    form.editSMTPServer->setText(QStringLiteral("127.0.0.1"));
+    std::vector<MessageBoxPort::Message> shown;
+    MessageBoxPort::setResponderForTesting([&](const MessageBoxPort::Message& message) {
+        shown.push_back(message);
+        return message.buttons.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;
+    });
+    form.sendSelectedInvoiceClick();
+    EXPECT_TRUE(form.isSending());
+    EXPECT_FALSE(form.tbtnEmailInvoice->isEnabled()) << "a second send could start";
+    for (int wait = 0; wait < 200 && form.isSending(); ++wait)
+        QTest::qWait(20);
+    ASSERT_FALSE(form.isSending());
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].text, QStringLiteral("System currently connected to the Internet."));
+    EXPECT_EQ(shown[1].caption, QStringLiteral("Mailing Error"));
+    EXPECT_TRUE(shown[1].text.startsWith(QStringLiteral("Could not send A-1001.\nCheck configuration.")));
+    EXPECT_TRUE(form.bodyIsSendable());
 }
 
 TEST_F(MailerWindowTest, MailServerFieldsFallBackToTheirDefaults)
