@@ -4,6 +4,8 @@
 #include "platform/core/Formatting.h"
 #include "platform/core/IniFile.h"
 #include "platform/core/ProgramFolder.h"
+#include "records/DataFile.h"
+#include "records/DataFileNames.h"
 #include "report/ReportPrinter.h"
 #include "report/TReportWorks.h"
 
@@ -11,6 +13,10 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
 
 #include <sys/resource.h>
 
@@ -79,6 +85,17 @@ void fill(TInvoiceForm& form)
     form.FItemCount = Items;
 }
 
+// The program folder of a layout to a PDF print file: settings, a 600-dpi Letter printer.
+void preparePrintFolder(const QTemporaryDir& folder)
+{
+    application();
+    ProgramFolder::setForTesting(folder.path().toStdString());
+    ReportPrinter::instance().setResolution(600);
+    ReportPrinter::instance().setPageSize(QPageSize(QPageSize::Letter));
+    IniFile ini(ProgramFolder::resolve("bexawiz.ini"));
+    writeSettings(ini);
+}
+
 double peakMegabytes()
 {
     rusage usage{};
@@ -88,13 +105,8 @@ double peakMegabytes()
 
 void BM_InvoiceToPdfFile(benchmark::State& state)
 {
-    application();
     QTemporaryDir folder;
-    ProgramFolder::setForTesting(folder.path().toStdString());
-    ReportPrinter::instance().setResolution(600);
-    ReportPrinter::instance().setPageSize(QPageSize(QPageSize::Letter));
-    IniFile ini(ProgramFolder::resolve("bexawiz.ini"));
-    writeSettings(ini);
+    preparePrintFolder(folder);
 
     TInvoiceForm form;
     fill(form);
@@ -106,6 +118,62 @@ void BM_InvoiceToPdfFile(benchmark::State& state)
     state.counters["peak_MB"] = peakMegabytes();
 }
 BENCHMARK(BM_InvoiceToPdfFile)->Unit(benchmark::kMillisecond);
+
+// The goal: a 1,500-item invoice whose descriptions are completed from a products.mem of
+// 10,000 memos prints to PDF in under 1 s. The baseline is the same invoice without
+// products.mem, timed in the same iterations; the ratio is what the memos cost.
+void BM_InvoiceWithMemosToPdfFile(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    constexpr int Memos = 10000;
+    QTemporaryDir folder;
+    preparePrintFolder(folder);
+    {
+        MemoFile memos = OpenMemoFile(MemoFileName);
+        std::vector<ProductMemoRecord> records(Memos);
+        for (int i = 0; i < Memos; ++i) {
+            // Every line item's description opens the memo of its product.
+            records[static_cast<std::size_t>(i)].ProductID = "P-" + Format::intToStr(Memos - 1 - i);
+            records[static_cast<std::size_t>(i)].Text =
+                "Stainless bolt with washer, replacement part for model " + Format::intToStr((Memos - 1 - i) % 13) +
+                "; zinc plated, sold in boxes of fifty, see the catalogue for the torque table";
+        }
+        memos.append(records);
+    }
+
+    TInvoiceForm withMemos;
+    fill(withMemos);
+    withMemos.ReportWorks1->SetDestination(dFile);
+    withMemos.ReportWorks1->SetFileName(folder.filePath(QStringLiteral("memos.prn")));
+    TInvoiceForm baseline;
+    fill(baseline);
+    baseline.FMemoFile.reset();
+    baseline.ReportWorks1->SetDestination(dFile);
+    baseline.ReportWorks1->SetFileName(folder.filePath(QStringLiteral("baseline.prn")));
+
+    std::vector<double> subject;
+    std::vector<double> base;
+    for (auto _ : state) {
+        auto start = Clock::now();
+        withMemos.FormActivate();
+        subject.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+        state.PauseTiming();
+        start = Clock::now();
+        baseline.FormActivate();
+        base.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+        state.ResumeTiming();
+    }
+    std::sort(subject.begin(), subject.end());
+    std::sort(base.begin(), base.end());
+    const auto median = [](const std::vector<double>& times) { return times[times.size() / 2]; };
+    state.counters["memos_s_median"] = median(subject);
+    state.counters["memos_s_min"] = subject.front();
+    state.counters["memos_s_max"] = subject.back();
+    state.counters["baseline_s_median"] = median(base);
+    state.counters["ratio_median"] = median(subject) / median(base);
+    state.counters["goal_1s_met"] = median(subject) < 1.0 ? 1 : 0;
+}
+BENCHMARK(BM_InvoiceWithMemosToPdfFile)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_InvoicePreviewOfLastPage(benchmark::State& state)
 {

@@ -4,7 +4,6 @@
 #include "invoice/LayoutContext.h"
 #include "invoice/LayoutText.h"
 #include "records/InvoiceCalculator.h"
-#include "records/ProductRoutines.h"
 #include "report/TReportWorks.h"
 
 #include <algorithm>
@@ -117,12 +116,19 @@ QString InvoiceItemTable::unitCostText(long double unitCost) const
     return LayoutText::amount(unitCost, decimals);
 }
 
-QString InvoiceItemTable::descriptionText(const TLineItem& item) const
+void InvoiceItemTable::IndexMemos()
 {
     const InvoiceDocument& document = m_context.document;
-    if (!document.FMemoFile)
+    m_memos.reset();
+    if (document.FMemoFile)
+        m_memos.emplace(*document.FMemoFile);
+}
+
+QString InvoiceItemTable::descriptionText(const TLineItem& item) const
+{
+    if (!m_memos)
         return LayoutText::text(item.Description);
-    return LayoutText::text(ExpandFromRecord(*document.FMemoFile, item.ProductID, item.Description));
+    return LayoutText::text(m_memos->expand(item.ProductID, item.Description));
 }
 
 QStringList InvoiceItemTable::LineCells(int format, const TLineItem& item) const

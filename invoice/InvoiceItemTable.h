@@ -2,10 +2,13 @@
 
 #include "invoice/InvoiceDocument.h"
 #include "invoice/InvoiceFormats.h"
+#include "records/MemoIndex.h"
 #include "records/Money.h"
 
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 namespace bexa {
 
@@ -20,6 +23,8 @@ public:
 
     // Creates the format's table across the table width and prints its head.
     void PrintItemTableHead(int format);
+    // Reads products.mem once for the descriptions of the document laid out next.
+    void IndexMemos();
     // The texts of one item's row, by column.
     QStringList LineCells(int format, const TLineItem& item) const;
     // Prints a row's cells; the caller ends the row.
@@ -34,6 +39,7 @@ private:
     QString descriptionText(const TLineItem& item) const;
 
     LayoutContext& m_context;
+    std::optional<MemoIndex> m_memos;
 };
 
 } // namespace bexa

@@ -74,6 +74,7 @@ private:
 
 void InvoiceLayout::RenderInvoice()
 {
+    m_itemTable.IndexMemos();
     m_pageCount = 0;
     m_pageCount = countPages();
     layOut();

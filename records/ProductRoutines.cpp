@@ -137,11 +137,16 @@ std::string ExpandFromRecord(const MemoFile& file, std::string_view productID,
                 == productID;
         },
         memo);
+    return CompletedDescription(found ? &memo.Text : nullptr, description);
+}
+
+std::string CompletedDescription(const std::string* memo, std::string_view description)
+{
     // Only a memo that begins with the description completes it; an empty description
     // was cleared on purpose and stays empty.
-    if (!found || description.empty() || !memo.Text.starts_with(description))
+    if (!memo || description.empty() || !memo->starts_with(description))
         return std::string(description);
-    return memo.Text;
+    return *memo;
 }
 
 } // namespace bexa

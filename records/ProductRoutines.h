@@ -31,6 +31,9 @@ bool ProductChanged(const ProductFile& file, const std::vector<std::string>& lin
 void AppendProductKeyword(KeywordFile& file, const std::vector<std::string>& lines);
 // Stores the text under the ID, over the first record with that key or appended.
 void SaveProductMemo(MemoFile& file, std::string_view productID, std::string_view text);
+// The memo text when there is one and it begins with the (non-empty) description; the
+// description otherwise.
+std::string CompletedDescription(const std::string* memo, std::string_view description);
 // The memo text when it begins with the (non-empty) description; the description otherwise.
 std::string ExpandFromRecord(const MemoFile& file, std::string_view productID,
                              std::string_view description);

@@ -3,6 +3,7 @@
 #include "platform/core/LocaleInfo.h"
 #include "records/CustomerRoutines.h"
 #include "records/InvoiceLogRoutines.h"
+#include "records/MemoIndex.h"
 #include "records/ProductRoutines.h"
 #include "RecordTestFolder.h"
 
@@ -254,11 +255,30 @@ TEST_F(DataFileRoutines, ProductMemo)
     EXPECT_EQ(file.count(), 2u);
     EXPECT_EQ(std::filesystem::file_size(folder.path() / "products.mem"), 2u * 257);
 
-    EXPECT_EQ(ExpandFromRecord(file, "P-1", memo.substr(0, 50)), memo);
-    EXPECT_EQ(ExpandFromRecord(file, "P-1", "the rest"), "the rest"); // inside, not at the start
-    EXPECT_EQ(ExpandFromRecord(file, "P-1", ""), "");
-    EXPECT_EQ(ExpandFromRecord(file, "P-2", "unrelated"), "unrelated");
-    EXPECT_EQ(ExpandFromRecord(file, "P-9", "no memo"), "no memo");
+    // A second record of an ID is never the one a find by key gives.
+    ProductMemoRecord later;
+    later.ProductID = "P-1";
+    later.Text = "the rest, written later";
+    file.append(later);
+
+    // The index of a document completes as the find in the file does.
+    const MemoIndex index(file);
+    const struct {
+        const char* id;
+        std::string description;
+        std::string completed;
+    } cases[] = {
+        {"P-1", memo.substr(0, 50), memo},
+        {"P-1", "the rest", "the rest"}, // inside, not at the start
+        {"P-1", "", ""},
+        {"P-2", "unrelated", "unrelated"},
+        {"P-2", "oth", "other"},
+        {"P-9", "no memo", "no memo"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ExpandFromRecord(file, c.id, c.description), c.completed) << c.id << " " << c.description;
+        EXPECT_EQ(index.expand(c.id, c.description), c.completed) << c.id << " " << c.description;
+    }
 }
 
 TEST_F(DataFileRoutines, FindInvoiceTakesTheFirstMatchAndLeavesTheRecordWhenMissing)
