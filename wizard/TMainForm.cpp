@@ -28,6 +28,7 @@
 #include "wizard/TInstructForm.h"
 #include "wizard/TNewDataForm.h"
 #include "wizard/TNotesForm.h"
+#include "wizard/TOptionsForm.h"
 #include "wizard/TOtherEdit.h"
 #include "widgets/TRUrllabel.h"
 #include "wizard/TRadioGroup.h"
@@ -644,7 +645,9 @@ void TMainForm::btnHelpClick()
 
 void TMainForm::btnOptionsClick()
 {
-    btnOptions->setEnabled(false);
+    TOptionsForm options(this);
+    if (options.exec() == QDialog::Accepted)
+        FormActivate();
 }
 
 void TMainForm::mouseDoubleClickEvent(QMouseEvent* event)

@@ -1,0 +1,428 @@
+#include "wizard/TOptionsForm.h"
+
+#include "options/TSelectionListEditor.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Formatting.h"
+#include "platform/core/IoError.h"
+#include "platform/gui/AnsiText.h"
+#include "platform/gui/MessageBoxPort.h"
+#include "records/BusinessTypePresets.h"
+#include "records/TextList.h"
+#include "wizard/TRadioGroup.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace bexa {
+
+namespace {
+
+QString qs(std::string_view text)
+{
+    return AnsiText::toQString(text);
+}
+
+std::string ansi(const QLineEdit* edit)
+{
+    return AnsiText::fromQString(edit->text());
+}
+
+constexpr std::array<HeaderLine, 6> headerLines{HeaderLine::Company,  HeaderLine::Address1,
+                                                HeaderLine::Address2, HeaderLine::Address3,
+                                                HeaderLine::Address4, HeaderLine::Address5};
+constexpr std::array<Heading, 6> headings{Heading::Qty,         Heading::PartNumber, Heading::ProductName,
+                                          Heading::Description, Heading::UnitCost,   Heading::Total};
+constexpr std::array<TranslatedWord, 10> translatedWords{
+    TranslatedWord::Number,  TranslatedWord::Date,    TranslatedWord::Terms,    TranslatedWord::Subtotal,
+    TranslatedWord::Credit,  TranslatedWord::Account, TranslatedWord::Balance,  TranslatedWord::Estimate,
+    TranslatedWord::Total,   TranslatedWord::Shipping};
+
+std::vector<std::string> readList(std::string_view file)
+{
+    try {
+        return TextList::read(file);
+    } catch (const IoError& error) {
+        MessageBoxPort::error(nullptr, QString::fromStdString(error.what()));
+        return {};
+    }
+}
+
+QLineEdit* addEdit(QFormLayout* form, const QString& label, std::string_view text)
+{
+    auto* edit = new QLineEdit(qs(text));
+    form->addRow(label, edit);
+    return edit;
+}
+
+} // namespace
+
+TOptionsForm::TOptionsForm(QWidget* parent)
+    : QDialog(parent)
+    , m_settings(IniFile(SettingsCatalogue::defaultFileName()), SettingsReader::Options)
+    , m_companyModified(m_settings.companyModified())
+{
+    setWindowTitle(QStringLiteral("BexaWiz Options"));
+    PageControl1 = new QTabWidget(this);
+    PageControl1->addTab(userDataPage(), QStringLiteral("User Data"));
+    PageControl1->addTab(invoiceFormPage(), QStringLiteral("Invoice Form"));
+    PageControl1->addTab(securityPage(), QStringLiteral("Security"));
+    PageControl1->addTab(headingsPage(), QStringLiteral("Headings"));
+    PageControl1->addTab(selectionsPage(), QStringLiteral("Selections"));
+    PageControl1->addTab(formatsPage(), QStringLiteral("Formats"));
+    PageControl1->addTab(wizardPage(), QStringLiteral("Wizard"));
+    PageControl1->addTab(specialPage(), QStringLiteral("Special"));
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    connect(ok, &QPushButton::clicked, this, &TOptionsForm::bbtnOKClick);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(PageControl1);
+    layout->addLayout(buttons);
+}
+
+QWidget* TOptionsForm::userDataPage()
+{
+    auto* page = new QWidget;
+    auto* form = new QFormLayout(page);
+    for (std::size_t i = 0; i < headerLines.size(); ++i)
+        companyEdits[i] = addEdit(form, i == 0 ? QStringLiteral("Company") : QStringLiteral("Address %1").arg(i),
+                                  m_settings.headerText(headerLines[i]));
+    connect(companyEdits[0], &QLineEdit::textEdited, this,
+            [this](const QString& text) { m_companyModified = !text.isEmpty(); });
+    return page;
+}
+
+QWidget* TOptionsForm::invoiceFormPage()
+{
+    auto* page = new QWidget;
+    auto* form = new QFormLayout(page);
+    const std::array<QString, 4> labels{QStringLiteral("Shipping"), QStringLiteral("Credits"),
+                                        QStringLiteral("Tax 1"), QStringLiteral("Tax 2")};
+    const std::array<bool, 4> values{m_settings.showShipping(), m_settings.showCredits(), m_settings.showTax1(),
+                                     m_settings.showTax2()};
+    for (std::size_t i = 0; i < showCombos.size(); ++i) {
+        showCombos[i] = new QComboBox;
+        showCombos[i]->addItems({QStringLiteral("When Non-Zero"), QStringLiteral("Always")});
+        showCombos[i]->setCurrentIndex(values[i] ? 1 : 0);
+        form->addRow(labels[i], showCombos[i]);
+    }
+    aliasEdits[0] = addEdit(form, QStringLiteral("Customer"), m_settings.customerAlias());
+    aliasEdits[1] = addEdit(form, QStringLiteral("Shipped"), m_settings.shippedAlias());
+    aliasEdits[2] = addEdit(form, QStringLiteral("Terms"), m_settings.termsAlias());
+    return page;
+}
+
+QWidget* TOptionsForm::securityPage()
+{
+    auto* page = new QWidget;
+    auto* form = new QFormLayout(page);
+    editCurrentPassword = new QLineEdit;
+    editNewPassword = new QLineEdit;
+    editRetypePassword = new QLineEdit;
+    for (QLineEdit* edit : {editCurrentPassword, editNewPassword, editRetypePassword})
+        edit->setEchoMode(QLineEdit::Password);
+    form->addRow(QStringLiteral("Current Password"), editCurrentPassword);
+    form->addRow(QStringLiteral("New Password"), editNewPassword);
+    form->addRow(QStringLiteral("Retype Password"), editRetypePassword);
+    radiogroupPassword = new TRadioGroup(QStringLiteral(" BexaWiz Password Protection "));
+    radiogroupPassword->SetItems({"Protection ON", "Protection OFF"});
+    radiogroupPassword->SetItemIndex(m_lock.IsPasswordSet() ? 0 : 1);
+    form->addRow(radiogroupPassword);
+    bbtnAccept = new QPushButton(QStringLiteral("&Accept Changes"));
+    bbtnAccept->setEnabled(false);
+    form->addRow(bbtnAccept);
+    connect(editCurrentPassword, &QLineEdit::textChanged, this,
+            [this](const QString& text) { bbtnAccept->setEnabled(!text.isEmpty()); });
+    connect(radiogroupPassword, &TRadioGroup::Click, this, &TOptionsForm::radiogroupPasswordClick);
+    connect(bbtnAccept, &QPushButton::clicked, this, &TOptionsForm::bbtnAcceptClick);
+    return page;
+}
+
+void TOptionsForm::radiogroupPasswordClick(int index)
+{
+    editNewPassword->setEnabled(index == 0);
+    editRetypePassword->setEnabled(index == 0);
+    if (!m_lock.IsPasswordSet()) {
+        bbtnAccept->setEnabled(true);
+        editNewPassword->setFocus();
+    }
+}
+
+void TOptionsForm::bbtnAcceptClick()
+{
+    const int choice = radiogroupPassword->ItemIndex();
+    const QString entry = radiogroupPassword->itemText(choice);
+    if (m_lock.IsPasswordSet() && !m_lock.Verify(editCurrentPassword->text())) {
+        MessageBoxPort::error(this, QStringLiteral("Current password not correct."));
+        radiogroupPassword->SetItemIndex(0);
+        return;
+    }
+    try {
+        if (choice == 1) {
+            m_lock.Clear();
+        } else {
+            if (editNewPassword->text().size() < PasswordLock::MinimumLength) {
+                MessageBoxPort::error(this, QStringLiteral("\"New Password\" must have at least 6 digits."));
+                return;
+            }
+            if (editNewPassword->text() != editRetypePassword->text()) {
+                MessageBoxPort::error(this, QStringLiteral("\"New Password\" and \"Retype Password\" do not match."));
+                return;
+            }
+            m_lock.Store(editNewPassword->text());
+        }
+    } catch (const std::exception& error) {
+        MessageBoxPort::error(this, entry + QStringLiteral(": The password could not be stored (")
+                                        + QString::fromStdString(error.what()) + QStringLiteral(")."));
+        return;
+    }
+    m_settings.setPasswordOff(choice);
+    MessageBoxPort::information(this, entry + QStringLiteral(": Password has been changed."));
+    for (QLineEdit* edit : {editCurrentPassword, editNewPassword, editRetypePassword})
+        edit->clear();
+}
+
+QWidget* TOptionsForm::headingsPage()
+{
+    auto* page = new QWidget;
+    auto* form = new QFormLayout(page);
+    const std::array<QString, 6> labels{QStringLiteral("Quantity"), QStringLiteral("Part No."),
+                                        QStringLiteral("Product"),  QStringLiteral("Description"),
+                                        QStringLiteral("Unit Price"), QStringLiteral("Total")};
+    for (std::size_t i = 0; i < headings.size(); ++i) {
+        headingEdits[i] = addEdit(form, labels[i], m_settings.headingText(headings[i]));
+        connect(headingEdits[i], &QLineEdit::textChanged, this, [this, i](const QString& text) {
+            m_settings.setHeadingText(headings[i], AnsiText::fromQString(text));
+        });
+    }
+    radiogroupBusinessType = new TRadioGroup(QStringLiteral(" Statement Type "));
+    radiogroupBusinessType->SetItems({"Product  Invoice", "Service Invoice", "Purchase Order"});
+    radiogroupBusinessType->SetItemIndex(m_settings.businessType());
+    form->addRow(radiogroupBusinessType);
+    connect(radiogroupBusinessType, &TRadioGroup::Click, this, [this](int index) {
+        const auto type = static_cast<BusinessType>(index);
+        BusinessTypePresets::apply(m_settings.file(), type, PresetDialog::Options);
+        const BusinessTypePresets::Headings texts = BusinessTypePresets::headings(type);
+        for (std::size_t i = 0; i < headingEdits.size(); ++i)
+            headingEdits[i]->setText(qs(texts[i]));
+    });
+    return page;
+}
+
+QWidget* TOptionsForm::selectionsPage()
+{
+    auto* page = new QWidget;
+    auto* layout = new QHBoxLayout(page);
+    dueItems = new TSelectionListEditor(QStringLiteral(" Invoice Terms "), {"PAID", "NONE"});
+    shipItems = new TSelectionListEditor(QStringLiteral(" Ship Via"), {});
+    dueItems->SetEntries(readList(TextList::dueItemsFile));
+    shipItems->SetEntries(readList(TextList::shipItemsFile));
+    layout->addWidget(dueItems);
+    layout->addWidget(shipItems);
+    return page;
+}
+
+QWidget* TOptionsForm::formatsPage()
+{
+    auto* page = new QWidget;
+    auto* layout = new QHBoxLayout(page);
+    radiogroupDateFormat = new TRadioGroup(QStringLiteral(" Date  Format "));
+    std::vector<std::string> dates;
+    for (const std::string_view format : SettingsCatalogue::dateFormats)
+        dates.push_back(Format::formatDateTime(format, Clock::today()));
+    radiogroupDateFormat->SetItems(dates);
+    const auto stored = std::find(SettingsCatalogue::dateFormats.begin(), SettingsCatalogue::dateFormats.end(),
+                                  m_settings.dateFormat());
+    radiogroupDateFormat->SetItemIndex(static_cast<int>(stored - SettingsCatalogue::dateFormats.begin()));
+    connect(radiogroupDateFormat, &TRadioGroup::Click, this, [this](int index) {
+        m_settings.setDateFormat(SettingsCatalogue::dateFormats.at(static_cast<std::size_t>(index)));
+    });
+    radiogroupCustomerFormat = new TRadioGroup(QStringLiteral(" Customer ID Format "));
+    radiogroupCustomerFormat->SetItems({SettingsCatalogue::customerIdFormats.begin(),
+                                        SettingsCatalogue::customerIdFormats.end()});
+    radiogroupCustomerFormat->SetItemIndex(m_settings.customerIdFormat());
+    connect(radiogroupCustomerFormat, &TRadioGroup::Click, this,
+            [this](int index) { m_settings.setCustomerIdFormat(index); });
+    radiogroupUnitCostFormat = new TRadioGroup(QStringLiteral(" Unit Cost Format "));
+    std::vector<std::string> costs;
+    for (int decimals = 2; decimals <= 5; ++decimals)
+        costs.push_back(Format::floatToStrF(0.00765L, FloatFormat::Currency, 15, decimals));
+    radiogroupUnitCostFormat->SetItems(costs);
+    radiogroupUnitCostFormat->SetItemIndex(std::max(m_settings.unitCostDecimals(), 2) - 2);
+    connect(radiogroupUnitCostFormat, &TRadioGroup::Click, this,
+            [this](int index) { m_settings.setUnitCostDecimals(index + 2); });
+    auto* serial = new QWidget;
+    auto* serialForm = new QFormLayout(serial);
+    radiobtnSerialInvoices = new QCheckBox(QStringLiteral("Use Serial Invoice Number Format"));
+    radiobtnSerialInvoices->setChecked(m_settings.serialInvoices());
+    editStartingInvoiceNumber = new QLineEdit(qs(m_settings.startingInvoiceText()));
+    serialForm->addRow(radiobtnSerialInvoices);
+    serialForm->addRow(QStringLiteral("Starting Invoice Number"), editStartingInvoiceNumber);
+    editStartingInvoiceNumber->setEnabled(radiobtnSerialInvoices->isChecked());
+    connect(radiobtnSerialInvoices, &QCheckBox::toggled, editStartingInvoiceNumber, &QLineEdit::setEnabled);
+    connect(editStartingInvoiceNumber, &QLineEdit::editingFinished, this,
+            &TOptionsForm::editStartingInvoiceNumberExit);
+    layout->addWidget(radiogroupDateFormat);
+    auto* right = new QVBoxLayout;
+    right->addWidget(radiogroupCustomerFormat);
+    right->addWidget(radiogroupUnitCostFormat);
+    right->addWidget(serial);
+    layout->addLayout(right);
+    return page;
+}
+
+void TOptionsForm::editStartingInvoiceNumberExit()
+{
+    const std::optional<long long> typed = [this]() -> std::optional<long long> {
+        try {
+            return Format::strToInt(ansi(editStartingInvoiceNumber));
+        } catch (const ConvertError&) {
+            return std::nullopt;
+        }
+    }();
+    if (!typed) {
+        MessageBoxPort::error(this, QStringLiteral("Serial Invoice Numbers must be integers."));
+        editStartingInvoiceNumber->setText(qs(m_settings.lastInvoiceText()));
+        return;
+    }
+    const int last = m_settings.lastInvoiceNumber();
+    if (*typed < last) {
+        MessageBoxPort::error(this, QStringLiteral("Cannot use an Invoice Number less than %1.").arg(last));
+        editStartingInvoiceNumber->setText(qs(m_settings.lastInvoiceText()));
+    }
+}
+
+QWidget* TOptionsForm::wizardPage()
+{
+    auto* page = new QWidget;
+    auto* layout = new QHBoxLayout(page);
+    auto* steps = new QWidget;
+    auto* stepLayout = new QVBoxLayout(steps);
+    const std::array<QString, 7> captions{
+        QStringLiteral("Automatically Open Last Used Customer File"), QStringLiteral("Automatically Open Last Used Product File"),
+        QStringLiteral("Bill-To Name Same as Customer Name"),       QStringLiteral("Skip Viewing Invoice Items"),
+        QStringLiteral("Use the Default Invoice Statement Settings"), QStringLiteral("Use the Default Shipping && Credits"),
+        QStringLiteral("Use the Default User Defined Invoice Messages")};
+    for (std::size_t i = 0; i < stepBoxes.size(); ++i) {
+        const int step = SettingsCatalogue::replaceableSteps[i];
+        stepBoxes[i] = new QCheckBox(captions[i]);
+        stepBoxes[i]->setChecked(m_settings.isStepReplaced(step));
+        stepLayout->addWidget(stepBoxes[i]);
+        connect(stepBoxes[i], &QCheckBox::clicked, this, [this, step](bool checked) {
+            if (checked)
+                MessageBoxPort::show(this, {QStringLiteral("Warning"),
+                                            QStringLiteral("This will remove Step %1 from the invoicing\n\rsequence. Default Values will be used.").arg(step),
+                                            QMessageBox::Warning, QMessageBox::Ok});
+        });
+    }
+    cbStepbyStep = new QCheckBox(QStringLiteral("Show Step-by-Step Instructions to User?"));
+    cbStepbyStep->setChecked(m_settings.showInstructions());
+    stepLayout->addWidget(cbStepbyStep);
+    auto* defaults = new QWidget;
+    auto* form = new QFormLayout(defaults);
+    editNotations = addEdit(form, QStringLiteral("Notes"), m_settings.notation());
+    editStatement = addEdit(form, QStringLiteral("Statement"), m_settings.statementMessage());
+    taxNames[0] = addEdit(form, QStringLiteral("Tax 1 Name"), m_settings.taxName(1));
+    taxNames[1] = addEdit(form, QStringLiteral("Tax 2 Name"), m_settings.taxName(2));
+    const auto combo = [&](const QString& label, const std::vector<std::string>& items, const std::string& current) {
+        auto* box = new QComboBox;
+        for (const std::string& item : items)
+            box->addItem(qs(item));
+        box->setCurrentIndex(box->findText(qs(current)));
+        form->addRow(label, box);
+        connect(box, &QComboBox::activated, this, [this] { m_settings.setDefaultsModified(true); });
+        return box;
+    };
+    comboInvoiceType = combo(QStringLiteral("Invoice Type"),
+                             {"INVOICE", "ESTIMATE", "RECEIPT", "QUOTE", "STATEMENT", "NOT A BILL"},
+                             m_settings.defaultInvoiceType());
+    comboDueItems = combo(QStringLiteral("Terms"), dueItems->Entries(), m_settings.defaultTerms());
+    comboShipItems = combo(QStringLiteral("Ship Via"), shipItems->Entries(), m_settings.defaultCarrier());
+    editShipCosts = addEdit(form, QStringLiteral("Shipping"), m_settings.defaultShipCost());
+    editDeposit = addEdit(form, QStringLiteral("Deposit %"), m_settings.defaultDepositText());
+    for (QLineEdit* edit : {editNotations, editStatement, taxNames[0], taxNames[1], editShipCosts, editDeposit})
+        connect(edit, &QLineEdit::textEdited, this, [this] { m_settings.setDefaultsModified(true); });
+    connect(editShipCosts, &QLineEdit::editingFinished, this, [this] {
+        if (!Format::tryStrToFloat(ansi(editShipCosts))) {
+            MessageBoxPort::error(this, QStringLiteral("Invalid. Setting Shipping Cost to 0.00"));
+            editShipCosts->setText(QStringLiteral("0.00"));
+        }
+    });
+    layout->addWidget(steps);
+    layout->addWidget(defaults);
+    return page;
+}
+
+QWidget* TOptionsForm::specialPage()
+{
+    auto* page = new QWidget;
+    auto* layout = new QHBoxLayout(page);
+    radiogroupRegional = new TRadioGroup(QStringLiteral(" Regional Setting "));
+    radiogroupRegional->SetItems({SettingsCatalogue::regions.begin(), SettingsCatalogue::regions.end()});
+    const auto region = std::find(SettingsCatalogue::regions.begin(), SettingsCatalogue::regions.end(),
+                                  m_settings.region());
+    radiogroupRegional->SetItemIndex(static_cast<int>(region - SettingsCatalogue::regions.begin()));
+    auto* words = new QWidget;
+    auto* form = new QFormLayout(words);
+    const std::array<QString, 10> labels{QStringLiteral("Number"), QStringLiteral("Date"), QStringLiteral("Terms"),
+                                         QStringLiteral("Subtotal"), QStringLiteral("Credit"), QStringLiteral("Account"),
+                                         QStringLiteral("Balance"), QStringLiteral("Estimate"), QStringLiteral("Total Due"),
+                                         QStringLiteral("Shipping")};
+    for (std::size_t i = 0; i < translatedWords.size(); ++i)
+        translationEdits[i] = addEdit(form, labels[i], m_settings.translation(translatedWords[i]));
+    layout->addWidget(radiogroupRegional);
+    layout->addWidget(words);
+    return page;
+}
+
+void TOptionsForm::bbtnOKClick()
+{
+    for (std::size_t i = 0; i < headerLines.size(); ++i)
+        m_settings.setHeaderText(headerLines[i], ansi(companyEdits[i]));
+    m_settings.setShowShipping(showCombos[0]->currentIndex() == 1);
+    m_settings.setShowCredits(showCombos[1]->currentIndex() == 1);
+    m_settings.setShowTax1(showCombos[2]->currentIndex() == 1);
+    m_settings.setShowTax2(showCombos[3]->currentIndex() == 1);
+    m_settings.setCustomerAlias(ansi(aliasEdits[0]));
+    m_settings.setShippedAlias(ansi(aliasEdits[1]));
+    m_settings.setTermsAlias(ansi(aliasEdits[2]));
+    m_settings.setSerialInvoices(radiobtnSerialInvoices->isChecked());
+    m_settings.setStartingInvoice(ansi(editStartingInvoiceNumber));
+    for (std::size_t i = 0; i < stepBoxes.size(); ++i)
+        m_settings.setStepReplaced(SettingsCatalogue::replaceableSteps[i], stepBoxes[i]->isChecked());
+    m_settings.setShowInstructions(cbStepbyStep->isChecked());
+    m_settings.setNotation(ansi(editNotations));
+    m_settings.setStatementMessage(ansi(editStatement));
+    m_settings.setTaxName(1, ansi(taxNames[0]));
+    m_settings.setTaxName(2, ansi(taxNames[1]));
+    m_settings.setDefaultInvoiceType(AnsiText::fromQString(comboInvoiceType->currentText()));
+    m_settings.setDefaultTerms(AnsiText::fromQString(comboDueItems->currentText()));
+    m_settings.setDefaultCarrier(AnsiText::fromQString(comboShipItems->currentText()));
+    m_settings.setDefaultShipCost(ansi(editShipCosts));
+    m_settings.setDefaultDeposit(ansi(editDeposit));
+    if (radiogroupRegional->ItemIndex() >= 0)
+        m_settings.setRegion(AnsiText::fromQString(radiogroupRegional->itemText(radiogroupRegional->ItemIndex())));
+    for (std::size_t i = 0; i < translatedWords.size(); ++i)
+        m_settings.setTranslation(translatedWords[i], ansi(translationEdits[i]));
+    m_settings.setCompanyModified(m_companyModified);
+    try {
+        TextList::write(TextList::dueItemsFile, dueItems->Entries());
+        TextList::write(TextList::shipItemsFile, shipItems->Entries());
+    } catch (const IoError& error) {
+        MessageBoxPort::error(this, QString::fromStdString(error.what()));
+        return;
+    }
+    accept();
+}
+
+} // namespace bexa

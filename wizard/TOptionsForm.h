@@ -1,0 +1,82 @@
+#pragma once
+
+#include "records/SettingsCatalogue.h"
+#include "widgets/PasswordLock.h"
+
+#include <QDialog>
+
+#include <array>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QRadioButton;
+class QTabWidget;
+
+namespace bexa {
+
+class TRadioGroup;
+class TSelectionListEditor;
+
+// "BexaWiz Options": company data, printed switches and captions, the start-up password,
+// headings and business type, the terms and carrier lists, formats and numbering, the
+// wizard's skipped steps and defaults, the region and translations. Headings, business
+// type and formats are written as they change; the rest on OK.
+class TOptionsForm : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TOptionsForm(QWidget* parent = nullptr);
+
+    void bbtnOKClick();
+    void bbtnAcceptClick();
+
+    QTabWidget* PageControl1 = nullptr;
+    std::array<QLineEdit*, 6> companyEdits{};
+    std::array<QComboBox*, 4> showCombos{};
+    std::array<QLineEdit*, 3> aliasEdits{};
+    QLineEdit* editCurrentPassword = nullptr;
+    QLineEdit* editNewPassword = nullptr;
+    QLineEdit* editRetypePassword = nullptr;
+    TRadioGroup* radiogroupPassword = nullptr;
+    QPushButton* bbtnAccept = nullptr;
+    std::array<QLineEdit*, 6> headingEdits{};
+    TRadioGroup* radiogroupBusinessType = nullptr;
+    TSelectionListEditor* dueItems = nullptr;
+    TSelectionListEditor* shipItems = nullptr;
+    TRadioGroup* radiogroupDateFormat = nullptr;
+    TRadioGroup* radiogroupCustomerFormat = nullptr;
+    TRadioGroup* radiogroupUnitCostFormat = nullptr;
+    QCheckBox* radiobtnSerialInvoices = nullptr;
+    QLineEdit* editStartingInvoiceNumber = nullptr;
+    std::array<QCheckBox*, 7> stepBoxes{};
+    QCheckBox* cbStepbyStep = nullptr;
+    QLineEdit* editNotations = nullptr;
+    QLineEdit* editStatement = nullptr;
+    std::array<QLineEdit*, 2> taxNames{};
+    QComboBox* comboInvoiceType = nullptr;
+    QComboBox* comboDueItems = nullptr;
+    QComboBox* comboShipItems = nullptr;
+    QLineEdit* editShipCosts = nullptr;
+    QLineEdit* editDeposit = nullptr;
+    TRadioGroup* radiogroupRegional = nullptr;
+    std::array<QLineEdit*, 10> translationEdits{};
+
+private:
+    QWidget* userDataPage();
+    QWidget* invoiceFormPage();
+    QWidget* securityPage();
+    QWidget* headingsPage();
+    QWidget* selectionsPage();
+    QWidget* formatsPage();
+    QWidget* wizardPage();
+    QWidget* specialPage();
+    void editStartingInvoiceNumberExit();
+    void radiogroupPasswordClick(int index);
+
+    SettingsCatalogue m_settings;
+    PasswordLock m_lock;
+    bool m_companyModified = false;
+};
+
+} // namespace bexa

@@ -1,0 +1,116 @@
+#include "wizard/TOptionsForm.h"
+#include "wizard/tests/WizardTestFolder.h"
+
+#include "options/TSelectionListEditor.h"
+#include "platform/gui/MessageBoxPort.h"
+#include "records/TextList.h"
+#include "wizard/TRadioGroup.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+namespace bexa {
+namespace {
+
+class TOptionsFormTest : public testsupport::WizardTestFolder {
+protected:
+    void SetUp() override
+    {
+        WizardTestFolder::SetUp();
+        TextList::write("dueItems.txt", {"DUE ON RECEIPT", "NET 30", "NET 45", "PAID", "NONE"});
+        TextList::write("shipItms.txt", {"UPS GROUND"});
+        MessageBoxPort::setResponderForTesting([this](const MessageBoxPort::Message& message) {
+            m_messages.push_back(message.text);
+            return message.buttons.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;
+        });
+    }
+    void TearDown() override
+    {
+        MessageBoxPort::setResponderForTesting({});
+        WizardTestFolder::TearDown();
+    }
+    std::vector<QString> m_messages;
+};
+
+TEST_F(TOptionsFormTest, BusinessTypeWritesAtOnceAndCancelKeepsIt)
+{
+    {
+        TOptionsForm options;
+        emit options.radiogroupBusinessType->Click(1);
+        options.companyEdits[0]->setText(QStringLiteral("Not Saved Co"));
+        options.reject();
+    }
+    EXPECT_EQ(ini().readString("editQty", "Value", ""), "Hours");
+    EXPECT_EQ(ini().readString("editUnitCost", "Value", ""), "Hourly Rate");
+    EXPECT_EQ(ini().readInteger("Report", "Format", -1), 3);
+    EXPECT_NE(ini().readString("Company", "Value", ""), "Not Saved Co");
+}
+
+TEST_F(TOptionsFormTest, ListEditsReachTheirFilesOnOk)
+{
+    TOptionsForm options;
+    auto select = [&](TSelectionListEditor* editor, const QString& text) {
+        QListWidgetItem* item = editor->ListBox->findItems(text, Qt::MatchExactly).front();
+        editor->ListBox->setCurrentItem(item);
+        emit editor->ListBox->itemClicked(item);
+    };
+    select(options.dueItems, QStringLiteral("PAID"));
+    EXPECT_FALSE(options.dueItems->Button->isEnabled());
+    select(options.dueItems, QStringLiteral("NET 45"));
+    ASSERT_TRUE(options.dueItems->Button->isEnabled());
+    options.dueItems->Button->click();
+    options.shipItems->Edit->setText(QStringLiteral("COURIER"));
+    options.shipItems->Button->setEnabled(true);
+    options.shipItems->Button->click();
+    EXPECT_EQ(TextList::read("dueItems.txt").size(), 5u);
+    options.bbtnOKClick();
+    EXPECT_EQ(TextList::read("dueItems.txt"),
+              (std::vector<std::string>{"DUE ON RECEIPT", "NET 30", "PAID", "NONE"}));
+    EXPECT_EQ(TextList::read("shipItms.txt"), (std::vector<std::string>{"UPS GROUND", "COURIER"}));
+}
+
+TEST_F(TOptionsFormTest, PasswordSetChangeAndClear)
+{
+    TOptionsForm options;
+    const auto accept = [&](int choice, const QString& current, const QString& fresh, const QString& retype) {
+        options.radiogroupPassword->SetItemIndex(choice);
+        emit options.radiogroupPassword->Click(choice);
+        options.editCurrentPassword->setText(current);
+        options.editNewPassword->setText(fresh);
+        options.editRetypePassword->setText(retype);
+        m_messages.clear();
+        options.bbtnAcceptClick();
+        return m_messages.empty() ? QString() : m_messages.back();
+    };
+    const PasswordLock lock;
+    EXPECT_EQ(accept(0, QStringLiteral("x"), QStringLiteral("short"), QStringLiteral("short")),
+              QStringLiteral("\"New Password\" must have at least 6 digits."));
+    EXPECT_EQ(accept(0, QStringLiteral("x"), QStringLiteral("secret1"), QStringLiteral("Secret1")),
+              QStringLiteral("\"New Password\" and \"Retype Password\" do not match."));
+    EXPECT_FALSE(lock.IsPasswordSet());
+    EXPECT_EQ(accept(0, QStringLiteral("x"), QStringLiteral("secret1"), QStringLiteral("secret1")),
+              QStringLiteral("Protection ON: Password has been changed."));
+    EXPECT_TRUE(lock.Verify(QStringLiteral("secret1")));
+    EXPECT_EQ(accept(1, QStringLiteral("wrong1"), QString(), QString()),
+              QStringLiteral("Current password not correct."));
+    EXPECT_TRUE(lock.IsPasswordSet());
+    EXPECT_EQ(accept(1, QStringLiteral("secret1"), QString(), QString()),
+              QStringLiteral("Protection OFF: Password has been changed."));
+    EXPECT_FALSE(lock.IsPasswordSet());
+    EXPECT_EQ(ini().readInteger("Password", "Off", -1), 1);
+}
+
+TEST_F(TOptionsFormTest, StartingNumberBelowTheLastIsRefused)
+{
+    ini().writeString("Formats", "LastInvoice", "101");
+    TOptionsForm options;
+    options.editStartingInvoiceNumber->setText(QStringLiteral("50"));
+    emit options.editStartingInvoiceNumber->editingFinished();
+    EXPECT_EQ(m_messages.back(), QStringLiteral("Cannot use an Invoice Number less than 101."));
+    EXPECT_EQ(options.editStartingInvoiceNumber->text(), QStringLiteral("101"));
+}
+
+} // namespace
+} // namespace bexa
