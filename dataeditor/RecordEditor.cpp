@@ -20,7 +20,7 @@ namespace bexa {
 
 namespace {
 
-// Records written to the data file per append while it is rewritten or merged into.
+// Records appended to the data file at a time while it is merged into.
 constexpr std::size_t BlockRecords = 8192;
 
 std::size_t fileSize(const std::filesystem::path& file)
@@ -211,14 +211,11 @@ void RecordEditor<Record>::rewriteWith(const std::string& kept, ProgressSink& pr
     RecordFile target(file(), Record::Size);
     const std::span<const std::byte> records = asBytes(kept);
     try {
+        // One append, so the rewrite costs one flush to disk.
         target.truncate(0);
-        for (std::size_t at = 0; at < records.size(); at += BlockRecords * Record::Size) {
-            const std::span<const std::byte> block =
-                records.subspan(at, std::min(BlockRecords * Record::Size, records.size() - at));
-            target.append(block);
-            for (std::size_t i = 0; i < block.size() / Record::Size; ++i)
-                progress.step();
-        }
+        target.append(records);
+        for (std::size_t i = 0; i < records.size() / Record::Size; ++i)
+            progress.step();
     } catch (...) {
         // The copy holds every kept record: put them back in one go, and when even that
         // fails leave the copy where the user can find it.
