@@ -55,6 +55,11 @@ void InvoiceItemRecord::encode(std::span<std::byte> bytes) const
     std::copy(amounts.begin(), amounts.end(), bytes.begin() + QuantityAt);
 }
 
+void InvoiceItemRecord::writeNumber(std::span<std::byte> bytes, std::string_view number)
+{
+    RecordBytes::writeString(bytes, 0, InvoiceNumberLength, number);
+}
+
 std::string_view InvoiceItemRecord::numberOf(std::span<const std::byte> bytes)
 {
     return RecordBytes::viewString(bytes, 0, InvoiceNumberLength);

@@ -26,6 +26,17 @@ static_assert(StatementMessageAt + InvoiceRecord::StatementMessageLength + 1 == 
 
 } // namespace
 
+void InvoiceRecord::writeCredit(std::span<std::byte> bytes, double credit, DateTimeValue creditDate)
+{
+    RecordBytes::writeDouble(bytes, CreditAt, credit);
+    RecordBytes::writeDouble(bytes, CreditDateAt, creditDate);
+}
+
+void InvoiceRecord::writeTerms(std::span<std::byte> bytes, std::string_view terms)
+{
+    RecordBytes::writeString(bytes, TermsAt, TermsLength, terms);
+}
+
 InvoiceRecord InvoiceRecord::decode(std::span<const std::byte> bytes)
 {
     InvoiceRecord record;

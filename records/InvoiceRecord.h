@@ -41,6 +41,9 @@ struct InvoiceRecord {
     // The stored number without decoding the rest of the record.
     static std::string_view numberOf(std::span<const std::byte> bytes);
     static std::string_view termsOf(std::span<const std::byte> bytes);
+    // Field edits of a stored record for an in-place update: the other bytes stay as they are.
+    static void writeCredit(std::span<std::byte> bytes, double credit, DateTimeValue creditDate);
+    static void writeTerms(std::span<std::byte> bytes, std::string_view terms);
     // ShippingCost and Credit without decoding the texts.
     static std::array<double, 2> amountsOf(std::span<const std::byte> bytes);
 

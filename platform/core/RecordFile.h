@@ -4,10 +4,12 @@
 #include "platform/core/IoError.h"
 #include "platform/core/RecordJournal.h"
 
+#include <cerrno>
 #include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <span>
+#include <vector>
 #include <sys/types.h>
 
 namespace bexa {
@@ -57,6 +59,22 @@ public:
     // Appends whole records (a multiple of recordSize bytes) at the end; returns the index
     // of the first. On failure none of them stays.
     std::size_t append(std::span<const std::byte> records);
+    // Rewrites record index in place from the record as it is under the write lock:
+    // change(bytes) -> bool gets its bytes as read and edits them, so what another program
+    // wrote meanwhile to other fields stays; when it returns false nothing is written.
+    // Returns what change returned. Throws (EINVAL) for an index at or past the end.
+    template <class Change>
+    bool update(std::size_t index, Change&& change)
+    {
+        const Hold hold(*this);
+        std::vector<std::byte> record(m_recordSize);
+        if (!read(index, record))
+            throw IoError("Record index past the end of", m_file, EINVAL);
+        if (!change(std::span<std::byte>(record)))
+            return false;
+        write(index, record);
+        return true;
+    }
     // Cuts the file to count records (used by pack and rewrite, never on open).
     void truncate(std::size_t count);
 

@@ -96,6 +96,41 @@ TEST_F(RecordFileTest, WritesInPlaceAtTheGivenIndex)
     EXPECT_EQ(file.count(), 3u);
 }
 
+TEST_F(RecordFileTest, UpdateEditsTheRecordAsItIsUnderTheLock)
+{
+    RecordFile mine(m_dir / "update.bwc", 4);
+    RecordFile other(m_dir / "update.bwc", 4);
+    mine.append(record('a'));
+    mine.append(record('b'));
+    // Another handle changes byte 0 after this one last read the record.
+    other.write(1, std::array{std::byte('X'), std::byte('b'), std::byte('b'), std::byte('\n')});
+    mine.update(1, [](std::span<std::byte> bytes) { bytes[2] = std::byte('Y'); });
+    std::array<std::byte, 4> read{};
+    ASSERT_TRUE(mine.read(1, read));
+    EXPECT_EQ(read, (std::array{std::byte('X'), std::byte('b'), std::byte('Y'), std::byte('\n')}));
+    EXPECT_THROW(mine.update(2, [](std::span<std::byte>) {}), IoError);
+}
+
+TEST_F(RecordFileTest, AHoldMakesOtherHandlesWait)
+{
+    RecordFile mine(m_dir / "hold.bwc", 4);
+    RecordFile other(m_dir / "hold.bwc", 4);
+    mine.append(record('a'));
+    std::size_t appendedAt = 0;
+    std::thread appender;
+    {
+        const RecordFile::Hold hold(mine);
+        appender = std::thread([&] { appendedAt = other.append(record('o')); });
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        // Changes through the holding handle go on under the hold.
+        mine.write(0, record('m'));
+        EXPECT_EQ(mine.append(record('n')), 1u);
+        EXPECT_EQ(mine.count(), 2u);
+    }
+    appender.join();
+    EXPECT_EQ(appendedAt, 2u);
+}
+
 TEST_F(RecordFileTest, TruncateKeepsLeadingRecords)
 {
     RecordFile file(m_dir / "t.bwc", 4);
