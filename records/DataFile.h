@@ -35,11 +35,12 @@ public:
     // since records are only added by append.
     void write(std::size_t index, const Record& record);
     // Rewrites the record at index from its bytes as they are under the write lock: change
-    // gets them and edits only the fields it changes (RecordFile::update).
+    // gets them and edits only the fields it changes; false from it writes nothing
+    // (RecordFile::update).
     template <class Change>
-    void update(std::size_t index, Change&& change)
+    bool update(std::size_t index, Change&& change)
     {
-        m_file.update(index, std::forward<Change>(change));
+        return m_file.update(index, std::forward<Change>(change));
     }
     // Appends at the end as it is under the write lock, so concurrent appenders never
     // overwrite each other; returns the index the record got.

@@ -7,12 +7,20 @@
 #include "platform/gui/AnsiText.h"
 #include "platform/gui/HelpOpener.h"
 #include "platform/gui/MessageBoxPort.h"
+#include "platform/core/Clock.h"
+#include "records/DataFileNames.h"
+#include "records/InvoiceAmounts.h"
 #include "records/RecentLogList.h"
+#include "records/SettingsCatalogue.h"
 #include "records/TextList.h"
 #include "viewer/DateText.h"
+#include "viewer/InvoiceMerger.h"
 #include "viewer/InvoicePrinting.h"
 #include "viewer/SalesCharts.h"
+#include "viewer/TEditInvoiceForm.h"
+#include "viewer/TMergeForm.h"
 #include "viewer/ViewerIcons.h"
+#include "viewer/payment/TInvoiceStatusForm.h"
 
 #include <QApplication>
 #include <QChartView>
@@ -191,6 +199,9 @@ void TViewerForm::buildControls()
     connect(ComboBox1, &QComboBox::activated, this, [this] { ComboBox1Change(true); });
     connect(btnView, &QPushButton::clicked, this, &TViewerForm::btnViewEnter);
     connect(ViewInvoice1, &QAction::triggered, this, &TViewerForm::btnViewClick);
+    connect(EditInvoiceStatus1, &QAction::triggered, this, &TViewerForm::EditInvoiceStatus1Click);
+    connect(EditInvoice1, &QAction::triggered, this, &TViewerForm::EditInvoice1Click);
+    connect(MergeInvoices1, &QAction::triggered, this, &TViewerForm::MergeInvoices1Click);
     connect(btnPrintAll, &QPushButton::clicked, this, &TViewerForm::btnPrintAllClick);
     connect(btnDigest, &QPushButton::clicked, this, [this] { btnDigestClick(true); });
     connect(btnGraphics, &QPushButton::clicked, this, &TViewerForm::btnGraphicsClick);
@@ -390,6 +401,112 @@ void TViewerForm::btnViewClick()
 {
     if (m_current)
         InvoicePrinting::preview(*m_current, this);
+}
+
+void TViewerForm::EditInvoiceStatus1Click()
+{
+    if (m_model.isRecurring()) {
+        MessageBoxPort::information(this, QStringLiteral(
+            "Payments are not applied in a recurring log: they would be copied into every later "
+            "period. Apply the payment once the invoice is in this month's log."));
+        return;
+    }
+    m_model.refresh();
+    btnLoadClick();
+    if (!m_current)
+        return;
+    try {
+        const std::string number = m_current->record.InvoiceNumber;
+        LogFile log = OpenLogFile(m_model.logPath());
+        const ItemFile items = OpenItemFile(m_model.itemPath());
+        const Money total = InvoiceTotal(log, items, number);
+        const std::string format = dateFormat();
+        TInvoiceStatusForm dialog(this);
+        dialog.Fill(InvoicePayment::historyOf(m_current->record, total), q("Payment - " + number),
+                    q(m_current->record.SoldTo.Name),
+                    q("Invoice Date: " + DateText(format, m_current->record.InvoiceDate)), format);
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        const Money amount = dialog.GetAmountToApply();
+        if (!InvoicePayment::record(log, m_current->index, number, total, amount, dialog.GetPaymentDate(),
+                                    AnsiText::fromQString(dialog.GetStatusText()))) {
+            MessageBoxPort::error(this, TInvoiceStatusForm::changedMeanwhileText);
+            return;
+        }
+        m_model.refresh();
+        btnLoadClick();
+        if (dialog.ShowUpdatedInvoice())
+            btnViewClick();
+    } catch (const IoError& error) {
+        MessageBoxPort::error(this, QString::fromLocal8Bit(error.what()));
+    }
+}
+
+void TViewerForm::EditInvoice1Click()
+{
+    m_model.refresh();
+    btnLoadClick();
+    if (!m_current)
+        return;
+    try {
+        ItemFile items = OpenItemFile(m_model.itemPath());
+        TEditInvoiceForm dialog(items, this);
+        const std::string& number = m_current->record.InvoiceNumber;
+        dialog.LoadInvoiceItems(number, ItemEditing::linesOf(m_model.snapshot(), number));
+        if (dialog.exec() == QDialog::Accepted)
+            GetAllInvoices();
+    } catch (const IoError& error) {
+        MessageBoxPort::error(this, QString::fromLocal8Bit(error.what()));
+    }
+}
+
+void TViewerForm::MergeInvoices1Click()
+{
+    m_model.refresh();
+    const std::vector<std::string> numbers = m_model.numbers();
+    if (numbers.empty())
+        return;
+    const std::optional<LoadedInvoice> first = m_model.load(numbers.front());
+    if (!first)
+        return;
+    const std::string monthLog = DataFileNames::monthlyLogName(Clock::now());
+    QStringList listed;
+    for (const std::string& number : numbers)
+        listed << q(number);
+    TMergeForm dialog(listed, q(monthLog), this);
+    dialog.SetLogFileName(q(m_model.logName()));
+    dialog.SetNewInvoiceNumber(q(InvoiceMerger::proposedNumber(Clock::now(), first->record.SoldTo.Lines[0])));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+
+    InvoiceMerger::Request request{m_model.logPath(), m_model.itemPath(), numbers,
+                                   AnsiText::fromQString(dialog.GetNewInvoiceNumber()), {}, {}};
+    if (dialog.MergeToNewLog()) {
+        request.monthLog = ProgramFolder::resolve(monthLog);
+        request.monthItems = DataFileNames::itemFileOf(*request.monthLog);
+    }
+    if (const std::optional<std::string> why = InvoiceMerger::refusal(request)) {
+        MessageBoxPort::error(this, q(*why));
+        return;
+    }
+    try {
+        InvoiceMerger::merge(request, dateFormat(), [this](InvoiceMerger::Step step, const std::string& text) {
+            if (step == InvoiceMerger::Step::Summing)
+                MessageBoxPort::information(this, q(text));
+        });
+    } catch (const std::exception& error) {
+        MessageBoxPort::error(this, QStringLiteral("The merge failed and the log was put back as it was: ")
+                                        + QString::fromLocal8Bit(error.what()));
+    }
+    m_model.listAfterMerge(request.newNumber, m_model.listing().includeVoided);
+    showList(request.newNumber);
+    SetStatusText(1, q(m_model.createdBetweenText("mm/dd/yyyy")));
+    ShowTabs(true, false, 0, false, false);
+}
+
+std::string TViewerForm::dateFormat() const
+{
+    return SettingsCatalogue(IniFile(ProgramFolder::resolve("bexawiz.ini")), SettingsReader::Viewer).dateFormat();
 }
 
 void TViewerForm::btnPrintAllClick()

@@ -72,6 +72,9 @@ public:
     void btnLoadClick();
     void btnViewEnter();
     void btnViewClick();
+    void EditInvoiceStatus1Click();
+    void EditInvoice1Click();
+    void MergeInvoices1Click();
     void btnPrintAllClick();
     void btnDigestClick(bool showDigest);
     void btnGraphicsClick();
@@ -96,6 +99,7 @@ private:
     void enableInvoiceButtons(bool enabled);
     void fillLogBox();
     void saveRecentLogs() const;
+    std::string dateFormat() const;
 
     LogModel m_model;
     RecentLogs m_recentLogs;

@@ -104,11 +104,18 @@ TEST_F(RecordFileTest, UpdateEditsTheRecordAsItIsUnderTheLock)
     mine.append(record('b'));
     // Another handle changes byte 0 after this one last read the record.
     other.write(1, std::array{std::byte('X'), std::byte('b'), std::byte('b'), std::byte('\n')});
-    mine.update(1, [](std::span<std::byte> bytes) { bytes[2] = std::byte('Y'); });
+    EXPECT_TRUE(mine.update(1, [](std::span<std::byte> bytes) {
+        bytes[2] = std::byte('Y');
+        return true;
+    }));
+    EXPECT_FALSE(mine.update(1, [](std::span<std::byte> bytes) {
+        bytes[3] = std::byte('Z');
+        return false;
+    }));
     std::array<std::byte, 4> read{};
     ASSERT_TRUE(mine.read(1, read));
     EXPECT_EQ(read, (std::array{std::byte('X'), std::byte('b'), std::byte('Y'), std::byte('\n')}));
-    EXPECT_THROW(mine.update(2, [](std::span<std::byte>) {}), IoError);
+    EXPECT_THROW(mine.update(2, [](std::span<std::byte>) { return true; }), IoError);
 }
 
 TEST_F(RecordFileTest, AHoldMakesOtherHandlesWait)

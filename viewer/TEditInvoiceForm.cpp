@@ -1,0 +1,132 @@
+#include "viewer/TEditInvoiceForm.h"
+
+#include "platform/core/Formatting.h"
+#include "platform/core/IoError.h"
+#include "platform/gui/AnsiText.h"
+#include "platform/gui/MessageBoxPort.h"
+#include "viewer/payment/TInvoiceStatusForm.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace bexa {
+
+namespace {
+
+QString q(const std::string& text)
+{
+    return AnsiText::toQString(text);
+}
+
+std::string ansi(const QLineEdit* box)
+{
+    return AnsiText::fromQString(box->text());
+}
+
+} // namespace
+
+TEditInvoiceForm::TEditInvoiceForm(ItemFile& items, QWidget* parent)
+    : QDialog(parent)
+    , m_items(items)
+{
+    setWindowTitle(QStringLiteral("Edit Invoice"));
+    auto* layout = new QVBoxLayout(this);
+    Label1 = new QLabel(QStringLiteral("---------"), this);
+    Label1->setStyleSheet(QStringLiteral("color: grey; font-weight: bold"));
+    layout->addWidget(Label1);
+    comboSelectProduct = new QComboBox(this);
+    comboSelectProduct->setToolTip(QStringLiteral("Select any item from the product database."));
+    layout->addWidget(comboSelectProduct);
+    auto* fields = new QFormLayout;
+    editProductID = new QLineEdit(this);
+    editProductName = new QLineEdit(this);
+    editQuantity = new QLineEdit(QStringLiteral("0"), this);
+    editDescription = new QLineEdit(this);
+    editUnitCost = new QLineEdit(this);
+    editTax1 = new QLineEdit(this);
+    editTax2 = new QLineEdit(this);
+    fields->addRow(QStringLiteral("Product ID"), editProductID);
+    fields->addRow(QStringLiteral("Product Name"), editProductName);
+    fields->addRow(QStringLiteral("Quantity"), editQuantity);
+    fields->addRow(QStringLiteral("Description"), editDescription);
+    fields->addRow(QStringLiteral("Unit Cost"), editUnitCost);
+    fields->addRow(QStringLiteral("Tax 1%"), editTax1);
+    fields->addRow(QStringLiteral("Tax 2%"), editTax2);
+    layout->addLayout(fields);
+    CheckBox1 = new QCheckBox(QStringLiteral("This invoice has not yet been issued"), this);
+    layout->addWidget(CheckBox1);
+    auto* buttons = new QHBoxLayout;
+    BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
+    BitBtn1->setEnabled(false);
+    BitBtn2 = new QPushButton(QStringLiteral("Cancel"), this);
+    buttons->addStretch(1);
+    buttons->addWidget(BitBtn1);
+    buttons->addWidget(BitBtn2);
+    layout->addLayout(buttons);
+
+    connect(comboSelectProduct, &QComboBox::currentIndexChanged, this, &TEditInvoiceForm::comboSelectProductChange);
+    connect(CheckBox1, &QCheckBox::toggled, BitBtn1, &QPushButton::setEnabled);
+    connect(BitBtn1, &QPushButton::clicked, this, &TEditInvoiceForm::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TEditInvoiceForm::LoadInvoiceItems(const std::string& number, std::vector<ItemEditing::Line> lines)
+{
+    m_number = number;
+    m_lines = std::move(lines);
+    Label1->setText(q(number));
+    const QSignalBlocker blocker(comboSelectProduct);
+    comboSelectProduct->clear();
+    for (const ItemEditing::Line& line : m_lines)
+        comboSelectProduct->addItem(q(line.item.ProductName));
+    comboSelectProduct->setCurrentIndex(m_lines.empty() ? -1 : 0);
+    comboSelectProductChange();
+}
+
+void TEditInvoiceForm::comboSelectProductChange()
+{
+    const int chosen = comboSelectProduct->currentIndex();
+    if (chosen < 0)
+        return;
+    const InvoiceItemRecord& item = m_lines[static_cast<std::size_t>(chosen)].item;
+    editProductID->setText(q(item.ProductID));
+    editProductName->setText(q(item.ProductName));
+    editDescription->setText(q(item.Description));
+    editQuantity->setText(q(Format::floatToStr(item.Quantity)));
+    editUnitCost->setText(q(Format::floatToStr(item.UnitCost)));
+    editTax1->setText(q(Format::floatToStr(item.Tax1)));
+    editTax2->setText(q(Format::floatToStr(item.Tax2)));
+}
+
+void TEditInvoiceForm::BitBtn1Click()
+{
+    const int chosen = comboSelectProduct->currentIndex();
+    if (chosen < 0)
+        return;
+    const ItemEditing::Line& line = m_lines[static_cast<std::size_t>(chosen)];
+    const std::optional<InvoiceItemRecord> item = ItemEditing::edited(
+        line.item, {ansi(editProductID), ansi(editProductName), ansi(editDescription), ansi(editQuantity),
+                    ansi(editUnitCost), ansi(editTax1), ansi(editTax2)});
+    if (!item) {
+        MessageBoxPort::error(this, QStringLiteral("Not a valid number."));
+        return;
+    }
+    try {
+        if (!ItemEditing::write(m_items, line.index, m_number, *item)) {
+            MessageBoxPort::error(this, TInvoiceStatusForm::changedMeanwhileText);
+            return;
+        }
+    } catch (const IoError& error) {
+        MessageBoxPort::error(this, QString::fromLocal8Bit(error.what()));
+        return;
+    }
+    accept();
+}
+
+} // namespace bexa

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "viewer/ItemEditing.h"
+
+#include <QDialog>
+
+#include <string>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace bexa {
+
+// The "Edit Invoice" dialog: one line of a filed invoice that has not been issued yet,
+// chosen by its product name, corrected and rewritten in place in the item file.
+class TEditInvoiceForm : public QDialog {
+    Q_OBJECT
+
+public:
+    TEditInvoiceForm(ItemFile& items, QWidget* parent = nullptr);
+
+    // The lines of the invoice with this number, in file order.
+    void LoadInvoiceItems(const std::string& number, std::vector<ItemEditing::Line> lines);
+
+    QLabel* Label1 = nullptr;
+    QComboBox* comboSelectProduct = nullptr;
+    QLineEdit* editProductID = nullptr;
+    QLineEdit* editProductName = nullptr;
+    QLineEdit* editQuantity = nullptr;
+    QLineEdit* editDescription = nullptr;
+    QLineEdit* editUnitCost = nullptr;
+    QLineEdit* editTax1 = nullptr;
+    QLineEdit* editTax2 = nullptr;
+    QCheckBox* CheckBox1 = nullptr;
+    QPushButton* BitBtn1 = nullptr; // OK
+    QPushButton* BitBtn2 = nullptr; // Cancel
+
+private:
+    void comboSelectProductChange();
+    void BitBtn1Click();
+
+    ItemFile& m_items;
+    std::string m_number;
+    std::vector<ItemEditing::Line> m_lines;
+};
+
+} // namespace bexa

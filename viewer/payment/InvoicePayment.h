@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/core/DateTime.h"
+#include "records/DataFile.h"
+#include "records/Money.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace bexa {
+
+// A payment or a new status for a filed invoice: what the payment dialog shows of the
+// invoice's history, the rule that a payment covers it, and the rewrite of its record.
+// Shared by the viewer and the mailer.
+class InvoicePayment {
+public:
+    // The invoice's history: its total (lines, taxes and shipping), what was applied
+    // before (a percentage credit as its amount), the last payment date and the status.
+    struct History {
+        Money total;
+        Money applied;
+        DateTimeValue lastPayment = 0;
+        std::string status;
+
+        Money stillDue() const { return total - applied; }
+    };
+    static History historyOf(const InvoiceRecord& record, Money total);
+
+    // Applied before plus this amount covers the total, in whole cents.
+    static bool paysInFull(Money applied, Money amount, Money total);
+
+    // Rewrites the record at index, when it still is the invoice with this number, from the
+    // record as it is under the write lock: the amount is added to the credit found there
+    // (a percentage taken of total; never below 0, so a credit stays an amount), the
+    // payment date set when the amount is above 0, and the status cut to 20 characters.
+    // Nothing else of the record changes. False, with nothing written, when the record
+    // there is another invoice now.
+    static bool record(LogFile& log, std::size_t index, std::string_view number, Money total,
+                       Money amount, DateTimeValue paymentDate, std::string_view status);
+};
+
+} // namespace bexa

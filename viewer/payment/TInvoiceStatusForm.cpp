@@ -1,0 +1,206 @@
+#include "viewer/payment/TInvoiceStatusForm.h"
+
+#include "platform/core/Clock.h"
+#include "platform/core/Formatting.h"
+#include "platform/core/ProgramFolder.h"
+#include "platform/gui/AnsiText.h"
+#include "platform/gui/MessageBoxPort.h"
+#include "records/StringHelpers.h"
+#include "records/TextList.h"
+#include "viewer/DateText.h"
+#include "viewer/LogQueries.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace bexa {
+
+namespace {
+
+const QDate dayZero(1899, 12, 30);
+
+QString fixed2(Money amount)
+{
+    return AnsiText::toQString(Format::floatToStrF(amount.value(), FloatFormat::Fixed, 8, 2));
+}
+
+QLineEdit* historyBox(QWidget* parent)
+{
+    auto* box = new QLineEdit(parent);
+    box->setReadOnly(true);
+    return box;
+}
+
+} // namespace
+
+TInvoiceStatusForm::TInvoiceStatusForm(QWidget* parent)
+    : QDialog(parent)
+{
+    auto* layout = new QVBoxLayout(this);
+    auto* payment = new QGroupBox(QStringLiteral(" Apply Payment to this Invoice "), this);
+    auto* paymentLayout = new QFormLayout(payment);
+    ComboBox1 = new QComboBox(payment);
+    ComboBox1->setEditable(true);
+    ComboBox1->setInsertPolicy(QComboBox::NoInsert);
+    DateTimePicker1 = new QDateEdit(payment);
+    DateTimePicker1->setCalendarPopup(true);
+    DateTimePicker1->setEnabled(false);
+    editToApply = new QLineEdit(QStringLiteral("0.00"), payment);
+    paymentLayout->addRow(QStringLiteral("Payment Terms"), ComboBox1);
+    paymentLayout->addRow(QStringLiteral("Payment Date"), DateTimePicker1);
+    paymentLayout->addRow(QStringLiteral("Amount to Apply"), editToApply);
+    layout->addWidget(payment);
+
+    auto* history = new QGroupBox(QStringLiteral(" Invoice History "), this);
+    auto* historyLayout = new QFormLayout(history);
+    editOriginal = historyBox(history);
+    editOriginal->setEnabled(false);
+    editApplied = historyBox(history);
+    editLastPayment = historyBox(history);
+    editStillDue = historyBox(history);
+    historyLayout->addRow(QStringLiteral("Original Amount"), editOriginal);
+    historyLayout->addRow(QStringLiteral("Previously Applied"), editApplied);
+    historyLayout->addRow(QStringLiteral("Last Payment"), editLastPayment);
+    historyLayout->addRow(QStringLiteral("Amount Still Due"), editStillDue);
+    layout->addWidget(history);
+
+    auto* buttons = new QHBoxLayout;
+    BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
+    BitBtn1->setEnabled(false);
+    BitBtn2 = new QPushButton(QStringLiteral("Cancel"), this);
+    BitBtn2->setDefault(true);
+    buttons->addStretch(1);
+    buttons->addWidget(BitBtn1);
+    buttons->addWidget(BitBtn2);
+    layout->addLayout(buttons);
+
+    auto* statusBar = new QStatusBar(this);
+    StatusPanel0 = new QLabel(statusBar);
+    StatusPanel0->setMinimumWidth(115);
+    StatusPanel1 = new QLabel(statusBar);
+    StatusPanel1->setMinimumWidth(150);
+    StatusPanel1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    statusBar->addWidget(StatusPanel0);
+    statusBar->addWidget(StatusPanel1, 1);
+    layout->addWidget(statusBar);
+    BitBtn2->setFocus();
+
+    const std::vector<std::string> terms =
+        TextList::readIfExists(ProgramFolder::resolve(std::string(TextList::dueItemsFile)));
+    for (const std::string& entry : terms)
+        ComboBox1->addItem(AnsiText::toQString(entry));
+
+    connect(editToApply, &QLineEdit::textEdited, this, &TInvoiceStatusForm::EditChange);
+    connect(ComboBox1->lineEdit(), &QLineEdit::textEdited, this, &TInvoiceStatusForm::ComboBox1Change);
+    connect(ComboBox1, &QComboBox::activated, this, &TInvoiceStatusForm::ComboBox1Change);
+    connect(BitBtn1, &QPushButton::clicked, this, &TInvoiceStatusForm::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TInvoiceStatusForm::Fill(const InvoicePayment::History& history, const QString& caption,
+                              const QString& customer, const QString& invoiceDateText,
+                              const std::string& dateFormat)
+{
+    m_history = history;
+    setWindowTitle(caption);
+    StatusPanel0->setText(customer);
+    StatusPanel1->setText(invoiceDateText);
+    ComboBox1->setEditText(AnsiText::toQString(history.status));
+    m_initialStatus = ComboBox1->currentText();
+    editApplied->setText(fixed2(history.applied));
+    editOriginal->setText(fixed2(history.total));
+    editLastPayment->setText(AnsiText::toQString(DateText(dateFormat, history.lastPayment)));
+    setPaymentDate(history.lastPayment);
+    editStillDue->setText(fixed2(history.stillDue()));
+}
+
+void TInvoiceStatusForm::setPaymentDate(DateTimeValue value)
+{
+    const double days = std::trunc(value);
+    m_paymentTime = std::fabs(value - days);
+    DateTimePicker1->setDate(dayZero.addDays(static_cast<qint64>(days)));
+}
+
+DateTimeValue TInvoiceStatusForm::GetPaymentDate() const
+{
+    return static_cast<double>(dayZero.daysTo(DateTimePicker1->date())) + m_paymentTime;
+}
+
+QString TInvoiceStatusForm::GetStatusText() const
+{
+    return ComboBox1->currentText();
+}
+
+Money TInvoiceStatusForm::GetAmountToApply()
+{
+    const std::optional<long double> amount = Format::tryStrToFloat(AnsiText::fromQString(editToApply->text()));
+    if (!amount || !std::isfinite(*amount)) {
+        MessageBoxPort::error(this, QStringLiteral("Not a valid number."));
+        BitBtn1->setEnabled(false);
+        return Money();
+    }
+    try {
+        const Money money(*amount);
+        BitBtn1->setEnabled(true);
+        return money;
+    } catch (const std::range_error&) {
+        MessageBoxPort::error(this, QStringLiteral("Not a valid number."));
+        BitBtn1->setEnabled(false);
+        return Money();
+    }
+}
+
+void TInvoiceStatusForm::enablePaymentDate()
+{
+    DateTimePicker1->setEnabled(true);
+    if (!m_paymentDateSet)
+        setPaymentDate(Clock::now());
+    m_paymentDateSet = true;
+}
+
+void TInvoiceStatusForm::EditChange()
+{
+    if (IsVoidStatus(AnsiText::fromQString(GetStatusText())))
+        return;
+    enablePaymentDate();
+    const Money amount = GetAmountToApply();
+    editStillDue->setText(fixed2(m_history.total - (m_history.applied + amount))
+                          + QStringLiteral(" (after this credit)"));
+    ComboBox1->setEditText(InvoicePayment::paysInFull(m_history.applied, amount, m_history.total)
+                               ? QStringLiteral("PAID")
+                               : m_initialStatus);
+}
+
+void TInvoiceStatusForm::ComboBox1Change()
+{
+    const std::string status = UpCaseString(AnsiText::fromQString(GetStatusText()));
+    if (status.find("PAID") != std::string::npos && status.find("UNPAID") == std::string::npos) {
+        editToApply->setText(fixed2(m_history.stillDue()));
+        editStillDue->setText(QStringLiteral("0.00"));
+        enablePaymentDate();
+    }
+    BitBtn1->setEnabled(true);
+}
+
+void TInvoiceStatusForm::BitBtn1Click()
+{
+    const Money amount = GetAmountToApply();
+    const QString text = AnsiText::toQString(Format::floatToStrF(amount.value(), FloatFormat::Currency, 15, 2))
+        + QLatin1Char(' ') + windowTitle() + QStringLiteral(" applied.\n\r\n\rClick Yes to show updated invoice.");
+    m_showUpdated = MessageBoxPort::show(this, {QStringLiteral("Confirm"), text, QMessageBox::Question,
+                                                QMessageBox::Yes | QMessageBox::No})
+        == QMessageBox::Yes;
+    accept();
+}
+
+} // namespace bexa

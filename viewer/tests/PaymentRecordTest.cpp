@@ -1,0 +1,132 @@
+#include "viewer/payment/InvoicePayment.h"
+
+#include "records/InvoiceAmounts.h"
+#include "viewer/LogModel.h"
+#include "viewer/tests/FixtureLogs.h"
+
+#include <cstring>
+
+namespace bexa {
+namespace {
+
+// Offsets of the invoice record's fields, from the record layout.
+constexpr std::size_t CreditAt = 868;
+constexpr std::size_t CreditDateAt = 876;
+constexpr std::size_t TermsAt = 959;
+constexpr std::size_t RecordSize = 1132;
+
+class PaymentRecordTest : public FixtureLogs {
+protected:
+    void SetUp() override
+    {
+        write("main");
+        ASSERT_EQ(model.open("12-1998.bwl").outcome, LogModel::OpenOutcome::Opened);
+    }
+    // The log's bytes with one record's payment fields set as the layout says.
+    std::string expected(const std::string& before, std::size_t index, double credit, double date,
+                         const std::string& terms) const
+    {
+        std::string bytes = before;
+        char* record = bytes.data() + index * RecordSize;
+        std::memcpy(record + CreditAt, &credit, 8);
+        std::memcpy(record + CreditDateAt, &date, 8);
+        record[TermsAt] = static_cast<char>(terms.size());
+        std::memset(record + TermsAt + 1, 0, 20);
+        std::memcpy(record + TermsAt + 1, terms.data(), terms.size());
+        return bytes;
+    }
+    double storedDate(std::size_t index) const
+    {
+        double date = 0;
+        std::memcpy(&date, folder.bytes("12-1998.bwl").data() + index * RecordSize + CreditDateAt, 8);
+        return date;
+    }
+    LogModel model;
+};
+
+TEST_F(PaymentRecordTest, APaymentChangesOnlyCreditCreditDateAndTermsOfItsRecord)
+{
+    const std::string before = folder.bytes("12-1998.bwl");
+    const LoadedInvoice invoice = *model.load("A-1001");
+    LogFile log = OpenLogFile("12-1998.bwl");
+    const Money total = InvoiceTotal(log, OpenItemFile("12-1998.bwi"), "A-1001");
+    EXPECT_EQ(total, Money(140));
+    const InvoicePayment::History history = InvoicePayment::historyOf(invoice.record, total);
+    EXPECT_EQ(history.applied, Money(10));
+    EXPECT_EQ(history.stillDue(), Money(130));
+
+    ASSERT_TRUE(InvoicePayment::record(log, invoice.index, "A-1001", total, Money(130), now, "PAID"));
+    EXPECT_EQ(folder.bytes("12-1998.bwl"), expected(before, 0, 140, now, "PAID"));
+}
+
+TEST_F(PaymentRecordTest, CreditRules)
+{
+    struct Case {
+        const char* number;
+        long double amount;
+        double credit;
+        bool dated;
+        const char* terms;
+    };
+    const Case cases[] = {
+        {"A-1001", -25, 0, false, "NET 30"},         // never below 0, never a percentage
+        {"A-1001", 0, 10, false, "NET 30"},          // a status change alone
+        {"A-1007", 0, 0.25, false, "NET 30"},        // ten percent of 2.50 becomes an amount
+        {"A-1002", 5.5, 5.5, true, "A STATUS LONGER THAN TWENTY"},
+    };
+    for (const Case& c : cases) {
+        write("main");
+        LogFile log = OpenLogFile("12-1998.bwl");
+        const LoadedInvoice invoice = *model.load(c.number);
+        const std::string before = folder.bytes("12-1998.bwl");
+        const Money total = InvoiceTotal(log, OpenItemFile("12-1998.bwi"), c.number);
+        ASSERT_TRUE(InvoicePayment::record(log, invoice.index, c.number, total, Money(c.amount), now, c.terms));
+        const std::string terms = std::string(c.terms).substr(0, 20);
+        EXPECT_EQ(folder.bytes("12-1998.bwl"),
+                  expected(before, invoice.index, c.credit, c.dated ? now : invoice.record.CreditDate, terms))
+            << c.number << " " << static_cast<double>(c.amount);
+    }
+}
+
+TEST_F(PaymentRecordTest, TheRecordAsAnotherProgramLeftItIsKept)
+{
+    const LoadedInvoice invoice = *model.load("A-1001");
+    LogFile log = OpenLogFile("12-1998.bwl");
+    const Money total = InvoiceTotal(log, OpenItemFile("12-1998.bwi"), "A-1001");
+    // Another program records a payment of 40 and changes the notations meanwhile.
+    const std::string script = std::string(std::getenv("BEXA_PYTHON")) + " -c \"import struct,sys\n"
+        "f=open(sys.argv[1],'r+b'); r=bytearray(f.read(1132))\n"
+        "struct.pack_into('<d', r, 868, 50.0); r[980]=5; r[981:986]=b'Later'\n"
+        "f.seek(0); f.write(r); f.close()\" " + folder.file("12-1998.bwl").string();
+    ASSERT_EQ(std::system(script.c_str()), 0);
+    const std::string changed = folder.bytes("12-1998.bwl");
+
+    ASSERT_TRUE(InvoicePayment::record(log, invoice.index, "A-1001", total, Money(20), now, "NET 30"));
+    EXPECT_EQ(folder.bytes("12-1998.bwl"), expected(changed, 0, 70, now, "NET 30"));
+}
+
+TEST_F(PaymentRecordTest, ARecordThatIsAnotherInvoiceNowIsNotWritten)
+{
+    const std::string before = folder.bytes("12-1998.bwl");
+    LogFile log = OpenLogFile("12-1998.bwl");
+    EXPECT_FALSE(InvoicePayment::record(log, 1, "A-1001", Money(140), Money(130), now, "PAID"));
+    EXPECT_EQ(folder.bytes("12-1998.bwl"), before);
+}
+
+TEST_F(PaymentRecordTest, PaidIsDecidedInWholeCents)
+{
+    struct Case {
+        long double applied, amount, total;
+        bool paid;
+    };
+    const Case cases[] = {
+        {20, 80, 100, true},      {20, 79.99L, 100, false}, {20, 79.999L, 100, true},
+        {20, 80, 100.004L, true}, {0, 0, 0, true},          {20, 79.994L, 100, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(InvoicePayment::paysInFull(Money(c.applied), Money(c.amount), Money(c.total)), c.paid)
+            << static_cast<double>(c.amount) << " of " << static_cast<double>(c.total);
+}
+
+} // namespace
+} // namespace bexa

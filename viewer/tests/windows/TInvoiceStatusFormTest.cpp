@@ -1,0 +1,146 @@
+#include "viewer/payment/TInvoiceStatusForm.h"
+
+#include "platform/core/Clock.h"
+#include "platform/gui/MessageBoxPort.h"
+#include "viewer/tests/FixtureLogs.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace bexa {
+namespace {
+
+class TInvoiceStatusFormTest : public FixtureLogs {
+protected:
+    void SetUp() override
+    {
+        folder.write("dueItems.txt", "DUE ON RECEIPT\r\nNET 30\r\nPAID\r\nUNPAID\r\nVOID\r\n");
+        MessageBoxPort::setResponderForTesting([this](const MessageBoxPort::Message& message) {
+            messages << message.text;
+            return answer;
+        });
+    }
+    void TearDown() override { MessageBoxPort::setResponderForTesting({}); }
+
+    // An invoice of total with a credit stored as the record keeps it.
+    std::unique_ptr<TInvoiceStatusForm> dialog(long double total, double storedCredit, const char* status = "NET 30")
+    {
+        InvoiceRecord record;
+        record.Credit = storedCredit;
+        record.CreditDate = lastPayment;
+        record.Terms = status;
+        auto form = std::make_unique<TInvoiceStatusForm>();
+        form->Fill(InvoicePayment::historyOf(record, Money(total)), QStringLiteral("Payment - 1001"),
+                   QStringLiteral("Ann Lee"), QStringLiteral("Invoice Date: Dec 01, 1998"), "mmm dd, yyyy");
+        return form;
+    }
+    static void type(QLineEdit* box, const QString& text)
+    {
+        box->clear();
+        QTest::keyClicks(box, text);
+    }
+    static QDate day(DateTimeValue value) { return QDate(1899, 12, 30).addDays(static_cast<qint64>(value)); }
+
+    const DateTimeValue lastPayment = DateTime::encodeDate(1998, 12, 5);
+    QStringList messages;
+    QMessageBox::StandardButton answer = QMessageBox::Yes;
+};
+
+TEST_F(TInvoiceStatusFormTest, TypedAmounts)
+{
+    struct Case {
+        const char* typed;
+        const char* stillDue;
+        const char* status;
+        bool okEnabled;
+    };
+    const Case cases[] = {
+        {"80", "0.00 (after this credit)", "PAID", true},
+        {"50", "30.00 (after this credit)", "NET 30", true},
+        {"79.999", "0.00 (after this credit)", "PAID", true},  // in whole cents it pays
+        {"79.99", "0.01 (after this credit)", "NET 30", true},
+        {"12,50", "80.00 (after this credit)", "NET 30", false}, // not a number here
+    };
+    for (const Case& c : cases) {
+        messages.clear();
+        const auto form = dialog(100, 20);
+        EXPECT_EQ(form->editOriginal->text(), "100.00");
+        EXPECT_EQ(form->editApplied->text(), "20.00");
+        EXPECT_EQ(form->editStillDue->text(), "80.00");
+        EXPECT_EQ(form->editLastPayment->text(), "Dec 05, 1998");
+        EXPECT_FALSE(form->BitBtn1->isEnabled());
+        EXPECT_FALSE(form->DateTimePicker1->isEnabled());
+        type(form->editToApply, QString::fromLatin1(c.typed));
+        EXPECT_EQ(form->editStillDue->text(), c.stillDue) << c.typed;
+        EXPECT_EQ(form->GetStatusText(), c.status) << c.typed;
+        EXPECT_EQ(form->BitBtn1->isEnabled(), c.okEnabled) << c.typed;
+        EXPECT_TRUE(form->DateTimePicker1->isEnabled());
+        EXPECT_EQ(form->DateTimePicker1->date(), day(now));
+    }
+    EXPECT_TRUE(messages.contains(QStringLiteral("Not a valid number.")));
+}
+
+TEST_F(TInvoiceStatusFormTest, APercentageCreditShowsAsItsAmount)
+{
+    const auto form = dialog(200, -10);
+    EXPECT_EQ(form->editApplied->text(), "20.00");
+    EXPECT_EQ(form->editStillDue->text(), "180.00");
+}
+
+TEST_F(TInvoiceStatusFormTest, ChosenStatuses)
+{
+    auto form = dialog(100, 20);
+    form->ComboBox1->setCurrentIndex(form->ComboBox1->findText(QStringLiteral("PAID")));
+    emit form->ComboBox1->activated(form->ComboBox1->currentIndex());
+    EXPECT_EQ(form->editToApply->text(), "80.00");
+    EXPECT_EQ(form->editStillDue->text(), "0.00");
+    EXPECT_TRUE(form->BitBtn1->isEnabled());
+    EXPECT_TRUE(form->DateTimePicker1->isEnabled());
+    EXPECT_EQ(form->DateTimePicker1->date(), day(now));
+
+    form = dialog(100, 20);
+    form->ComboBox1->setCurrentIndex(form->ComboBox1->findText(QStringLiteral("UNPAID")));
+    emit form->ComboBox1->activated(form->ComboBox1->currentIndex());
+    EXPECT_EQ(form->editToApply->text(), "0.00");
+    EXPECT_EQ(form->editStillDue->text(), "80.00");
+    EXPECT_TRUE(form->BitBtn1->isEnabled());
+    EXPECT_FALSE(form->DateTimePicker1->isEnabled());
+}
+
+TEST_F(TInvoiceStatusFormTest, AVoidedInvoiceIgnoresTypedAmounts)
+{
+    const auto form = dialog(100, 20, "VOID");
+    type(form->editToApply, QStringLiteral("80"));
+    EXPECT_EQ(form->editStillDue->text(), "80.00");
+    EXPECT_EQ(form->GetStatusText(), "VOID");
+}
+
+TEST_F(TInvoiceStatusFormTest, APickedPaymentDateStaysWhenTheAmountIsCorrected)
+{
+    const auto form = dialog(100, 20);
+    type(form->editToApply, QStringLiteral("50"));
+    form->DateTimePicker1->setDate(QDate(1998, 12, 28));
+    type(form->editToApply, QStringLiteral("80"));
+    EXPECT_EQ(form->DateTimePicker1->date(), QDate(1998, 12, 28));
+    EXPECT_EQ(form->GetPaymentDate(), DateTime::encodeDate(1998, 12, 28) + 0.5);
+}
+
+TEST_F(TInvoiceStatusFormTest, OkConfirmsAndClosesWhateverTheAnswer)
+{
+    for (const auto reply : {QMessageBox::Yes, QMessageBox::No}) {
+        answer = reply;
+        messages.clear();
+        const auto form = dialog(100, 20);
+        type(form->editToApply, QStringLiteral("25"));
+        form->BitBtn1->click();
+        EXPECT_EQ(form->result(), QDialog::Accepted);
+        EXPECT_EQ(form->ShowUpdatedInvoice(), reply == QMessageBox::Yes);
+        EXPECT_EQ(messages.back(), "$25.00 Payment - 1001 applied.\n\nClick Yes to show updated invoice.");
+    }
+}
+
+} // namespace
+} // namespace bexa
