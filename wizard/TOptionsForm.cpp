@@ -225,8 +225,10 @@ QWidget* TOptionsForm::selectionsPage()
     auto* layout = new QHBoxLayout(page);
     dueItems = new TSelectionListEditor(QStringLiteral(" Invoice Terms "), {"PAID", "NONE"});
     shipItems = new TSelectionListEditor(QStringLiteral(" Ship Via"), {});
-    dueItems->SetEntries(readList(TextList::dueItemsFile));
-    shipItems->SetEntries(readList(TextList::shipItemsFile));
+    m_loadedDueItems = readList(TextList::dueItemsFile);
+    m_loadedShipItems = readList(TextList::shipItemsFile);
+    dueItems->SetEntries(m_loadedDueItems);
+    shipItems->SetEntries(m_loadedShipItems);
     layout->addWidget(dueItems);
     layout->addWidget(shipItems);
     return page;
@@ -416,8 +418,11 @@ void TOptionsForm::bbtnOKClick()
         m_settings.setTranslation(translatedWords[i], ansi(translationEdits[i]));
     m_settings.setCompanyModified(m_companyModified);
     try {
-        TextList::write(TextList::dueItemsFile, dueItems->Entries());
-        TextList::write(TextList::shipItemsFile, shipItems->Entries());
+        // A list the user did not change is left as it is on disk.
+        if (dueItems->Entries() != m_loadedDueItems)
+            TextList::write(TextList::dueItemsFile, dueItems->Entries());
+        if (shipItems->Entries() != m_loadedShipItems)
+            TextList::write(TextList::shipItemsFile, shipItems->Entries());
     } catch (const IoError& error) {
         MessageBoxPort::error(this, QString::fromStdString(error.what()));
         return;

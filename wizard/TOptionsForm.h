@@ -77,6 +77,8 @@ private:
     SettingsCatalogue m_settings;
     PasswordLock m_lock;
     bool m_companyModified = false;
+    std::vector<std::string> m_loadedDueItems;
+    std::vector<std::string> m_loadedShipItems;
 };
 
 } // namespace bexa
