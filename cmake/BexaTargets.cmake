@@ -29,12 +29,13 @@ function(bexa_library name)
 endfunction()
 
 # bexa_program(NAME SOURCES... DEPENDS libs...): an executable of the suite, installed
-# into the program folder.
+# into the program folder and listed in the global property BEXA_PROGRAMS.
 function(bexa_program name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS})
   install(TARGETS ${name} RUNTIME DESTINATION .)
+  set_property(GLOBAL APPEND PROPERTY BEXA_PROGRAMS ${name})
 endfunction()
 
 # bexa_test(NAME LABEL label SOURCES... DEPENDS libs... [QT]): a GoogleTest program whose

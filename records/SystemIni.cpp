@@ -2,36 +2,16 @@
 
 #include "platform/core/IoError.h"
 #include "platform/core/ProgramFolder.h"
+#include "platform/core/XdgFolders.h"
 #include "records/DataFile.h"
 
-#include <cerrno>
-#include <cstdlib>
-#include <pwd.h>
 #include <system_error>
-#include <unistd.h>
 
 namespace bexa {
 
 namespace {
 
 constexpr std::string_view kSection = "BWiz";
-
-std::filesystem::path homeFolder()
-{
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return home;
-    if (const passwd* user = ::getpwuid(::getuid()); user && user->pw_dir)
-        return user->pw_dir;
-    throw IoError("No home folder for the configuration", {}, ENOENT);
-}
-
-std::filesystem::path configFolder()
-{
-    // A relative XDG_CONFIG_HOME is invalid and ignored.
-    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config == '/')
-        return config;
-    return homeFolder() / ".config";
-}
 
 } // namespace
 
@@ -47,7 +27,7 @@ SystemIni::SystemIni(std::filesystem::path file)
 
 std::filesystem::path SystemIni::defaultFileName()
 {
-    return configFolder() / "HLV" / "system.ini";
+    return XdgFolders::configHome() / "HLV" / "system.ini";
 }
 
 std::string SystemIni::directory() const

@@ -12,7 +12,7 @@ BEXA_TEST_PACKAGES=(
   clang libclang-rt-14-dev
   locales python3 python3-aiosmtpd python3-dbfread poppler-utils
   cups-daemon cups-client cups-bsd cups-filters
-  xvfb xauth
+  xvfb xauth desktop-file-utils
 )
 
 # Installs what is missing; runs apt-get update once, and only when something is missing.

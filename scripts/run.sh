@@ -11,18 +11,20 @@ bexa_install_packages "${BEXA_BUILD_PACKAGES[@]}"
 build="$root/build/release"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBEXA_TESTS=OFF
 cmake --build "$build" -j "$(bexa_jobs)"
-cmake --install "$build" --prefix "$root/build/suite" >/dev/null
 
 suite="$root/build/suite"
-# Default settings and lists as the installer seeds them; a user's own files are kept.
-mkdir -p "$suite"
-cp -n "$root"/records/defaults/* "$suite"/
+# The program folder as the setup program installs it, from the same archive and seeds;
+# a user's own settings and lists are kept.
+"$build/setup/bw2setup" --stage "$suite"
 echo "Program folder staged in $suite"
 program=${1:-bexawiz}
 case "$program" in
   bexawiz|bexaview|bexamail|bexadata|bwiztbar|bw2setup) ;;
   *) echo "Unknown program: $program (bexawiz, bexaview, bexamail, bexadata, bwiztbar, bw2setup)" >&2; exit 2 ;;
 esac
+if [ "$program" = bw2setup ]; then
+  exec "$build/setup/bw2setup"
+fi
 if [ -x "$suite/$program" ]; then
   cd "$suite"
   exec "./$program"

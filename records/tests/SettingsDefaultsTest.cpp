@@ -69,7 +69,8 @@ TEST_F(SettingsDefaults, SettingsHoldTheInstallerSeeds)
     const SettingsCatalogue s(file, SettingsReader::Options);
     EXPECT_EQ(s.headerText(HeaderLine::Company), "My Company, Inc.");
     EXPECT_EQ(s.headerText(HeaderLine::Address3), "Sometown, NY 10001");
-    EXPECT_TRUE(s.companyModified()) << "no first-time setup after installing";
+    EXPECT_FALSE(file.valueExists("Company", "Modified"))
+        << "the first launch runs the first-time setup";
     EXPECT_TRUE(s.showTax1());
     EXPECT_EQ(s.reportFormat(), 6);
     EXPECT_EQ(s.zoom(), 70);
@@ -78,7 +79,8 @@ TEST_F(SettingsDefaults, SettingsHoldTheInstallerSeeds)
     EXPECT_EQ(s.dateFormat(), "mmm d, yyyy");
     EXPECT_FALSE(s.showInstructions());
     EXPECT_EQ(s.shippingCharge("FEDERAL EXPRESS"), "12.00");
-    EXPECT_EQ(s.customerFile(), "customers.bwc");
+    EXPECT_FALSE(file.valueExists("DataFiles", "Customer"))
+        << "the installer points it into the chosen folder";
     EXPECT_EQ(s.headingText(Heading::UnitCost), "Unit Price");
 
     const LayoutSettings l(file, SettingsReader::InvoiceForm);

@@ -94,7 +94,8 @@ def main():
     writer = sys.argv[1]
     defaults = parse(os.path.join(os.environ["BEXA_SOURCE_DIR"], "records", "defaults",
                                   "bexawiz.ini"))
-    if defaults["Company"]["Modified"] != "1" or defaults["Shipping"]["FEDERAL EXPRESS"] != "12.00":
+    # [Company] Modified stays unset so the first launch runs the first-time setup.
+    if "Modified" in defaults["Company"] or defaults["Shipping"]["FEDERAL EXPRESS"] != "12.00":
         print("default settings lack their seeds")
         return 1
     with tempfile.TemporaryDirectory() as folder:

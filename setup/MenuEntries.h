@@ -1,0 +1,32 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace bexa {
+
+// The suite's menu for freedesktop desktops: a nested menu "HLV Software" > "BexaWiz 98"
+// with its Help, Docs, Web and Tools sub-menus. Programs become application entries that
+// start in the program folder; help pages and documents become links to the installed
+// local files. Only entries whose target is installed are made.
+class MenuEntries {
+public:
+    struct File {
+        std::filesystem::path path;
+        std::string content;
+    };
+
+    // installed: the destination folder after its files are written.
+    explicit MenuEntries(std::filesystem::path installed);
+
+    // The .desktop and .directory files below dataHome and the menu file below
+    // configHome, each with its content.
+    std::vector<File> files(const std::filesystem::path& dataHome,
+                            const std::filesystem::path& configHome) const;
+
+private:
+    std::filesystem::path m_installed;
+};
+
+} // namespace bexa

@@ -1,0 +1,260 @@
+"""Installs the built setup archive into scratch folders with the XDG folders redirected
+and checks the result with Python's own readers: struct and zlib for the archive,
+configparser for the settings, desktop-file-validate for the menu entries."""
+import configparser
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import unittest
+import zlib
+
+TOOL = sys.argv[1]
+ARCHIVE = os.path.join(os.environ["BEXA_BINARY_DIR"], "setup", "bexawiz98.bwa")
+PROGRAMS = ["bexawiz", "bexaview", "bexamail", "bexadata", "bwiztbar"]
+
+
+def read_archive(data):
+    """Entries as (name, type, rule, mode, date, version, content)."""
+    assert data[:8] == b"BW2SETUP"
+    fmt, count = struct.unpack_from("<II", data, 8)
+    assert fmt == 1
+    offset, entries = 16, []
+    for _ in range(count):
+        (length,) = struct.unpack_from("<H", data, offset)
+        offset += 2
+        name = data[offset:offset + length].decode()
+        offset += length
+        kind, rule, mode, date, vlen = struct.unpack_from("<BBIqB", data, offset)
+        offset += 15
+        version = data[offset:offset + vlen].decode()
+        offset += vlen
+        size, crc, packed = struct.unpack_from("<QIQ", data, offset)
+        offset += 20
+        content = zlib.decompress(data[offset:offset + packed])
+        offset += packed
+        assert len(content) == size and zlib.crc32(content) == crc, name
+        entries.append((name, kind, rule, mode, date, version, content))
+    assert offset == len(data)
+    return entries
+
+
+def write_archive(entries):
+    out = bytearray(b"BW2SETUP" + struct.pack("<II", 1, len(entries)))
+    for name, kind, rule, mode, date, version, content in entries:
+        packed = zlib.compress(content)
+        out += struct.pack("<H", len(name.encode())) + name.encode()
+        out += struct.pack("<BBIqB", kind, rule, mode, date, len(version)) + version.encode()
+        out += struct.pack("<QIQ", len(content), zlib.crc32(content), len(packed)) + packed
+    return bytes(out)
+
+
+def ini(path):
+    parser = configparser.RawConfigParser(strict=False, interpolation=None)
+    parser.optionxform = str.lower
+    parser.read(path, encoding="cp1252")
+    return parser
+
+
+SEEDS = os.path.join(os.environ["BEXA_SOURCE_DIR"], "records", "defaults", "bexawiz.ini")
+
+
+def fixture_entries():
+    """A small archive of each overwrite rule: 0 always, 1 when newer, 2 never, 3 seed."""
+    with open(SEEDS, "rb") as f:
+        seeds = f.read()
+    return [
+        ("bexawiz", 0, 1, 0o755, 1_000_000, "2.0.8", b"#!/bin/sh\necho old\n"),
+        ("Help/index.html", 0, 1, 0o644, 1_000_000, "", b"<html></html>\n"),
+        ("step1.txt", 0, 0, 0o644, 1_000_000, "", b"Step one\n"),
+        ("dueItems.txt", 0, 2, 0o644, 1_000_000, "", b"DUE ON RECEIPT\n"),
+        ("shipItms.txt", 0, 2, 0o644, 1_000_000, "", b"FEDERAL EXPRESS\n"),
+        ("bexawiz.ini", 0, 3, 0o644, 1_000_000, "", seeds),
+    ]
+
+
+class InstallTest(unittest.TestCase):
+    def setUp(self):
+        self.root = tempfile.mkdtemp()
+        self.folder = os.path.join(self.root, "HLV", "Bexawiz 98")
+        self.system_ini = os.path.join(self.root, "config", "HLV", "system.ini")
+        self.env = dict(os.environ,
+                        XDG_DATA_HOME=os.path.join(self.root, "data"),
+                        XDG_CONFIG_HOME=os.path.join(self.root, "config"),
+                        HOME=self.root)
+
+    def tearDown(self):
+        shutil.rmtree(self.root)
+
+    def run_tool(self, *args, ok=True):
+        result = subprocess.run([TOOL, *args], env=self.env, capture_output=True, text=True)
+        self.assertEqual(result.returncode == 0, ok, result.stderr)
+        return result
+
+    def install(self, archive, ok=True):
+        return self.run_tool("install", archive, self.folder, ok=ok)
+
+    def fixture(self, entries, name="fixture.bwa"):
+        path = os.path.join(self.root, name)
+        with open(path, "wb") as f:
+            f.write(write_archive(entries))
+        return path
+
+    def menu_files(self):
+        found = []
+        for base in ("data", "config"):
+            for top, _, names in os.walk(os.path.join(self.root, base)):
+                found += [os.path.join(top, n) for n in names if not n.endswith(".ini")]
+        return sorted(found)
+
+    def read(self, name):
+        with open(os.path.join(self.folder, name), "rb") as f:
+            return f.read()
+
+    def test_built_archive_installs_reinstalls_and_uninstalls(self):
+        with open(ARCHIVE, "rb") as f:
+            entries = read_archive(f.read())
+        names = {e[0]: e for e in entries}
+        for name in ["bexawiz.ini", "dueItems.txt", "shipItms.txt", "step1.txt", "inv10.txt",
+                     "Docs/License.txt", "Docs/About.txt", "bw2setup"]:
+            self.assertIn(name, names)
+        self.assertEqual([names[n][2] for n in ("bexawiz.ini", "dueItems.txt", "shipItms.txt")],
+                         [3, 2, 2])
+        for program in PROGRAMS + ["bw2setup"]:
+            if program in names:
+                self.assertEqual((names[program][2], names[program][3]), (1, 0o755), program)
+
+        self.install(ARCHIVE)
+        for name, _, rule, mode, date, _, content in entries:
+            if rule == 3:
+                continue
+            self.assertEqual(self.read(name), content, name)
+            status = os.stat(os.path.join(self.folder, name))
+            self.assertEqual((status.st_mode & 0o777, int(status.st_mtime)), (mode, date), name)
+        settings = ini(os.path.join(self.folder, "bexawiz.ini"))
+        self.assertEqual(settings.get("Company", "value"), "My Company, Inc.")
+        self.assertFalse(settings.has_option("Company", "modified"))
+
+        files = self.menu_files()
+        self.assertTrue(any(f.endswith(".menu") for f in files))
+        for f in files:
+            if f.endswith((".desktop", ".directory")):
+                result = subprocess.run(["desktop-file-validate", f], capture_output=True, text=True)
+                self.assertEqual((result.returncode, result.stdout), (0, ""), f)
+        entry = ini(os.path.join(self.root, "data", "applications", "hlv-bexawiz98-uninstall.desktop"))
+        self.assertEqual(entry.get("Desktop Entry", "path"), self.folder)
+        self.assertEqual(entry.get("Desktop Entry", "exec"),
+                         '"%s" --uninstall' % os.path.join(self.folder, "bw2setup"))
+
+        with open(os.path.join(self.folder, "shipItms.txt"), "ab") as f:
+            f.write(b"MY CARRIER\r\n")
+        with open(os.path.join(self.folder, "customers.bwc"), "wb") as f:
+            f.write(b"\0" * 10)
+        self.install(ARCHIVE)
+        self.assertTrue(self.read("shipItms.txt").endswith(b"MY CARRIER\r\n"))
+
+        self.run_tool("uninstall", self.folder)
+        self.assertEqual(sorted(os.listdir(self.folder)),
+                         ["bexawiz.ini", "customers.bwc", "shipItms.txt"])
+        self.assertEqual(self.menu_files(), [])
+        self.assertTrue(os.path.exists(self.system_ini))
+
+    def test_seeds_go_only_where_a_key_is_missing(self):
+        os.makedirs(self.folder)
+        ini_path = os.path.join(self.folder, "bexawiz.ini")
+        with open(ini_path, "w", encoding="cp1252") as f:
+            f.write("[company]\nvalue=Acme Tools\n[Address2]\nValue=\n[Report]\nZoom=120\n")
+        self.install(self.fixture(fixture_entries()))
+        settings = ini(ini_path)
+        seeds = ini(SEEDS)
+        expected = {(s.lower(), k): v for s in seeds.sections() for k, v in seeds.items(s)}
+        expected[("company", "value")] = "Acme Tools"
+        expected[("address2", "value")] = ""
+        expected[("report", "zoom")] = "120"
+        expected[("datafiles", "customer")] = os.path.join(self.folder, "customers.bwc")
+        expected[("datafiles", "product")] = os.path.join(self.folder, "products.bwp")
+        got = {(s.lower(), k): v for s in settings.sections() for k, v in settings.items(s)}
+        self.assertEqual(got, expected)
+
+    def test_password_verifier_seeded_once_with_a_fresh_salt(self):
+        archive = self.fixture(fixture_entries())
+        self.install(archive)
+        first = ini(self.system_ini).get("BWiz", "password")
+        self.assertTrue(first.startswith("$argon2id$"))
+        self.install(archive)
+        self.assertEqual(ini(self.system_ini).get("BWiz", "password"), first)
+        os.remove(self.system_ini)
+        self.install(archive)
+        second = ini(self.system_ini).get("BWiz", "password")
+        self.assertTrue(second.startswith("$argon2id$"))
+        self.assertNotEqual(first, second)
+
+    def test_overwrite_rules_on_reinstall(self):
+        self.install(self.fixture(fixture_entries()))
+        for name in ("bexawiz", "Help/index.html", "step1.txt", "dueItems.txt", "shipItms.txt"):
+            with open(os.path.join(self.folder, name), "wb") as f:
+                f.write(b"user's\n")
+            os.utime(os.path.join(self.folder, name), (1_500_000, 1_500_000))
+        newer = {"bexawiz": ("2.0.9", 1_000_000), "Help/index.html": ("", 2_000_000)}
+        cases = [
+            # (archive version and date per name, names replaced)
+            ({}, {"step1.txt"}),
+            (newer, {"step1.txt", "bexawiz", "Help/index.html"}),
+        ]
+        for changes, replaced in cases:
+            with self.subTest(changes=changes):
+                entries = [(n, k, r, m, changes.get(n, (v, d))[1], changes.get(n, (v, d))[0], c)
+                           for n, k, r, m, d, v, c in fixture_entries()]
+                self.install(self.fixture(entries))
+                for name, _, _, _, _, _, content in entries[:5]:
+                    self.assertEqual(self.read(name) == content, name in replaced, name)
+                    if name not in replaced:
+                        with open(os.path.join(self.folder, name), "wb") as f:
+                            f.write(b"user's\n")
+                        os.utime(os.path.join(self.folder, name), (1_500_000, 1_500_000))
+
+    def assert_installs_nothing(self, archive, message):
+        result = self.install(archive, ok=False)
+        self.assertIn(message, result.stderr)
+        self.assertFalse(os.path.exists(self.folder))
+        self.assertEqual(self.menu_files(), [])
+
+    def test_damaged_archives_install_nothing(self):
+        good = write_archive(fixture_entries())
+        entry = fixture_entries()[0]
+        flipped = bytearray(good)
+        flipped[-5] ^= 0xFF
+        cases = [
+            (good[:len(good) // 2], "truncated"),
+            (good[:-1], "truncated"),
+            (good + b"x", "past its last entry"),
+            (bytes(flipped), "damaged"),
+            (b"PK\3\4" + good[4:], "not a setup archive"),
+            (write_archive([entry, ("../evil", 0, 0, 0o644, 0, "", b"x")]), "outside"),
+            (write_archive([entry, ("Help/../../evil", 0, 0, 0o644, 0, "", b"x")]), "outside"),
+            (write_archive([entry, ("/tmp/evil", 0, 0, 0o644, 0, "", b"x")]), "outside"),
+            (write_archive([entry, ("link", 1, 0, 0o644, 0, "", b"/etc/passwd")]), "not a file"),
+            (write_archive([entry, entry]), "twice"),
+            (write_archive([entry, ("bexawiz/x", 0, 0, 0o644, 0, "", b"x")]), "file and a folder"),
+        ]
+        for data, message in cases:
+            with self.subTest(message=message):
+                with open(os.path.join(self.root, "bad.bwa"), "wb") as f:
+                    f.write(data)
+                self.assert_installs_nothing(os.path.join(self.root, "bad.bwa"), message)
+
+    def test_link_in_the_destination_is_refused(self):
+        os.makedirs(self.folder)
+        outside = os.path.join(self.root, "outside")
+        os.makedirs(outside)
+        os.symlink(outside, os.path.join(self.folder, "Help"))
+        result = self.install(self.fixture(fixture_entries()), ok=False)
+        self.assertIn("link", result.stderr)
+        self.assertEqual(os.listdir(outside), [])
+        self.assertEqual(os.listdir(self.folder), ["Help"])
+
+
+if __name__ == "__main__":
+    unittest.main(argv=[sys.argv[0]])
