@@ -5,7 +5,9 @@
 #include "platform/core/LocaleInfo.h"
 #include "records/InvoiceAmounts.h"
 #include "records/InvoiceLogRoutines.h"
+#include "viewer/LogModel.h"
 #include "viewer/LogSearch.h"
+#include "viewer/SalesSummary.h"
 
 #include <benchmark/benchmark.h>
 
@@ -177,11 +179,58 @@ void BM_FindLastInvoice(benchmark::State& state)
         benchmark::DoNotOptimize(FindInvoice(log, last, record));
 }
 
+void catBothFiles()
+{
+    const std::string command =
+        "cat '" + bigLog().logPath().string() + "' '" + bigLog().itemPath().string() + "' > /dev/null";
+    if (std::system(command.c_str()) != 0)
+        std::abort();
+}
+
+// The viewer opens the log with its item file and lists all invoices. Goal: at most 3 x one
+// cat of both files (x_cat_median).
+void BM_ViewerOpenAndListAll(benchmark::State& state)
+{
+    LocaleInfo::setCurrent(LocaleInfo::us());
+    bench::runAgainstBaseline(
+        state, "x_cat",
+        [] {
+            LogModel model;
+            model.open(bigLog().logPath().string());
+            benchmark::DoNotOptimize(model.listAll(true));
+        },
+        catBothFiles);
+}
+
+// The digest and the three charts of 1,500 listed invoices, the files read again first.
+// Goal: at most 3 x one read of both files (x_read_median).
+void BM_ViewerDigestAndCharts(benchmark::State& state)
+{
+    LocaleInfo::setCurrent(LocaleInfo::us());
+    LogModel model;
+    model.open(bigLog().logPath().string());
+    std::vector<std::string> rows;
+    for (int i = 0; i < 1500; ++i)
+        rows.push_back(numberOf(i * (InvoiceCount / 1500)));
+    bench::runAgainstBaseline(
+        state, "x_read",
+        [&] {
+            model.refresh();
+            benchmark::DoNotOptimize(SalesSummary(model.snapshot(), rows));
+        },
+        [] {
+            readWhole(bigLog().logPath());
+            readWhole(bigLog().itemPath());
+        });
+}
+
 BENCHMARK(BM_CatBothFiles)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CatLog)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchText)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchNumber)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DigestAmounts)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 BENCHMARK(BM_FindLastInvoice)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ViewerOpenAndListAll)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+BENCHMARK(BM_ViewerDigestAndCharts)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
 } // namespace

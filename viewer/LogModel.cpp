@@ -45,6 +45,7 @@ LogModel::OpenResult LogModel::open(const std::string& logName)
     const std::filesystem::path log = ExpandDataFileName(logName);
     const std::filesystem::path items = DataFileNames::itemFileOf(log);
     try {
+        m_stamps = {stampOf(log), stampOf(items)};
         m_snapshot = LogSnapshot(log, items);
     } catch (const IoError&) {
         return {OpenOutcome::CannotAccess, {}};
@@ -87,10 +88,24 @@ bool LogModel::isAnnual() const
     return IsAnnualLogName(m_logName);
 }
 
+LogModel::FileStamp LogModel::stampOf(const std::filesystem::path& file)
+{
+    std::error_code error;
+    FileStamp stamp;
+    stamp.size = std::filesystem::file_size(file, error);
+    stamp.time = std::filesystem::last_write_time(file, error);
+    return stamp;
+}
+
 void LogModel::refresh()
 {
-    if (m_open)
-        m_snapshot = LogSnapshot(m_logPath, m_itemPath);
+    if (!m_open)
+        return;
+    const std::array<FileStamp, 2> now{stampOf(m_logPath), stampOf(m_itemPath)};
+    if (now == m_stamps)
+        return;
+    m_stamps = now;
+    m_snapshot = LogSnapshot(m_logPath, m_itemPath);
 }
 
 bool LogModel::hasVoided() const

@@ -6,7 +6,9 @@
 #include "viewer/LogSnapshot.h"
 #include "viewer/SearchTerm.h"
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -54,7 +56,7 @@ public:
     const std::filesystem::path& itemPath() const { return m_itemPath; }
     bool isRecurring() const;
     bool isAnnual() const;
-    // Reads both files again, after this or another program wrote them.
+    // Reads both files again when this or another program changed them since they were read.
     void refresh();
     const LogSnapshot& snapshot() const { return m_snapshot; }
 
@@ -100,6 +102,14 @@ private:
     std::filesystem::path m_logPath;
     std::filesystem::path m_itemPath;
     LogSnapshot m_snapshot;
+    // Size and modification time of both files when the snapshot was read.
+    struct FileStamp {
+        std::uintmax_t size = 0;
+        std::filesystem::file_time_type time;
+        friend bool operator==(const FileStamp&, const FileStamp&) = default;
+    };
+    static FileStamp stampOf(const std::filesystem::path& file);
+    std::array<FileStamp, 2> m_stamps;
     DateTimeValue m_firstDate = 0;
     DateTimeValue m_lastDate = 0;
     std::vector<std::string> m_numbers;
