@@ -1,11 +1,25 @@
 #include "platform/core/ProgramFolder.h"
+#include "platform/core/XdgFolders.h"
+#include "platform/gui/MessageBoxPort.h"
 #include "records/SystemIni.h"
+#include "setup/SetupWizard.h"
 #include "setup/SuiteInstaller.h"
 #include "setup/SuiteUninstaller.h"
+
+#include <QApplication>
 
 #include <exception>
 #include <iostream>
 #include <string_view>
+
+namespace {
+
+std::filesystem::path archive()
+{
+    return bexa::ProgramFolder::resolve("bexawiz98.bwa");
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -15,8 +29,8 @@ int main(int argc, char** argv)
         // The developer's program folder, as an installation makes it but without menu
         // entries.
         if (argc == 3 && command == "--stage") {
-            SuiteInstaller::fromArchive(ProgramFolder::resolve("bexawiz98.bwa"))
-                .install(argv[2], {SystemIni::defaultFileName(), std::nullopt});
+            SuiteInstaller::fromArchive(archive()).install(
+                argv[2], {SystemIni::defaultFileName(), std::nullopt});
             return 0;
         }
         // The installed copy removes the installation it belongs to.
@@ -29,6 +43,24 @@ int main(int argc, char** argv)
         std::cerr << "bw2setup: " << error.what() << '\n';
         return 1;
     }
-    std::cerr << "usage: bw2setup --stage FOLDER | --uninstall\n";
-    return 2;
+    if (argc != 1) {
+        std::cerr << "usage: bw2setup [--stage FOLDER | --uninstall]\n";
+        return 2;
+    }
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("BexaWiz 98 Pro Install"));
+    std::optional<SuiteInstaller> installer;
+    try {
+        installer = SuiteInstaller::fromArchive(archive());
+    } catch (const std::exception& error) {
+        MessageBoxPort::error(nullptr, QStringLiteral("Setup cannot install from %1: %2")
+                                           .arg(QString::fromStdString(archive().string()),
+                                                QString::fromLocal8Bit(error.what())));
+        return 1;
+    }
+    SetupWizard wizard(std::move(*installer),
+                       {SystemIni::defaultFileName(),
+                        SuiteInstaller::MenuFolders{XdgFolders::dataHome(), XdgFolders::configHome()}});
+    wizard.show();
+    return app.exec();
 }

@@ -1,0 +1,223 @@
+#include "setup/SetupWizard.h"
+
+#include "platform/core/XdgFolders.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace bexa {
+
+namespace {
+
+const QString kProduct = QStringLiteral("BexaWiz 98 Pro");
+
+// Help pages and documents are optional groups; everything else is the programs' group.
+bool inGroup(const std::string& name, std::string_view group)
+{
+    const std::size_t slash = name.find('/');
+    return slash != std::string::npos &&
+           QString::fromStdString(name.substr(0, slash))
+                   .compare(QLatin1String(group.data(), qsizetype(group.size())),
+                            Qt::CaseInsensitive) == 0;
+}
+
+// A page whose mandatory fields ("name*") gate its Next button.
+class FieldPage : public QWizardPage {
+public:
+    using QWizardPage::registerField;
+};
+
+std::string licenceText(const SuiteInstaller& installer)
+{
+    for (const ArchiveEntry& entry : installer.entries()) {
+        if (entry.name == "Docs/License.txt")
+            return entry.content;
+    }
+    return {};
+}
+
+} // namespace
+
+SetupWizard::SetupWizard(SuiteInstaller installer, SuiteInstaller::Options options,
+                         QWidget* parent)
+    : QWizard(parent)
+    , m_installer(std::move(installer))
+    , m_options(std::move(options))
+{
+    setWindowTitle(QStringLiteral("BexaWiz 98 Pro Install"));
+    setWizardStyle(QWizard::ModernStyle);
+    setPage(Welcome, makeTextPage(QStringLiteral("Welcome"),
+        QStringLiteral("This program installs %1 version 2.0.8 on this computer.\n\n"
+                       "Close your other BexaWiz 98 programs before you go on.").arg(kProduct)));
+    setPage(Licence, makeLicencePage());
+    setPage(Readme, makeTextPage(QStringLiteral("Readme"),
+        QStringLiteral("%1 holds these modules:\n\n"
+                       "  BexaWiz 98 Wizard: makes invoices step by step\n"
+                       "  BexaViewer: views, reprints and charts filed invoices\n"
+                       "  BexaMailer: sends invoices and statements by e-mail\n"
+                       "  BexaData: edits customer and product files\n"
+                       "  ToolBar: starts the programs and sets up your company").arg(kProduct)));
+    setPage(InstallType, makeTypePage());
+    setPage(FileGroups, makeGroupsPage());
+    setPage(Destination, makeDestinationPage());
+    setPage(Copying, makeCopyingPage());
+}
+
+QString SetupWizard::defaultFolder()
+{
+    return QString::fromStdString((XdgFolders::dataHome() / "HLV" / "Bexawiz 98").string());
+}
+
+int SetupWizard::nextId() const
+{
+    if (currentId() == InstallType && !m_custom->isChecked())
+        return Destination;
+    return QWizard::nextId();
+}
+
+QWizardPage* SetupWizard::makeTextPage(const QString& title, const QString& text)
+{
+    auto* page = new QWizardPage;
+    page->setTitle(title);
+    auto* label = new QLabel(text);
+    label->setWordWrap(true);
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(label);
+    layout->addStretch();
+    return page;
+}
+
+QWizardPage* SetupWizard::makeLicencePage()
+{
+    auto* page = new FieldPage;
+    page->setTitle(QStringLiteral("Licence Agreement"));
+    auto* text = new QTextBrowser;
+    text->setPlainText(QString::fromUtf8(licenceText(m_installer)));
+    auto* accept = new QCheckBox(QStringLiteral("I accept the terms of the licence agreement"));
+    page->registerField(QStringLiteral("accepted*"), accept);
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(text);
+    layout->addWidget(accept);
+    return page;
+}
+
+QWizardPage* SetupWizard::makeTypePage()
+{
+    auto* page = new QWizardPage;
+    page->setTitle(QStringLiteral("Install Type"));
+    auto* complete = new QRadioButton(QStringLiteral("Complete: the programs, help and documents"));
+    complete->setChecked(true);
+    m_custom = new QRadioButton(QStringLiteral("Custom: choose the file groups"));
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(complete);
+    layout->addWidget(m_custom);
+    layout->addStretch();
+    return page;
+}
+
+QWizardPage* SetupWizard::makeGroupsPage()
+{
+    auto* page = new QWizardPage;
+    page->setTitle(QStringLiteral("File Groups"));
+    auto* programs = new QCheckBox(QStringLiteral("Programs, data files and settings"));
+    programs->setChecked(true);
+    programs->setEnabled(false);
+    m_help = new QCheckBox(QStringLiteral("Help"));
+    m_help->setChecked(true);
+    m_docs = new QCheckBox(QStringLiteral("Docs"));
+    m_docs->setChecked(true);
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(programs);
+    layout->addWidget(m_help);
+    layout->addWidget(m_docs);
+    layout->addStretch();
+    return page;
+}
+
+QWizardPage* SetupWizard::makeDestinationPage()
+{
+    auto* page = new FieldPage;
+    page->setTitle(QStringLiteral("Destination Folder"));
+    page->setSubTitle(QStringLiteral("Setup installs %1 in this folder.").arg(kProduct));
+    m_folder = new QLineEdit(defaultFolder());
+    page->registerField(QStringLiteral("folder*"), m_folder);
+    auto* browse = new QPushButton(QStringLiteral("Browse..."));
+    connect(browse, &QPushButton::clicked, this, [this] {
+        const QString folder = QFileDialog::getExistingDirectory(this, QString(), m_folder->text());
+        if (!folder.isEmpty())
+            m_folder->setText(folder);
+    });
+    auto* row = new QHBoxLayout;
+    row->addWidget(m_folder);
+    row->addWidget(browse);
+    auto* layout = new QVBoxLayout(page);
+    layout->addLayout(row);
+    layout->addStretch();
+    setButtonText(QWizard::CommitButton, QStringLiteral("Install"));
+    page->setCommitPage(true);
+    return page;
+}
+
+QWizardPage* SetupWizard::makeCopyingPage()
+{
+    auto* page = new QWizardPage;
+    page->setTitle(QStringLiteral("Copying Files"));
+    m_status = new QLabel;
+    m_progress = new QProgressBar;
+    m_result = new QLabel;
+    m_result->setWordWrap(true);
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(m_status);
+    layout->addWidget(m_progress);
+    layout->addWidget(m_result);
+    layout->addStretch();
+    connect(this, &QWizard::currentIdChanged, this, [this](int id) {
+        if (id == Copying)
+            install();
+    });
+    return page;
+}
+
+void SetupWizard::install()
+{
+    std::vector<ArchiveEntry> chosen;
+    for (const ArchiveEntry& entry : m_installer.entries()) {
+        const bool left = m_custom->isChecked() &&
+                          ((!m_help->isChecked() && inGroup(entry.name, "Help")) ||
+                           (!m_docs->isChecked() && inGroup(entry.name, "Docs")));
+        if (!left)
+            chosen.push_back(entry);
+    }
+    const std::filesystem::path folder = m_folder->text().trimmed().toStdString();
+    button(QWizard::FinishButton)->setEnabled(false);
+    try {
+        SuiteInstaller(std::move(chosen)).install(folder, m_options,
+            [this](const std::string& name, std::size_t number, std::size_t count) {
+                m_status->setText(QString::fromStdString(name));
+                m_progress->setRange(0, int(count));
+                m_progress->setValue(int(number));
+                QCoreApplication::processEvents();
+            });
+        m_installed = true;
+        m_result->setText(QStringLiteral("%1 is installed in %2. Start it from the menu "
+                                         "HLV Software, BexaWiz 98, ToolBar.")
+                              .arg(kProduct, QString::fromStdString(folder.string())));
+    } catch (const std::exception& error) {
+        m_result->setText(QStringLiteral("%1 could not be installed: %2")
+                              .arg(kProduct, QString::fromLocal8Bit(error.what())));
+    }
+    button(QWizard::FinishButton)->setEnabled(true);
+}
+
+} // namespace bexa

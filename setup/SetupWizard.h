@@ -1,0 +1,60 @@
+#pragma once
+
+#include "setup/SuiteInstaller.h"
+
+#include <QWizard>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QRadioButton;
+
+namespace bexa {
+
+// "BexaWiz 98 Pro Install": welcome, licence agreement, readme, install type, file groups
+// and destination folder, then the copying page that installs and reports a good or a bad
+// installation.
+class SetupWizard : public QWizard {
+    Q_OBJECT
+
+public:
+    enum PageId { Welcome, Licence, Readme, InstallType, FileGroups, Destination, Copying };
+
+    SetupWizard(SuiteInstaller installer, SuiteInstaller::Options options,
+                QWidget* parent = nullptr);
+
+    // The per-user folder offered first: the program folder must be writable.
+    static QString defaultFolder();
+
+    QLineEdit* folderEdit() const { return m_folder; }
+    QRadioButton* customType() const { return m_custom; }
+    QCheckBox* helpGroup() const { return m_help; }
+    QCheckBox* docsGroup() const { return m_docs; }
+    QLabel* resultLabel() const { return m_result; }
+    bool installed() const { return m_installed; }
+
+    int nextId() const override;
+
+private:
+    QWizardPage* makeTextPage(const QString& title, const QString& text);
+    QWizardPage* makeLicencePage();
+    QWizardPage* makeTypePage();
+    QWizardPage* makeGroupsPage();
+    QWizardPage* makeDestinationPage();
+    QWizardPage* makeCopyingPage();
+    void install();
+
+    SuiteInstaller m_installer;
+    SuiteInstaller::Options m_options;
+    QRadioButton* m_custom = nullptr;
+    QCheckBox* m_help = nullptr;
+    QCheckBox* m_docs = nullptr;
+    QLineEdit* m_folder = nullptr;
+    QProgressBar* m_progress = nullptr;
+    QLabel* m_status = nullptr;
+    QLabel* m_result = nullptr;
+    bool m_installed = false;
+};
+
+} // namespace bexa

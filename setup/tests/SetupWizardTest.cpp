@@ -1,0 +1,96 @@
+#include "setup/SetupWizard.h"
+
+#include "tests/TestCaseFolder.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace bexa {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<ArchiveEntry> suite()
+{
+    return {
+        {"bwiztbar", OverwriteRule::WhenNewer, 0755, 1'000'000, "2.0.8", "#!/bin/sh\n"},
+        {"Help/index.html", OverwriteRule::WhenNewer, 0644, 1'000'000, "", "<html></html>\n"},
+        {"Docs/License.txt", OverwriteRule::Always, 0644, 1'000'000, "", "GPL-3.0-or-later\n"},
+        {"bexawiz.ini", OverwriteRule::Seed, 0644, 1'000'000, "", "[Company]\nValue=X\n"},
+    };
+}
+
+class SetupWizardTest : public ::testing::Test {
+protected:
+    test::TestCaseFolder scratch{"setup-wizard"};
+    SuiteInstaller::Options options{scratch.path() / "config/HLV/system.ini",
+                                    SuiteInstaller::MenuFolders{scratch.path() / "data",
+                                                                scratch.path() / "config"}};
+
+    // Walks the pages as a user does, choosing Custom when groups are given.
+    void walk(SetupWizard& wizard, const fs::path& folder, std::optional<bool> withDocs)
+    {
+        wizard.show();
+        EXPECT_EQ(wizard.currentId(), SetupWizard::Welcome);
+        wizard.next();
+        EXPECT_EQ(wizard.currentId(), SetupWizard::Licence);
+        EXPECT_FALSE(wizard.button(QWizard::NextButton)->isEnabled())
+            << "the licence must be accepted first";
+        wizard.currentPage()->findChild<QCheckBox*>()->click();
+        wizard.next();
+        wizard.next();
+        EXPECT_EQ(wizard.currentId(), SetupWizard::InstallType);
+        if (withDocs) {
+            wizard.customType()->click();
+            wizard.next();
+            EXPECT_EQ(wizard.currentId(), SetupWizard::FileGroups);
+            wizard.docsGroup()->setChecked(*withDocs);
+        }
+        wizard.next();
+        EXPECT_EQ(wizard.currentId(), SetupWizard::Destination);
+        EXPECT_EQ(wizard.folderEdit()->text(), SetupWizard::defaultFolder());
+        wizard.folderEdit()->setText(QString::fromStdString(folder.string()));
+        wizard.next();
+        EXPECT_EQ(wizard.currentId(), SetupWizard::Copying);
+    }
+};
+
+TEST_F(SetupWizardTest, InstallsTheChosenGroupsIntoTheChosenFolder)
+{
+    const struct {
+        std::optional<bool> withDocs;
+        bool docsInstalled;
+    } cases[] = {{std::nullopt, true}, {false, false}, {true, true}};
+    for (const auto& c : cases) {
+        const fs::path folder = scratch.path() / (c.docsInstalled ? "with docs" : "without docs");
+        fs::remove_all(folder);
+        SetupWizard wizard(SuiteInstaller(suite()), options);
+        walk(wizard, folder, c.withDocs);
+        EXPECT_TRUE(wizard.installed()) << wizard.resultLabel()->text().toStdString();
+        EXPECT_TRUE(fs::exists(folder / "bwiztbar"));
+        EXPECT_TRUE(fs::exists(folder / "Help/index.html"));
+        EXPECT_EQ(fs::exists(folder / "Docs/License.txt"), c.docsInstalled);
+        EXPECT_TRUE(fs::exists(scratch.path() / "data/applications/hlv-bexawiz98-toolbar.desktop"));
+        EXPECT_TRUE(wizard.button(QWizard::FinishButton)->isEnabled());
+    }
+}
+
+TEST_F(SetupWizardTest, AFolderThatCannotBeMadeIsABadInstallation)
+{
+    const fs::path blocker = scratch.path() / "a file";
+    { std::ofstream(blocker) << "x"; }
+    SetupWizard wizard(SuiteInstaller(suite()), options);
+    walk(wizard, blocker / "Bexawiz 98", std::nullopt);
+    EXPECT_FALSE(wizard.installed());
+    EXPECT_TRUE(wizard.resultLabel()->text().startsWith("BexaWiz 98 Pro could not be installed: "))
+        << wizard.resultLabel()->text().toStdString();
+}
+
+} // namespace
+} // namespace bexa
