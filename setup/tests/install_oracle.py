@@ -148,6 +148,9 @@ class InstallTest(unittest.TestCase):
         self.assertEqual(entry.get("Desktop Entry", "exec"),
                          '"%s" --uninstall' % os.path.join(self.folder, "bw2setup"))
 
+        if "bwiztbar" in names:
+            self.assert_starts_from_the_folder("bwiztbar")
+
         with open(os.path.join(self.folder, "shipItms.txt"), "ab") as f:
             f.write(b"MY CARRIER\r\n")
         with open(os.path.join(self.folder, "customers.bwc"), "wb") as f:
@@ -156,10 +159,27 @@ class InstallTest(unittest.TestCase):
         self.assertTrue(self.read("shipItms.txt").endswith(b"MY CARRIER\r\n"))
 
         self.run_tool("uninstall", self.folder)
-        self.assertEqual(sorted(os.listdir(self.folder)),
-                         ["bexawiz.ini", "customers.bwc", "shipItms.txt"])
+        left = set(os.listdir(self.folder))
+        # What the programs wrote as they ran is the user's too.
+        self.assertTrue({"bexawiz.ini", "customers.bwc", "shipItms.txt"} <= left, left)
+        installed = {name.split("/")[0] for name in names} | {"install.log"}
+        self.assertEqual(left & installed, {"bexawiz.ini", "shipItms.txt"})
         self.assertEqual(self.menu_files(), [])
         self.assertTrue(os.path.exists(self.system_ini))
+
+    def assert_starts_from_the_folder(self, program):
+        """The installed program, started from another folder, is still running after 3 s."""
+        env = dict(self.env, QT_QPA_PLATFORM="offscreen")
+        process = subprocess.Popen([os.path.join(self.folder, program)], cwd=self.root, env=env,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        try:
+            process.wait(timeout=3)
+            self.fail(program + " ended: " + process.stderr.read().decode(errors="replace"))
+        except subprocess.TimeoutExpired:
+            pass
+        finally:
+            process.kill()
+            process.wait()
 
     def test_seeds_go_only_where_a_key_is_missing(self):
         os.makedirs(self.folder)
