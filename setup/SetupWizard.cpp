@@ -1,6 +1,7 @@
 #include "setup/SetupWizard.h"
 
 #include "platform/core/XdgFolders.h"
+#include "platform/gui/Launcher.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -19,6 +20,8 @@
 namespace bexa {
 
 namespace {
+
+namespace fs = std::filesystem;
 
 const QString kProduct = QStringLiteral("BexaWiz 98 Pro");
 
@@ -213,6 +216,9 @@ void SetupWizard::install()
         m_result->setText(QStringLiteral("%1 is installed in %2. Start it from the menu "
                                          "HLV Software, BexaWiz 98, ToolBar.")
                               .arg(kProduct, QString::fromStdString(folder.string())));
+        // The readme opens as the toolbar opens it, when the Docs group was installed.
+        if (const fs::path readme = folder / "Docs" / "readme.md"; fs::exists(readme))
+            Launcher::open(QString::fromStdString(readme.string()));
     } catch (const std::exception& error) {
         m_result->setText(QStringLiteral("%1 could not be installed: %2")
                               .arg(kProduct, QString::fromLocal8Bit(error.what())));

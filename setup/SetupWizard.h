@@ -14,7 +14,7 @@ namespace bexa {
 
 // "BexaWiz 98 Pro Install": welcome, licence agreement, readme, install type, file groups
 // and destination folder, then the copying page that installs and reports a good or a bad
-// installation.
+// installation; after a good one the installed readme opens.
 class SetupWizard : public QWizard {
     Q_OBJECT
 

@@ -1,5 +1,6 @@
 #include "setup/SetupWizard.h"
 
+#include "platform/gui/Launcher.h"
 #include "tests/TestCaseFolder.h"
 
 #include <QAbstractButton>
@@ -22,13 +23,30 @@ std::vector<ArchiveEntry> suite()
         {"bwiztbar", OverwriteRule::WhenNewer, 0755, 1'000'000, "2.0.8", "#!/bin/sh\n"},
         {"Help/index.html", OverwriteRule::WhenNewer, 0644, 1'000'000, "", "<html></html>\n"},
         {"Docs/License.txt", OverwriteRule::Always, 0644, 1'000'000, "", "GPL-3.0-or-later\n"},
+        {"Docs/readme.md", OverwriteRule::Always, 0644, 1'000'000, "", "# BexaWiz 98\n"},
         {"bexawiz.ini", OverwriteRule::Seed, 0644, 1'000'000, "", "[Company]\nValue=X\n"},
     };
 }
 
 class SetupWizardTest : public ::testing::Test {
 protected:
+    void SetUp() override
+    {
+        std::ofstream(opener) << "#!/bin/sh\necho \"$1\" >> '" << opened.string() << "'\n";
+        fs::permissions(opener, fs::perms::owner_all);
+        Launcher::setOpenerForTesting(QString::fromStdString(opener.string()));
+    }
+    void TearDown() override { Launcher::setOpenerForTesting({}); }
+
+    std::string openedText() const
+    {
+        std::ifstream in(opened);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
     test::TestCaseFolder scratch{"setup-wizard"};
+    fs::path opener = scratch.path() / "opener.sh";
+    fs::path opened = scratch.path() / "opened.txt";
     SuiteInstaller::Options options{scratch.path() / "config/HLV/system.ini",
                                     SuiteInstaller::MenuFolders{scratch.path() / "data",
                                                                 scratch.path() / "config"}};
@@ -78,6 +96,11 @@ TEST_F(SetupWizardTest, InstallsTheChosenGroupsIntoTheChosenFolder)
         EXPECT_EQ(fs::exists(folder / "Docs/License.txt"), c.docsInstalled);
         EXPECT_TRUE(fs::exists(scratch.path() / "data/applications/hlv-bexawiz98-toolbar.desktop"));
         EXPECT_TRUE(wizard.button(QWizard::FinishButton)->isEnabled());
+        const std::string readme = (folder / "Docs/readme.md").string() + "\n";
+        if (c.docsInstalled)
+            EXPECT_TRUE(QTest::qWaitFor([&] { return openedText().find(readme) != std::string::npos; }));
+        else
+            EXPECT_EQ(openedText().find(readme), std::string::npos);
     }
 }
 
@@ -88,6 +111,8 @@ TEST_F(SetupWizardTest, AFolderThatCannotBeMadeIsABadInstallation)
     SetupWizard wizard(SuiteInstaller(suite()), options);
     walk(wizard, blocker / "Bexawiz 98", std::nullopt);
     EXPECT_FALSE(wizard.installed());
+    QTest::qWait(200);
+    EXPECT_EQ(openedText(), "") << "no readme after a bad installation";
     EXPECT_TRUE(wizard.resultLabel()->text().startsWith("BexaWiz 98 Pro could not be installed: "))
         << wizard.resultLabel()->text().toStdString();
 }
