@@ -41,13 +41,15 @@ bool PasswordGate::Run(QWidget* mainWindow)
     return m_allowed;
 }
 
-void PasswordGate::quitApplication(QWidget* mainWindow)
+void PasswordGate::exitApplication(QWidget* mainWindow)
 {
-    // Queued, so the loop ends even when the gate runs before it has started.
-    QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,
-                              Qt::QueuedConnection);
     if (mainWindow)
-        QMetaObject::invokeMethod(mainWindow, &QWidget::close, Qt::QueuedConnection);
+        mainWindow->hide();
+    // Queued, so it also ends a loop that has not started yet. Not quit(): Qt cancels a
+    // quit when a window refuses its close.
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [] { QCoreApplication::exit(refusedExitCode); },
+        Qt::QueuedConnection);
 }
 
 } // namespace bexa

@@ -19,15 +19,18 @@ public:
     // Followed by the reason the settings file cannot be read.
     static inline const QString unreadableSettingsText =
         QStringLiteral("The settings file cannot be read, so the program stays locked.\n");
+    // The exit status of a program the gate ended.
+    static constexpr int refusedExitCode = 1;
 
-    explicit PasswordGate(PasswordLock lock = PasswordLock(), EndProgram endProgram = quitApplication);
+    explicit PasswordGate(PasswordLock lock = PasswordLock(), EndProgram endProgram = exitApplication);
 
     // True when the program may go on (also on every later activation after a pass).
     bool Run(QWidget* mainWindow);
     bool Asked() const { return m_passed; }
 
-    // Tells the application's event loop to end and closes the main window.
-    static void quitApplication(QWidget* mainWindow);
+    // Hides the main window and ends every event loop with refusedExitCode. No window is
+    // asked to close, so none can refuse or write anything.
+    static void exitApplication(QWidget* mainWindow);
 
 private:
     PasswordLock m_lock;

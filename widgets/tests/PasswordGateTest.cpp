@@ -109,19 +109,28 @@ TEST_F(PasswordGateTest, DamagedVerifierEndsTheProgram)
     EXPECT_EQ(m_ended.size(), 1u);
 }
 
-TEST_F(PasswordGateTest, GateEndsAProgramOnlyOnAWrongOrMissingPassword)
+TEST_F(PasswordGateTest, GateEndsTheProgramWhateverItsWindowAnswers)
 {
     PasswordLock().Store(QStringLiteral("Secret-42"));
+    const QString refused = QStringLiteral("message Wrong Password!\nrefused\n");
     const struct {
+        QString window;
         QString typed;
+        int exitCode;
         QString output;
-    } cases[] = {{QStringLiteral("Secret-42"), QStringLiteral("passed\n")},
-                 {QStringLiteral("secret-42"), QStringLiteral("message Wrong Password!\nrefused\n")},
-                 {QString(), QStringLiteral("message Wrong Password!\nrefused\n")}};
-    for (const auto& [typed, expected] : cases) {
+    } cases[] = {{QStringLiteral("accept"), QStringLiteral("Secret-42"), 0, QStringLiteral("passed\n")},
+                 {QStringLiteral("refuse"), QStringLiteral("Secret-42"), 0, QStringLiteral("passed\n")},
+                 {QStringLiteral("accept"), QStringLiteral("secret-42"), PasswordGate::refusedExitCode, refused},
+                 {QStringLiteral("refuse"), QStringLiteral("secret-42"), PasswordGate::refusedExitCode, refused},
+                 {QStringLiteral("accept"), QString(), PasswordGate::refusedExitCode, refused},
+                 {QStringLiteral("refuse"), QString(), PasswordGate::refusedExitCode, refused}};
+    for (const auto& [window, typed, exitCode, expected] : cases) {
         QString output;
-        EXPECT_EQ(probe({QStringLiteral("gate"), typed}, &output), 0) << typed.toStdString();
-        EXPECT_EQ(output, expected) << typed.toStdString();
+        EXPECT_EQ(probe({QStringLiteral("gate"), window, typed}, &output), exitCode)
+            << window.toStdString() << " " << typed.toStdString();
+        // The window is never asked to close, so it has no chance to write anything.
+        EXPECT_EQ(output.toStdString(), expected.toStdString())
+            << window.toStdString() << " " << typed.toStdString();
     }
 }
 
