@@ -4,6 +4,9 @@ namespace bexa::SearchRules {
 
 bool isTodayOffered(DateTimeValue dataDate, DateTimeValue today)
 {
+    // A damaged date is of no month.
+    if (!DateTime::isInCalendar(dataDate))
+        return false;
     const CalendarDate data = DateTime::decodeDate(dataDate);
     const CalendarDate now = DateTime::decodeDate(today);
     return data.year == now.year && data.month == now.month;

@@ -42,13 +42,18 @@ const long long lastDay = daysFromCivil(9999, 12, 31) - epochDays;
 // The day number of a value: its whole part, truncated toward zero.
 long long dayNumber(DateTimeValue value)
 {
-    const double day = std::trunc(value);
-    if (!(day >= static_cast<double>(firstDay) && day <= static_cast<double>(lastDay)))
+    if (!isInCalendar(value))
         throw std::invalid_argument("date-time value out of range");
-    return static_cast<long long>(day);
+    return static_cast<long long>(std::trunc(value));
 }
 
 } // namespace
+
+bool isInCalendar(DateTimeValue value)
+{
+    const double day = std::trunc(value);
+    return day >= static_cast<double>(firstDay) && day <= static_cast<double>(lastDay);
+}
 
 bool isLeapYear(int year)
 {

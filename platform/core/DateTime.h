@@ -32,6 +32,8 @@ DateTimeValue encodeTime(int hour, int minute, int second, int millisecond = 0);
 // A date plus a time of day; before 1899-12-30 the time is subtracted, so that the whole
 // part stays the day and the fraction's absolute value the time.
 DateTimeValue combine(DateTimeValue date, DateTimeValue time);
+// The value is a day of the years 1 to 9999 (not NaN, not beyond the calendar).
+bool isInCalendar(DateTimeValue value);
 // Days before 1899-12-30 count backwards with a positive time fraction, as in the original.
 // Throw std::invalid_argument for a value outside the years 1 to 9999 (or not a number).
 CalendarDate decodeDate(DateTimeValue value);

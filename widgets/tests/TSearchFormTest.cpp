@@ -9,6 +9,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <limits>
+
 namespace bexa {
 namespace {
 
@@ -77,6 +79,20 @@ TEST_F(TSearchFormTest, TodayIsOfferedOnlyForDataOfThisMonth)
             form.SetDataDate(DateTime::encodeDate(dataDate->year, dataDate->month, dataDate->day));
         form.show();
         EXPECT_EQ(form.CheckBox3->isEnabled(), offered);
+    }
+}
+
+TEST_F(TSearchFormTest, ImpossibleDataDateDoesNotOfferToday)
+{
+    for (const DateTimeValue dataDate : {std::numeric_limits<double>::quiet_NaN(), 1e12, -1e12,
+                                         std::numeric_limits<double>::infinity()}) {
+        TSearchForm form;
+        form.SetDataDate(dataDate);
+        // The date is kept, so every later showing decides again.
+        form.show();
+        form.hide();
+        form.show();
+        EXPECT_FALSE(form.CheckBox3->isEnabled()) << dataDate;
     }
 }
 

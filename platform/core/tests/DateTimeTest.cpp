@@ -90,7 +90,11 @@ TEST(DateTimeTest, ValuesOutsideTheCalendarAreRefused)
         EXPECT_THROW(decodeDate(value), std::invalid_argument) << value;
         EXPECT_THROW(decodeTime(value), std::invalid_argument) << value;
         EXPECT_THROW(dayOfWeek(value), std::invalid_argument) << value;
+        EXPECT_FALSE(isInCalendar(value)) << value;
     }
+    // The first and last days of the calendar, with their times.
+    for (const double value : {-693593.75, 2958465.99, 0.0, -0.5})
+        EXPECT_TRUE(isInCalendar(value)) << value;
 }
 
 TEST(DateTimeTest, DayOfWeekStartsOnSunday)
