@@ -50,7 +50,7 @@ bool InvoiceMatches(const InvoiceRecord& record, const SearchTerm& term, bool in
         return true;
     if (InvoiceAmountsMatch({record.ShippingCost, record.Credit}, term))
         return true;
-    return term.mayOccurInDate()
+    return term.mayOccurInDate() && DateTime::isInCalendar(record.InvoiceDate)
         && term.occursIn(Format::formatDateTime("mmmm dd, yyyy", record.InvoiceDate));
 }
 
@@ -88,7 +88,7 @@ bool ItemMatches(const InvoiceItemRecord& item, std::string_view term)
 
 bool MatchesAgingTerm(std::string_view status, const SearchTerm& term, DateTimeValue invoiceDate)
 {
-    if (!term.agingDays())
+    if (!term.agingDays() || !DateTime::isInCalendar(invoiceDate))
         return false;
     const long double age = static_cast<long double>(Clock::now()) - invoiceDate;
     return *term.agingDays() <= age && UpCaseString(status) != "PAID";
@@ -101,7 +101,7 @@ bool MatchesAgingTerm(std::string_view status, std::string_view term, DateTimeVa
 
 bool MatchesDatesTerm(const SearchTerm& term, DateTimeValue invoiceDate)
 {
-    if (!term.days())
+    if (!term.days() || !DateTime::isInCalendar(invoiceDate))
         return false;
     const SearchTerm::Days& days = *term.days();
     const long double day = DateTime::decodeDate(invoiceDate).day;
@@ -117,7 +117,8 @@ bool MatchesDatesTerm(std::string_view term, DateTimeValue invoiceDate)
 
 bool InDateRange(const SearchTerm& term, DateTimeValue invoiceDate)
 {
-    return term.dateRange() && term.dateRange()->start <= invoiceDate
+    return term.dateRange() && DateTime::isInCalendar(invoiceDate)
+        && term.dateRange()->start <= invoiceDate
         && invoiceDate <= term.dateRange()->end;
 }
 
@@ -197,7 +198,9 @@ DateTimeValue NextStatementDate(const InvoiceRecord& record, std::string_view lo
     if (!IsRecurringLog(logName))
         return now;
     const long long period = LogPeriodDays(logName);
-    const auto days = static_cast<long long>(std::trunc(now - record.InvoiceDate));
+    // A damaged invoice date counts as today's: the invoice starts a full period.
+    const DateTimeValue invoiceDate = DateTime::isInCalendar(record.InvoiceDate) ? record.InvoiceDate : now;
+    const auto days = static_cast<long long>(std::trunc(now - invoiceDate));
     return now + static_cast<double>(period - days % period);
 }
 

@@ -16,6 +16,7 @@ namespace bexa {
 // The invoice matches the term: an aging, day-of-month or date-range term, or the term
 // inside one of its texts, its shipping or credit printed in general format, or its
 // invoice date printed "mmmm dd, yyyy". A voided invoice matches only when includeVoided.
+// An invoice date outside the calendar (a damaged record) matches no date test.
 bool InvoiceMatches(const InvoiceRecord& record, const SearchTerm& term, bool includeVoided);
 bool InvoiceMatches(const InvoiceRecord& record, std::string_view term, bool includeVoided);
 // The term inside one of the item's texts or its amounts printed in general format.
@@ -59,7 +60,8 @@ bool IsAnnualLogName(std::string_view logName);
 std::string LogTitle(std::string_view logName);
 // 30 for a monthly log, 91 for a quarterly one, otherwise 182.
 int LogPeriodDays(std::string_view logName);
-// Now for a log that is not recurring; otherwise the end of the invoice's current period.
+// Now for a log that is not recurring; otherwise the end of the invoice's current period
+// (a full period from now for an invoice date outside the calendar).
 DateTimeValue NextStatementDate(const InvoiceRecord& record, std::string_view logName);
 
 // Appends the invoice with this number, renumbered and dated to its next statement date,

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 #include <unistd.h>
 
 namespace bexa {
@@ -201,6 +202,33 @@ TEST_F(LogQueries, NextStatementDate)
     EXPECT_EQ(NextStatementDate(invoice("A", now), "/srv/monthly.bwl"), now + 30);
     EXPECT_EQ(NextStatementDate(invoice("A", now - 65), "monthly.bwl"), now + 25);
     EXPECT_EQ(NextStatementDate(invoice("A", now - 1000), "12-1998.bwl"), now);
+}
+
+TEST_F(LogQueries, DamagedDateDoesNotMatchAndTheSearchGoesOn)
+{
+    const DateTimeValue damagedDates[] = {std::numeric_limits<double>::quiet_NaN(), 1e12, -1e12};
+    // Each term matches the sound invoice by its date only.
+    const char* terms[] = {"November", "DATES: 1-10", "AGING: 30"};
+    for (std::size_t i = 0; i < std::size(damagedDates); ++i) {
+        const DateTimeValue damaged = damagedDates[i];
+        LogFile log = OpenLogFile("damaged" + std::to_string(i) + ".bwl");
+        log.append(invoice("D-1", damaged));
+        log.append(invoice("S-1", at(1998, 11, 5)));
+        for (const char* text : terms) {
+            const SearchTerm term(text);
+            EXPECT_FALSE(InvoiceMatches(*log.read(0), term, false)) << damaged << " " << text;
+            EXPECT_EQ(LogSearch::matchingInvoices(log, term, false), std::vector<std::size_t>{1})
+                << damaged << " " << text;
+        }
+    }
+}
+
+TEST_F(LogQueries, NextStatementDateOfADamagedDateStartsAFullPeriod)
+{
+    for (const DateTimeValue damaged : {std::numeric_limits<double>::quiet_NaN(), 1e12, -1e12}) {
+        EXPECT_EQ(NextStatementDate(invoice("A", damaged), "monthly.bwl"), now + 30) << damaged;
+        EXPECT_EQ(NextStatementDate(invoice("A", damaged), "12-1998.bwl"), now) << damaged;
+    }
 }
 
 TEST_F(LogQueries, TransferInvoiceCopiesTheInvoiceAndItsItems)
