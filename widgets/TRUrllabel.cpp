@@ -52,8 +52,7 @@ QString TRUrllabel::Address() const
 
 void TRUrllabel::Open()
 {
-    if (!Launcher::open(Address()))
-        MessageBoxPort::error(this, openFailedText);
+    Launcher::open(Address(), this, [this] { MessageBoxPort::error(this, openFailedText); });
 }
 
 void TRUrllabel::setTextColor(const QColor& color)

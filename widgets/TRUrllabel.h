@@ -34,7 +34,8 @@ public:
 
     // The address a click opens; the mail subject is percent-encoded.
     QString Address() const;
-    // Opens the address, as a click does.
+    // Opens the address, as a click does; says so when the opener fails to start or
+    // ends in an error.
     void Open();
 
 signals:

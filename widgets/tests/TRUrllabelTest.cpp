@@ -100,13 +100,28 @@ TEST_F(TRUrllabelTest, ClickOpensTheAddressThroughTheLauncher)
     EXPECT_EQ(lines[1], QStringLiteral("arg=mailto:sales@example.com?Subject=Order%20now"));
 }
 
-TEST_F(TRUrllabelTest, FailedOpenSaysSo)
+TEST_F(TRUrllabelTest, OpenerThatFailsToStartOrEndsInErrorSaysSo)
 {
-    Launcher::setOpenerForTesting(QStringLiteral("/nonexistent/opener"));
+    for (const QString& opener : {QStringLiteral("/nonexistent/opener"), QStringLiteral("/bin/false")}) {
+        m_messages.messages.clear();
+        Launcher::setOpenerForTesting(opener);
+        TRUrllabel label;
+        label.SetURL(QStringLiteral("www.example.com"));
+        label.Open();
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !m_messages.messages.empty(); }, 5000))
+            << opener.toStdString();
+        EXPECT_EQ(m_messages.texts(), QStringList{QStringLiteral("Searching for alternate browser.")});
+    }
+}
+
+TEST_F(TRUrllabelTest, OpenerThatSucceedsSaysNothing)
+{
+    Launcher::setOpenerForTesting(QStringLiteral("/bin/true"));
     TRUrllabel label;
     label.SetURL(QStringLiteral("www.example.com"));
     label.Open();
-    EXPECT_EQ(m_messages.texts(), QStringList{QStringLiteral("Searching for alternate browser.")});
+    QTest::qWait(300);
+    EXPECT_TRUE(m_messages.messages.empty());
 }
 
 } // namespace

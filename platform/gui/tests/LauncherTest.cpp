@@ -31,6 +31,28 @@ TEST(Launcher, OpensAnAddressAsOneArgumentWithoutAShell)
     EXPECT_EQ(lines[1], QStringLiteral("arg=") + address);
 }
 
+TEST(Launcher, BackgroundOpenCountsTheOpenersExitStatus)
+{
+    const struct {
+        QString opener;
+        QString target;
+        bool fails;
+    } cases[] = {{QStringLiteral("/bin/true"), QStringLiteral("http://example.com"), false},
+                 {QStringLiteral("/bin/false"), QStringLiteral("http://example.com"), true},
+                 {QStringLiteral("/nonexistent/opener"), QStringLiteral("http://example.com"), true},
+                 {QStringLiteral("/bin/true"), QString(), true}};
+    for (const auto& [opener, target, fails] : cases) {
+        Launcher::setOpenerForTesting(opener);
+        QObject context;
+        int failures = 0;
+        Launcher::open(target, &context, [&failures] { ++failures; });
+        // Long enough for the opener to end; the answer comes once, from the event loop.
+        QTest::qWait(500);
+        EXPECT_EQ(failures, fails ? 1 : 0) << opener.toStdString() << " " << target.toStdString();
+    }
+    Launcher::setOpenerForTesting({});
+}
+
 TEST(Launcher, MissingProgramOrEmptyTargetFails)
 {
     EXPECT_FALSE(Launcher::startProgram("/nonexistent/bexawiz", "/"));
