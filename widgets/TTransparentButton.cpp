@@ -297,7 +297,8 @@ void TTransparentButton::DrawGlyph(QPainter& painter, QRect glyph)
         index = !isEnabled() ? 1 : (FDrawPressed ? 2 : 0);
     if (FDrawPressed && m_showPressed)
         glyph.translate(1, 1);
-    if (m_frameStyle == TFrameStyle::fsExplorer && m_autoGray && !FMouseInControl)
+    // Gray is the idle look of an enabled button; a disabled one always looks disabled.
+    if (isEnabled() && m_frameStyle == TFrameStyle::fsExplorer && m_autoGray && !FMouseInControl)
         index = FImages.grayIndex();
     if (!isEnabled() && m_numGlyphs == 1)
         index = FImages.disabledIndex();

@@ -151,6 +151,22 @@ TEST_F(TTransparentButtonTest, DisabledShowsTheEmbossedImageOrCellOne)
     EXPECT_EQ(glyphColour(), red);
 }
 
+TEST_F(TTransparentButtonTest, DisabledButtonLooksDisabledInTheDefaultStyle)
+{
+    const QRgb green = qRgb(0, 255, 0);
+    const QRgb yellow = qRgb(255, 255, 0);
+    const std::initializer_list<QRgb> cases[] = {{red, blue}, {red, blue, green}, {red, blue, green, yellow}};
+    ASSERT_EQ(button->FrameStyle(), TFrameStyle::fsExplorer);
+    ASSERT_TRUE(button->AutoGray());
+    for (const auto& cells : cases) {
+        button->SetGlyph(glyphOf(cells));
+        button->setEnabled(false);
+        EXPECT_EQ(glyphColour(), blue) << cells.size() << " cells";
+        button->setEnabled(true);
+        EXPECT_EQ(glyphColour(), qRgb(76, 76, 76)) << cells.size() << " cells";
+    }
+}
+
 TEST_F(TTransparentButtonTest, PressedLookFollowsTheMouseAndOnlyAReleaseInsideClicks)
 {
     button->SetAutoGray(false);
