@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextCursor>
 #include <QVBoxLayout>
 
 namespace bexa {
@@ -41,11 +42,18 @@ TCustomMessageForm::TCustomMessageForm(QWidget* parent)
 void TCustomMessageForm::FormCreate()
 {
     Memo1->clear();
+    m_hasLines = false;
 }
 
 void TCustomMessageForm::AddLine(const QString& text)
 {
-    Memo1->appendPlainText(text);
+    // An empty memo already holds one empty line: the first line added takes its place.
+    QTextCursor cursor(Memo1->document());
+    cursor.movePosition(QTextCursor::End);
+    if (m_hasLines)
+        cursor.insertBlock();
+    cursor.insertText(text);
+    m_hasLines = true;
 }
 
 bool TCustomMessageForm::DontShowAgain() const

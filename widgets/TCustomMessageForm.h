@@ -36,6 +36,8 @@ protected:
 
 private:
     void FormCreate();
+
+    bool m_hasLines = false;
 };
 
 } // namespace bexa

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -24,6 +25,21 @@ TEST(TCustomMessageForm, ShowsTheLinesInOrder)
                              "resolution manually."));
     EXPECT_TRUE(form.Memo1->isReadOnly());
     EXPECT_EQ(form.CheckBox1->text(), QStringLiteral("Do not show this message again."));
+}
+
+TEST(TCustomMessageForm, EveryLineAddedIsShownEvenEmptyOnesAtTheStart)
+{
+    const QStringList cases[] = {{QString()},
+                                 {QString(), QStringLiteral("after one empty line")},
+                                 {QString(), QString(), QStringLiteral("after two")},
+                                 {QStringLiteral("text"), QString(), QString()}};
+    for (const QStringList& lines : cases) {
+        TCustomMessageForm form;
+        for (const QString& line : lines)
+            form.AddLine(line);
+        EXPECT_EQ(form.Memo1->document()->blockCount(), lines.size()) << lines.join('|').toStdString();
+        EXPECT_EQ(form.Memo1->toPlainText(), lines.join(QLatin1Char('\n')));
+    }
 }
 
 TEST(TCustomMessageForm, NoHasTheFocusAndTheTextNeverKeepsIt)
