@@ -50,10 +50,14 @@ void InvoicePageHead::PrintLogo(bool show)
     TReportWorks& report = m_context.report;
     const float left = static_cast<float>(m_context.layout.logoLeft()) / 100.0f;
     const float top = static_cast<float>(m_context.layout.logoTop()) / 100.0f;
-    const QImage& logo = m_context.picture(ProgramFolder::resolve(m_context.layout.logoName()));
+    const LayoutContext::Picture& logo = m_context.picture(ProgramFolder::resolve(m_context.layout.logoName()));
     report.GotoXY(left, top);
-    if (show && !logo.isNull())
-        report.PrintPicture(logo);
+    if (!show)
+        return;
+    if (!logo.metafile.isNull())
+        report.PrintPicture(logo.metafile);
+    else if (!logo.image.isNull())
+        report.PrintPicture(logo.image);
 }
 
 void InvoicePageHead::PrintInvoiceHeader()

@@ -219,21 +219,25 @@ QString LayoutContext::dateText(DateTimeValue value) const
     return LayoutText::date(document.FDateFormat, value);
 }
 
-const QImage& LayoutContext::picture(const std::filesystem::path& file)
+const LayoutContext::Picture& LayoutContext::picture(const std::filesystem::path& file)
 {
     std::error_code error;
     const auto stamp = std::filesystem::last_write_time(file, error);
     const std::uintmax_t size = error ? 0 : std::filesystem::file_size(file, error);
     if (error) {
         m_picture = CachedPicture{};
-        return m_picture.image;
+        return m_picture.picture;
     }
     if (m_picture.file != file || m_picture.stamp != stamp || m_picture.size != size) {
-        QImageReader reader(QString::fromStdString(file.string()));
-        reader.setDecideFormatFromContent(true);
-        m_picture = CachedPicture{file, stamp, size, reader.read()};
+        Picture loaded{{}, MetafilePicture::fromFile(file)};
+        if (loaded.metafile.isNull()) {
+            QImageReader reader(QString::fromStdString(file.string()));
+            reader.setDecideFormatFromContent(true);
+            loaded.image = reader.read();
+        }
+        m_picture = CachedPicture{file, stamp, size, std::move(loaded)};
     }
-    return m_picture.image;
+    return m_picture.picture;
 }
 
 } // namespace bexa

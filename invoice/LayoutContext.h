@@ -7,6 +7,7 @@
 #include "records/LayoutSettings.h"
 #include "records/SettingsCatalogue.h"
 #include "report/FontSpec.h"
+#include "report/MetafilePicture.h"
 #include "report/TRWSystem.h"
 
 #include <QImage>
@@ -89,9 +90,13 @@ public:
     // The report's date texts in the document's format.
     QString dateText(DateTimeValue value) const;
 
-    // The picture in a file, loaded once while the file stays the same; a null image
-    // when it cannot be read.
-    const QImage& picture(const std::filesystem::path& file);
+    // A picture file as raster or metafile; both null when it cannot be read.
+    struct Picture {
+        QImage image;
+        MetafilePicture metafile;
+    };
+    // The picture in a file, loaded once while the file stays the same.
+    const Picture& picture(const std::filesystem::path& file);
 
 private:
     void RWTextBeforePrint(InvoiceTextItem& item);
@@ -101,7 +106,7 @@ private:
         std::filesystem::path file;
         std::filesystem::file_time_type stamp;
         std::uintmax_t size = 0;
-        QImage image;
+        Picture picture;
     };
     CachedPicture m_picture;
 };

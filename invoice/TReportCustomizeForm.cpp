@@ -8,6 +8,7 @@
 #include "platform/gui/MessageBoxPort.h"
 #include "platform/gui/SettingsWriteGuard.h"
 #include "report/DeviceMode.h"
+#include "report/MetafilePicture.h"
 #include "report/TMPrinterInfo.h"
 #include "widgets/TUpDown.h"
 
@@ -22,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
@@ -655,6 +657,16 @@ void TReportCustomizeForm::showLogo()
 bool TReportCustomizeForm::loadLogoPicture(const QString& fileName, QString* error)
 {
     const std::filesystem::path path = ProgramFolder::resolve(fileName.toStdString());
+    const MetafilePicture metafile = MetafilePicture::fromFile(path);
+    if (!metafile.isNull()) {
+        QPixmap shown(metafile.size().scaled(Image1->size(), Qt::KeepAspectRatio));
+        shown.fill(Qt::white);
+        QPainter painter(&shown);
+        metafile.render(painter, shown.rect());
+        painter.end();
+        Image1->setPixmap(shown);
+        return true;
+    }
     QImageReader reader(QString::fromStdString(path.string()));
     const QImage picture = reader.read();
     if (picture.isNull()) {

@@ -44,4 +44,9 @@ void Canvas::stretchDraw(const QRect& target, const QImage& picture)
     paintPicture(target, picture);
 }
 
+void Canvas::stretchDraw(const QRect& target, const MetafilePicture& picture)
+{
+    paintMetafile(target, picture);
+}
+
 } // namespace bexa

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "report/DeviceFont.h"
+#include "report/MetafilePicture.h"
 #include "report/TextMetrics.h"
 
 #include <QColor>
@@ -64,6 +65,7 @@ public:
     void roundRect(QPoint corner1, QPoint corner2, QSize corner);
     void ellipse(QPoint corner1, QPoint corner2);
     void stretchDraw(const QRect& target, const QImage& picture);
+    void stretchDraw(const QRect& target, const MetafilePicture& picture);
 
 protected:
     virtual void paintLine(QPoint from, QPoint to) = 0;
@@ -73,6 +75,7 @@ protected:
     virtual void paintRoundRect(const QRect& rect, QSize corner) = 0;
     virtual void paintEllipse(const QRect& rect) = 0;
     virtual void paintPicture(const QRect& target, const QImage& picture) = 0;
+    virtual void paintMetafile(const QRect& target, const MetafilePicture& picture) = 0;
 
 private:
     const TextMetrics& m_metrics;

@@ -144,4 +144,13 @@ void QtCanvas::paintPicture(const QRect& target, const QImage& picture)
     m_painter.drawImage(target, picture);
 }
 
+void QtCanvas::paintMetafile(const QRect& target, const MetafilePicture& picture)
+{
+    if (!isActive())
+        return;
+    m_painter.save();
+    picture.render(m_painter, target);
+    m_painter.restore();
+}
+
 } // namespace bexa

@@ -27,6 +27,7 @@ protected:
     void paintRoundRect(const QRect& rect, QSize corner) override;
     void paintEllipse(const QRect& rect) override;
     void paintPicture(const QRect& target, const QImage& picture) override;
+    void paintMetafile(const QRect& target, const MetafilePicture& picture) override;
 
 private:
     void applyPen();

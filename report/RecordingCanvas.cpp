@@ -69,4 +69,11 @@ void RecordingCanvas::paintPicture(const QRect& target, const QImage&)
     m_calls.push_back(std::move(c));
 }
 
+void RecordingCanvas::paintMetafile(const QRect& target, const MetafilePicture&)
+{
+    DrawCall c = call(DrawCall::Metafile);
+    c.rect = target;
+    m_calls.push_back(std::move(c));
+}
+
 } // namespace bexa

@@ -11,7 +11,7 @@ namespace bexa {
 
 // One drawing call as a recording canvas kept it.
 struct DrawCall {
-    enum Kind { Line, Text, Rectangle, RoundRect, Ellipse, Picture };
+    enum Kind { Line, Text, Rectangle, RoundRect, Ellipse, Picture, Metafile };
     Kind kind = Line;
     int sheet = 0;       // the sheet of the job it went to, from 1; 0 before the first
     QPoint from;         // line start, text top-left
@@ -42,6 +42,7 @@ protected:
     void paintRoundRect(const QRect& rect, QSize corner) override;
     void paintEllipse(const QRect& rect) override;
     void paintPicture(const QRect& target, const QImage& picture) override;
+    void paintMetafile(const QRect& target, const MetafilePicture& picture) override;
 
 private:
     DrawCall call(DrawCall::Kind kind) const;

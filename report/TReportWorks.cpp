@@ -734,27 +734,38 @@ void TReportWorks::DoubleLine()
     HorzLine();
 }
 
-QSize TReportWorks::pictureSize(const QImage& picture) const
+QSize TReportWorks::pictureSize(QSize screenSize) const
 {
     if (m_job)
-        return QSize(roundHalfEven(static_cast<long double>(picture.width()) * m_printerDpiX / ScreenPixelsPerInch),
-                     roundHalfEven(static_cast<long double>(picture.height()) * m_printerDpiY / ScreenPixelsPerInch));
-    return QSize(ZoomScale(picture.width()), ZoomScale(picture.height()));
+        return QSize(roundHalfEven(static_cast<long double>(screenSize.width()) * m_printerDpiX / ScreenPixelsPerInch),
+                     roundHalfEven(static_cast<long double>(screenSize.height()) * m_printerDpiY / ScreenPixelsPerInch));
+    return QSize(ZoomScale(screenSize.width()), ZoomScale(screenSize.height()));
+}
+
+template <class Picture>
+void TReportWorks::printPictureAtCursor(const Picture& picture)
+{
+    if (!PageVisible())
+        return;
+    guarded([&] { ReportCanvas->stretchDraw(QRect(QPoint(m_x, m_y), pictureSize(picture.size())), picture); });
+    PenToCursor();
 }
 
 void TReportWorks::PrintPicture(const QImage& picture)
 {
-    if (!PageVisible())
-        return;
-    guarded([&] { ReportCanvas->stretchDraw(QRect(QPoint(m_x, m_y), pictureSize(picture)), picture); });
-    PenToCursor();
+    printPictureAtCursor(picture);
+}
+
+void TReportWorks::PrintPicture(const MetafilePicture& picture)
+{
+    printPictureAtCursor(picture);
 }
 
 void TReportWorks::PrintPictureJustified(TJustify justify, const QImage& picture)
 {
     if (!PageVisible())
         return;
-    const int width = pictureSize(picture).width();
+    const int width = pictureSize(picture.size()).width();
     int x = m_left;
     if (justify == jRight)
         x = m_right - width;

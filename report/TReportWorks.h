@@ -150,6 +150,7 @@ public:
     void ResetPen();
     void ResetBrush();
     void PrintPicture(const QImage& picture);
+    void PrintPicture(const MetafilePicture& picture);
     void PrintPictureJustified(TJustify justify, const QImage& picture);
     void SetPen(const QColor& color, int width, Qt::PenStyle style, TPenMode mode);
     void DrawPicture(const QImage& picture, float x1, float y1, float x2, float y2);
@@ -249,7 +250,8 @@ private:
     void drawColumnRules();
     void drawTableRule(int x1, int x2, int y);
     void startRow(int top);
-    QSize pictureSize(const QImage& picture) const;
+    QSize pictureSize(QSize screenSize) const;
+    template <class Picture> void printPictureAtCursor(const Picture& picture);
     std::filesystem::path printFilePath() const;
 
     // Properties.

@@ -4,6 +4,7 @@ BEXA_BUILD_PACKAGES=(
   g++ cmake ninja-build pkg-config ccache
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev libxkbcommon-dev
   libcups2-dev libsodium-dev zlib1g-dev libjpeg-dev
+  qt6-svg-dev libwmf-dev libemf2svg-dev
   fonts-liberation xdg-utils
 )
 

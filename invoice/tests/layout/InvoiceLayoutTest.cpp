@@ -10,6 +10,8 @@
 #include <QImage>
 #include <QRegularExpression>
 
+#include <cstdlib>
+
 namespace bexa::testsupport {
 namespace {
 
@@ -129,6 +131,32 @@ protected:
         for (const QString& absent : printCase.absent)
             EXPECT_FALSE(QRegularExpression(absent).match(all).hasMatch())
                 << "unexpected " << absent.toStdString() << " in\n" << all.toStdString();
+    }
+
+    static int imageCount(const std::filesystem::path& pdf)
+    {
+        const QStringList lines = run(QStringLiteral("pdfimages"),
+                                      {QStringLiteral("-list"), QString::fromStdString(pdf.string())})
+                                      .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        return static_cast<int>(lines.size()) - 2;
+    }
+
+    // Pure red pixels of the first page drawn at 36 dots an inch.
+    static int redPixels(const std::filesystem::path& pdf)
+    {
+        const QString stem = QString::fromStdString((pdf.parent_path() / "page").string());
+        run(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-r"), QStringLiteral("36"), QStringLiteral("-f"), QStringLiteral("1"),
+             QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-png"),
+             QStringLiteral("-singlefile"), QString::fromStdString(pdf.string()), stem});
+        const QImage page(stem + QStringLiteral(".png"));
+        int red = 0;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x) {
+                const QColor pixel = page.pixelColor(x, y);
+                red += pixel.red() > 200 && pixel.green() < 60 && pixel.blue() < 60;
+            }
+        return red;
     }
 };
 
@@ -549,12 +577,6 @@ TEST_F(InvoiceLayoutTest, AmountBeyondTheCentsRangeIsShownAsAnErrorAndPrintsNoth
 
 TEST_F(InvoiceLayoutTest, LogoThatCannotBeReadIsNoLogo)
 {
-    const auto imageCount = [](const std::filesystem::path& pdf) {
-        const QStringList lines = run(QStringLiteral("pdfimages"),
-                                      {QStringLiteral("-list"), QString::fromStdString(pdf.string())})
-                                      .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        return lines.size() - 2;
-    };
     QImage logo(60, 30, QImage::Format_RGB32);
     logo.fill(Qt::red);
     ASSERT_TRUE(logo.save(QString::fromStdString((folder() / "logo.png").string())));
@@ -571,6 +593,40 @@ TEST_F(InvoiceLayoutTest, LogoThatCannotBeReadIsNoLogo)
     EXPECT_TRUE(text(withLogo).contains(QStringLiteral("Total Due")));
     settings().writeBool("Logo", "ShowOnInvoice", false);
     EXPECT_EQ(imageCount(print(oneItem(0, 0))), 0);
+}
+
+TEST_F(InvoiceLayoutTest, MetafileLogosPrintAsVectorDrawingAndDamagedOnesAsNoLogo)
+{
+    const char* source = std::getenv("BEXA_SOURCE_DIR");
+    run(QStringLiteral("/usr/bin/python3"),
+        {QString::fromStdString((std::filesystem::path(source ? source : ".") / "invoice" / "tests" / "layout" /
+                                 "metafile_logos.py").string()),
+         QString::fromStdString(folder().string())});
+    // Both good files hold a red rectangle of one inch by half an inch: 36 x 18 pixels.
+    struct LogoCase {
+        const char* file;
+        int minRed;
+        int maxRed;
+    };
+    const LogoCase cases[] = {
+        {"logo.wmf", 500, 800},
+        {"logo.emf", 500, 800},
+        {"truncated.wmf", 0, 0},
+        {"damaged.emf", 0, 0},
+    };
+    // In the blank band between the seller's address and the rule above Bill To.
+    settings().writeInteger("Logo", "Left", 300);
+    settings().writeInteger("Logo", "Top", 90);
+    for (const LogoCase& c : cases) {
+        SCOPED_TRACE(c.file);
+        settings().writeString("Logo", "Name", c.file);
+        const auto pdf = print(oneItem(0, 0));
+        EXPECT_EQ(imageCount(pdf), 0);
+        const int red = redPixels(pdf);
+        EXPECT_GE(red, c.minRed);
+        EXPECT_LE(red, c.maxRed);
+        EXPECT_TRUE(text(pdf).contains(QStringLiteral("Total Due")));
+    }
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -20,6 +21,8 @@
 #include <QTextEdit>
 #include <QToolButton>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
 
@@ -421,6 +424,33 @@ TEST_F(CustomizeTest, AnUnreadableLogoIsReportedAndNotStored)
     EXPECT_EQ(read("Logo", "Name"), good.toStdString());
     EXPECT_EQ(dialog->editImageFileName->text(), good);
     EXPECT_FALSE(dialog->Image1->pixmap().isNull());
+}
+
+TEST_F(CustomizeTest, MetafileLogosAreShownAndDamagedOnesReported)
+{
+    const char* source = std::getenv("BEXA_SOURCE_DIR");
+    const auto script = std::filesystem::path(source ? source : ".") / "invoice" / "tests" / "layout" / "metafile_logos.py";
+    QProcess writer;
+    writer.start(QStringLiteral("/usr/bin/python3"),
+                 {QString::fromStdString(script.string()), QString::fromStdString(folder().string())});
+    ASSERT_TRUE(writer.waitForFinished(20000));
+    ASSERT_EQ(writer.exitCode(), 0);
+    struct LogoCase {
+        const char* file;
+        bool readable;
+    };
+    const LogoCase cases[] = {{"logo.wmf", true}, {"logo.emf", true}, {"truncated.wmf", false}, {"damaged.emf", false}};
+    for (const LogoCase& c : cases) {
+        SCOPED_TRACE(c.file);
+        testsupport::MessageRecorder messages;
+        auto dialog = open();
+        const QString file = QString::fromStdString((folder() / c.file).string());
+        dialog->chooseLogo(file);
+        EXPECT_EQ(messages.messages.empty(), c.readable);
+        EXPECT_EQ(read("Logo", "Name") == file.toStdString(), c.readable);
+        const QImage shown = dialog->Image1->pixmap().toImage();
+        EXPECT_EQ(!shown.isNull() && shown.pixelColor(shown.rect().center()) == QColor(Qt::red), c.readable);
+    }
 }
 
 TEST_F(CustomizeTest, PagesSetTheHelpTopic)
