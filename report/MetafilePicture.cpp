@@ -6,7 +6,7 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
-#include <cstring>
+#include <cstdlib>
 #include <memory>
 
 extern "C" {
@@ -58,7 +58,6 @@ QByteArray svgFromEmf(const QByteArray& data)
     if (frameWidth <= 0 || frameHeight <= 0)
         return {};
     generatorOptions options{};
-    options.nameSpace = nullptr;
     options.emfplus = true;
     options.svgDelimiter = true;
     options.imgWidth = frameWidth * ScreenPixelsPerInch / HundredthsOfMillimetrePerInch;

@@ -22,7 +22,6 @@ public:
     bool isNull() const { return m_svg.isEmpty(); }
     // The picture's own size in screen pixels.
     QSize size() const { return m_size; }
-    const QByteArray& svg() const { return m_svg; }
     // Draws the picture stretched over the target.
     void render(QPainter& painter, const QRectF& target) const;
 
