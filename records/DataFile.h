@@ -61,6 +61,14 @@ public:
         return scanner.forEach(std::forward<Visit>(visit));
     }
 
+    // visit(firstIndex, bytes) -> bool over blocks of whole raw records; false stops.
+    template <class Visit>
+    std::size_t scanBlocks(Visit&& visit) const
+    {
+        RecordScanner scanner(m_file);
+        return scanner.forEachBlock(std::forward<Visit>(visit));
+    }
+
     // The first record whose raw bytes satisfy matches, decoded into record.
     template <class Matches>
     std::optional<std::size_t> findFirst(Matches&& matches, Record& record) const

@@ -20,16 +20,33 @@ public:
     template <class Visit>
     std::size_t forEach(Visit&& visit)
     {
+        std::size_t stoppedAfter = 0;
+        const std::size_t end = forEachBlock([&](std::size_t first, std::span<const std::byte> block) {
+            for (std::size_t at = 0; at < block.size(); at += m_recordSize) {
+                if (!visit(first + at / m_recordSize, block.subspan(at, m_recordSize))) {
+                    stoppedAfter = first + at / m_recordSize + 1;
+                    return false;
+                }
+            }
+            return true;
+        });
+        return stoppedAfter != 0 ? stoppedAfter : end;
+    }
+
+    // visit(firstIndex, bytes) -> bool over blocks of whole records as they are read;
+    // false stops. Returns the index after the last block's records.
+    template <class Visit>
+    std::size_t forEachBlock(Visit&& visit)
+    {
         std::size_t index = 0;
         for (;;) {
             const std::size_t records = m_file.readRecords(index, m_buffer);
             if (records == 0)
                 return index;
-            const std::span<const std::byte> block(m_buffer.data(), records * m_recordSize);
-            for (std::size_t i = 0; i < records; ++i, ++index) {
-                if (!visit(index, block.subspan(i * m_recordSize, m_recordSize)))
-                    return index + 1;
-            }
+            const std::size_t first = index;
+            index += records;
+            if (!visit(first, std::span<const std::byte>(m_buffer.data(), records * m_recordSize)))
+                return index;
         }
     }
 

@@ -37,6 +37,16 @@ public:
         return m_count;
     }
 
+    // visit(firstIndex, bytes) -> bool over the records as one block, as
+    // DataFile::scanBlocks does.
+    template <class Visit>
+    std::size_t scanBlocks(Visit&& visit) const
+    {
+        if (m_count != 0)
+            visit(std::size_t{0}, std::span<const std::byte>(m_data.get(), m_count * Record::Size));
+        return m_count;
+    }
+
 private:
     std::unique_ptr<std::byte[]> m_data;
     std::size_t m_count = 0;

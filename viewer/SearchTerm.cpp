@@ -149,18 +149,17 @@ bool SearchTerm::occursIn(std::string_view text) const
     return ignoresCase() ? Contains(UpCaseString(text), m_text) : Contains(text, m_text);
 }
 
-bool SearchTerm::mayOccurInBytes(std::span<const std::byte> bytes) const
+std::size_t SearchTerm::findIn(std::span<const std::byte> bytes, std::size_t from) const
 {
-    // find, not memmem: memmem's setup per call outweighs a record.
-    const std::string_view record(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    if (m_text.empty())
-        return false;
+    if (m_text.empty() || from >= bytes.size())
+        return std::string_view::npos;
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     if (!ignoresCase())
-        return record.find(m_text) != std::string_view::npos;
+        return text.find(m_text, from);
     const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
-    return std::search(record.begin(), record.end(), m_text.begin(), m_text.end(),
-                       [&](char a, char b) { return upper(a) == b; })
-        != record.end();
+    const auto found = std::search(text.begin() + static_cast<std::ptrdiff_t>(from), text.end(), m_text.begin(),
+                                   m_text.end(), [&](char a, char b) { return upper(a) == b; });
+    return found == text.end() ? std::string_view::npos : static_cast<std::size_t>(found - text.begin());
 }
 
 SearchTerm::NumberKey SearchTerm::keyOf(long double value)

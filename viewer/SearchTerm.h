@@ -42,8 +42,9 @@ public:
     bool ignoresCase() const noexcept { return m_letterCase == LetterCase::IgnoringCase; }
     // The term occurs in the text, by the term's letter case rule; an empty term nowhere.
     bool occursIn(std::string_view text) const;
-    // The same on a whole raw record: false only when no text field of it can hold the term.
-    bool mayOccurInBytes(std::span<const std::byte> bytes) const;
+    // Where the term first occurs in bytes at or after from, by the letter case rule;
+    // npos when it does not. Meant for whole blocks of records, searched once.
+    std::size_t findIn(std::span<const std::byte> bytes, std::size_t from) const;
     // "AGING: n": the age in days from which an unpaid invoice matches.
     const std::optional<long double>& agingDays() const noexcept { return m_agingDays; }
     // "DATES: a - b" or "DATES: a, b".
