@@ -1,5 +1,5 @@
 // Searching and summing a large invoice log: 100,000 invoices with 1,000,000 items.
-// Each figure compares with reading both files once (cat to /dev/null, hot cache).
+// Each figure is timed against its baseline in the same run (cat or a read of the files, hot cache).
 
 #include "bench/BaselineRatio.h"
 #include "platform/core/LocaleInfo.h"
@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -101,35 +102,30 @@ const BigLog& bigLog()
     return log;
 }
 
-void BM_CatBothFiles(benchmark::State& state)
+// The whole-process cat of the files to /dev/null, started as a shell command.
+void cat(std::initializer_list<std::filesystem::path> files)
 {
-    const std::string command =
-        "cat '" + bigLog().logPath().string() + "' '" + bigLog().itemPath().string() + "' > /dev/null";
-    for (auto _ : state) {
-        if (std::system(command.c_str()) != 0)
-            state.SkipWithError("cat failed");
-    }
+    std::string command = "cat";
+    for (const std::filesystem::path& file : files)
+        command += " '" + file.string() + "'";
+    if (std::system((command + " > /dev/null").c_str()) != 0)
+        std::abort();
 }
 
-void BM_CatLog(benchmark::State& state)
-{
-    const std::string command = "cat '" + bigLog().logPath().string() + "' > /dev/null";
-    for (auto _ : state) {
-        if (std::system(command.c_str()) != 0)
-            state.SkipWithError("cat failed");
-    }
-}
-
+// A search of the log and its items. Goal: at most 2 x one cat of both files (x_cat_median).
 void search(benchmark::State& state, const char* text)
 {
     LocaleInfo::setCurrent(LocaleInfo::us());
     const LogFile log(bigLog().logPath());
     const ItemFile items(bigLog().itemPath());
-    for (auto _ : state) {
-        const SearchTerm term(text);
-        benchmark::DoNotOptimize(LogSearch::matchingInvoices(log, term, false));
-        benchmark::DoNotOptimize(LogSearch::numbersWithMatchingItems(items, term));
-    }
+    bench::runAgainstBaseline(
+        state, "x_cat",
+        [&] {
+            const SearchTerm term(text);
+            benchmark::DoNotOptimize(LogSearch::matchingInvoices(log, term, false));
+            benchmark::DoNotOptimize(LogSearch::numbersWithMatchingItems(items, term));
+        },
+        [] { cat({bigLog().logPath(), bigLog().itemPath()}); });
 }
 
 void BM_SearchText(benchmark::State& state)
@@ -170,67 +166,20 @@ void BM_DigestAmounts(benchmark::State& state)
         });
 }
 
+// The last invoice of the log found by number. Goal: at most one cat of the log (x_cat_median).
 void BM_FindLastInvoice(benchmark::State& state)
 {
     const LogFile log(bigLog().logPath());
     const std::string last = numberOf(InvoiceCount - 1);
     InvoiceRecord record;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(FindInvoice(log, last, record));
-}
-
-void catBothFiles()
-{
-    const std::string command =
-        "cat '" + bigLog().logPath().string() + "' '" + bigLog().itemPath().string() + "' > /dev/null";
-    if (std::system(command.c_str()) != 0)
-        std::abort();
-}
-
-// The viewer opens the log with its item file and lists all invoices. Goal: at most 3 x one
-// cat of both files (x_cat_median).
-void BM_ViewerOpenAndListAll(benchmark::State& state)
-{
-    LocaleInfo::setCurrent(LocaleInfo::us());
     bench::runAgainstBaseline(
-        state, "x_cat",
-        [] {
-            LogModel model;
-            model.open(bigLog().logPath().string());
-            benchmark::DoNotOptimize(model.listAll(true));
-        },
-        catBothFiles);
+        state, "x_cat", [&] { benchmark::DoNotOptimize(FindInvoice(log, last, record)); },
+        [] { cat({bigLog().logPath()}); });
 }
 
-// The digest and the three charts of 1,500 listed invoices, the files read again first.
-// Goal: at most 3 x one read of both files (x_read_median).
-void BM_ViewerDigestAndCharts(benchmark::State& state)
-{
-    LocaleInfo::setCurrent(LocaleInfo::us());
-    LogModel model;
-    model.open(bigLog().logPath().string());
-    std::vector<std::string> rows;
-    for (int i = 0; i < 1500; ++i)
-        rows.push_back(numberOf(i * (InvoiceCount / 1500)));
-    bench::runAgainstBaseline(
-        state, "x_read",
-        [&] {
-            model.refresh();
-            benchmark::DoNotOptimize(SalesSummary(model.snapshot(), rows));
-        },
-        [] {
-            readWhole(bigLog().logPath());
-            readWhole(bigLog().itemPath());
-        });
-}
-
-BENCHMARK(BM_CatBothFiles)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CatLog)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SearchText)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SearchNumber)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchText)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
+BENCHMARK(BM_SearchNumber)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 BENCHMARK(BM_DigestAmounts)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
-BENCHMARK(BM_FindLastInvoice)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ViewerOpenAndListAll)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
-BENCHMARK(BM_ViewerDigestAndCharts)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+BENCHMARK(BM_FindLastInvoice)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 
 } // namespace
