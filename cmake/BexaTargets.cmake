@@ -28,11 +28,33 @@ function(bexa_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
 endfunction()
 
-# bexa_program(NAME SOURCES... DEPENDS libs...): an executable of the suite, installed
-# into the program folder and listed in the global property BEXA_PROGRAMS.
+# The suite's version and each program's description, carried in every program's version
+# block (an allocated ELF section, so stripping keeps it).
+set(BEXA_SUITE_VERSION 2.0.8.0)
+set(BEXA_DESCRIPTION_bexawiz "BexaWiz 98 - Quick Invoice Generation Wizard")
+set(BEXA_DESCRIPTION_bexadata "BexaData 98 - Data Processing Utility")
+set(BEXA_DESCRIPTION_bexaview "BexaViewer 98 - Archived Invoice Utility")
+set(BEXA_DESCRIPTION_bexamail "BexaMailer 98 - Invoice by Email Utility")
+set(BEXA_DESCRIPTION_bwiztbar "BexaWiz 98 Toolbar")
+set(BEXA_DESCRIPTION_bw2setup "BexaWiz 98 Pro Install")
+
+# bexa_program(NAME SOURCES... DEPENDS libs...): an executable of the suite with its
+# version block, installed into the program folder and listed in the global property
+# BEXA_PROGRAMS.
 function(bexa_program name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
+  set(description "${BEXA_DESCRIPTION_${name}}")
+  if(NOT description)
+    set(description ${name})
+  endif()
+  set(block ${CMAKE_CURRENT_BINARY_DIR}/${name}_version_block.cpp)
+  add_custom_command(OUTPUT ${block}
+    COMMAND bexa_version_block ${block} ${BEXA_SUITE_VERSION}
+      "CompanyName=HLV Software" "FileDescription=${description}" "InternalName=${name}"
+      "LegalCopyright=Copyright (C) HLV Software" "OriginalFileName=${name}"
+      "ProductName=BexaWiz 98"
+    DEPENDS bexa_version_block VERBATIM)
+  add_executable(${name} ${ARG_SOURCES} ${block})
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS})
   install(TARGETS ${name} RUNTIME DESTINATION .)
   set_property(GLOBAL APPEND PROPERTY BEXA_PROGRAMS ${name})

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up this machine, builds a release build, stages the program folder and starts a
 # program of the suite: the one named (bexawiz, bexaview, bexamail, bexadata, bwiztbar),
-# else the wizard.
+# else the toolbar, which starts the others.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/packages.sh"
@@ -17,7 +17,7 @@ suite="$root/build/suite"
 # a user's own settings and lists are kept.
 "$build/setup/bw2setup" --stage "$suite"
 echo "Program folder staged in $suite"
-program=${1:-bexawiz}
+program=${1:-bwiztbar}
 case "$program" in
   bexawiz|bexaview|bexamail|bexadata|bwiztbar|bw2setup) ;;
   *) echo "Unknown program: $program (bexawiz, bexaview, bexamail, bexadata, bwiztbar, bw2setup)" >&2; exit 2 ;;

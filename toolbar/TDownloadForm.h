@@ -1,0 +1,70 @@
+#pragma once
+
+#include "toolbar/SupportMessage.h"
+
+#include <QDialog>
+
+#include <string>
+#include <vector>
+
+class QButtonGroup;
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+
+namespace bexa {
+
+// The toolbar's support window: open the download page, mail an incident report or the
+// suite's system information to the support address, or open a business-related site.
+class TDownloadForm : public QDialog {
+    Q_OBJECT
+
+public:
+    enum Action { CheckNewVersion, IncidentReport, SendInfo, VisitOtherSites };
+    static inline const QString missingText = QStringLiteral("Necessary information missing");
+    static inline const QString noIncidentText = QStringLiteral("There is no incident message.");
+    static inline const QString failedText = QStringLiteral("Check Internet connection.");
+
+    explicit TDownloadForm(QWidget* parent = nullptr);
+
+    void SetVersionText(const QString& text) { m_versionText = text; }
+    // The addresses read from urls.txt, one per site caption.
+    const std::vector<std::string>& Addresses() const { return m_addresses; }
+
+    QTabWidget* PageControl1;
+    QTabWidget* PageControl2;
+    QButtonGroup* RadioGroup1;
+    QButtonGroup* RadioGroup2;
+    QLineEdit* editUserName;
+    QLineEdit* editCompanyName;
+    QLineEdit* editUserEmailAdd;
+    QLineEdit* editComputerManufacturer;
+    QLineEdit* editMemory;
+    QLineEdit* editHardDriveSpace;
+    QLineEdit* editPrinterManufacturer;
+    QComboBox* comboboxWindows;
+    QLineEdit* editFaxSofware;
+    QComboBox* ComboBox1;
+    QPlainTextEdit* Memo1;
+    QPushButton* BitBtn1;
+    QPushButton* BitBtn2;
+
+    bool CheckRequired(QLineEdit* edit);
+    void RadioGroup1Click();
+    void BitBtn1Click();
+
+private:
+    SupportContact contact() const;
+    std::vector<std::string> description() const;
+    // Sends what fill puts into the mail client, with the window kept alive meanwhile.
+    void send(const std::function<void(TSMTP&)>& fill);
+    void updateConnect();
+
+    QString m_versionText;
+    std::vector<std::string> m_addresses;
+};
+
+} // namespace bexa

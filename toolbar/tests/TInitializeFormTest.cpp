@@ -1,0 +1,233 @@
+#include "records/TextList.h"
+#include "toolbar/TForm_Splash.h"
+#include "toolbar/TInitializeForm.h"
+#include "toolbar/tests/ToolbarTestFolder.h"
+#include "widgets/PasswordLock.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace bexa {
+namespace {
+
+using testsupport::MessageRecorder;
+
+class SetupTest : public testsupport::ToolbarTestFolder {
+protected:
+    void SetUp() override
+    {
+        ToolbarTestFolder::SetUp();
+        TextList::write(folder() / "dueItems.txt", {"DUE ON RECEIPT", "NET 30", "PAID"});
+        TextList::write(folder() / "shipItms.txt", {"FEDERAL EXPRESS", "UPS"});
+    }
+
+    static void nextToLastPage(TInitializeForm& form)
+    {
+        for (int page = 1; page < TInitializeForm::pageCount - 1; ++page)
+            form.btnNext->click();
+    }
+};
+
+TEST_F(SetupTest, ScreenshotOfEveryPage)
+{
+    MessageRecorder messages;
+    TInitializeForm form;
+    form.show();
+    QTest::qWait(20);
+    for (int page = 0; page < TInitializeForm::pageCount; ++page) {
+        form.PageControl1->setCurrentIndex(page);
+        QTest::qWait(10);
+        saveScreenshot(form, "setup-page-" + std::to_string(page + 1));
+    }
+    EXPECT_EQ(messages.texts().value(0), TInitializeForm::pleaseSetupText);
+}
+
+TEST_F(SetupTest, NavigationReachesFinishOnTheSecurityPage)
+{
+    MessageRecorder messages;
+    TInitializeForm form;
+    EXPECT_FALSE(form.btnBack->isEnabled());
+    EXPECT_FALSE(form.bbtnFinish->isEnabled());
+    nextToLastPage(form);
+    EXPECT_EQ(form.PageControl1->currentIndex(), 7);
+    EXPECT_TRUE(form.bbtnFinish->isEnabled());
+    EXPECT_FALSE(form.btnNext->isEnabled());
+    form.btnBack->click();
+    EXPECT_EQ(form.PageControl1->currentIndex(), 6);
+    EXPECT_TRUE(form.btnNext->isEnabled());
+}
+
+TEST_F(SetupTest, OpeningChangesNoDateFormatAndKeepsAStrangeRegion)
+{
+    settings().writeString("Formats", "Date", "mmm dd, yyyy");
+    settings().writeString("Formats", "Region", "Atlantis");
+    settings().writeString("DefaultValues", "Deposit", "0");
+    MessageRecorder messages;
+    TInitializeForm form;
+    form.show();
+    QTest::qWait(10);
+    EXPECT_EQ(form.dateFormatItems->checkedId(), 2);
+    EXPECT_EQ(settings().readString("Formats", "Date", ""), "mmm dd, yyyy");
+    EXPECT_EQ(form.radiogroupRegional->checkedId(), -1);
+    EXPECT_EQ(form.editDeposit->value(), 0);
+    nextToLastPage(form);
+    form.bbtnFinish->click();
+    EXPECT_EQ(settings().readString("Formats", "Region", ""), "Atlantis");
+    EXPECT_EQ(settings().readString("DefaultValues", "Deposit", ""), "0");
+    EXPECT_EQ(settings().readString("Company", "Modified", ""), "1");
+}
+
+TEST_F(SetupTest, ProtectedTermWarnsAndCannotBeAdded)
+{
+    MessageRecorder messages;
+    TInitializeForm form;
+    form.show();
+    QTest::qWait(10);
+    form.Edit1->setText(QStringLiteral("PAID"));
+    EXPECT_FALSE(form.Button1->isEnabled());
+    EXPECT_EQ(messages.texts().back(), QStringLiteral("This term cannot be deleted."));
+    form.Edit1->setText(QStringLiteral("NET 60"));
+    EXPECT_TRUE(form.Button1->isEnabled());
+    form.Button1->click();
+    EXPECT_EQ(form.listboxDueItems->count(), 4);
+}
+
+TEST_F(SetupTest, DeleteAsksForTheClickedEntry)
+{
+    MessageRecorder messages(QMessageBox::Yes);
+    TInitializeForm form;
+    form.show();
+    QTest::qWait(10);
+    form.listboxShipItems->setCurrentRow(0);
+    emit form.listboxShipItems->itemClicked(form.listboxShipItems->item(0));
+    EXPECT_EQ(form.Button2->text(), QStringLiteral("Delete"));
+    form.Button2->click();
+    EXPECT_EQ(messages.texts().back(), QStringLiteral("Delete FEDERAL EXPRESS"));
+    EXPECT_EQ(form.listboxShipItems->count(), 1);
+    // The file changes only on Finish.
+    EXPECT_EQ(TextList::read(folder() / "shipItms.txt").size(), 2u);
+}
+
+TEST_F(SetupTest, ListEditsSurviveAnotherActivation)
+{
+    MessageRecorder messages;
+    TInitializeForm form;
+    form.show();
+    QTest::qWait(10);
+    form.Edit2->setText(QStringLiteral("DHL"));
+    form.Button2->click();
+    form.hide();
+    form.show();
+    QTest::qWait(10);
+    EXPECT_EQ(form.listboxShipItems->count(), 3);
+    nextToLastPage(form);
+    form.bbtnFinish->click();
+    EXPECT_EQ(TextList::read(folder() / "shipItms.txt"),
+              (std::vector<std::string>{"FEDERAL EXPRESS", "UPS", "DHL"}));
+}
+
+TEST_F(SetupTest, UnreadableListIsNeverSavedOver)
+{
+    std::filesystem::remove(folder() / "dueItems.txt");
+    std::filesystem::create_directory(folder() / "dueItems.txt");
+    std::filesystem::remove(folder() / "shipItms.txt");
+    MessageRecorder messages;
+    TInitializeForm form;
+    form.show();
+    QTest::qWait(10);
+    EXPECT_EQ(form.listboxDueItems->count(), 0);
+    EXPECT_EQ(form.editQty->text(), QStringLiteral("Qty"));
+    nextToLastPage(form);
+    form.bbtnFinish->click();
+    EXPECT_TRUE(std::filesystem::is_directory(folder() / "dueItems.txt"));
+    EXPECT_TRUE(std::filesystem::exists(folder() / "shipItms.txt"));
+    EXPECT_EQ(settings().readString("DefaultValues", "ShipItems", ""), "FEDERAL EXPRESS");
+}
+
+TEST_F(SetupTest, StartingNumberBelowTheLastIsRefused)
+{
+    const struct {
+        const char* typed;
+        const char* message;
+    } cases[] = {{"50", "Cannot use an Invoice Number less than 101."},
+                 {"5x", "Serial Invoice Numbers must be integers."},
+                 {"150", nullptr}};
+    settings().writeString("Formats", "LastInvoice", "101");
+    for (const auto& c : cases) {
+        MessageRecorder messages;
+        TInitializeForm form;
+        form.editStartingInvoiceNumber->setText(QString::fromLatin1(c.typed));
+        form.editStartingInvoiceNumberExit();
+        if (c.message) {
+            EXPECT_EQ(messages.texts().back(), QString::fromLatin1(c.message));
+            EXPECT_EQ(form.editStartingInvoiceNumber->text(), QStringLiteral("101"));
+        } else {
+            EXPECT_EQ(messages.texts().size(), 1) << c.typed;
+            EXPECT_EQ(form.editStartingInvoiceNumber->text(), QString::fromLatin1(c.typed));
+        }
+    }
+}
+
+TEST_F(SetupTest, AcceptedPasswordKeepsTheSetupOpenForFinish)
+{
+    MessageRecorder messages;
+    TInitializeForm form;
+    form.show();
+    nextToLastPage(form);
+    form.radiogroupPassword->button(0)->click();
+    form.editNewPassword->setText(QStringLiteral("secret1"));
+    form.editRetypePassword->setText(QStringLiteral("secret1"));
+    form.bbtnAcceptClick();
+    EXPECT_EQ(messages.texts().back(), QStringLiteral("Protection ON: Password has been changed."));
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_TRUE(PasswordLock(settingsFile()).Verify(QStringLiteral("secret1")));
+    EXPECT_FALSE(PasswordLock(settingsFile()).Verify(QStringLiteral("secret2")));
+    EXPECT_EQ(settings().readString("Password", "Off", ""), "0");
+    form.bbtnFinish->click();
+    EXPECT_EQ(settings().readString("Company", "Modified", ""), "1");
+
+    MessageRecorder second;
+    TInitializeForm again;
+    again.radiogroupPassword->button(1)->click();
+    again.editCurrentPassword->setText(QStringLiteral("wrong!"));
+    again.bbtnAcceptClick();
+    EXPECT_EQ(second.texts().back(), QStringLiteral("Current password not correct."));
+    EXPECT_EQ(again.radiogroupPassword->checkedId(), 0);
+}
+
+TEST_F(SetupTest, NotNowWritesNothingOfFinish)
+{
+    MessageRecorder messages(QMessageBox::Ok);
+    TInitializeForm form;
+    form.show();
+    form.editCompanyName->setText(QStringLiteral("Acme"));
+    form.BitBtn2->click();
+    EXPECT_EQ(messages.messages.back().caption, QStringLiteral("Maybe Later"));
+    EXPECT_EQ(form.result(), QDialog::Rejected);
+    EXPECT_FALSE(settings().valueExists("Company", "Value"));
+    EXPECT_FALSE(settings().valueExists("Company", "Modified"));
+}
+
+TEST_F(SetupTest, SplashScreenshot)
+{
+    TForm_Splash splash(12);
+    splash.show();
+    QTest::qWait(20);
+    EXPECT_EQ(splash.Label1->text(), QStringLiteral("Loading BexaWiz 98..."));
+    saveScreenshot(splash, "splash");
+    QTest::mouseClick(&splash, Qt::LeftButton);
+    EXPECT_EQ(splash.result(), QDialog::Accepted);
+}
+
+} // namespace
+} // namespace bexa
