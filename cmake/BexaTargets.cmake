@@ -17,6 +17,8 @@ set(BEXA_TEST_ENV
   "BEXA_PYTHON=/usr/bin/python3"
 )
 file(MAKE_DIRECTORY ${BEXA_TEST_HOME}/.config ${BEXA_TEST_HOME}/runtime)
+# Qt refuses a runtime folder that others can read.
+file(CHMOD ${BEXA_TEST_HOME}/runtime PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
 
 # bexa_library(NAME SOURCES... [DEPENDS libs...])
 # A subsystem library; the source root is on the include path, so headers are

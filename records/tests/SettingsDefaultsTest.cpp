@@ -46,7 +46,7 @@ TEST_F(SettingsDefaults, EveryTextFileEndsItsLinesWithCrLf)
             }
         }
     }
-    EXPECT_EQ(files, 23);
+    EXPECT_EQ(files, 24);
 }
 
 TEST_F(SettingsDefaults, ListsHoldTheInstalledEntries)
