@@ -3,80 +3,127 @@
 #include "platform/gui/AnsiText.h"
 #include "platform/gui/MessageBoxPort.h"
 #include "records/StringHelpers.h"
+#include "records/TextList.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTimer>
 
 #include <algorithm>
 
 namespace bexa {
 
-TSelectionListEditor::TSelectionListEditor(const QString& caption,
+TSelectionListEditor::TSelectionListEditor(const QString& caption, SelectionList& list,
+                                           SettingsDialog dialog,
                                            std::vector<std::string> protectedEntries,
                                            QWidget* parent)
     : QGroupBox(caption, parent)
+    , m_list(list)
+    , m_dialog(dialog)
     , m_protected(std::move(protectedEntries))
 {
     ListBox = new QListWidget(this);
     Edit = new QLineEdit(this);
     Button = new QPushButton(QStringLiteral("Add"), this);
+    Button->setAutoDefault(false);
     Button->setEnabled(false);
     auto* layout = new QGridLayout(this);
     layout->addWidget(ListBox, 0, 0, 1, 2);
     layout->addWidget(Edit, 1, 0);
     layout->addWidget(Button, 1, 1);
+    Edit->installEventFilter(this);
     connect(ListBox, &QListWidget::itemClicked, this, &TSelectionListEditor::ListBoxClick);
-    connect(Edit, &QLineEdit::textEdited, this, &TSelectionListEditor::EditChange);
+    // The setup checks every change of the edit, a clicked entry included; the options
+    // dialog only what the user types.
+    if (m_dialog == SettingsDialog::Setup)
+        connect(Edit, &QLineEdit::textChanged, this, &TSelectionListEditor::EditChange);
+    else
+        connect(Edit, &QLineEdit::textEdited, this, &TSelectionListEditor::EditChange);
     connect(Button, &QPushButton::clicked, this, &TSelectionListEditor::ButtonClick);
 }
 
-void TSelectionListEditor::SetEntries(const std::vector<std::string>& entries)
+void TSelectionListEditor::ShowEntries()
 {
     ListBox->clear();
-    for (const std::string& entry : entries)
+    for (const std::string& entry : m_list.entries())
         ListBox->addItem(AnsiText::toQString(entry));
 }
 
-std::vector<std::string> TSelectionListEditor::Entries() const
+bool TSelectionListEditor::isProtected(const std::string& entry) const
 {
-    std::vector<std::string> entries;
-    for (int i = 0; i < ListBox->count(); ++i)
-        entries.push_back(AnsiText::fromQString(ListBox->item(i)->text()));
-    return entries;
+    return std::any_of(m_protected.begin(), m_protected.end(), [&](const std::string& kept) {
+        return m_dialog == SettingsDialog::Setup ? kept == entry : SameTextIgnoringCase(kept, entry);
+    });
+}
+
+bool TSelectionListEditor::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Edit && event->type() == QEvent::FocusIn)
+        EditEnter();
+    return QGroupBox::eventFilter(watched, event);
+}
+
+void TSelectionListEditor::EditEnter()
+{
+    Button->setText(QStringLiteral("Add"));
+    if (m_dialog == SettingsDialog::Setup) {
+        Edit->clear();
+        return;
+    }
+    Button->setEnabled(false);
+    // After the click that gave the focus has placed the cursor.
+    QTimer::singleShot(0, Edit, &QLineEdit::selectAll);
 }
 
 void TSelectionListEditor::ListBoxClick()
 {
-    const std::string entry = AnsiText::fromQString(ListBox->currentItem()->text());
-    Edit->setText(ListBox->currentItem()->text());
+    const QListWidgetItem* item = ListBox->currentItem();
+    if (!item)
+        return;
+    Edit->setText(item->text());
     Button->setText(QStringLiteral("Delete"));
-    const bool isProtected = std::any_of(m_protected.begin(), m_protected.end(),
-                                         [&](const std::string& p) { return SameTextIgnoringCase(p, entry); });
-    Button->setEnabled(!isProtected);
+    if (m_dialog == SettingsDialog::Options)
+        Button->setEnabled(!isProtected(AnsiText::fromQString(item->text())));
 }
 
-void TSelectionListEditor::EditChange(const QString& text)
+void TSelectionListEditor::EditChange()
 {
-    Button->setText(QStringLiteral("Add"));
-    Button->setEnabled(!text.isEmpty());
+    const std::string text = AnsiText::fromQString(Edit->text());
+    if (m_dialog == SettingsDialog::Options) {
+        Button->setEnabled(!text.empty());
+        return;
+    }
+    const bool kept = isProtected(text);
+    Button->setEnabled(!text.empty() && !kept);
+    if (kept) {
+        QApplication::beep();
+        MessageBoxPort::show(this, {QStringLiteral("Warning"), QStringLiteral("This term cannot be deleted."),
+                                    QMessageBox::Warning});
+    }
 }
 
 void TSelectionListEditor::ButtonClick()
 {
-    const QString text = Edit->text();
-    const QList<QListWidgetItem*> found = ListBox->findItems(text, Qt::MatchFixedString);
-    if (found.isEmpty()) {
-        if (!text.isEmpty())
-            ListBox->addItem(text);
+    const std::string text = AnsiText::fromQString(Edit->text());
+    if (m_list.actionFor(text) == SelectionList::Action::Add) {
+        if (m_list.add(text))
+            ListBox->addItem(Edit->text());
         return;
     }
-    QListWidgetItem* selected = ListBox->currentItem() ? ListBox->currentItem() : found.front();
-    if (MessageBoxPort::show(this, {QStringLiteral("Confirm"), QStringLiteral("Delete ") + selected->text(),
-                                    QMessageBox::Question, QMessageBox::Yes | QMessageBox::No})
-        == QMessageBox::Yes)
-        delete selected;
+    // With no entry selected, the typed entry is the one to delete.
+    const int selected = ListBox->currentRow();
+    const std::size_t index = selected >= 0 ? static_cast<std::size_t>(selected)
+                                            : *TextList::indexOf(m_list.entries(), text);
+    const auto answer = MessageBoxPort::show(
+        this, {QStringLiteral("Confirm"),
+               QStringLiteral("Delete ") + AnsiText::toQString(m_list.entries().at(index)),
+               QMessageBox::Question, QMessageBox::Yes | QMessageBox::No});
+    if (answer == QMessageBox::Yes && m_list.remove(index))
+        delete ListBox->takeItem(static_cast<int>(index));
 }
 
 } // namespace bexa

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "records/SelectionList.h"
+#include "records/SettingsDialog.h"
+
 #include <QGroupBox>
 
 #include <string>
@@ -11,28 +14,37 @@ class QPushButton;
 
 namespace bexa {
 
-// One editable list of the settings (terms or carriers): click an entry to delete it, or
-// type a new one and add it at the end. Protected entries (PAID and NONE among the terms)
-// cannot be deleted. The caller saves the entries when the dialog is confirmed.
+// One editable list of the settings (terms or carriers) in the options dialog or the
+// first-time setup: click an entry to delete it, or type a new one and add it at the end.
+// Protected entries (among the terms) cannot be deleted: the options dialog disables the
+// button when one is clicked (compared without regard to case), the setup warns as soon
+// as one is in the edit (compared exactly). The caller loads and saves the list.
 class TSelectionListEditor : public QGroupBox {
     Q_OBJECT
 
 public:
-    TSelectionListEditor(const QString& caption, std::vector<std::string> protectedEntries,
-                         QWidget* parent = nullptr);
+    TSelectionListEditor(const QString& caption, SelectionList& list, SettingsDialog dialog,
+                         std::vector<std::string> protectedEntries, QWidget* parent = nullptr);
 
-    void SetEntries(const std::vector<std::string>& entries);
-    std::vector<std::string> Entries() const;
+    // Shows the list's entries, after it has been loaded.
+    void ShowEntries();
 
     QListWidget* ListBox = nullptr;
     QLineEdit* Edit = nullptr;
     QPushButton* Button = nullptr;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void ListBoxClick();
-    void EditChange(const QString& text);
+    void EditEnter();
+    void EditChange();
     void ButtonClick();
+    bool isProtected(const std::string& entry) const;
 
+    SelectionList& m_list;
+    SettingsDialog m_dialog;
     std::vector<std::string> m_protected;
 };
 

@@ -12,7 +12,7 @@ BusinessTypePresets::Headings BusinessTypePresets::headings(BusinessType type)
 }
 
 BusinessTypePresets::LabelsOnTop BusinessTypePresets::labelsOnTop(BusinessType type,
-                                                                  PresetDialog dialog)
+                                                                  SettingsDialog dialog)
 {
     if (type != BusinessType::PurchaseOrder) {
         return {"Customer Data filename (must have 'bwc' extension.):",
@@ -20,7 +20,7 @@ BusinessTypePresets::LabelsOnTop BusinessTypePresets::labelsOnTop(BusinessType t
                 "Name of the person who purchased the product or service:",
                 "Name of the dept or person to bill for the product or service:"};
     }
-    if (dialog == PresetDialog::Setup) {
+    if (dialog == SettingsDialog::Setup) {
         return {"Vendor Data filename (must have 'bwc' extension.):",
                 "Product Data filename (must have 'bwp' extension.):",
                 "Salesperson or Vendor Contact:",
@@ -32,11 +32,11 @@ BusinessTypePresets::LabelsOnTop BusinessTypePresets::labelsOnTop(BusinessType t
             "Sales Department or Name of Sales Representative at Vendor:"};
 }
 
-void BusinessTypePresets::apply(const IniFile& settings, BusinessType type, PresetDialog dialog)
+void BusinessTypePresets::apply(const IniFile& settings, BusinessType type, SettingsDialog dialog)
 {
     // Written in the order the dialogs write them, so that keys new to the file come out
     // in the same order.
-    SettingsCatalogue catalogue(settings, dialog == PresetDialog::Setup ? SettingsReader::Setup
+    SettingsCatalogue catalogue(settings, dialog == SettingsDialog::Setup ? SettingsReader::Setup
                                                                         : SettingsReader::Options);
     const LabelsOnTop productLabels = labelsOnTop(BusinessType::ProductInvoice, dialog);
     for (int step = 1; step <= 4; ++step)
@@ -59,7 +59,7 @@ void BusinessTypePresets::apply(const IniFile& settings, BusinessType type, Pres
         for (int step = 1; step <= 4; ++step)
             catalogue.setLabelOnTop(step, orderLabels[static_cast<std::size_t>(step - 1)]);
         catalogue.setHeadingText(Heading::BillTo, "Vendor Information:");
-        catalogue.setNewStatementTitle(dialog == PresetDialog::Setup ? "New P.O."
+        catalogue.setNewStatementTitle(dialog == SettingsDialog::Setup ? "New P.O."
                                                                      : "New Purchase Order");
     } else {
         catalogue.setStatementType("Non-PO");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/IniFile.h"
+#include "records/SettingsDialog.h"
 
 #include <array>
 #include <string_view>
@@ -10,9 +11,6 @@ namespace bexa {
 // The statement types the options dialog and the first-time setup offer; the value is
 // what [Options] BusinessType stores.
 enum class BusinessType { ProductInvoice = 0, ServiceInvoice = 1, PurchaseOrder = 2 };
-
-// The two dialogs that apply a business type; their purchase-order texts differ.
-enum class PresetDialog { Options, Setup };
 
 // The settings a business type brings with it: captions of the first wizard steps, the
 // title of a new document, the Bill To and Ship To headings, the invoice format and the
@@ -25,10 +23,10 @@ public:
     // Qty, Part No., Product, Description, Unit Cost and Total column headings.
     static Headings headings(BusinessType type);
     // Captions above wizard steps 1 to 4.
-    static LabelsOnTop labelsOnTop(BusinessType type, PresetDialog dialog);
+    static LabelsOnTop labelsOnTop(BusinessType type, SettingsDialog dialog);
 
     // Writes the presets of type to the settings file.
-    static void apply(const IniFile& settings, BusinessType type, PresetDialog dialog);
+    static void apply(const IniFile& settings, BusinessType type, SettingsDialog dialog);
 };
 
 } // namespace bexa

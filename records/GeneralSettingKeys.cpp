@@ -88,7 +88,7 @@ TextSetting labelOnTop(int step)
     static constexpr std::array<Text, 4> keys{"Step 1", "Step 2", "Step 3", "Step 4"};
     const std::size_t index = checkedIndex(step, 1, 4, "wizard step without a caption setting");
     const auto labels = BusinessTypePresets::labelsOnTop(BusinessType::ProductInvoice,
-                                                         PresetDialog::Options);
+                                                         SettingsDialog::Options);
     return {{"LabelOnTop", keys[index]}, labels[index]};
 }
 

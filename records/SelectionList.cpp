@@ -12,8 +12,10 @@ SelectionList::SelectionList(std::filesystem::path file)
 void SelectionList::load()
 {
     m_entries.clear();
+    m_saved.clear();
     m_loaded = false;
     m_entries = TextList::readIfExists(m_file);
+    m_saved = m_entries;
     m_loaded = true;
 }
 
@@ -38,10 +40,12 @@ bool SelectionList::remove(std::size_t index)
     return true;
 }
 
-void SelectionList::save() const
+void SelectionList::save()
 {
-    if (m_loaded)
-        TextList::write(m_file, m_entries);
+    if (!m_loaded || m_entries == m_saved)
+        return;
+    TextList::write(m_file, m_entries);
+    m_saved = m_entries;
 }
 
 } // namespace bexa

@@ -31,12 +31,14 @@ public:
     bool add(std::string_view text);
     // Removes the entry at index; false when there is none.
     bool remove(std::size_t index);
-    // Writes the list to its file, unless it could not be read.
-    void save() const;
+    // Writes the list to its file when it was read and has changed since, so an unchanged
+    // list is left on disk as it is.
+    void save();
 
 private:
     std::filesystem::path m_file;
     std::vector<std::string> m_entries;
+    std::vector<std::string> m_saved;
     bool m_loaded = false;
 };
 

@@ -115,7 +115,7 @@ void FirstTimeSetup::chooseUnitCost(int item)
 
 void FirstTimeSetup::chooseBusinessType(BusinessType type)
 {
-    BusinessTypePresets::apply(m_settings.file(), type, PresetDialog::Setup);
+    BusinessTypePresets::apply(m_settings.file(), type, SettingsDialog::Setup);
 }
 
 void FirstTimeSetup::setHeading(Heading heading, std::string_view text)
@@ -126,11 +126,6 @@ void FirstTimeSetup::setHeading(Heading heading, std::string_view text)
 std::string FirstTimeSetup::heading(Heading heading) const
 {
     return m_settings.headingText(heading);
-}
-
-bool FirstTimeSetup::isProtectedTerm(std::string_view text)
-{
-    return std::find(protectedTerms.begin(), protectedTerms.end(), text) != protectedTerms.end();
 }
 
 std::optional<std::string> FirstTimeSetup::shipCostError(std::string_view text)

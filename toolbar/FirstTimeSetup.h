@@ -46,7 +46,7 @@ class FirstTimeSetup {
 public:
     static constexpr std::array<std::string_view, 6> invoiceTypes{
         "INVOICE", "ESTIMATE", "RECEIPT", "QUOTE", "STATEMENT", "NOT A BILL"};
-    // Terms that the setup's list never lets the user add or delete.
+    // Terms that the setup's list never lets the user add or delete (compared exactly).
     static constexpr std::array<std::string_view, 3> protectedTerms{"DUE ON RECEIPT", "NONE", "PAID"};
     static constexpr int unitCostItems = 4;
 
@@ -71,7 +71,6 @@ public:
     void setHeading(Heading heading, std::string_view text);
     std::string heading(Heading heading) const;
 
-    static bool isProtectedTerm(std::string_view text);
     // The error for a shipping cost that is not a number; its text then becomes "0.00".
     static std::optional<std::string> shipCostError(std::string_view text);
 

@@ -46,6 +46,7 @@ TBexaToolBar::TBexaToolBar(int splashSeconds, QWidget* parent)
     : QWidget(parent)
     , m_settings(IniFile(SettingsCatalogue::defaultFileName()), SettingsReader::Toolbar)
     , m_coolBar(new QFrame(this))
+    , m_runModal([](QDialog& dialog) { return dialog.exec(); })
     , m_splashSeconds(splashSeconds)
 {
     setWindowTitle(QStringLiteral("BexaWiz 98 Toolbar"));
@@ -79,6 +80,11 @@ TBexaToolBar::TBexaToolBar(int splashSeconds, QWidget* parent)
 }
 
 TBexaToolBar::~TBexaToolBar() = default;
+
+void TBexaToolBar::setModalRunnerForTesting(ModalRunner runner)
+{
+    m_runModal = std::move(runner);
+}
 
 TTransparentButton* TBexaToolBar::addButton(int left, int glyph, const QString& hint,
                                             void (TBexaToolBar::*handler)())
@@ -125,7 +131,7 @@ void TBexaToolBar::FirstShow()
 {
     if (m_splashSeconds > 0) {
         TForm_Splash splash(m_splashSeconds);
-        splash.exec();
+        m_runModal(splash);
     }
     // A first start asks for the business's details at once.
     if (!m_settings.companyModified())
@@ -148,7 +154,7 @@ void TBexaToolBar::CheckFirstTimeSetup()
     if (m_settings.companyModified())
         return;
     TInitializeForm setup(this);
-    setup.exec();
+    m_runModal(setup);
 }
 
 void TBexaToolBar::Launch(SuiteLauncher::Program program)
@@ -211,7 +217,7 @@ void TBexaToolBar::tbtnDownloadClick()
 {
     TDownloadForm support;
     support.SetVersionText(m_versionText);
-    support.exec();
+    m_runModal(support);
 }
 
 void TBexaToolBar::tbtnVersionInfoClick()

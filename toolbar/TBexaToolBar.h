@@ -6,6 +6,9 @@
 
 #include <QWidget>
 
+#include <functional>
+
+class QDialog;
 class QFrame;
 
 namespace bexa {
@@ -26,6 +29,11 @@ public:
     // splashSeconds: length of the start-up check on the first show.
     explicit TBexaToolBar(int splashSeconds = 12, QWidget* parent = nullptr);
     ~TBexaToolBar() override;
+
+    // Shows one of the toolbar's modal windows (the splash, the first-time setup, the
+    // support form) and returns its result; exec() unless a test puts in its own.
+    using ModalRunner = std::function<int(QDialog&)>;
+    void setModalRunnerForTesting(ModalRunner runner);
 
     bool StaysOnTop() const { return m_staysOnTop; }
     const QString& VersionText() const { return m_versionText; }
@@ -77,6 +85,7 @@ private:
     TJDJVerInfo m_verInfo;
     QString m_versionText;
     QFrame* m_coolBar;
+    ModalRunner m_runModal;
     int m_splashSeconds;
     bool m_firstShown = false;
     bool m_staysOnTop = false;

@@ -6,7 +6,7 @@
 #include "platform/gui/AnsiText.h"
 #include "platform/gui/MessageBoxPort.h"
 #include "platform/gui/SettingsWriteGuard.h"
-#include "records/TextList.h"
+#include "options/TSelectionListEditor.h"
 #include "widgets/TRotate3DLabel.h"
 #include "widgets/TWizardLink.h"
 
@@ -20,7 +20,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -100,6 +99,9 @@ TInitializeForm::TInitializeForm(QWidget* parent)
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint
                    | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(471, 355);
+    QFont arial(QStringLiteral("Arial"));
+    arial.setPixelSize(11);
+    setFont(arial);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
@@ -169,7 +171,7 @@ QWidget* TInitializeForm::pageUserData()
 
 QWidget* TInitializeForm::pageTaxes()
 {
-    auto* group = new QGroupBox(QStringLiteral(" Taxes, Discounts & Credits "));
+    auto* group = new QGroupBox(QStringLiteral(" Taxes, Discounts && Credits "));
     auto* form = new QFormLayout(group);
     form->setRowWrapPolicy(QFormLayout::WrapAllRows);
     editTax1Name = addEdit(form, QStringLiteral("The name of the primary tax (or discount) is..."));
@@ -223,25 +225,12 @@ QWidget* TInitializeForm::pageSelections()
     label->setWordWrap(true);
     layout->addWidget(label);
     auto* row = new QHBoxLayout;
-    const auto listGroup = [&](const QString& title, QListWidget*& box, QLineEdit*& edit, QPushButton*& button) {
-        auto* group = new QGroupBox(title);
-        auto* column = new QVBoxLayout(group);
-        box = new QListWidget;
-        edit = new QLineEdit;
-        button = new QPushButton(QStringLiteral("Add"));
-        button->setAutoDefault(false);
-        button->setEnabled(false);
-        edit->installEventFilter(this);
-        column->addWidget(box);
-        column->addWidget(edit);
-        column->addWidget(button);
-        row->addWidget(group);
-    };
-    listGroup(QStringLiteral(" Invoice Terms "), listboxDueItems, Edit1, Button1);
-    listGroup(QStringLiteral(" Ship Via"), listboxShipItems, Edit2, Button2);
+    dueItems = new TSelectionListEditor(QStringLiteral(" Invoice Terms "), m_model.terms(), SettingsDialog::Setup,
+                                        {FirstTimeSetup::protectedTerms.begin(), FirstTimeSetup::protectedTerms.end()});
+    shipItems = new TSelectionListEditor(QStringLiteral(" Ship Via"), m_model.carriers(), SettingsDialog::Setup, {});
+    row->addWidget(dueItems);
+    row->addWidget(shipItems);
     layout->addLayout(row);
-    connect(Button1, &QPushButton::clicked, this, &TInitializeForm::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &TInitializeForm::Button2Click);
     return page;
 }
 
@@ -250,6 +239,8 @@ QWidget* TInitializeForm::pageHeadings()
     auto* group = new QGroupBox(QStringLiteral(
         " Select the type of invoice and set the column names that will appear on printed invoices "));
     auto* form = new QFormLayout(group);
+    form->setRowWrapPolicy(QFormLayout::WrapLongRows);
+    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     comboboxInvoiceType = new QComboBox;
     comboboxInvoiceType->addItems({QStringLiteral("Set BexaWiz to Create Product-Oriented Invoices"),
                                    QStringLiteral("Set BexaWiz to Create Service-Oriented Invoices"),
@@ -261,15 +252,7 @@ QWidget* TInitializeForm::pageHeadings()
     editDescription = addEdit(form, QStringLiteral("Column name for the description of the product or service"));
     editUnitCost = addEdit(form, QStringLiteral("Column name for the unit pricing for  the product or service"));
     editTotal = addEdit(form, QStringLiteral("Column name for the total product or service charges"));
-    const std::array<std::pair<QLineEdit*, Heading>, 6> headings{{
-        {editQty, Heading::Qty},
-        {editPartNumber, Heading::PartNumber},
-        {editProductName, Heading::ProductName},
-        {editDescription, Heading::Description},
-        {editUnitCost, Heading::UnitCost},
-        {editTotal, Heading::Total},
-    }};
-    for (const auto& [edit, heading] : headings) {
+    for (const auto& [edit, heading] : headingEdits()) {
         connect(edit, &QLineEdit::textEdited, this, [this, edit = edit, heading = heading] {
             write([&] { m_model.setHeading(heading, fromEdit(edit)); });
         });
@@ -288,16 +271,15 @@ QWidget* TInitializeForm::pageWizard()
         QStringLiteral("Bill-To Name Same as Customer Name"),
         QStringLiteral("Skip Viewing Invoice Items"),
         QStringLiteral("Use the Default Invoice Statement Settings"),
-        QStringLiteral("Use the Default Shipping & Credits"),
+        QStringLiteral("Use the Default Shipping && Credits"),
         QStringLiteral("Use these Default User-Defined Invoice Messages")};
-    auto* grid = new QGridLayout;
+    layout->setSpacing(2);
     for (std::size_t i = 0; i < cbStep.size(); ++i) {
         cbStep[i] = new QCheckBox(captions[i]);
         cbStep[i]->setObjectName(QStringLiteral("cbStep%1").arg(SettingsCatalogue::replaceableSteps[i]));
-        grid->addWidget(cbStep[i], static_cast<int>(i % 4), static_cast<int>(i / 4));
+        layout->addWidget(cbStep[i]);
         connect(cbStep[i], &QCheckBox::clicked, this, [this, i] { cbStepClick(i, true); });
     }
-    layout->addLayout(grid);
     auto* combos = new QHBoxLayout;
     comboInvoiceType = new QComboBox;
     for (std::string_view type : FirstTimeSetup::invoiceTypes)
@@ -323,24 +305,26 @@ QWidget* TInitializeForm::pageWizard()
 QWidget* TInitializeForm::pageFormats()
 {
     auto* page = new QWidget;
-    auto* layout = new QHBoxLayout(page);
+    auto* layout = new QVBoxLayout(page);
     radiogroupDateFormat = new QGroupBox(QStringLiteral(" BexaWiz will use the format selected below on all dates "));
     QStringList dates;
     for (std::string_view format : SettingsCatalogue::dateFormats)
         dates << ansi(Format::formatDateTime(format, Clock::today()));
     dateFormatItems = radioItems(radiogroupDateFormat, dates, 2);
-    layout->addWidget(radiogroupDateFormat, 2);
-    auto* right = new QVBoxLayout;
+    layout->addWidget(radiogroupDateFormat);
+    auto* bottom = new QHBoxLayout;
     radiogroupUnitCostFormat = new QGroupBox(
         QStringLiteral(" Unit Cost Format (for costs less than %1) ").arg(currency(0.01L, 2)));
-    unitCostItems = radioItems(radiogroupUnitCostFormat, {QString(), QString(), QString(), QString()});
-    right->addWidget(radiogroupUnitCostFormat);
+    unitCostItems = radioItems(radiogroupUnitCostFormat, {QString(), QString(), QString(), QString()}, 2);
+    bottom->addWidget(radiogroupUnitCostFormat, 3);
+    auto* serial = new QVBoxLayout;
     cboxSerialInvoices = new QCheckBox(QStringLiteral("Serial Invoice Numbers"));
     editStartingInvoiceNumber = new QLineEdit;
-    right->addWidget(cboxSerialInvoices);
-    right->addWidget(editStartingInvoiceNumber);
-    right->addStretch();
-    layout->addLayout(right, 1);
+    serial->addWidget(cboxSerialInvoices);
+    serial->addWidget(editStartingInvoiceNumber);
+    serial->addStretch();
+    bottom->addLayout(serial, 2);
+    layout->addLayout(bottom);
     connect(dateFormatItems, &QButtonGroup::idClicked, this, [this](int item) {
         write([&] { m_model.chooseDateFormat(static_cast<std::size_t>(item)); });
     });
@@ -450,14 +434,8 @@ void TInitializeForm::showEvent(QShowEvent* event)
 void TInitializeForm::FormActivate()
 {
     // Loaded once, so returning to the window keeps the user's unsaved list edits.
-    m_termsControls = {&m_model.terms(), listboxDueItems, Edit1, Button1, comboDueItems};
-    m_carrierControls = {&m_model.carriers(), listboxShipItems, Edit2, Button2, comboShipItems};
-    for (const ListControls* controls : {&m_termsControls, &m_carrierControls}) {
-        loadList(*controls);
-        connect(controls->box, &QListWidget::itemClicked, this, [this, controls] { listClick(*controls); });
-    }
-    connect(Edit1, &QLineEdit::textChanged, this, [this] { listEditChange(m_termsControls, true); });
-    connect(Edit2, &QLineEdit::textChanged, this, [this] { listEditChange(m_carrierControls, false); });
+    loadList(m_model.terms(), dueItems, comboDueItems);
+    loadList(m_model.carriers(), shipItems, comboShipItems);
     selectText(comboDueItems, m_read.dueItems);
     selectText(comboShipItems, m_read.shipItems);
     fillHeadings();
@@ -465,32 +443,32 @@ void TInitializeForm::FormActivate()
         editQty->setFocus();
 }
 
-void TInitializeForm::loadList(const ListControls& controls)
+void TInitializeForm::loadList(SelectionList& list, TSelectionListEditor* editor, QComboBox* defaults)
 {
     try {
-        controls.list->load();
+        list.load();
     } catch (const std::exception& error) {
         MessageBoxPort::error(this, QString::fromLocal8Bit(error.what()));
     }
-    controls.box->clear();
-    controls.defaults->clear();
-    for (const std::string& entry : controls.list->entries()) {
-        controls.box->addItem(ansi(entry));
-        controls.defaults->addItem(ansi(entry));
-    }
+    editor->ShowEntries();
+    defaults->clear();
+    for (const std::string& entry : list.entries())
+        defaults->addItem(ansi(entry));
+}
+
+std::array<std::pair<QLineEdit*, Heading>, 6> TInitializeForm::headingEdits() const
+{
+    return {{{editQty, Heading::Qty},
+             {editPartNumber, Heading::PartNumber},
+             {editProductName, Heading::ProductName},
+             {editDescription, Heading::Description},
+             {editUnitCost, Heading::UnitCost},
+             {editTotal, Heading::Total}}};
 }
 
 void TInitializeForm::fillHeadings()
 {
-    const std::array<std::pair<QLineEdit*, Heading>, 6> headings{{
-        {editQty, Heading::Qty},
-        {editPartNumber, Heading::PartNumber},
-        {editProductName, Heading::ProductName},
-        {editDescription, Heading::Description},
-        {editUnitCost, Heading::UnitCost},
-        {editTotal, Heading::Total},
-    }};
-    for (const auto& [edit, heading] : headings)
+    for (const auto& [edit, heading] : headingEdits())
         edit->setText(ansi(m_model.heading(heading)));
 }
 
@@ -577,70 +555,6 @@ void TInitializeForm::radiogroupBusinessTypeChange(int index)
 {
     write([&] { m_model.chooseBusinessType(static_cast<BusinessType>(index)); });
     fillHeadings();
-}
-
-void TInitializeForm::listClick(const ListControls& controls)
-{
-    const QListWidgetItem* item = controls.box->currentItem();
-    if (!item)
-        return;
-    controls.edit->setText(item->text());
-    controls.button->setText(QStringLiteral("Delete"));
-}
-
-void TInitializeForm::listEditChange(const ListControls& controls, bool protectTerms)
-{
-    const std::string text = fromEdit(controls.edit);
-    const bool isProtected = protectTerms && FirstTimeSetup::isProtectedTerm(text);
-    controls.button->setEnabled(!text.empty() && !isProtected);
-    if (isProtected) {
-        QApplication::beep();
-        MessageBoxPort::show(this, {QStringLiteral("Warning"), QStringLiteral("This term cannot be deleted."),
-                                    QMessageBox::Warning});
-    }
-}
-
-void TInitializeForm::listButtonClick(const ListControls& controls)
-{
-    const std::string text = fromEdit(controls.edit);
-    SelectionList& list = *controls.list;
-    if (list.actionFor(text) == SelectionList::Action::Add) {
-        if (list.add(text))
-            controls.box->addItem(ansi(text));
-        return;
-    }
-    // With no entry selected, the typed entry is the one to delete.
-    const int selected = controls.box->currentRow();
-    const std::size_t index = selected >= 0 ? static_cast<std::size_t>(selected)
-                                            : *TextList::indexOf(list.entries(), text);
-    const auto answer = MessageBoxPort::show(
-        this, {QStringLiteral("Confirm"), QStringLiteral("Delete ") + ansi(list.entries().at(index)),
-               QMessageBox::Question, QMessageBox::Yes | QMessageBox::No});
-    if (answer == QMessageBox::Yes && list.remove(index))
-        delete controls.box->takeItem(static_cast<int>(index));
-}
-
-void TInitializeForm::Button1Click()
-{
-    listButtonClick(m_termsControls);
-}
-
-void TInitializeForm::Button2Click()
-{
-    listButtonClick(m_carrierControls);
-}
-
-bool TInitializeForm::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::FocusIn) {
-        for (const ListControls* controls : {&m_termsControls, &m_carrierControls}) {
-            if (controls->edit == watched) {
-                controls->edit->clear();
-                controls->button->setText(QStringLiteral("Add"));
-            }
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void TInitializeForm::radiogroupPasswordClick()

@@ -12,7 +12,6 @@ class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLineEdit;
-class QListWidget;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
@@ -21,6 +20,7 @@ class QStackedWidget;
 namespace bexa {
 
 class TRotate3DLabel;
+class TSelectionListEditor;
 class TWizardLink;
 
 // The guided first-run setup: company data, taxes and charges, print aliases, the terms
@@ -68,12 +68,8 @@ public:
     QCheckBox* cboxShowCredits;
     QCheckBox* cboxShowTax1;
     QCheckBox* cboxShowTax2;
-    QListWidget* listboxDueItems;
-    QLineEdit* Edit1;
-    QPushButton* Button1;
-    QListWidget* listboxShipItems;
-    QLineEdit* Edit2;
-    QPushButton* Button2;
+    TSelectionListEditor* dueItems;
+    TSelectionListEditor* shipItems;
     QComboBox* comboboxInvoiceType;
     QLineEdit* editQty;
     QLineEdit* editPartNumber;
@@ -110,8 +106,6 @@ public:
     void bbtnFinishClick();
     void BitBtn2Click();
     void bbtnAcceptClick();
-    void Button1Click();
-    void Button2Click();
     void radiogroupPasswordClick();
     void editShipCostsExit();
     void editStartingInvoiceNumberExit();
@@ -121,17 +115,8 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    struct ListControls {
-        SelectionList* list;
-        QListWidget* box;
-        QLineEdit* edit;
-        QPushButton* button;
-        QComboBox* defaults;
-    };
-
     QWidget* pageUserData();
     QWidget* pageTaxes();
     QWidget* pageInvoiceForm();
@@ -144,10 +129,9 @@ private:
 
     void FormCreate();
     void FormActivate();
-    void loadList(const ListControls& controls);
-    void listClick(const ListControls& controls);
-    void listEditChange(const ListControls& controls, bool protectTerms);
-    void listButtonClick(const ListControls& controls);
+    void loadList(SelectionList& list, TSelectionListEditor* editor, QComboBox* defaults);
+    // The six heading edits with the setting each shows.
+    std::array<std::pair<QLineEdit*, Heading>, 6> headingEdits() const;
     void fillHeadings();
     void cbStepClick(std::size_t index, bool byUser);
     void ValuesModified();
@@ -157,8 +141,6 @@ private:
     FirstTimeSetup m_model;
     PasswordLock m_lock;
     SetupValues m_read;
-    ListControls m_termsControls{};
-    ListControls m_carrierControls{};
     bool m_activated = false;
     bool m_checking = false;
 };

@@ -43,13 +43,13 @@ constexpr std::array<TranslatedWord, 10> translatedWords{
     TranslatedWord::Credit,  TranslatedWord::Account, TranslatedWord::Balance,  TranslatedWord::Estimate,
     TranslatedWord::Total,   TranslatedWord::Shipping};
 
-std::vector<std::string> readList(std::string_view file)
+// A list that cannot be read is said so and stays empty.
+void loadList(SelectionList& list)
 {
     try {
-        return TextList::read(file);
+        list.load();
     } catch (const IoError& error) {
         MessageBoxPort::error(nullptr, QString::fromStdString(error.what()));
-        return {};
     }
 }
 
@@ -66,6 +66,8 @@ TOptionsForm::TOptionsForm(QWidget* parent)
     : QDialog(parent)
     , m_settings(IniFile(SettingsCatalogue::defaultFileName()), SettingsReader::Options)
     , m_companyModified(m_settings.companyModified())
+    , m_dueItems(TextList::dueItemsFile)
+    , m_shipItems(TextList::shipItemsFile)
 {
     setWindowTitle(QStringLiteral("BexaWiz Options"));
     PageControl1 = new QTabWidget(this);
@@ -211,7 +213,7 @@ QWidget* TOptionsForm::headingsPage()
     form->addRow(radiogroupBusinessType);
     connect(radiogroupBusinessType, &TRadioGroup::Click, this, [this](int index) {
         const auto type = static_cast<BusinessType>(index);
-        BusinessTypePresets::apply(m_settings.file(), type, PresetDialog::Options);
+        BusinessTypePresets::apply(m_settings.file(), type, SettingsDialog::Options);
         const BusinessTypePresets::Headings texts = BusinessTypePresets::headings(type);
         for (std::size_t i = 0; i < headingEdits.size(); ++i)
             headingEdits[i]->setText(qs(texts[i]));
@@ -223,12 +225,13 @@ QWidget* TOptionsForm::selectionsPage()
 {
     auto* page = new QWidget;
     auto* layout = new QHBoxLayout(page);
-    dueItems = new TSelectionListEditor(QStringLiteral(" Invoice Terms "), {"PAID", "NONE"});
-    shipItems = new TSelectionListEditor(QStringLiteral(" Ship Via"), {});
-    m_loadedDueItems = readList(TextList::dueItemsFile);
-    m_loadedShipItems = readList(TextList::shipItemsFile);
-    dueItems->SetEntries(m_loadedDueItems);
-    shipItems->SetEntries(m_loadedShipItems);
+    dueItems = new TSelectionListEditor(QStringLiteral(" Invoice Terms "), m_dueItems,
+                                        SettingsDialog::Options, {"PAID", "NONE"});
+    shipItems = new TSelectionListEditor(QStringLiteral(" Ship Via"), m_shipItems, SettingsDialog::Options, {});
+    for (SelectionList* list : {&m_dueItems, &m_shipItems})
+        loadList(*list);
+    dueItems->ShowEntries();
+    shipItems->ShowEntries();
     layout->addWidget(dueItems);
     layout->addWidget(shipItems);
     return page;
@@ -348,8 +351,8 @@ QWidget* TOptionsForm::wizardPage()
     comboInvoiceType = combo(QStringLiteral("Invoice Type"),
                              {"INVOICE", "ESTIMATE", "RECEIPT", "QUOTE", "STATEMENT", "NOT A BILL"},
                              m_settings.defaultInvoiceType());
-    comboDueItems = combo(QStringLiteral("Terms"), dueItems->Entries(), m_settings.defaultTerms());
-    comboShipItems = combo(QStringLiteral("Ship Via"), shipItems->Entries(), m_settings.defaultCarrier());
+    comboDueItems = combo(QStringLiteral("Terms"), m_dueItems.entries(), m_settings.defaultTerms());
+    comboShipItems = combo(QStringLiteral("Ship Via"), m_shipItems.entries(), m_settings.defaultCarrier());
     editShipCosts = addEdit(form, QStringLiteral("Shipping"), m_settings.defaultShipCost());
     editDeposit = addEdit(form, QStringLiteral("Deposit %"), m_settings.defaultDepositText());
     for (QLineEdit* edit : {editNotations, editStatement, taxNames[0], taxNames[1], editShipCosts, editDeposit})
@@ -418,11 +421,8 @@ void TOptionsForm::bbtnOKClick()
         m_settings.setTranslation(translatedWords[i], ansi(translationEdits[i]));
     m_settings.setCompanyModified(m_companyModified);
     try {
-        // A list the user did not change is left as it is on disk.
-        if (dueItems->Entries() != m_loadedDueItems)
-            TextList::write(TextList::dueItemsFile, dueItems->Entries());
-        if (shipItems->Entries() != m_loadedShipItems)
-            TextList::write(TextList::shipItemsFile, shipItems->Entries());
+        m_dueItems.save();
+        m_shipItems.save();
     } catch (const IoError& error) {
         MessageBoxPort::error(this, QString::fromStdString(error.what()));
         return;

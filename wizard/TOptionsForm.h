@@ -1,5 +1,6 @@
 #pragma once
 
+#include "records/SelectionList.h"
 #include "records/SettingsCatalogue.h"
 #include "widgets/PasswordLock.h"
 
@@ -77,8 +78,8 @@ private:
     SettingsCatalogue m_settings;
     PasswordLock m_lock;
     bool m_companyModified = false;
-    std::vector<std::string> m_loadedDueItems;
-    std::vector<std::string> m_loadedShipItems;
+    SelectionList m_dueItems;
+    SelectionList m_shipItems;
 };
 
 } // namespace bexa

@@ -15,7 +15,7 @@ constexpr std::array<Heading, 6> kColumns{Heading::Qty,         Heading::PartNum
 struct Expected {
     const char* what;
     BusinessType type;
-    PresetDialog dialog;
+    SettingsDialog dialog;
     int format;
     std::array<const char*, 6> headings;
     const char* statementType;
@@ -35,18 +35,18 @@ constexpr std::array<const char*, 6> kProductHeadings{"Qty",         "Part No.",
 TEST(BusinessTypePresets, WriteTheSettingsOfTheChosenType)
 {
     const std::vector<Expected> cases{
-        {"product, options", BusinessType::ProductInvoice, PresetDialog::Options, 0, kProductHeadings,
+        {"product, options", BusinessType::ProductInvoice, SettingsDialog::Options, 0, kProductHeadings,
          "Non-PO", "Bill To:", "New Invoice", kProductLabels},
-        {"service, setup", BusinessType::ServiceInvoice, PresetDialog::Setup, 3,
+        {"service, setup", BusinessType::ServiceInvoice, SettingsDialog::Setup, 3,
          {"Hours", "ID", "Date", "Description", "Hourly Rate", "Amount"}, "Non-PO", "Bill To:",
          "New Invoice", kProductLabels},
-        {"purchase order, options", BusinessType::PurchaseOrder, PresetDialog::Options, 0,
+        {"purchase order, options", BusinessType::PurchaseOrder, SettingsDialog::Options, 0,
          kProductHeadings, "PO", "Vendor Information:", "New Purchase Order",
          {"Vendor Data filename (must have 'bwc' extension.):",
           "Product Data filename (must have 'bwp' extension.):",
           "Person (at my company) who will be receiving the order:",
           "Sales Department or Name of Sales Representative at Vendor:"}},
-        {"purchase order, setup", BusinessType::PurchaseOrder, PresetDialog::Setup, 0,
+        {"purchase order, setup", BusinessType::PurchaseOrder, SettingsDialog::Setup, 0,
          kProductHeadings, "PO", "Vendor Information:", "New P.O.",
          {"Vendor Data filename (must have 'bwc' extension.):",
           "Product Data filename (must have 'bwp' extension.):", "Salesperson or Vendor Contact:",
@@ -74,8 +74,8 @@ TEST(BusinessTypePresets, AProductPresetAfterAPurchaseOrderUndoesIt)
 {
     RecordTestFolder folder;
     const IniFile file(folder.file("bexawiz.ini"));
-    BusinessTypePresets::apply(file, BusinessType::PurchaseOrder, PresetDialog::Options);
-    BusinessTypePresets::apply(file, BusinessType::ProductInvoice, PresetDialog::Options);
+    BusinessTypePresets::apply(file, BusinessType::PurchaseOrder, SettingsDialog::Options);
+    BusinessTypePresets::apply(file, BusinessType::ProductInvoice, SettingsDialog::Options);
     const SettingsCatalogue s(file, SettingsReader::Options);
     EXPECT_EQ(file.readString("Statement", "Type", ""), "Non-PO");
     EXPECT_EQ(s.headingText(Heading::BillTo), "Bill To:");

@@ -14,7 +14,7 @@ namespace {
 
 void writeCatalogue(const IniFile& file)
 {
-    BusinessTypePresets::apply(file, BusinessType::PurchaseOrder, PresetDialog::Setup);
+    BusinessTypePresets::apply(file, BusinessType::PurchaseOrder, SettingsDialog::Setup);
 
     SettingsCatalogue s(file, SettingsReader::Options);
     s.setHeaderText(HeaderLine::Company, "Caf\xE9 M\xFCller");

@@ -2,6 +2,7 @@
 //   toolbar_SetupTool FOLDER finish    fills some pages, ticks two steps and finishes
 //   toolbar_SetupTool FOLDER service   chooses service invoices and leaves with Not Now
 #include "platform/core/ProgramFolder.h"
+#include "options/TSelectionListEditor.h"
 #include "platform/gui/MessageBoxPort.h"
 #include "toolbar/TInitializeForm.h"
 
@@ -30,8 +31,8 @@ int main(int argc, char** argv)
     form.editAddress[0]->setText(QStringLiteral("1 Main Street"));
     form.cbStep[4]->click();
     form.cbStep[6]->click();
-    form.Edit2->setText(QStringLiteral("DHL"));
-    form.Button2->click();
+    form.shipItems->Edit->setText(QStringLiteral("DHL"));
+    form.shipItems->Button->click();
     for (int page = 1; page < bexa::TInitializeForm::pageCount - 1; ++page)
         form.btnNext->click();
     form.bbtnFinish->click();

@@ -1,3 +1,4 @@
+#include "options/TSelectionListEditor.h"
 #include "records/TextList.h"
 #include "toolbar/TForm_Splash.h"
 #include "toolbar/TInitializeForm.h"
@@ -7,6 +8,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -93,13 +95,13 @@ TEST_F(SetupTest, ProtectedTermWarnsAndCannotBeAdded)
     TInitializeForm form;
     form.show();
     QTest::qWait(10);
-    form.Edit1->setText(QStringLiteral("PAID"));
-    EXPECT_FALSE(form.Button1->isEnabled());
+    form.dueItems->Edit->setText(QStringLiteral("PAID"));
+    EXPECT_FALSE(form.dueItems->Button->isEnabled());
     EXPECT_EQ(messages.texts().back(), QStringLiteral("This term cannot be deleted."));
-    form.Edit1->setText(QStringLiteral("NET 60"));
-    EXPECT_TRUE(form.Button1->isEnabled());
-    form.Button1->click();
-    EXPECT_EQ(form.listboxDueItems->count(), 4);
+    form.dueItems->Edit->setText(QStringLiteral("NET 60"));
+    EXPECT_TRUE(form.dueItems->Button->isEnabled());
+    form.dueItems->Button->click();
+    EXPECT_EQ(form.dueItems->ListBox->count(), 4);
 }
 
 TEST_F(SetupTest, DeleteAsksForTheClickedEntry)
@@ -108,12 +110,12 @@ TEST_F(SetupTest, DeleteAsksForTheClickedEntry)
     TInitializeForm form;
     form.show();
     QTest::qWait(10);
-    form.listboxShipItems->setCurrentRow(0);
-    emit form.listboxShipItems->itemClicked(form.listboxShipItems->item(0));
-    EXPECT_EQ(form.Button2->text(), QStringLiteral("Delete"));
-    form.Button2->click();
+    form.shipItems->ListBox->setCurrentRow(0);
+    emit form.shipItems->ListBox->itemClicked(form.shipItems->ListBox->item(0));
+    EXPECT_EQ(form.shipItems->Button->text(), QStringLiteral("Delete"));
+    form.shipItems->Button->click();
     EXPECT_EQ(messages.texts().back(), QStringLiteral("Delete FEDERAL EXPRESS"));
-    EXPECT_EQ(form.listboxShipItems->count(), 1);
+    EXPECT_EQ(form.shipItems->ListBox->count(), 1);
     // The file changes only on Finish.
     EXPECT_EQ(TextList::read(folder() / "shipItms.txt").size(), 2u);
 }
@@ -124,12 +126,12 @@ TEST_F(SetupTest, ListEditsSurviveAnotherActivation)
     TInitializeForm form;
     form.show();
     QTest::qWait(10);
-    form.Edit2->setText(QStringLiteral("DHL"));
-    form.Button2->click();
+    form.shipItems->Edit->setText(QStringLiteral("DHL"));
+    form.shipItems->Button->click();
     form.hide();
     form.show();
     QTest::qWait(10);
-    EXPECT_EQ(form.listboxShipItems->count(), 3);
+    EXPECT_EQ(form.shipItems->ListBox->count(), 3);
     nextToLastPage(form);
     form.bbtnFinish->click();
     EXPECT_EQ(TextList::read(folder() / "shipItms.txt"),
@@ -145,12 +147,13 @@ TEST_F(SetupTest, UnreadableListIsNeverSavedOver)
     TInitializeForm form;
     form.show();
     QTest::qWait(10);
-    EXPECT_EQ(form.listboxDueItems->count(), 0);
+    EXPECT_EQ(form.dueItems->ListBox->count(), 0);
     EXPECT_EQ(form.editQty->text(), QStringLiteral("Qty"));
     nextToLastPage(form);
     form.bbtnFinish->click();
     EXPECT_TRUE(std::filesystem::is_directory(folder() / "dueItems.txt"));
-    EXPECT_TRUE(std::filesystem::exists(folder() / "shipItms.txt"));
+    // A missing list the user left empty is not written either.
+    EXPECT_FALSE(std::filesystem::exists(folder() / "shipItms.txt"));
     EXPECT_EQ(settings().readString("DefaultValues", "ShipItems", ""), "FEDERAL EXPRESS");
 }
 
@@ -220,6 +223,10 @@ TEST_F(SetupTest, NotNowWritesNothingOfFinish)
 
 TEST_F(SetupTest, SplashScreenshot)
 {
+    // The pictures travel inside every program that links the windows.
+    for (const char* picture : {"splash", "banner", "setup"})
+        EXPECT_FALSE(QImage(QStringLiteral(":/toolbar/pictures/%1.jpg").arg(QLatin1String(picture))).isNull())
+            << picture;
     TForm_Splash splash(12);
     splash.show();
     QTest::qWait(20);

@@ -48,7 +48,8 @@ with tempfile.TemporaryDirectory() as folder:
                      "Default", "DefaultValues"], order
     with open(os.path.join(folder, "shipItms.txt"), "rb") as f:
         assert f.read() == b"FEDERAL EXPRESS\r\nUPS\r\nDHL\r\n"
-    assert os.path.exists(os.path.join(folder, "dueItems.txt"))
+    # A missing list the user left as it was is not written.
+    assert not os.path.exists(os.path.join(folder, "dueItems.txt"))
 
 with tempfile.TemporaryDirectory() as folder:
     ini = run("service", folder)
