@@ -7,6 +7,7 @@
 #include "dataeditor/EditorRefusal.h"
 #include "dataeditor/ProductFields.h"
 #include "dataeditor/TOldPasswordForm.h"
+#include "dataeditor/TProductForm.h"
 #include "dataeditor/TaxFieldLabel.h"
 #include "platform/core/IniFile.h"
 #include "platform/core/WholeFile.h"
@@ -120,6 +121,7 @@ TDataEditorForm::TDataEditorForm(PasswordGate gate, QWidget* parent)
     , m_askOpen(fileDialog(this, m_suiteFolder, false))
     , m_askSave(fileDialog(this, m_suiteFolder, true))
     , m_askPassword(askPasswordInDialog)
+    , m_runModal([](QDialog& window) { window.exec(); })
 {
     setWindowTitle(caption);
     buildControls();
@@ -158,6 +160,8 @@ void TDataEditorForm::buildControls()
     tbtnBackup = toolButton(QStringLiteral("File &Utils"),
                             QStringLiteral("Backup or export the current open file."),
                             QStyle::SP_DriveHDIcon);
+    tbtnPrint = toolButton(QStringLiteral("&Print"), QStringLiteral("Print Customer Labels"),
+                           QStyle::SP_FileIcon);
     tbtnBexaWiz = toolButton(QStringLiteral("&Bexawiz"),
                              QStringLiteral("Close BexaData and open BexaWiz now"),
                              QStyle::SP_ComputerIcon);
@@ -165,7 +169,8 @@ void TDataEditorForm::buildControls()
                           QStyle::SP_DialogHelpButton);
     tbtnExit = toolButton(QStringLiteral("E&xit"), QStringLiteral("Exit BexaData"),
                           QStyle::SP_DialogCloseButton);
-    for (TTransparentButton* button : {tbtnOpenFile, tbtnSearch, tbtnBackup, tbtnBexaWiz,
+    toolbar->setSpacing(2);
+    for (TTransparentButton* button : {tbtnOpenFile, tbtnSearch, tbtnBackup, tbtnPrint, tbtnBexaWiz,
                                        tbtnHelp, tbtnExit})
         toolbar->addWidget(button);
     toolbar->addStretch();
@@ -197,9 +202,8 @@ void TDataEditorForm::buildControls()
 
     connect(tbtnOpenFile, &TTransparentButton::OnClick, this, &TDataEditorForm::tbtnOpenFileClick);
     connect(tbtnSearch, &TTransparentButton::OnClick, this, &TDataEditorForm::tbtnSearchClick);
-    connect(tbtnBackup, &TTransparentButton::OnClick, this, [this] {
-        popupUtil->popup(tbtnBackup->mapToGlobal(QPoint(tbtnBackup->width() / 2, tbtnBackup->height())));
-    });
+    connect(tbtnBackup, &TTransparentButton::OnClick, this, [this] { popUpBelow(popupUtil, tbtnBackup); });
+    connect(tbtnPrint, &TTransparentButton::OnClick, this, [this] { popUpBelow(popupPrint, tbtnPrint); });
     connect(tbtnBexaWiz, &TTransparentButton::OnClick, this, &TDataEditorForm::tbtnBexaWizClick);
     connect(tbtnHelp, &TTransparentButton::OnClick, this, &TDataEditorForm::tbtnHelpClick);
     connect(tbtnExit, &TTransparentButton::OnClick, this, &QWidget::close);
@@ -338,6 +342,16 @@ void TDataEditorForm::buildMenus()
     connect(menuBackup, &QAction::triggered, this, &TDataEditorForm::menuBackupClick);
     connect(CustomerFile1, &QAction::triggered, this, &TDataEditorForm::MergeFilesClick);
     connect(ProductFile1, &QAction::triggered, this, &TDataEditorForm::MergeFilesClick);
+
+    popupPrint = new QMenu(this);
+    menuProductList = popupPrint->addAction(QStringLiteral("&Product List"));
+    connect(menuProductList, &QAction::triggered, this, &TDataEditorForm::menuProductListClick);
+    connect(popupPrint, &QMenu::aboutToShow, this, &TDataEditorForm::popupPrintPopup);
+}
+
+void TDataEditorForm::popUpBelow(QMenu* menu, QWidget* button)
+{
+    menu->popup(button->mapToGlobal(QPoint(button->width() / 2, button->height())));
 }
 
 void TDataEditorForm::readTaxNames()
@@ -553,6 +567,7 @@ void TDataEditorForm::UpdateToolbar()
     const bool usable = (m_customers || m_products) && !editing;
     tbtnSearch->setEnabled(usable);
     tbtnBackup->setEnabled(usable);
+    tbtnPrint->setEnabled(usable);
     CustomerFile1->setEnabled(m_customers.has_value());
     ProductFile1->setEnabled(m_products.has_value());
 }
@@ -774,6 +789,24 @@ void TDataEditorForm::MergeFilesClick()
                                               + QStringLiteral(" merged to\n\r")
                                               + (m_customers ? lowerFileName(open) : lowerPath(open))
                                               + QStringLiteral("."));
+}
+
+void TDataEditorForm::popupPrintPopup()
+{
+    menuProductList->setEnabled(m_products.has_value());
+}
+
+void TDataEditorForm::menuProductListClick()
+{
+    if (!m_products)
+        return;
+    try {
+        TProductForm form(m_suiteIni, this);
+        form.SetDataFile(m_products->file());
+        m_runModal(form);
+    } catch (const std::exception& error) {
+        showError(error);
+    }
 }
 
 void TDataEditorForm::tbtnHelpClick()

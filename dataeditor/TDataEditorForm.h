@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+class QDialog;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -47,6 +48,8 @@ public:
         const QString& title, const QString& filter, const std::filesystem::path& proposed)>;
     // The data-file password dialog: the text typed when it closed.
     using PasswordQuestion = std::function<QString(QWidget* parent)>;
+    // Shows a report window modally; tests look at the window instead.
+    using ModalRunner = std::function<void(QDialog& window)>;
 
     explicit TDataEditorForm(PasswordGate gate = PasswordGate(), QWidget* parent = nullptr);
     ~TDataEditorForm() override;
@@ -54,6 +57,7 @@ public:
     void setOpenQuestion(FileQuestion question) { m_askOpen = std::move(question); }
     void setSaveQuestion(FileQuestion question) { m_askSave = std::move(question); }
     void setPasswordQuestion(PasswordQuestion question) { m_askPassword = std::move(question); }
+    void setModalRunner(ModalRunner runner) { m_runModal = std::move(runner); }
 
     // Opens the chosen file as the Open dialog's OK does.
     void OpenChosenFile(const std::filesystem::path& chosen);
@@ -66,6 +70,7 @@ public:
     TTransparentButton* tbtnOpenFile = nullptr;
     TTransparentButton* tbtnSearch = nullptr;
     TTransparentButton* tbtnBackup = nullptr;
+    TTransparentButton* tbtnPrint = nullptr;
     TTransparentButton* tbtnBexaWiz = nullptr;
     TTransparentButton* tbtnHelp = nullptr;
     TTransparentButton* tbtnExit = nullptr;
@@ -109,6 +114,8 @@ public:
     QAction* dBaseIIIDBF1 = nullptr;
     QAction* CustomerFile1 = nullptr;
     QAction* ProductFile1 = nullptr;
+    QMenu* popupPrint = nullptr;
+    QAction* menuProductList = nullptr;
     TProgressControl* ProgressControl1 = nullptr;
 
 protected:
@@ -129,6 +136,8 @@ private:
     QWidget* buildInventoryPanel();
     ButtonPages buttonPages(QWidget* panel, const QString& navigateTitle);
     void buildMenus();
+    // Pops the menu up below the middle of the button.
+    void popUpBelow(QMenu* menu, QWidget* button);
     void readTaxNames();
 
     // Runs work on whichever file is open; errors become message boxes.
@@ -167,6 +176,8 @@ private:
     template <class Record>
     QString ImportInto(const std::string& csv, const std::filesystem::path& target,
                        const std::vector<std::string>& header);
+    void popupPrintPopup();
+    void menuProductListClick();
     void tbtnHelpClick();
     void tbtnBexaWizClick();
     void ProductNumberEdited(int field);
@@ -179,6 +190,7 @@ private:
     FileQuestion m_askOpen;
     FileQuestion m_askSave;
     PasswordQuestion m_askPassword;
+    ModalRunner m_runModal;
     std::optional<CustomerEditor> m_customers;
     std::optional<ProductEditor> m_products;
     std::array<bool, 6> m_productEdited{};

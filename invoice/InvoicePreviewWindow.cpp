@@ -28,9 +28,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPageSetupDialog>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -50,18 +47,6 @@ constexpr int MinimumDpi = 75;
 constexpr int MaximumDpi = 1800;
 constexpr QSize DesignSize(645, 607);
 
-InvoicePreviewWindow::PrintDialogHook& printDialogHook()
-{
-    static InvoicePreviewWindow::PrintDialogHook hook;
-    return hook;
-}
-
-InvoicePreviewWindow::SetupDialogHook& setupDialogHook()
-{
-    static InvoicePreviewWindow::SetupDialogHook hook;
-    return hook;
-}
-
 QString number(int value)
 {
     return QString::fromStdString(Format::intToStr(value));
@@ -70,17 +55,6 @@ QString number(int value)
 WindowStateStore windowState()
 {
     return WindowStateStore(WindowStateStore::wizardApplication, QStringLiteral("InvoiceForm"));
-}
-
-// The application's printer as a Qt printer, for Qt's dialogs.
-void loadPrinter(QPrinter& printer)
-{
-    const ReportPrinter& shared = ReportPrinter::instance();
-    if (!shared.printerName().isEmpty())
-        printer.setPrinterName(shared.printerName());
-    printer.setPageSize(shared.pageSize());
-    printer.setPageOrientation(shared.orientation() == poLandscape ? QPageLayout::Landscape
-                                                                   : QPageLayout::Portrait);
 }
 
 } // namespace
@@ -129,16 +103,6 @@ InvoicePreviewWindow::InvoicePreviewWindow(TInvoiceForm& form)
 }
 
 InvoicePreviewWindow::~InvoicePreviewWindow() = default;
-
-void InvoicePreviewWindow::setPrintDialogForTesting(PrintDialogHook hook)
-{
-    printDialogHook() = std::move(hook);
-}
-
-void InvoicePreviewWindow::setSetupDialogForTesting(SetupDialogHook hook)
-{
-    setupDialogHook() = std::move(hook);
-}
 
 // ---- building ----
 
@@ -359,27 +323,9 @@ void InvoicePreviewWindow::btnCustomizeClick(bool fromButton)
 
 bool InvoicePreviewWindow::btnPrintSetupClick()
 {
-    if (!runSetupDialog())
+    if (!ReportPrintDialog::setup(&m_form))
         return false;
     relayout();
-    return true;
-}
-
-bool InvoicePreviewWindow::runSetupDialog()
-{
-    if (setupDialogHook())
-        return setupDialogHook()();
-    QPrinter printer(QPrinter::HighResolution);
-    loadPrinter(printer);
-    QPageSetupDialog dialog(&printer, &m_form);
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
-    ReportPrinter& shared = ReportPrinter::instance();
-    shared.setPrinterName(printer.printerName());
-    shared.setPageSize(printer.pageLayout().pageSize());
-    shared.setOrientation(printer.pageLayout().orientation() == QPageLayout::Landscape
-                              ? poLandscape
-                              : poPortrait);
     return true;
 }
 
@@ -433,49 +379,9 @@ void InvoicePreviewWindow::FormClose(int result)
         return;
     TReportWorks& report = *m_form.ReportWorks1;
     report.update();
-    const std::optional<PrintChoice> choice = runPrintDialog(report.PageTotal());
-    if (!choice)
-        return;
-    report.SetPrintPageFirst(choice->fromPage > 0 ? choice->fromPage : 1);
-    report.SetPrintPageLast(choice->toPage > 0 ? choice->toPage : 999);
-    if (!choice->printerName.isEmpty())
-        ReportPrinter::instance().setPrinterName(choice->printerName);
-    if (choice->fileName.isEmpty()) {
-        report.SetDestination(dPrinter);
-    } else {
-        report.SetDestination(dFile);
-        report.SetFileName(choice->fileName);
-    }
-    // The copies are this job's; later jobs print one again.
-    ReportPrinter::instance().setCopies({choice->copies, choice->collate});
-    m_form.Render();
-    ReportPrinter::instance().setCopies({});
-}
-
-std::optional<InvoicePreviewWindow::PrintChoice> InvoicePreviewWindow::runPrintDialog(int pageTotal)
-{
-    if (printDialogHook())
-        return printDialogHook()(pageTotal);
-    QPrinter printer(QPrinter::HighResolution);
-    loadPrinter(printer);
-    QPrintDialog dialog(&printer, &m_form);
-    dialog.setOptions(QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintToFile);
-    dialog.setMinMax(1, std::max(1, pageTotal));
-    dialog.setFromTo(1, std::max(1, pageTotal));
-    if (dialog.exec() != QDialog::Accepted)
-        return std::nullopt;
-    PrintChoice choice;
-    choice.copies = printer.copyCount();
-    choice.collate = printer.collateCopies();
-    if (printer.printRange() == QPrinter::PageRange) {
-        choice.fromPage = printer.fromPage();
-        choice.toPage = printer.toPage();
-    }
-    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
-        choice.fileName = printer.outputFileName();
-    else
-        choice.printerName = printer.printerName();
-    return choice;
+    const std::optional<PrintChoice> choice = ReportPrintDialog::ask(&m_form, report.PageTotal());
+    if (choice)
+        ReportPrintDialog::print(report, *choice, [this] { m_form.Render(); });
 }
 
 void InvoicePreviewWindow::comboInvoiceFormatChange(int index)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "records/LayoutSettings.h"
+#include "report/ReportPrintDialog.h"
 
 #include <QObject>
 #include <QString>
@@ -41,24 +42,22 @@ public:
     static inline const QString multiPageHint
         = QStringLiteral("Multi-Paged document. Right-Click below to view the next page.");
 
-    // Where the pages go, as the print dialog chose.
-    struct PrintChoice {
-        int fromPage = 0; // 0: from the first
-        int toPage = 0;   // 0: to the last
-        QString printerName;
-        QString fileName; // a PDF file instead of the printer
-        int copies = 1;
-        bool collate = true;
-    };
-    using PrintDialogHook = std::function<std::optional<PrintChoice>(int pageTotal)>;
-    using SetupDialogHook = std::function<bool()>;
+    using PrintChoice = ReportPrintDialog::Choice;
+    using PrintDialogHook = ReportPrintDialog::PrintHook;
+    using SetupDialogHook = ReportPrintDialog::SetupHook;
 
     explicit InvoicePreviewWindow(TInvoiceForm& form);
     ~InvoicePreviewWindow() override;
 
     // While set, these answer instead of the print and printer setup dialogs.
-    static void setPrintDialogForTesting(PrintDialogHook hook);
-    static void setSetupDialogForTesting(SetupDialogHook hook);
+    static void setPrintDialogForTesting(PrintDialogHook hook)
+    {
+        ReportPrintDialog::setPrintHookForTesting(std::move(hook));
+    }
+    static void setSetupDialogForTesting(SetupDialogHook hook)
+    {
+        ReportPrintDialog::setSetupHookForTesting(std::move(hook));
+    }
 
     // The zoom handler; without the button it only stores the zoom and lays out again.
     void btnZoomClick(bool fromButton);
@@ -114,8 +113,6 @@ private:
     void UpdatePageMenu();
     void FormClose(int result);
     bool pageKey(int key, Qt::KeyboardModifiers modifiers);
-    std::optional<PrintChoice> runPrintDialog(int pageTotal);
-    bool runSetupDialog();
     int printerQuality() const;
 
     TInvoiceForm& m_form;

@@ -1,4 +1,5 @@
 #include "dataeditor/TDataEditorForm.h"
+#include "dataeditor/TProductForm.h"
 
 #include "dataeditor/tests/DataFixture.h"
 #include "platform/core/IniFile.h"
@@ -6,10 +7,14 @@
 #include "platform/core/PasswordVerifier.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/gui/MessageBoxPort.h"
+#include "report/TReportWorks.h"
 #include "widgets/TTransparentButton.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -90,6 +95,7 @@ TEST_F(TDataEditorFormTest, StartsWithNoFileAndTheFileToolsDisabled)
     EXPECT_EQ(form->statusFile->text(), TDataEditorForm::noFileText);
     EXPECT_FALSE(form->tbtnSearch->isEnabled());
     EXPECT_FALSE(form->tbtnBackup->isEnabled());
+    EXPECT_FALSE(form->tbtnPrint->isEnabled());
     screenshot(*form, "start");
 }
 
@@ -283,6 +289,52 @@ TEST_F(TDataEditorFormTest, TheRightPasswordIsAskedOnceAndAWrongOneAgainNextTime
     EXPECT_TRUE(form->SecurityCheck());
     open(*form, "a.bwc");
     EXPECT_EQ(passwordAsked, 2);
+}
+
+TEST_F(TDataEditorFormTest, ThePrintMenuListsTheProductsOfAnOpenProductFile)
+{
+    IniFile(file("bexawiz.ini")).writeString("Company", "Value", "Acme Tools");
+    writeDataFile(file("a.bwc"), R"([["Ann"]])");
+    writeDataFile(file("Stock.bwp"), R"([["P-1","Bolt","Steel",0.25,7,0],["P-2","Nut","",0.1,7,0]])");
+    auto form = makeForm();
+    QString printed;
+    int shown = 0;
+    form->setModalRunner([&](QDialog& window) {
+        ++shown;
+        auto* list = qobject_cast<TProductForm*>(&window);
+        ASSERT_NE(list, nullptr);
+        list->show();
+        EXPECT_EQ(list->windowTitle(), "Product List");
+        EXPECT_EQ(list->ReportWorks1->PageTotal(), 1);
+        screenshot(*list, "productlist");
+        const QString pdf = QString::fromStdString(file("list.pdf").string());
+        list->ReportWorks1->SetDestination(dFile);
+        list->ReportWorks1->SetFileName(pdf);
+        list->BuildReport();
+        QProcess pdftotext;
+        pdftotext.start("pdftotext", {"-layout", pdf, "-"});
+        pdftotext.waitForFinished(20000);
+        printed = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    });
+    EXPECT_FALSE(form->tbtnPrint->isEnabled());
+    open(*form, "a.bwc");
+    EXPECT_TRUE(form->tbtnPrint->isEnabled());
+    form->tbtnPrint->Click();
+    EXPECT_TRUE(form->popupPrint->isVisible());
+    EXPECT_FALSE(form->menuProductList->isEnabled());
+    form->popupPrint->close();
+
+    open(*form, "Stock.bwp");
+    form->tbtnPrint->Click();
+    EXPECT_TRUE(form->menuProductList->isEnabled());
+    form->popupPrint->close();
+    form->menuProductList->trigger();
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(printed.contains("Acme Tools Inventory List")) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(QRegularExpression("P-1\\s+Bolt\\s+Steel\\s+\\$0\\.25\\s+7\\.00%\\s+0\\.00%")))
+        << printed.toStdString();
+    EXPECT_TRUE(printed.contains("Product Count: 2"));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
 }
 
 } // namespace

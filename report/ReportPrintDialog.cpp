@@ -1,0 +1,130 @@
+#include "report/ReportPrintDialog.h"
+
+#include "report/ReportPrinter.h"
+#include "report/TReportWorks.h"
+
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+
+#include <algorithm>
+
+namespace bexa {
+
+namespace {
+
+ReportPrintDialog::PrintHook& printHook()
+{
+    static ReportPrintDialog::PrintHook hook;
+    return hook;
+}
+
+ReportPrintDialog::SetupHook& setupHook()
+{
+    static ReportPrintDialog::SetupHook hook;
+    return hook;
+}
+
+// The application's printer as a Qt printer, for Qt's dialogs.
+void loadPrinter(QPrinter& printer)
+{
+    const ReportPrinter& shared = ReportPrinter::instance();
+    if (!shared.printerName().isEmpty())
+        printer.setPrinterName(shared.printerName());
+    printer.setPageSize(shared.pageSize());
+    printer.setPageOrientation(shared.orientation() == poLandscape ? QPageLayout::Landscape
+                                                                   : QPageLayout::Portrait);
+}
+
+// Puts the report back to the preview with one copy, also when the layout throws.
+class PrintJobScope {
+public:
+    explicit PrintJobScope(TReportWorks& report) : m_report(report) {}
+    ~PrintJobScope()
+    {
+        ReportPrinter::instance().setCopies({});
+        m_report.SetDestination(dPreview);
+    }
+    PrintJobScope(const PrintJobScope&) = delete;
+    PrintJobScope& operator=(const PrintJobScope&) = delete;
+
+private:
+    TReportWorks& m_report;
+};
+
+} // namespace
+
+void ReportPrintDialog::setPrintHookForTesting(PrintHook hook)
+{
+    printHook() = std::move(hook);
+}
+
+void ReportPrintDialog::setSetupHookForTesting(SetupHook hook)
+{
+    setupHook() = std::move(hook);
+}
+
+std::optional<ReportPrintDialog::Choice> ReportPrintDialog::ask(QWidget* parent, int pageTotal)
+{
+    if (printHook())
+        return printHook()(pageTotal);
+    QPrinter printer(QPrinter::HighResolution);
+    loadPrinter(printer);
+    QPrintDialog dialog(&printer, parent);
+    dialog.setOptions(QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintToFile);
+    dialog.setMinMax(1, std::max(1, pageTotal));
+    dialog.setFromTo(1, std::max(1, pageTotal));
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    Choice choice;
+    choice.copies = printer.copyCount();
+    choice.collate = printer.collateCopies();
+    if (printer.printRange() == QPrinter::PageRange) {
+        choice.fromPage = printer.fromPage();
+        choice.toPage = printer.toPage();
+    }
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+        choice.fileName = printer.outputFileName();
+    else
+        choice.printerName = printer.printerName();
+    return choice;
+}
+
+bool ReportPrintDialog::setup(QWidget* parent)
+{
+    if (setupHook())
+        return setupHook()();
+    QPrinter printer(QPrinter::HighResolution);
+    loadPrinter(printer);
+    QPageSetupDialog dialog(&printer, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    ReportPrinter& shared = ReportPrinter::instance();
+    shared.setPrinterName(printer.printerName());
+    shared.setPageSize(printer.pageLayout().pageSize());
+    shared.setOrientation(printer.pageLayout().orientation() == QPageLayout::Landscape
+                              ? poLandscape
+                              : poPortrait);
+    return true;
+}
+
+void ReportPrintDialog::print(TReportWorks& report, const Choice& choice,
+                              const std::function<void()>& layout)
+{
+    report.SetPrintPageFirst(choice.fromPage > 0 ? choice.fromPage : 1);
+    report.SetPrintPageLast(choice.toPage > 0 ? choice.toPage : 999);
+    if (!choice.printerName.isEmpty())
+        ReportPrinter::instance().setPrinterName(choice.printerName);
+    if (choice.fileName.isEmpty()) {
+        report.SetDestination(dPrinter);
+    } else {
+        report.SetDestination(dFile);
+        report.SetFileName(choice.fileName);
+    }
+    const PrintJobScope scope(report);
+    // The copies are this job's; later jobs print one again.
+    ReportPrinter::instance().setCopies({choice.copies, choice.collate});
+    layout();
+}
+
+} // namespace bexa
