@@ -6,6 +6,7 @@
 #include "platform/gui/MessageBoxPort.h"
 #include "platform/gui/SettingsWriteGuard.h"
 #include "platform/gui/WindowStateStore.h"
+#include "toolbar/FormFont.h"
 #include "toolbar/TDownloadForm.h"
 #include "toolbar/TForm_Splash.h"
 #include "toolbar/TInitializeForm.h"
@@ -51,9 +52,7 @@ TBexaToolBar::TBexaToolBar(int splashSeconds, QWidget* parent)
 {
     setWindowTitle(QStringLiteral("BexaWiz 98 Toolbar"));
     setFixedSize(433, 37);
-    QFont arial(QStringLiteral("Arial"));
-    arial.setPixelSize(11);
-    setFont(arial);
+    setFont(formFont());
     m_coolBar->setGeometry(0, 0, 433, 37);
     m_coolBar->setFrameStyle(QFrame::Panel | QFrame::Sunken);
 
@@ -215,7 +214,7 @@ void TBexaToolBar::tbtnBexaWebClick()
 
 void TBexaToolBar::tbtnDownloadClick()
 {
-    TDownloadForm support;
+    TDownloadForm support(this);
     support.SetVersionText(m_versionText);
     m_runModal(support);
 }

@@ -8,6 +8,7 @@
 #include "platform/gui/MessageBoxPort.h"
 #include "records/SettingsCatalogue.h"
 #include "records/TextList.h"
+#include "toolbar/FormFont.h"
 #include "toolbar/SuiteLauncher.h"
 
 #include <QApplication>
@@ -51,6 +52,7 @@ TDownloadForm::TDownloadForm(QWidget* parent)
 {
     setWindowTitle(QStringLiteral("BexaWiz 98 Internet Support"));
     setFixedSize(319, 314);
+    setFont(formFont());
     auto* layout = new QVBoxLayout(this);
     PageControl1 = new QTabWidget;
 

@@ -1,13 +1,13 @@
 #include "toolbar/TForm_Splash.h"
 
 #include "platform/gui/AnsiText.h"
+#include "platform/gui/ScreenCentre.h"
 #include "toolbar/SuiteLauncher.h"
 #include "toolbar/TJDJVerInfo.h"
 
 #include <QFrame>
 #include <QImageReader>
 #include <QLabel>
-#include <QScreen>
 
 namespace bexa {
 namespace {
@@ -63,8 +63,7 @@ TForm_Splash::TForm_Splash(int seconds, QWidget* parent)
 void TForm_Splash::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (const QScreen* screen = this->screen())
-        move(screen->availableGeometry().center() - rect().center());
+    ScreenCentre::place(*this);
     m_elapsed.start();
     ShowStep(0);
     m_timer.start();

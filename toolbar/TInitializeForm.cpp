@@ -1,12 +1,14 @@
 #include "toolbar/TInitializeForm.h"
 
+#include "options/TSelectionListEditor.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Formatting.h"
 #include "platform/core/IoError.h"
 #include "platform/gui/AnsiText.h"
 #include "platform/gui/MessageBoxPort.h"
+#include "platform/gui/ScreenCentre.h"
 #include "platform/gui/SettingsWriteGuard.h"
-#include "options/TSelectionListEditor.h"
+#include "toolbar/FormFont.h"
 #include "widgets/TRotate3DLabel.h"
 #include "widgets/TWizardLink.h"
 
@@ -99,9 +101,7 @@ TInitializeForm::TInitializeForm(QWidget* parent)
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint
                    | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(471, 355);
-    QFont arial(QStringLiteral("Arial"));
-    arial.setPixelSize(11);
-    setFont(arial);
+    setFont(formFont());
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
@@ -423,6 +423,7 @@ void TInitializeForm::showEvent(QShowEvent* event)
     if (m_activated)
         return;
     m_activated = true;
+    ScreenCentre::place(*this);
     for (int item = 0; item < FirstTimeSetup::unitCostItems; ++item)
         unitCostItems->button(item)->setText(currency(0.00765L, item + 2));
     const int unitCost = m_model.unitCostItem();
