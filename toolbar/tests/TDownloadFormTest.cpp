@@ -1,0 +1,99 @@
+#include "platform/gui/Launcher.h"
+#include "platform/gui/tests/LaunchRecord.h"
+#include "toolbar/TDownloadForm.h"
+#include "toolbar/tests/ToolbarTestFolder.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <optional>
+
+namespace bexa {
+namespace {
+
+using testsupport::LaunchRecord;
+using testsupport::MessageRecorder;
+
+class SupportFormTest : public testsupport::ToolbarTestFolder {
+protected:
+    void SetUp() override
+    {
+        ToolbarTestFolder::SetUp();
+        Launcher::setOpenerForTesting(LaunchRecord::recorder());
+    }
+    void TearDown() override
+    {
+        Launcher::setOpenerForTesting({});
+        ToolbarTestFolder::TearDown();
+    }
+};
+
+// Whatever urls.txt holds, every site can be chosen, "Connect" is offered only for a site
+// with an address, and that address is what the browser gets.
+TEST_F(SupportFormTest, PartnerSitesFollowWhateverTheListHolds)
+{
+    const std::string damaged("\x01\xff\x00\xfe", 4);
+    const struct {
+        const char* what;
+        std::optional<std::string> bytes;
+        std::vector<std::string> addresses;
+        bool opens;
+    } cases[] = {
+        {"missing", std::nullopt, {}, true},
+        {"empty", "", {}, true},
+        {"one line", "https://one.example/\r\n", {"https://one.example/"}, true},
+        {"gap", "https://a.example/\r\n\r\nhttps://c.example/", {"https://a.example/", "", "https://c.example/"}, true},
+        {"damaged", damaged, {damaged}, false},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(folder() / "urls.txt");
+        if (c.bytes)
+            std::ofstream(folder() / "urls.txt", std::ios::binary) << *c.bytes;
+        MessageRecorder messages;
+        TDownloadForm form;
+        EXPECT_EQ(form.Addresses(), c.addresses) << c.what;
+        EXPECT_TRUE(messages.messages.empty()) << c.what;
+        form.RadioGroup1->button(TDownloadForm::VisitOtherSites)->click();
+        for (QAbstractButton* site : form.RadioGroup2->buttons()) {
+            const auto index = static_cast<std::size_t>(form.RadioGroup2->id(site));
+            site->click();
+            const bool hasAddress = index < c.addresses.size() && !c.addresses[index].empty();
+            EXPECT_EQ(form.BitBtn1->isEnabled(), hasAddress) << c.what << " site " << index;
+            if (!hasAddress || !c.opens)
+                continue;
+            LaunchRecord record;
+            form.BitBtn1->click();
+            EXPECT_EQ(record.lines().value(1), QStringLiteral("arg=") + QString::fromStdString(c.addresses[index]))
+                << c.what;
+        }
+    }
+}
+
+TEST_F(SupportFormTest, AListThatCannotBeReadIsReportedAndNoSiteOffered)
+{
+    std::filesystem::create_directory(folder() / "urls.txt");
+    MessageRecorder messages;
+    TDownloadForm form;
+    EXPECT_EQ(messages.messages.size(), 1u);
+    EXPECT_TRUE(form.Addresses().empty());
+    form.RadioGroup1->button(TDownloadForm::VisitOtherSites)->click();
+    EXPECT_FALSE(form.BitBtn1->isEnabled());
+}
+
+TEST_F(SupportFormTest, CheckNewVersionOpensTheLocalDownloadPage)
+{
+    MessageRecorder messages;
+    TDownloadForm form;
+    form.RadioGroup1->button(TDownloadForm::CheckNewVersion)->click();
+    LaunchRecord record;
+    form.BitBtn1->click();
+    EXPECT_EQ(record.lines().value(1),
+              QStringLiteral("arg=") + QString::fromStdString((folder() / "Docs" / "download.html").string()));
+}
+
+} // namespace
+} // namespace bexa
