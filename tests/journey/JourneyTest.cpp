@@ -272,12 +272,16 @@ void Journey::installTheSuite()
 void Journey::setUpTheBusiness()
 {
     const QStringList company = strings(data[QStringLiteral("company")]);
-    bool setupShown = false;
-    answer = [&](QWidget* modal) {
-        auto* setup = qobject_cast<TInitializeForm*>(modal);
-        if (!setup)
-            return false;
-        setupShown = true;
+    QStringList shown;
+    TBexaToolBar toolbar(0);
+    toolbar.setModalRunnerForTesting([&](QDialog& dialog) {
+        shown << QString::fromLatin1(dialog.metaObject()->className());
+        auto* setup = qobject_cast<TInitializeForm*>(&dialog);
+        if (!setup) {
+            dialog.reject();
+            return dialog.result();
+        }
+        setup->show();
         type(setup->editCompanyName, company[0]);
         for (std::size_t line = 0; line < setup->editAddress.size(); ++line)
             type(setup->editAddress[line], company[static_cast<int>(line) + 1]);
@@ -289,14 +293,13 @@ void Journey::setUpTheBusiness()
         // The start-up password stays off.
         EXPECT_TRUE(setup->bbtnFinish->isEnabled());
         setup->bbtnFinish->click();
-        return true;
-    };
-    TBexaToolBar toolbar(0);
+        return dialog.result();
+    });
     toolbar.show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return setupShown && !QApplication::activeModalWidget(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.isEmpty(); }, 10000));
+    EXPECT_EQ(shown, QStringList{QStringLiteral("bexa::TInitializeForm")});
     EXPECT_TRUE(messages.contains(TInitializeForm::pleaseSetupText)) << messages.join('|').toStdString();
     toolbar.close();
-    answer = {};
     check({QStringLiteral("setup"), qs(folder)});
 }
 
