@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Sets up this machine, builds a release build, stages the program folder and starts a
-# program of the suite: the one named (bexawiz, bexaview, bexamail, bexadata, bwiztbar),
+# program of the suite: the one named (bexawiz, bexaview, bexamail, bexadata, bwiztbar, bw2setup),
 # else the toolbar, which starts the others.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)

@@ -614,11 +614,11 @@ void Journey::findAndPayInTheViewer()
                 << entry.key().toStdString();
         }
     }
+    const auto cents = [](const QJsonValue& amount) { return qRound(amount.toString().remove(',').toDouble() * 100); };
     const QString reprint = pdfText(updated);
     EXPECT_TRUE(reprint.contains(paid)) << reprint.toStdString();
     EXPECT_TRUE(reprint.contains(QStringLiteral("$") + after[paid].toObject()[QStringLiteral("due")].toString()))
         << after[paid].toObject()[QStringLiteral("due")].toString().toStdString() << " not in\n" << reprint.toStdString();
-    const auto cents = [](const QJsonValue& amount) { return qRound(amount.toString().remove(',').toDouble() * 100); };
     EXPECT_EQ(cents(after[paid].toObject()[QStringLiteral("due")]),
               cents(before[QStringLiteral("due")]) - cents(payment[QStringLiteral("amount")]));
 
@@ -630,6 +630,11 @@ void Journey::findAndPayInTheViewer()
     form.btnDigestClick(true);
     answer = {};
     const QString printed = pdfText(digest);
+    int sales = 0;
+    for (auto entry = after.begin(); entry != after.end(); ++entry)
+        sales += cents(entry.value().toObject()[QStringLiteral("total")]);
+    const QString salesText = QStringLiteral("Total SALES on Invoices: $%1.%2").arg(sales / 100).arg(sales % 100, 2, 10, QLatin1Char('0'));
+    EXPECT_TRUE(printed.contains(salesText)) << salesText.toStdString() << " not in\n" << printed.toStdString();
     for (auto entry = after.begin(); entry != after.end(); ++entry) {
         EXPECT_TRUE(printed.contains(entry.key())) << entry.key().toStdString();
         EXPECT_TRUE(printed.contains(entry.value().toObject()[QStringLiteral("due")].toString()))
