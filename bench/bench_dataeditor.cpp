@@ -1,13 +1,25 @@
 // The data editor on 100,000 customers: pack and backup against one copy of the file, a
 // search that finds the last record against one read of it, and CSV export plus import
-// against Python's csv module reading and writing the same file.
+// against Python's csv module reading and writing the same file. Mailing labels of 10,000
+// customers to a PDF print file against the same texts drawn straight into a PDF.
 #include "BaselineRatio.h"
 
 #include "dataeditor/CsvExchange.h"
+#include "dataeditor/MailingLabels.h"
 #include "dataeditor/RecordEditor.h"
+#include "dataeditor/TLabelForm.h"
 #include "platform/core/WholeFile.h"
+#include "report/ReportPrinter.h"
+#include "report/TReportWorks.h"
+
+#include <QApplication>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
 
 #include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -33,13 +45,13 @@ std::filesystem::path benchFolder()
     return folder;
 }
 
-// A file of 100,000 customers, the last one the only "Zebra Works".
-std::filesystem::path customerFile(const std::string& name)
+// A file of count customers, the last one the only "Zebra Works".
+std::filesystem::path customerFile(const std::string& name, std::size_t count = Customers)
 {
     const std::filesystem::path file = benchFolder() / name;
     std::filesystem::remove(file);
-    std::vector<CustomerRecord> records(Customers);
-    for (std::size_t i = 0; i < Customers; ++i) {
+    std::vector<CustomerRecord> records(count);
+    for (std::size_t i = 0; i < count; ++i) {
         records[i].Name = "Customer " + std::to_string(i);
         records[i].Lines = {"Company, " + std::to_string(i), "1 Main St", "Springfield", "", "", ""};
     }
@@ -109,9 +121,80 @@ void BM_CsvAgainstPython(benchmark::State& state)
         [&] { benchmark::DoNotOptimize(std::system(python.c_str())); });
 }
 
+QApplication& application()
+{
+    static int argc = 1;
+    static char name[] = "bench_dataeditor";
+    static char* argv[] = {name, nullptr};
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication app(argc, argv);
+    return app;
+}
+
+// The label texts drawn at their places on Avery 5160 pages straight into a PDF at the
+// printer's resolution: what the label sheet makes, without the sheet or the report.
+void drawLabelTexts(const bexa::LabelTable& table, const QString& file)
+{
+    constexpr int Dpi = 600;
+    QPdfWriter writer(file);
+    writer.setPageSize(QPageSize(QPageSize::Letter));
+    writer.setResolution(Dpi);
+    writer.setPageMargins(QMarginsF());
+    QPainter painter(&writer);
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPixelSize(8 * Dpi / 72);
+    painter.setFont(font);
+    const char* const fields[] = {"Cust Name", "Address1", "Address2", "Address3", "Address4", "Address5"};
+    for (std::size_t i = 0; i < table.RecordCount(); ++i) {
+        const std::size_t onPage = i % 30;
+        if (i > 0 && onPage == 0)
+            writer.newPage();
+        const double left = (0.188 + static_cast<double>(onPage % 3) * 2.749 + 33.0 / 96) * Dpi;
+        const double top = (0.5 + static_cast<double>(onPage / 3)) * Dpi;
+        for (int line = 0; line < 6; ++line) {
+            const std::string_view text = table.Value(i, fields[line]);
+            painter.drawText(QPointF(left, top + (6.0 + 14 * line + 11) / 96 * Dpi),
+                             QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+        }
+    }
+}
+
+double peakMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+void BM_LabelSheetToPdfAgainstPlainDrawing(benchmark::State& state)
+{
+    application();
+    bexa::ReportPrinter::instance().setPageSize(QPageSize(QPageSize::Letter));
+    bexa::ReportPrinter::instance().setResolution(600);
+    constexpr std::size_t Labels = 10000;
+    const std::filesystem::path file = customerFile("labels.bwc", Labels);
+    const bexa::CustomerFile customers(file);
+    bexa::TLabelForm form;
+    form.LoadCustomers(customers, file);
+    form.ReportWorks1->SetDestination(bexa::dFile);
+    form.ReportWorks1->SetFileName(QString::fromStdString((benchFolder() / "labels.prn").string()));
+    const QString plain = QString::fromStdString((benchFolder() / "plain.pdf").string());
+    bexa::bench::runAgainstBaseline(
+        state, "labels_pdf_vs_plain_pdf",
+        [&] {
+            form.LoadCustomers(customers, file);
+            form.RWLabels1.PrintLabels();
+        },
+        [&] { drawLabelTexts(form.Table(), plain); });
+    state.counters["pages"] = form.ReportWorks1->PageTotal();
+    state.counters["peak_MB"] = peakMegabytes();
+}
+
 } // namespace
 
 BENCHMARK(BM_PackAgainstCopy)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 BENCHMARK(BM_BackupAgainstCopy)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 BENCHMARK(BM_SearchLastAgainstRead)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 BENCHMARK(BM_CsvAgainstPython)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_LabelSheetToPdfAgainstPlainDrawing)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);

@@ -17,16 +17,6 @@ namespace bexa {
 
 namespace {
 
-long double unitsPerInch(TUnits units)
-{
-    switch (units) {
-    case uInch: return 1.0L;
-    case uMM: return 25.4L;
-    case uPoint: return 72.0L;
-    }
-    return 1.0L;
-}
-
 long double ruleInches(TLineWidth width)
 {
     switch (width) {
@@ -432,6 +422,19 @@ void TReportWorks::PrintJustified(TJustify justify, const QString& s)
         m_x -= textWidth(s) / 2;
     PenToCursor();
     PrintText(s);
+}
+
+void TReportWorks::PrintJustifiedWithin(TJustify justify, const QString& s, float width)
+{
+    const DeviceFont font = fittingFont(s, roundHalfEven(static_cast<long double>(width) * m_ppuX));
+    const int textWidthPixels = textWidth(font, s);
+    if (justify == jRight)
+        m_x -= textWidthPixels;
+    else if (justify == jCenter)
+        m_x -= textWidthPixels / 2;
+    PenToCursor();
+    if (PageVisible())
+        printIn(font, s);
 }
 
 void TReportWorks::PrintCenter(const QString& s)

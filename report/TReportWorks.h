@@ -112,6 +112,9 @@ public:
     // Text.
     void PrintText(const QString& s);
     void PrintJustified(TJustify justify, const QString& s);
+    // As PrintJustified, in the report font or the largest smaller size in which s is at
+    // most width units wide, so it stays within a box narrower than the margins.
+    void PrintJustifiedWithin(TJustify justify, const QString& s, float width);
     void PrintCenter(const QString& s);
     void PrintRight(const QString& s);
     // The width of s in the report font, in Units.

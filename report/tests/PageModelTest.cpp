@@ -1,6 +1,9 @@
 #include "RecordingReport.h"
+#include "report/FixedTextMetrics.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace bexa::test {
 namespace {
@@ -199,6 +202,30 @@ TEST_F(PageModelTest, TextMovesTheCursorAndJustifies)
     EXPECT_EQ(texts[3].from.x(), 96 + (624 - 12) / 2);
     EXPECT_EQ(texts[4].from.x(), 720 - 12);
     EXPECT_FALSE(texts[0].brush.clear);
+}
+
+TEST_F(PageModelTest, TextWithinABoxShrinksOnlyWhenItIsWider)
+{
+    const QString wide(30, QLatin1Char('w'));
+    report.BeginReport();
+    const DeviceFont reportFont = previewCanvas().font();
+    report.GotoX(1);
+    report.PrintJustifiedWithin(jLeft, QStringLiteral("abcd"), 1.0f);
+    report.GotoX(1);
+    report.PrintJustifiedWithin(jLeft, wide, 1.0f);
+    report.GotoX(3);
+    report.PrintJustifiedWithin(jRight, wide, 1.0f);
+    report.EndReport();
+    const auto texts = previewCanvas().callsOf(DrawCall::Text);
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(texts[0].font, reportFont);
+    EXPECT_EQ(texts[0].from.x(), 192);
+    FixedTextMetrics metrics;
+    for (std::size_t i : {1u, 2u}) {
+        EXPECT_LT(std::abs(texts[i].font.pixelHeight), std::abs(reportFont.pixelHeight));
+        EXPECT_LE(metrics.width(texts[i].font, wide), 96);
+    }
+    EXPECT_EQ(texts[2].from.x(), 384 - metrics.width(texts[2].font, wide));
 }
 
 TEST_F(PageModelTest, TransparentTextHasAClearBrush)

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "dataeditor/LabelTable.h"
+#include "dataeditor/TRWLabels.h"
+#include "records/DataFile.h"
+
+#include <QDialog>
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class QStatusBar;
+
+namespace bexa {
+
+class TReportWorks;
+class TRWProgress;
+
+// The label window: previews the open customer file's mailing labels on a chosen stock
+// and zoom, page by page, and prints them.
+class TLabelForm : public QDialog {
+    Q_OBJECT
+
+public:
+    static inline const QString captionPrefix = QStringLiteral("Customer Labels from ");
+    // The stock list's items in the order of TLabelType.
+    static const QStringList stockItems;
+
+    explicit TLabelForm(QWidget* parent = nullptr);
+    ~TLabelForm() override;
+
+    // Fills the label table from the customers; shownPath names the file in the caption.
+    // Names the customers whose sixth address line is not on their label.
+    void LoadCustomers(const CustomerFile& customers, const std::filesystem::path& shownPath);
+    const LabelTable& Table() const { return m_table; }
+    // The customers named for a sixth line left off, in label order.
+    const std::vector<std::string>& DroppedLines() const { return m_dropped; }
+
+    // Lays the labels out on the report's destination and tells the page and the time.
+    void FormActivate();
+    void ComboBox1Change(int index);
+    void ComboBox2Change(int index);
+    void BitBtn1Click();
+    void BitBtn2Click();
+    void BitBtn3Click();
+    void BitBtn4Click();
+    void btnPrintSetupClick();
+    void btnPrintClick();
+
+    QWidget* Panel1 = nullptr;
+    QComboBox* ComboBox1 = nullptr;
+    QPushButton* BitBtn1 = nullptr;
+    QPushButton* BitBtn2 = nullptr;
+    QPushButton* BitBtn3 = nullptr;
+    QPushButton* BitBtn4 = nullptr;
+    QComboBox* ComboBox2 = nullptr;
+    QPushButton* btnPrintSetup = nullptr;
+    QPushButton* btnPrint = nullptr;
+    QPushButton* bbtnClose = nullptr;
+    QLabel* labelDropped = nullptr;
+    QScrollArea* ScrollBox1 = nullptr;
+    TReportWorks* ReportWorks1 = nullptr;
+    TRWLabels RWLabels1;
+    TRWProgress* RWProgress1 = nullptr;
+    QStatusBar* StatusBar1 = nullptr;
+    std::array<QLabel*, 2> statusPanels{};
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    void buildPanel();
+    void buildStatusBar();
+    void showDroppedLines();
+    void turnPage(void (TReportWorks::*turn)());
+
+    LabelTable m_table;
+    std::vector<std::string> m_dropped;
+    // Laying out lets the progress window answer; an activation then must not lay out again.
+    bool m_layingOut = false;
+};
+
+} // namespace bexa
