@@ -6,6 +6,7 @@
 #include "dataeditor/DbfTable.h"
 #include "dataeditor/EditorRefusal.h"
 #include "dataeditor/ProductFields.h"
+#include "dataeditor/TLabelForm.h"
 #include "dataeditor/TOldPasswordForm.h"
 #include "dataeditor/TProductForm.h"
 #include "dataeditor/TaxFieldLabel.h"
@@ -344,7 +345,9 @@ void TDataEditorForm::buildMenus()
     connect(ProductFile1, &QAction::triggered, this, &TDataEditorForm::MergeFilesClick);
 
     popupPrint = new QMenu(this);
+    menuCustomerLabels = popupPrint->addAction(QStringLiteral("&Customer Labels"));
     menuProductList = popupPrint->addAction(QStringLiteral("&Product List"));
+    connect(menuCustomerLabels, &QAction::triggered, this, &TDataEditorForm::menuCustomerLabelsClick);
     connect(menuProductList, &QAction::triggered, this, &TDataEditorForm::menuProductListClick);
     connect(popupPrint, &QMenu::aboutToShow, this, &TDataEditorForm::popupPrintPopup);
 }
@@ -793,7 +796,22 @@ void TDataEditorForm::MergeFilesClick()
 
 void TDataEditorForm::popupPrintPopup()
 {
+    menuCustomerLabels->setEnabled(m_customers.has_value());
     menuProductList->setEnabled(m_products.has_value());
+}
+
+void TDataEditorForm::menuCustomerLabelsClick()
+{
+    if (!m_customers)
+        return;
+    PackOpenFile();
+    try {
+        TLabelForm form(this);
+        form.LoadCustomers(m_customers->data(), m_customers->file());
+        m_runModal(form);
+    } catch (const std::exception& error) {
+        showError(error);
+    }
 }
 
 void TDataEditorForm::menuProductListClick()

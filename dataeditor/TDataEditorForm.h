@@ -115,6 +115,7 @@ public:
     QAction* CustomerFile1 = nullptr;
     QAction* ProductFile1 = nullptr;
     QMenu* popupPrint = nullptr;
+    QAction* menuCustomerLabels = nullptr;
     QAction* menuProductList = nullptr;
     TProgressControl* ProgressControl1 = nullptr;
 
@@ -177,6 +178,8 @@ private:
     QString ImportInto(const std::string& csv, const std::filesystem::path& target,
                        const std::vector<std::string>& header);
     void popupPrintPopup();
+    // Fills the label table from the open customer file and shows the label window.
+    void menuCustomerLabelsClick();
     void menuProductListClick();
     void tbtnHelpClick();
     void tbtnBexaWizClick();

@@ -426,6 +426,10 @@ void TReportWorks::PrintJustified(TJustify justify, const QString& s)
 
 void TReportWorks::PrintJustifiedWithin(TJustify justify, const QString& s, float width)
 {
+    // Nothing on a page that is not printed or shown is measured: the labels of a long
+    // sheet would otherwise be measured on every page for each preview page shown.
+    if (!PageVisible())
+        return;
     const DeviceFont font = fittingFont(s, roundHalfEven(static_cast<long double>(width) * m_ppuX));
     const int textWidthPixels = textWidth(font, s);
     if (justify == jRight)
@@ -433,8 +437,7 @@ void TReportWorks::PrintJustifiedWithin(TJustify justify, const QString& s, floa
     else if (justify == jCenter)
         m_x -= textWidthPixels / 2;
     PenToCursor();
-    if (PageVisible())
-        printIn(font, s);
+    printIn(font, s);
 }
 
 void TReportWorks::PrintCenter(const QString& s)

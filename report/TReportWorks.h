@@ -113,7 +113,8 @@ public:
     void PrintText(const QString& s);
     void PrintJustified(TJustify justify, const QString& s);
     // As PrintJustified, in the report font or the largest smaller size in which s is at
-    // most width units wide, so it stays within a box narrower than the margins.
+    // most width units wide, so it stays within a box narrower than the margins. On a page
+    // that is not shown or printed the cursor stays where it is.
     void PrintJustifiedWithin(TJustify justify, const QString& s, float width);
     void PrintCenter(const QString& s);
     void PrintRight(const QString& s);

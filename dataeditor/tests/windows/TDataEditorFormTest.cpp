@@ -1,4 +1,5 @@
 #include "dataeditor/TDataEditorForm.h"
+#include "dataeditor/TLabelForm.h"
 #include "dataeditor/TProductForm.h"
 
 #include "dataeditor/tests/DataFixture.h"
@@ -334,6 +335,37 @@ TEST_F(TDataEditorFormTest, ThePrintMenuListsTheProductsOfAnOpenProductFile)
     EXPECT_TRUE(printed.contains(QRegularExpression("P-1\\s+Bolt\\s+Steel\\s+\\$0\\.25\\s+7\\.00%\\s+0\\.00%")))
         << printed.toStdString();
     EXPECT_TRUE(printed.contains("Product Count: 2"));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+}
+
+TEST_F(TDataEditorFormTest, ThePrintMenuShowsTheLabelsOfAnOpenCustomerFile)
+{
+    writeDataFile(file("Clients.bwc"), R"([["Jane Doe","1 Elm St"],["Acme"],["John Adams"]])");
+    writeDataFile(file("Stock.bwp"), R"([["P-1","Bolt","Steel",0.25,7,0]])");
+    auto form = makeForm();
+    std::vector<std::string> names;
+    QString caption;
+    form->setModalRunner([&](QDialog& window) {
+        auto* labels = qobject_cast<TLabelForm*>(&window);
+        ASSERT_NE(labels, nullptr);
+        caption = labels->windowTitle();
+        for (std::size_t i = 0; i < labels->Table().RecordCount(); ++i)
+            names.emplace_back(labels->Table().Value(i, "Cust Name"));
+    });
+    open(*form, "Stock.bwp");
+    form->tbtnPrint->Click();
+    EXPECT_FALSE(form->menuCustomerLabels->isEnabled());
+    form->popupPrint->close();
+
+    open(*form, "Clients.bwc");
+    form->bbtnCustNext->click();
+    form->tbtnPrint->Click();
+    EXPECT_TRUE(form->menuCustomerLabels->isEnabled());
+    form->popupPrint->close();
+    form->menuCustomerLabels->trigger();
+    EXPECT_EQ(caption, TLabelForm::captionPrefix + QString::fromStdString(file("Clients.bwc").string()));
+    EXPECT_EQ(names, (std::vector<std::string>{"John Adams", "Jane Doe", "Acme"}));
+    EXPECT_EQ(form->statusRecord->text(), "Acme [2 of 3]");
     EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
 }
 
