@@ -177,9 +177,47 @@ void BM_FindLastInvoice(benchmark::State& state)
         [] { cat({bigLog().logPath()}); });
 }
 
+// The viewer opens the log with its item file and lists all invoices. Goal: at most 3 x one
+// cat of both files (x_cat_median).
+void BM_ViewerOpenAndListAll(benchmark::State& state)
+{
+    LocaleInfo::setCurrent(LocaleInfo::us());
+    bench::runAgainstBaseline(
+        state, "x_cat",
+        [] {
+            LogModel model;
+            model.open(bigLog().logPath().string());
+            benchmark::DoNotOptimize(model.listAll(true));
+        },
+        [] { cat({bigLog().logPath(), bigLog().itemPath()}); });
+}
+
+// The digest and the three charts of a month of 1,500 listed invoices, the files read
+// again first. Goal: at most 3 x one read of both files (x_read_median).
+void BM_ViewerDigestAndCharts(benchmark::State& state)
+{
+    LocaleInfo::setCurrent(LocaleInfo::us());
+    std::vector<std::string> rows;
+    for (int i = 0; i < 1500; ++i)
+        rows.push_back(numberOf(i * (InvoiceCount / 1500)));
+    bench::runAgainstBaseline(
+        state, "x_read",
+        [&] {
+            LogModel model;
+            model.open(bigLog().logPath().string());
+            benchmark::DoNotOptimize(SalesSummary(model.snapshot(), rows));
+        },
+        [] {
+            readWhole(bigLog().logPath());
+            readWhole(bigLog().itemPath());
+        });
+}
+
 BENCHMARK(BM_SearchText)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 BENCHMARK(BM_SearchNumber)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 BENCHMARK(BM_DigestAmounts)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 BENCHMARK(BM_FindLastInvoice)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
+BENCHMARK(BM_ViewerOpenAndListAll)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+BENCHMARK(BM_ViewerDigestAndCharts)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
 } // namespace

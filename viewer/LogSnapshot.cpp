@@ -39,6 +39,8 @@ const std::vector<std::size_t>& LogSnapshot::itemIndexesOf(std::string_view numb
     static const std::vector<std::size_t> none;
     if (!m_itemIndex) {
         m_itemIndex.emplace();
+        // About one number per invoice, so the table is not grown again and again.
+        m_itemIndex->reserve(m_log.count());
         m_items.scan([&](std::size_t index, std::span<const std::byte> bytes) {
             (*m_itemIndex)[InvoiceItemRecord::numberOf(bytes)].push_back(index);
             return true;

@@ -17,8 +17,9 @@ namespace bexa {
 using LogImage = RecordImage<InvoiceRecord>;
 using ItemImage = RecordImage<InvoiceItemRecord>;
 
-// An invoice log and its item file as they were when read: each file is read once, and
-// the invoices and their lines are found through indexes built on first use, so no query
+// An invoice log and its item file as they were when read: each file is read once, when a
+// query first needs it (a listing of the log alone never reads the items), and the
+// invoices and their lines are found through indexes built on first use, so no query
 // rescans a file per invoice.
 class LogSnapshot {
 public:

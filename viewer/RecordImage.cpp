@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,63 +14,63 @@ namespace bexa {
 
 namespace {
 
-// Read-only, so a file that is only looked at is never created or changed.
-class ReadOnlyFile {
-public:
-    explicit ReadOnlyFile(const std::filesystem::path& file)
-        : m_file(file)
-        , m_fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC))
-    {
-        if (m_fd < 0)
-            throw IoError("Cannot open", file, errno);
-    }
-    ~ReadOnlyFile() { ::close(m_fd); }
-    ReadOnlyFile(const ReadOnlyFile&) = delete;
-    ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
-
-    std::uintmax_t size() const
-    {
-        struct stat status {};
-        if (::fstat(m_fd, &status) != 0)
-            throw IoError("Cannot read", m_file, errno);
-        return static_cast<std::uintmax_t>(status.st_size);
-    }
-
-    // Fills buffer from the start of the file; returns the bytes read (fewer at its end).
-    std::size_t readInto(std::span<std::byte> buffer) const
-    {
-        std::size_t done = 0;
-        while (done < buffer.size()) {
-            const ssize_t got = ::pread(m_fd, buffer.data() + done, buffer.size() - done,
-                                        static_cast<off_t>(done));
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got < 0)
-                throw IoError("Cannot read", m_file, errno);
-            if (got == 0)
-                break;
-            done += static_cast<std::size_t>(got);
-        }
-        return done;
-    }
-
-private:
-    std::filesystem::path m_file;
-    int m_fd;
-};
+// Fresh pages for a large image, in huge pages where the system has them: faulting in and
+// clearing hundreds of megabytes page by page costs more than reading the file.
+std::byte* freshPages(std::size_t bytes, const std::filesystem::path& file)
+{
+    void* pages = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (pages == MAP_FAILED)
+        throw IoError("Not enough memory to read", file, errno);
+    ::madvise(pages, bytes, MADV_HUGEPAGE);
+    return static_cast<std::byte*>(pages);
+}
 
 } // namespace
 
 template <class Record>
-RecordImage<Record>::RecordImage(const std::filesystem::path& file)
+void RecordImage<Record>::Unmap::operator()(std::byte* data) const noexcept
 {
-    const ReadOnlyFile input(file);
-    const std::uintmax_t size = input.size();
-    const std::size_t whole = size / Record::Size;
-    // Not value-initialised: zeroing a large log first would cost a second pass.
-    m_data = std::make_unique_for_overwrite<std::byte[]>(whole * Record::Size);
-    m_count = input.readInto({m_data.get(), whole * Record::Size}) / Record::Size;
+    ::munmap(data, bytes);
+}
+
+template <class Record>
+RecordImage<Record>::RecordImage(const std::filesystem::path& file)
+    : m_file(file)
+    // Read-only, so a file that is only looked at is never created or changed.
+    , m_input(::open(file.c_str(), O_RDONLY | O_CLOEXEC))
+{
+    if (!m_input.isOpen())
+        throw IoError("Cannot open", file, errno);
+    struct stat status {};
+    if (::fstat(m_input.get(), &status) != 0)
+        throw IoError("Cannot read", file, errno);
+    const auto size = static_cast<std::uintmax_t>(status.st_size);
+    m_count = size / Record::Size;
+    m_skippedBytes = size % Record::Size;
+}
+
+template <class Record>
+void RecordImage<Record>::readRecords() const
+{
+    const std::size_t wanted = m_count * Record::Size;
+    std::unique_ptr<std::byte[], Unmap> data(wanted != 0 ? freshPages(wanted, m_file) : nullptr, Unmap{wanted});
+    std::size_t done = 0;
+    while (done < wanted) {
+        const ssize_t got = ::pread(m_input.get(), data.get() + done, wanted - done, static_cast<off_t>(done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            throw IoError("Cannot read", m_file, errno);
+        if (got == 0)
+            break;
+        done += static_cast<std::size_t>(got);
+    }
+    // A file cut short since it was opened holds fewer whole records.
+    const std::uintmax_t size = m_count * Record::Size + m_skippedBytes;
+    m_count = done / Record::Size;
     m_skippedBytes = size - m_count * Record::Size;
+    m_data = std::move(data);
+    m_input.close();
 }
 
 template class RecordImage<InvoiceRecord>;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/FileDescriptor.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -9,8 +11,11 @@
 namespace bexa {
 
 // A record file read into memory in one sweep, opened read-only: every later read of it
-// costs no I/O and the file is never created or changed. A partial trailing record is
-// left out and counted in skippedBytes. Throws IoError (a missing file too).
+// costs no I/O and the file is never created or changed. The file is opened at
+// construction, so one that cannot be read is known at once, and read on first use of its
+// records, so a file nobody asks about costs nothing. A partial trailing record is left
+// out and counted in skippedBytes; both figures describe the file as opened until its
+// records are read. Throws IoError (a missing file too).
 template <class Record>
 class RecordImage {
 public:
@@ -21,7 +26,7 @@ public:
     std::uintmax_t skippedBytes() const noexcept { return m_skippedBytes; }
     std::span<const std::byte> bytes(std::size_t index) const
     {
-        return {m_data.get() + index * Record::Size, Record::Size};
+        return {data() + index * Record::Size, Record::Size};
     }
     Record read(std::size_t index) const { return Record::decode(bytes(index)); }
 
@@ -30,6 +35,7 @@ public:
     template <class Visit>
     std::size_t scan(Visit&& visit) const
     {
+        data();
         for (std::size_t index = 0; index < m_count; ++index) {
             if (!visit(index, bytes(index)))
                 return index + 1;
@@ -42,15 +48,32 @@ public:
     template <class Visit>
     std::size_t scanBlocks(Visit&& visit) const
     {
+        const std::byte* records = data();
         if (m_count != 0)
-            visit(std::size_t{0}, std::span<const std::byte>(m_data.get(), m_count * Record::Size));
+            visit(std::size_t{0}, std::span<const std::byte>(records, m_count * Record::Size));
         return m_count;
     }
 
 private:
-    std::unique_ptr<std::byte[]> m_data;
-    std::size_t m_count = 0;
-    std::uintmax_t m_skippedBytes = 0;
+    const std::byte* data() const
+    {
+        if (m_input.isOpen())
+            readRecords();
+        return m_data.get();
+    }
+    void readRecords() const;
+
+    // Frees the pages the records were read into.
+    struct Unmap {
+        std::size_t bytes = 0;
+        void operator()(std::byte* data) const noexcept;
+    };
+
+    std::filesystem::path m_file;
+    mutable FileDescriptor m_input;
+    mutable std::unique_ptr<std::byte[], Unmap> m_data;
+    mutable std::size_t m_count = 0;
+    mutable std::uintmax_t m_skippedBytes = 0;
 };
 
 } // namespace bexa
