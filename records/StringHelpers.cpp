@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace bexa {
 
@@ -10,6 +11,35 @@ namespace {
 char upperAscii(char c)
 {
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// How often a byte turns up in record bytes, from padding and blanks down to punctuation:
+// lower is rarer.
+int commonness(char c)
+{
+    if (c == '\0' || c == ' ')
+        return 4;
+    if (c >= 'a' && c <= 'z')
+        return 3;
+    if (c >= '0' && c <= '9')
+        return 2;
+    if (c >= 'A' && c <= 'Z')
+        return 1;
+    return 0;
+}
+
+// The position of the rarest byte of text, leaving out capitals when case is ignored
+// (they stand for their lower-case forms too); npos when none is left.
+std::size_t anchorOf(std::string_view text, bool ignoringCase)
+{
+    std::size_t anchor = std::string_view::npos;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (ignoringCase && text[at] >= 'A' && text[at] <= 'Z')
+            continue;
+        if (anchor == std::string_view::npos || commonness(text[at]) < commonness(text[anchor]))
+            anchor = at;
+    }
+    return anchor;
 }
 
 char lowerAscii(char c)
@@ -149,6 +179,35 @@ bool SameTextIgnoringCase(std::string_view a, std::string_view b)
 bool Contains(std::string_view s, std::string_view text)
 {
     return !text.empty() && s.find(text) != std::string_view::npos;
+}
+
+std::size_t FindText(std::string_view s, std::string_view text, std::size_t from, bool ignoringCase)
+{
+    const std::size_t length = text.size();
+    if (length == 0 || from >= s.size() || s.size() - from < length)
+        return std::string_view::npos;
+    const auto sameLetter = [](char a, char b) { return upperAscii(a) == b; };
+    const std::size_t anchor = anchorOf(text, ignoringCase);
+    if (anchor == std::string_view::npos) {
+        const auto found = std::search(s.begin() + static_cast<std::ptrdiff_t>(from), s.end(), text.begin(),
+                                       text.end(), sameLetter);
+        return found == s.end() ? std::string_view::npos : static_cast<std::size_t>(found - s.begin());
+    }
+    // memchr for the rare byte alone, and the whole text compared only where it stands: far
+    // fewer stops than at every occurrence of the first byte.
+    const std::size_t lastAnchor = s.size() - length + anchor;
+    for (std::size_t at = from + anchor; at <= lastAnchor;) {
+        const void* hit = std::memchr(s.data() + at, text[anchor], lastAnchor + 1 - at);
+        if (hit == nullptr)
+            break;
+        const std::size_t start = static_cast<std::size_t>(static_cast<const char*>(hit) - s.data()) - anchor;
+        const std::string_view candidate = s.substr(start, length);
+        if (ignoringCase ? std::equal(candidate.begin(), candidate.end(), text.begin(), sameLetter)
+                         : candidate == text)
+            return start;
+        at = start + anchor + 1;
+    }
+    return std::string_view::npos;
 }
 
 std::string_view TrimLeft(std::string_view s)

@@ -35,6 +35,10 @@ int CompareTextIgnoringCase(std::string_view a, std::string_view b);
 bool SameTextIgnoringCase(std::string_view a, std::string_view b);
 // True when text occurs in s; an empty text occurs nowhere.
 bool Contains(std::string_view s, std::string_view text);
+// Where text first occurs in s at or after from; npos when it does not or text is empty.
+// With ignoringCase, text is given upper-cased and compared with s upper-cased (a-z).
+// Fast over large blocks of records: it stops only where the rarest byte of text stands.
+std::size_t FindText(std::string_view s, std::string_view text, std::size_t from, bool ignoringCase);
 // s without characters up to blank (controls included) at the ends.
 std::string_view Trim(std::string_view s);
 std::string_view TrimLeft(std::string_view s);

@@ -151,15 +151,8 @@ bool SearchTerm::occursIn(std::string_view text) const
 
 std::size_t SearchTerm::findIn(std::span<const std::byte> bytes, std::size_t from) const
 {
-    if (m_text.empty() || from >= bytes.size())
-        return std::string_view::npos;
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    if (!ignoresCase())
-        return text.find(m_text, from);
-    const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
-    const auto found = std::search(text.begin() + static_cast<std::ptrdiff_t>(from), text.end(), m_text.begin(),
-                                   m_text.end(), [&](char a, char b) { return upper(a) == b; });
-    return found == text.end() ? std::string_view::npos : static_cast<std::size_t>(found - text.begin());
+    return FindText(text, m_text, from, ignoresCase());
 }
 
 SearchTerm::NumberKey SearchTerm::keyOf(long double value)

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstring>
 #include <random>
+#include <span>
+#include <string>
 #include <vector>
 
 namespace bexa {
@@ -92,6 +94,37 @@ TEST(SearchTerm, TellsStoredRealsFromValuesWithTheSameBits)
     for (int round = 0; round < 2; ++round) {
         EXPECT_TRUE(term.occursInNumber(stored));
         EXPECT_FALSE(term.occursInNumber(lookalike)) << Format::floatToStr(lookalike);
+    }
+}
+
+// Every place a term occurs in bytes, found one after another with findIn, against a
+// plain search of the same bytes (upper-cased first when case is ignored).
+TEST(SearchTerm, FindsEveryOccurrenceInBytesAsAPlainSearchDoes)
+{
+    LocaleInfo::setCurrent(LocaleInfo::us());
+    using namespace std::literals;
+    using Case = SearchTerm::LetterCase;
+    const std::string bytes = "12.7512.75x\0\0 112.750 12,75 12.7\xE9t\xC9 Zebra zEBRA ZEBRA. a.b.a.b.a 7 AVOID void ."s;
+    struct Case_ {
+        std::string_view term;
+        Case letterCase;
+    };
+    const Case_ cases[] = {
+        {"12.75", Case::Exact},       {"12.7", Case::Exact},         {".", Case::Exact},
+        {"a.b.a", Case::Exact},       {"ZEBRA", Case::Exact},        {"zebra", Case::IgnoringCase},
+        {"void", Case::Exact},        {"void", Case::IgnoringCase},  {"Zebra.", Case::IgnoringCase},
+        {"\xE9t", Case::Exact},       {"\xE9T", Case::IgnoringCase}, {"\xC9", Case::IgnoringCase},
+        {"x\0"sv, Case::Exact},       {" 7 ", Case::Exact},          {"12.7512.75x", Case::Exact},
+        {"not there", Case::Exact},   {"A. ", Case::IgnoringCase},   {"a.", Case::Exact},
+    };
+    const std::span<const std::byte> raw = std::as_bytes(std::span(bytes.data(), bytes.size()));
+    for (const Case_& c : cases) {
+        const SearchTerm term(c.term, c.letterCase);
+        const std::string haystack = c.letterCase == Case::Exact ? bytes : UpCaseString(bytes);
+        for (std::size_t from = 0; from <= bytes.size() + 1; ++from) {
+            const std::size_t expected = from <= haystack.size() ? haystack.find(term.text(), from) : std::string::npos;
+            EXPECT_EQ(term.findIn(raw, from), expected) << c.term << " from " << from;
+        }
     }
 }
 
