@@ -36,8 +36,10 @@ ALLOWED = {
 }
 LAYERS = sorted(ALLOWED, key=len, reverse=True)
 EVERYTHING = set(ALLOWED) | {"tests"}
-# Benchmarks and fuzz targets stand above every layer; shared test helpers below none.
-OUTSIDE = {"bench": EVERYTHING | {"bench"}, "fuzz": EVERYTHING, "tests": {"tests"}}
+# Benchmarks, fuzz targets and the journey through every program stand above every layer;
+# shared test helpers below none.
+OUTSIDE = {"bench": EVERYTHING | {"bench"}, "fuzz": EVERYTHING, "tests/journey": EVERYTHING | {"bench"},
+           "tests": {"tests"}}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.MULTILINE)
 
