@@ -12,11 +12,22 @@ std::string searchField(std::string_view field, bool caseSensitive)
     return caseSensitive ? std::string(field) : UpCaseString(field);
 }
 
+// The contact name of a customer and the ID of a product both come first in the record.
+std::string_view firstField(std::span<const std::byte> bytes, std::size_t length)
+{
+    return RecordBytes::viewString(bytes, 0, length);
+}
+
 } // namespace
 
 bool EditorRules<CustomerRecord>::IsPackedAway(const CustomerRecord& record)
 {
     return TrimRight(record.Name) == deletedName;
+}
+
+bool EditorRules<CustomerRecord>::IsPackedAway(std::span<const std::byte> bytes)
+{
+    return TrimRight(firstField(bytes, CustomerRecord::NameLength)) == deletedName;
 }
 
 CustomerRecord EditorRules<CustomerRecord>::Marked(const CustomerRecord& record)
@@ -38,6 +49,11 @@ std::string EditorRules<CustomerRecord>::SearchText(const CustomerRecord& record
 bool EditorRules<ProductRecord>::IsPackedAway(const ProductRecord& record)
 {
     return record.ProductID.starts_with(deletedMark);
+}
+
+bool EditorRules<ProductRecord>::IsPackedAway(std::span<const std::byte> bytes)
+{
+    return firstField(bytes, ProductRecord::ProductIDLength).starts_with(deletedMark);
 }
 
 ProductRecord EditorRules<ProductRecord>::Marked(const ProductRecord& record)

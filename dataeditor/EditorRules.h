@@ -3,6 +3,8 @@
 #include "records/CustomerRecord.h"
 #include "records/ProductRecord.h"
 
+#include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -21,6 +23,8 @@ struct EditorRules<CustomerRecord> {
     static constexpr std::string_view deletedName = "deleted";
 
     static bool IsPackedAway(const CustomerRecord& record);
+    // The same from the record's bytes as stored, without decoding it.
+    static bool IsPackedAway(std::span<const std::byte> bytes);
     static CustomerRecord Marked(const CustomerRecord& record);
     // The contact name and the six lines, each followed by "|", upper-cased (a-z) unless
     // the search is case sensitive.
@@ -34,6 +38,7 @@ struct EditorRules<ProductRecord> {
     static constexpr std::string_view deletedMark = "[deleted] ";
 
     static bool IsPackedAway(const ProductRecord& record);
+    static bool IsPackedAway(std::span<const std::byte> bytes);
     static ProductRecord Marked(const ProductRecord& record);
     // ID, "|", name, "|", description, upper-cased (a-z) unless the search is case sensitive.
     static std::string SearchText(const ProductRecord& record, bool caseSensitive);

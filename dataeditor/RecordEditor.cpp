@@ -173,7 +173,7 @@ std::size_t RecordEditor<Record>::countPackedAway() const
 {
     std::size_t marked = 0;
     m_file.scan([&](std::size_t, std::span<const std::byte> bytes) {
-        if (EditorRules<Record>::IsPackedAway(Record::decode(bytes)))
+        if (EditorRules<Record>::IsPackedAway(bytes))
             ++marked;
         return true;
     });
@@ -191,7 +191,7 @@ void RecordEditor<Record>::pack(ProgressSink& progress)
     std::string bytes;
     bytes.reserve(kept * Record::Size);
     m_file.scan([&](std::size_t, std::span<const std::byte> record) {
-        if (!EditorRules<Record>::IsPackedAway(Record::decode(record))) {
+        if (!EditorRules<Record>::IsPackedAway(record)) {
             bytes.append(reinterpret_cast<const char*>(record.data()), record.size());
             progress.step();
         }
@@ -236,7 +236,7 @@ void RecordEditor<Record>::backup(const std::filesystem::path& target)
     RequireExportTarget(target, file());
     std::string bytes;
     m_file.scan([&](std::size_t, std::span<const std::byte> record) {
-        if (!EditorRules<Record>::IsPackedAway(Record::decode(record)))
+        if (!EditorRules<Record>::IsPackedAway(record))
             bytes.append(reinterpret_cast<const char*>(record.data()), record.size());
         return true;
     });
@@ -282,14 +282,28 @@ bool RecordEditor<Record>::search(std::string_view term, bool fromBeginning, boo
     if (term.empty())
         return false;
     const std::size_t start = fromBeginning ? 0 : m_position;
+    // A term without "|" lies inside one field, so a record whose bytes do not hold it
+    // cannot match and is passed over without being decoded.
+    const bool withinField = term.find('|') == std::string_view::npos;
     std::optional<std::size_t> found;
-    m_file.scan([&](std::size_t index, std::span<const std::byte> bytes) {
-        if (index < start)
-            return true;
-        if (!Contains(EditorRules<Record>::SearchText(Record::decode(bytes), caseSensitive), term))
-            return true;
-        found = index;
-        return false;
+    m_file.scanBlocks([&](std::size_t first, std::span<const std::byte> block) {
+        const std::string_view text(reinterpret_cast<const char*>(block.data()), block.size());
+        std::size_t at = start > first ? (start - first) * Record::Size : 0;
+        while (at < block.size()) {
+            if (withinField) {
+                const std::size_t hit = FindText(text, term, at, !caseSensitive);
+                if (hit == std::string_view::npos)
+                    return true;
+                at = hit - hit % Record::Size;
+            }
+            const Record record = Record::decode(block.subspan(at, Record::Size));
+            if (Contains(EditorRules<Record>::SearchText(record, caseSensitive), term)) {
+                found = first + at / Record::Size;
+                return false;
+            }
+            at += Record::Size;
+        }
+        return true;
     });
     if (!found)
         return false;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace bexa {
@@ -304,6 +305,27 @@ INSTANTIATE_TEST_SUITE_P(Terms, SearchCases,
                                            SearchCase{"BOLT|STEEL", true, false, 2, 1},
                                            SearchCase{"", true, false, 2, 0},
                                            SearchCase{"zinc", true, true, 3, 0}));
+
+// Bytes left behind a field's end by a shorter text are no part of the record: a term
+// found only there matches nothing, and the search goes on to the next record.
+TEST_F(RecordEditorTest, SearchIgnoresBytesPastTheEndOfAField)
+{
+    writeDataFile(file("p.bwp"), R"([["A1","Acme bolt","",1,0,0],["B2","Bolt","",2,0,0]])");
+    {
+        // The name of the first product cut to "Acme", "bolt" still standing behind it.
+        const int fd = ::open(file("p.bwp").c_str(), O_WRONLY);
+        const char length = 4;
+        ASSERT_EQ(::pwrite(fd, &length, 1, 16), 1);
+        ::close(fd);
+    }
+    ProductEditor editor(file("p.bwp"));
+    ASSERT_EQ(editor.current()->ProductName, "Acme");
+    EXPECT_TRUE(editor.search("BOLT", true, false));
+    EXPECT_EQ(editor.position(), 2u);
+    editor.first();
+    EXPECT_FALSE(editor.search("bolt", true, true));
+    EXPECT_EQ(editor.position(), 1u);
+}
 
 TEST_F(RecordEditorTest, ADamagedFileOpensItsWholeRecordsForReadingOnly)
 {
