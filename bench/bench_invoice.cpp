@@ -1,3 +1,4 @@
+#include "bench/BaselineRatio.h"
 #include "invoice/InvoiceDocument.h"
 #include "invoice/InvoiceFormats.h"
 #include "invoice/TInvoiceForm.h"
@@ -14,8 +15,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <vector>
 
 #include <sys/resource.h>
@@ -28,7 +27,9 @@ namespace {
 using namespace bexa;
 
 constexpr int Items = 1500;
-constexpr int RowsPerPage = 13;
+// One-line rows, as many as stand between the default head and the footer, so every page
+// prints a full table and nothing is pushed on by space.
+constexpr int RowsPerPage = 8;
 
 QApplication& application()
 {
@@ -77,7 +78,7 @@ void fill(TInvoiceForm& form)
         TLineItem& item = form.FLineItems[static_cast<std::size_t>(i)];
         item.ProductID = "P-" + Format::intToStr(i);
         item.ProductName = "Product " + Format::intToStr(i % 97);
-        item.Description = "Stainless bolt with washer, replacement part for model " + Format::intToStr(i % 13);
+        item.Description = "Stainless bolt, model " + Format::intToStr(i % 13);
         item.Quantity = 1 + i % 7;
         item.UnitCost = 0.5 + (i % 211) * 1.25;
         item.Tax1 = 7;
@@ -120,11 +121,10 @@ void BM_InvoiceToPdfFile(benchmark::State& state)
 BENCHMARK(BM_InvoiceToPdfFile)->Unit(benchmark::kMillisecond);
 
 // The goal: a 1,500-item invoice whose descriptions are completed from a products.mem of
-// 10,000 memos prints to PDF in under 1 s. The baseline is the same invoice without
-// products.mem, timed in the same iterations; the ratio is what the memos cost.
+// 10,000 memos prints to PDF in under 1 s (the time column). The same invoice without
+// products.mem runs alternately in the same loop; x_without_memos is what the memos cost.
 void BM_InvoiceWithMemosToPdfFile(benchmark::State& state)
 {
-    using Clock = std::chrono::steady_clock;
     constexpr int Memos = 10000;
     QTemporaryDir folder;
     preparePrintFolder(folder);
@@ -135,7 +135,7 @@ void BM_InvoiceWithMemosToPdfFile(benchmark::State& state)
             // Every line item's description opens the memo of its product.
             records[static_cast<std::size_t>(i)].ProductID = "P-" + Format::intToStr(Memos - 1 - i);
             records[static_cast<std::size_t>(i)].Text =
-                "Stainless bolt with washer, replacement part for model " + Format::intToStr((Memos - 1 - i) % 13) +
+                "Stainless bolt, model " + Format::intToStr((Memos - 1 - i) % 13) +
                 "; zinc plated, sold in boxes of fifty, see the catalogue for the torque table";
         }
         memos.append(records);
@@ -145,35 +145,16 @@ void BM_InvoiceWithMemosToPdfFile(benchmark::State& state)
     fill(withMemos);
     withMemos.ReportWorks1->SetDestination(dFile);
     withMemos.ReportWorks1->SetFileName(folder.filePath(QStringLiteral("memos.prn")));
-    TInvoiceForm baseline;
-    fill(baseline);
-    baseline.FMemoFile.reset();
-    baseline.ReportWorks1->SetDestination(dFile);
-    baseline.ReportWorks1->SetFileName(folder.filePath(QStringLiteral("baseline.prn")));
-
-    std::vector<double> subject;
-    std::vector<double> base;
-    for (auto _ : state) {
-        auto start = Clock::now();
-        withMemos.FormActivate();
-        subject.push_back(std::chrono::duration<double>(Clock::now() - start).count());
-        state.PauseTiming();
-        start = Clock::now();
-        baseline.FormActivate();
-        base.push_back(std::chrono::duration<double>(Clock::now() - start).count());
-        state.ResumeTiming();
-    }
-    std::sort(subject.begin(), subject.end());
-    std::sort(base.begin(), base.end());
-    const auto median = [](const std::vector<double>& times) { return times[times.size() / 2]; };
-    state.counters["memos_s_median"] = median(subject);
-    state.counters["memos_s_min"] = subject.front();
-    state.counters["memos_s_max"] = subject.back();
-    state.counters["baseline_s_median"] = median(base);
-    state.counters["ratio_median"] = median(subject) / median(base);
-    state.counters["goal_1s_met"] = median(subject) < 1.0 ? 1 : 0;
+    TInvoiceForm withoutMemos;
+    fill(withoutMemos);
+    withoutMemos.FMemoFile.reset();
+    withoutMemos.ReportWorks1->SetDestination(dFile);
+    withoutMemos.ReportWorks1->SetFileName(folder.filePath(QStringLiteral("baseline.prn")));
+    bench::runAgainstBaseline(
+        state, "x_without_memos", [&] { withMemos.FormActivate(); }, [&] { withoutMemos.FormActivate(); });
+    state.counters["pages"] = withMemos.ReportWorks1->PageTotal();
 }
-BENCHMARK(BM_InvoiceWithMemosToPdfFile)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_InvoiceWithMemosToPdfFile)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 void BM_InvoicePreviewOfLastPage(benchmark::State& state)
 {

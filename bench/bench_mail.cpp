@@ -1,5 +1,8 @@
-// Attachment encoding speed (20 MB) and one 20 MB send to a local aiosmtpd, each beside
-// its reference: coreutils base64 on the same file, Python's smtplib on the same message.
+// Attachment encoding speed (20 MB) and one 20 MB send to a local aiosmtpd. The two with a
+// goal run alternately with their reference in the same loop and print subject / reference:
+// coreutils base64 on the same file, Python's smtplib sending the same message, each timed
+// as a whole process.
+#include "bench/BaselineRatio.h"
 #include "bench/LocalSmtpServer.h"
 #include "mail/TBase64.h"
 #include "mail/TQuotedPrintable.h"
@@ -10,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include <charconv>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -51,31 +55,38 @@ std::filesystem::path TestFile(bool text)
 }
 
 template <typename Encoder>
+void EncodeFile(const std::filesystem::path& file)
+{
+    std::ifstream source(file, std::ios::binary);
+    bexa::TextLines lines;
+    Encoder(source, lines).Encode();
+    benchmark::DoNotOptimize(lines);
+}
+
+template <typename Encoder>
 void Encode(benchmark::State& state, bool text)
 {
     const auto file = TestFile(text);
-    for (auto _ : state) {
-        std::ifstream source(file, std::ios::binary);
-        bexa::TextLines lines;
-        Encoder(source, lines).Encode();
-        benchmark::DoNotOptimize(lines);
-    }
+    for (auto _ : state)
+        EncodeFile<Encoder>(file);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kSize));
 }
 
-void BM_Base64(benchmark::State& state) { Encode<bexa::TBase64>(state, false); }
-void BM_UUCode(benchmark::State& state) { Encode<bexa::TUUCode>(state, false); }
-void BM_QuotedPrintable(benchmark::State& state) { Encode<bexa::TQuotedPrintable>(state, true); }
-
-void BM_CoreutilsBase64(benchmark::State& state)
+// Goal: at most 2 x coreutils base64 on the same file (x_coreutils_median).
+void BM_Base64(benchmark::State& state)
 {
     const auto file = TestFile(false);
-    for (auto _ : state) {
-        if (!bexa::bench::RunProgram({"/usr/bin/base64", file.string()}, "/dev/null"))
-            state.SkipWithError("base64 failed");
-    }
+    bexa::bench::runAgainstBaseline(
+        state, "x_coreutils", [&] { EncodeFile<bexa::TBase64>(file); },
+        [&] {
+            if (!bexa::bench::RunProgram({"/usr/bin/base64", file.string()}, "/dev/null"))
+                std::abort();
+        });
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kSize));
 }
+
+void BM_UUCode(benchmark::State& state) { Encode<bexa::TUUCode>(state, false); }
+void BM_QuotedPrintable(benchmark::State& state) { Encode<bexa::TQuotedPrintable>(state, true); }
 
 // The local aiosmtpd of the test suite, started once and left to end with the program.
 std::uint16_t ServerPort()
@@ -84,53 +95,41 @@ std::uint16_t ServerPort()
     return port;
 }
 
+void SendMail(const std::filesystem::path& file, std::uint16_t port)
+{
+    bexa::TSMTP smtp;
+    smtp.SetServer("127.0.0.1");
+    smtp.SetServiceName("x-bexa-bench-no-such-service");
+    smtp.SetDefaultPort(port);
+    smtp.SetProcessSilently(true);
+    smtp.SetFrom("sales@bexa.example|Bexa Sales");
+    smtp.SetRecipient("buyer@example.org|Buyer");
+    smtp.SetSubject("Invoice 1001");
+    smtp.Body() = {"Please find the invoice attached."};
+    smtp.Attachments() = {file};
+    smtp.SendMail();
+}
+
+// Goal: at most 1.5 x Python's smtplib sending the same message (x_smtplib_median).
 void BM_SendMail(benchmark::State& state)
 {
     const auto file = TestFile(false);
     const std::uint16_t port = ServerPort();
-    for (auto _ : state) {
-        bexa::TSMTP smtp;
-        smtp.SetServer("127.0.0.1");
-        smtp.SetServiceName("x-bexa-bench-no-such-service");
-        smtp.SetDefaultPort(port);
-        smtp.SetProcessSilently(true);
-        smtp.SetFrom("sales@bexa.example|Bexa Sales");
-        smtp.SetRecipient("buyer@example.org|Buyer");
-        smtp.SetSubject("Invoice 1001");
-        smtp.Body() = {"Please find the invoice attached."};
-        smtp.Attachments() = {file};
-        smtp.SendMail();
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kSize));
-}
-
-void BM_PythonSmtplib(benchmark::State& state)
-{
-    const auto file = TestFile(false);
     char digits[8] = {};
-    const std::string port(digits, std::to_chars(digits, digits + sizeof digits, ServerPort()).ptr);
+    const std::string portText(digits, std::to_chars(digits, digits + sizeof digits, port).ptr);
     const std::string script = std::string(BEXA_SOURCE_DIR) + "/bench/mail_smtplib_send.py";
-    const auto output = BenchFolder() / "smtplib-seconds.txt";
-    for (auto _ : state) {
-        if (!bexa::bench::RunProgram({kPython, script, port, file.string()}, output)) {
-            state.SkipWithError("smtplib send failed");
-            break;
-        }
-        std::ifstream in(output);
-        std::string text;
-        std::getline(in, text);
-        double seconds = 0;
-        std::from_chars(text.data(), text.data() + text.size(), seconds);
-        state.SetIterationTime(seconds);
-    }
+    bexa::bench::runAgainstBaseline(
+        state, "x_smtplib", [&] { SendMail(file, port); },
+        [&] {
+            if (!bexa::bench::RunProgram({kPython, script, portText, file.string()}, "/dev/null"))
+                std::abort();
+        });
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kSize));
 }
 
 } // namespace
 
-BENCHMARK(BM_Base64)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CoreutilsBase64)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Base64)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 BENCHMARK(BM_UUCode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QuotedPrintable)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SendMail)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-BENCHMARK(BM_PythonSmtplib)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_SendMail)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
