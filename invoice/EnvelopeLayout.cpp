@@ -3,7 +3,6 @@
 #include "invoice/InvoicePageHead.h"
 #include "invoice/LayoutContext.h"
 #include "invoice/LayoutText.h"
-#include "platform/core/Formatting.h"
 #include "report/TRWProgress.h"
 #include "report/TReportWorks.h"
 
@@ -18,11 +17,8 @@ FontSpec addresseeFont()
     return FontSpec{QStringLiteral("Arial"), 13, Qt::black, fsBold};
 }
 
-// "AddressLine1" for line 1 of the addressee after the contact name.
-std::string addressLineKey(std::size_t k)
-{
-    return "AddressLine" + Format::intToStr(static_cast<long long>(k));
-}
+// The contact name and six address lines have switches; lines past them print.
+constexpr std::size_t SwitchedLines = 6;
 
 } // namespace
 
@@ -34,7 +30,7 @@ EnvelopeLayout::EnvelopeLayout(LayoutContext& context, InvoicePageHead& head)
 
 void EnvelopeLayout::LoadEnvelopeLineSwitch(InvoiceTextItem& item)
 {
-    item.Tag = m_context.readInteger(item.Section, "ShowOnEnvelope", 2);
+    item.Tag = m_context.layout.headerOnEnvelope(item.Line);
 }
 
 void EnvelopeLayout::RenderEnvelope()
@@ -53,7 +49,7 @@ void EnvelopeLayout::RenderEnvelope()
     if (m_context.layout.purchaseOrderCaption())
         m_context.setCaption(LayoutText::text(lineAt(document.FShipToLines, 0) + " - " +
                                               document.FDocumentTitle + " " +
-                                              m_context.readString("Translate", "Number", "Number") +
+                                              m_context.catalogue.translation(TranslatedWord::Number) +
                                               " " + document.FInvoiceNumber));
     if (!m_context.layout.suppressed(SuppressedItem::EnvelopeReturnAddress))
         printReturnAddress();
@@ -73,9 +69,9 @@ void EnvelopeLayout::printReturnAddress()
     for (std::size_t k = 0; k < m_context.headerItems.size(); ++k) {
         InvoiceTextItem& item = m_context.headerItems[k];
         // Tag 1 prints in the line's invoice font.
-        item.SetFont(m_context.sectionFont(item.Section, 12));
+        item.SetFont(m_context.headerFont(item.Line));
         LoadEnvelopeLineSwitch(item);
-        m_context.PrintSectionText(item, item.Section, lineAt(m_context.document.FCompanyLines, k));
+        m_context.PrintSectionText(item, item.Line, lineAt(m_context.document.FCompanyLines, k));
     }
 }
 
@@ -88,9 +84,9 @@ void EnvelopeLayout::printAddressee()
     const std::vector<std::string> lines =
         m_context.layout.envelopeToBillingAddress() ? document.FBillToLines : document.FShipToLines;
     for (std::size_t k = 0; k < lines.size(); ++k) {
-        item.Tag = m_context.readInteger("Envelope", k == 0 ? std::string("ContactName") : addressLineKey(k), 1);
+        item.Tag = k <= SwitchedLines ? m_context.layout.envelopeLineSwitch(static_cast<int>(k)) : 1;
         item.SetFont(addresseeFont());
-        m_context.PrintSectionText(item, "BillShip", lines[k]);
+        m_context.PrintSectionText(item, TextSection::BillShip, lines[k]);
     }
 }
 

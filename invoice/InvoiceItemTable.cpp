@@ -13,22 +13,13 @@ namespace bexa {
 
 namespace {
 
-struct ItemColumn {
-    Heading heading;
-    std::string_view title;
-};
-
-constexpr ItemColumn Qty{Heading::Qty, "Qty"};
-constexpr ItemColumn PartNumber{Heading::PartNumber, "Part No."};
-constexpr ItemColumn Product{Heading::ProductName, "Product"};
-constexpr ItemColumn Description{Heading::Description, "Description"};
-constexpr ItemColumn UnitPrice{Heading::UnitCost, "Unit Price"};
-constexpr ItemColumn Discount{Heading::Discount, "Discount"};
-constexpr ItemColumn Total{Heading::Total, "Total"};
-
-constexpr ItemColumn WithProductIDColumns[] = {Qty, PartNumber, Product, Description, UnitPrice, Total};
-constexpr ItemColumn WithoutProductIDColumns[] = {Qty, Product, Description, UnitPrice, Total};
-constexpr ItemColumn DiscountColumns[] = {Product, Qty, Description, UnitPrice, Discount, Total};
+constexpr Heading WithProductIDColumns[] = {Heading::Qty,         Heading::PartNumber,
+                                            Heading::ProductName, Heading::Description,
+                                            Heading::UnitCost,    Heading::Total};
+constexpr Heading WithoutProductIDColumns[] = {Heading::Qty, Heading::ProductName, Heading::Description,
+                                               Heading::UnitCost, Heading::Total};
+constexpr Heading DiscountColumns[] = {Heading::ProductName, Heading::Qty,      Heading::Description,
+                                       Heading::UnitCost,    Heading::Discount, Heading::Total};
 
 constexpr int MaxDecimals = 18;
 
@@ -37,7 +28,7 @@ ItemTableKind tableOf(int format)
     return InvoiceFormats.at(static_cast<std::size_t>(format)).table;
 }
 
-std::span<const ItemColumn> columnsOf(ItemTableKind table)
+std::span<const Heading> columnsOf(ItemTableKind table)
 {
     switch (table) {
     case ItemTableKind::WithProductID: return WithProductIDColumns;
@@ -87,23 +78,21 @@ void InvoiceItemTable::PrintItemTableHead(int format)
 {
     TReportWorks& report = m_context.report;
     const ItemTableKind table = tableOf(format);
-    const std::span<const ItemColumn> columns = columnsOf(table);
+    const std::span<const Heading> columns = columnsOf(table);
     const WidthSet widths = widthSetOf(table);
     const float tableWidth = m_context.tableWidth();
 
-    report.SetReportFont(m_context.sectionFont("LineItemHeader", 12));
+    report.SetReportFont(m_context.sectionFont(TextSection::LineItemHeader));
     report.CreateTable(static_cast<int>(columns.size()));
     for (std::size_t c = 0; c < columns.size(); ++c) {
         const int column = static_cast<int>(c) + 1;
-        const ItemColumn& item = columns[c];
-        const int percent = m_context.layout.columnWidth(item.heading, widths);
+        const Heading heading = columns[c];
+        const int percent = m_context.layout.columnWidth(heading, widths);
         report.SetColumnWidth(column, static_cast<float>(percent) * tableWidth / 100.0f);
-        report.SetColumnTitle(column, m_context.headingText(sectionOf(item.heading), item.title));
-        report.SetColumnJustify(column, isRightJustified(item.heading) ? jRight : jLeft);
+        report.SetColumnTitle(column, LayoutText::text(m_context.catalogue.headingText(heading)));
+        report.SetColumnJustify(column, isRightJustified(heading) ? jRight : jLeft);
     }
-    // Every page head names the set; the file is rewritten only when it changes.
-    if (m_context.readString("InvoiceFormat", "WidthType", "") != LayoutSettings::widthSetName(widths))
-        m_context.layout.setWidthType(widths);
+    m_context.layout.setWidthType(widths);
     report.HeaderRule = 1;
     report.BeginTable();
 }
@@ -135,8 +124,8 @@ QStringList InvoiceItemTable::LineCells(int format, const TLineItem& item) const
 {
     const ItemTableKind table = tableOf(format);
     QStringList cells;
-    for (const ItemColumn& column : columnsOf(table)) {
-        switch (column.heading) {
+    for (const Heading column : columnsOf(table)) {
+        switch (column) {
         case Heading::Qty: cells << LayoutText::quantity(item.Quantity); break;
         case Heading::PartNumber: cells << LayoutText::text(item.ProductID); break;
         case Heading::ProductName: cells << LayoutText::text(item.ProductName); break;

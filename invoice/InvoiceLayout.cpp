@@ -187,7 +187,7 @@ BottomBlock InvoiceLayout::totalsBlock(float x, Money linesTotal,
 
     BottomBlock block;
     block.add(0, [&report] { report.HorzLine(); });
-    const QString subtotal = m_context.translated("SubTotal", "SubTotal");
+    const QString subtotal = LayoutText::text(m_context.catalogue.totalsSubtotal());
     if (severalPages) {
         const QString page = LayoutText::pageOf(report.PageNum(), report.PageNum());
         block.add(0.1f, [this, &report, page] {
@@ -330,7 +330,7 @@ void InvoiceLayout::printStatement(float captionLeft)
     const float rightMargin = report.RightMargin();
     report.SetRightMargin(m_context.PrintableWidth() - report.LeftMargin() - captionLeft + AmountGap);
     m_context.RWStatement.SetTabPosition(0);
-    m_context.PrintSectionText(m_context.RWStatement, "Statement", m_context.document.FStatementMessage);
+    m_context.PrintSectionText(m_context.RWStatement, TextSection::Statement, m_context.document.FStatementMessage);
     report.SetRightMargin(rightMargin);
 }
 

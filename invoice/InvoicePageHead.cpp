@@ -72,8 +72,8 @@ void InvoicePageHead::PrintInvoiceHeader()
         m_context.setCaption(LayoutText::text(lineAt(document.FShipToLines, 0) +
                                               " - Invoice Number " + document.FInvoiceNumber));
     for (InvoiceTextItem& item : m_context.headerItems) {
-        item.Tag = m_context.readInteger(item.Section, "ShowOnInvoice", 1);
-        item.SetFont(m_context.sectionFont(item.Section, 12));
+        item.Tag = m_context.layout.headerOnInvoice(item.Line);
+        item.SetFont(m_context.headerFont(item.Line));
     }
     PrintTitleLine();
     printHeaderLine(0);
@@ -94,13 +94,13 @@ void InvoicePageHead::PrintInvoiceHeader()
 void InvoicePageHead::printHeaderLine(int line)
 {
     InvoiceTextItem& item = m_context.headerItems.at(static_cast<std::size_t>(line));
-    m_context.PrintSectionText(item, item.Section,
+    m_context.PrintSectionText(item, item.Line,
                                lineAt(m_context.document.FCompanyLines, static_cast<std::size_t>(line)));
 }
 
 void InvoicePageHead::printNumberInHeader(const QString& text)
 {
-    m_context.report.SetReportFont(m_context.sectionFont("NoAndDate", 10));
+    m_context.report.SetReportFont(m_context.sectionFont(TextSection::NoAndDate));
     m_context.report.PrintRight(text);
 }
 
@@ -146,7 +146,7 @@ void InvoicePageHead::PrintInvoiceBody()
     report.NewLine();
     printShipCustomerTerms();
     m_itemTable.PrintItemTableHead(m_context.options.format);
-    report.SetReportFont(m_context.sectionFont("LineItems", 10));
+    report.SetReportFont(m_context.sectionFont(TextSection::LineItems));
     report.NewLine();
 }
 
@@ -162,11 +162,11 @@ void InvoicePageHead::printBlocks()
 
     InvoiceTextItem& caption = m_context.RWText2;
     caption.SetTabPosition(billToPosition);
-    m_context.PrintSectionText(caption, "LineItemHeader",
+    m_context.PrintSectionText(caption, TextSection::LineItemHeader,
                                m_context.catalogue.headingText(Heading::BillTo));
     if (shipTo) {
         caption.SetTabPosition(shipToPosition);
-        m_context.PrintSectionText(caption, "LineItemHeader",
+        m_context.PrintSectionText(caption, TextSection::LineItemHeader,
                                    m_context.catalogue.headingText(Heading::ShipTo));
     }
     report.NewLine();
@@ -179,11 +179,11 @@ void InvoicePageHead::printBlocks()
         report.NewLine();
         if (p < billCount) {
             lines.SetTabPosition(billToPosition);
-            m_context.PrintSectionText(lines, "BillShip", document.FBillToLines[p]);
+            m_context.PrintSectionText(lines, TextSection::BillShip, document.FBillToLines[p]);
         }
         if (shipTo && p < shipCount) {
             lines.SetTabPosition(shipToPosition);
-            m_context.PrintSectionText(lines, "BillShip", document.FShipToLines[p]);
+            m_context.PrintSectionText(lines, TextSection::BillShip, document.FShipToLines[p]);
         }
     }
 }
@@ -192,9 +192,9 @@ void InvoicePageHead::printNotationsOfFirstPage()
 {
     const std::string& notations = m_context.document.FNotations;
     if (Trim(notations).size() <= NotationsInLog)
-        PrintNotations(m_context.RWText3, "Notations", notations);
+        PrintNotations(m_context.RWText3, notations);
     else
-        PrintNotations(m_context.RWText3, "Notations", completedNotations());
+        PrintNotations(m_context.RWText3, completedNotations());
 }
 
 std::string InvoicePageHead::completedNotations() const
@@ -234,18 +234,17 @@ std::vector<std::pair<std::string, std::string>> InvoicePageHead::NotationParts(
     return parts;
 }
 
-void InvoicePageHead::PrintNotations(InvoiceTextItem& item, std::string_view section,
-                                     const std::string& text)
+void InvoicePageHead::PrintNotations(InvoiceTextItem& item, const std::string& text)
 {
     TReportWorks& report = m_context.report;
     report.NewLine();
     // A plain text may hold "&" ("Smith & Sons"); only title=value parts make a table.
     if (text.find('&') == std::string::npos || text.find('=') == std::string::npos) {
         item.Tag = 2;
-        m_context.PrintSectionText(item, section, text);
+        m_context.PrintSectionText(item, TextSection::Notations, text);
         return;
     }
-    report.SetReportFont(m_context.sectionFont(section, 10));
+    report.SetReportFont(m_context.sectionFont(TextSection::Notations));
     const auto parts = NotationParts(text);
     for (std::size_t first = 0; first < parts.size(); first += NotationColumns) {
         const std::size_t columns = std::min(NotationColumns, parts.size() - first);
@@ -280,7 +279,7 @@ void InvoicePageHead::printNumberAndDate()
     bold.style = fsBold;
     line.SetFont(bold);
     if (!m_context.layout.suppressed(SuppressedItem::InvoiceNumber)) {
-        line.SetFont(m_context.sectionFont("NoAndDate", 10));
+        line.SetFont(m_context.sectionFont(TextSection::NoAndDate));
         const std::string caption =
             document.FDocumentTitle + " " + m_context.catalogue.translation(TranslatedWord::Number);
         line.SetText(LayoutText::text(UpCaseString(caption)) + QStringLiteral(": ") +

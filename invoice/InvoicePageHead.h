@@ -28,7 +28,7 @@ public:
     // The whole page head, ending with the item table's head and the rows' font.
     void PrintInvoiceBody();
     // Plain notations on one line; "title=value" parts joined by "&" as a table.
-    void PrintNotations(InvoiceTextItem& item, std::string_view section, const std::string& text);
+    void PrintNotations(InvoiceTextItem& item, const std::string& text);
     std::string FormatCustomerID() const;
     // The logo at its place, when shown; a picture that cannot be read is no logo.
     void PrintLogo(bool show);

@@ -362,6 +362,9 @@ void InvoicePreviewWindow::btnPrintClick()
                                               QMessageBox::Ok | QMessageBox::Cancel})
                == QMessageBox::Ok;
     };
+    dialogs.save = [this](const std::function<void()>& write) {
+        SettingsWriteGuard::attempt(&m_form, write);
+    };
     ResolutionCheck check(m_layout, ReportPrinter::instance().printerName(),
                           [this] { return printerQuality(); });
     m_form.done(check.run(dialogs) ? ResultPrint : ResultAbort);

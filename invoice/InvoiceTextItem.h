@@ -1,8 +1,7 @@
 #pragma once
 
+#include "records/SettingsSections.h"
 #include "report/TRWText.h"
-
-#include <string>
 
 namespace bexa {
 
@@ -13,8 +12,8 @@ public:
     using TRWText::TRWText;
 
     int Tag = 0;
-    // The settings section a header line reads its layout from.
-    std::string Section;
+    // A header item: the line whose settings it reads its layout from.
+    HeaderLine Line = HeaderLine::Company;
 };
 
 } // namespace bexa

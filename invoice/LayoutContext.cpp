@@ -42,6 +42,12 @@ FontStyles reportStyle(const FontStyleSet& styles)
     return style;
 }
 
+FontSpec reportFont(const FontSetting& setting)
+{
+    return FontSpec{LayoutText::text(setting.name), setting.size, colorFromWindows(setting.color),
+                    reportStyle(FontStyleAt(setting.style))};
+}
+
 } // namespace
 
 QColor colorFromWindows(int value)
@@ -54,13 +60,13 @@ QColor colorFromWindows(int value)
 LayoutContext::LayoutContext(TReportWorks& report, InvoiceDocument& document, IniFile file)
     : report(report)
     , document(document)
-    , settings(file)
     , layout(file, SettingsReader::InvoiceForm)
+    , sectionTexts(file, SettingsReader::InvoiceSectionText)
     , catalogue(std::move(file), SettingsReader::InvoiceForm)
 {
     for (std::size_t k = 0; k < headerItems.size(); ++k) {
         InvoiceTextItem& item = headerItems[k];
-        item.Section = sectionOf(HeaderLines[k]);
+        item.Line = HeaderLines[k];
         item.SetReportWorks(&report);
         item.SetFont(arial(14, k == 0 ? FontStyles{fsBold} : FontStyles{0}));
         item.Tag = 1;
@@ -94,52 +100,33 @@ LayoutContext::LayoutContext(TReportWorks& report, InvoiceDocument& document, In
     RWSystem3.SetFont(arial(10, fsBold));
 }
 
-std::string LayoutContext::readString(std::string_view section, std::string_view key,
-                                      std::string_view fallback) const
-{
-    return settings.readString(section, key, fallback);
-}
-
-int LayoutContext::readInteger(std::string_view section, std::string_view key, int fallback) const
-{
-    return settings.readInteger(section, key, fallback);
-}
-
-bool LayoutContext::readBool(std::string_view section, std::string_view key, bool fallback) const
-{
-    return settings.readBool(section, key, fallback);
-}
-
-QString LayoutContext::headingText(std::string_view section, std::string_view fallback) const
-{
-    return LayoutText::text(readString(section, "Value", fallback));
-}
-
-QString LayoutContext::translated(std::string_view key, std::string_view fallback) const
-{
-    return LayoutText::text(readString("Translate", key, fallback));
-}
-
 QString LayoutContext::translated(TranslatedWord word) const
 {
     return LayoutText::text(catalogue.translation(word));
 }
 
-FontSpec LayoutContext::sectionFont(std::string_view section, int defaultSize) const
+FontSpec LayoutContext::sectionFont(TextSection section) const
 {
-    FontSpec font;
-    font.color = colorFromWindows(readInteger(section, "FontColor", 0));
-    font.style = reportStyle(FontStyleAt(readInteger(section, "FontStyle", 0)));
-    font.name = LayoutText::text(readString(section, "FontName", "Arial"));
-    font.size = readInteger(section, "FontSize", defaultSize);
-    return font;
+    return reportFont(layout.sectionFont(section));
 }
 
-void LayoutContext::PrintSectionText(InvoiceTextItem& item, std::string_view section,
-                                     std::string_view text)
+FontSpec LayoutContext::headerFont(HeaderLine line) const
 {
-    if (item.Tag > 1)
-        item.SetFont(sectionFont(section, 10));
+    return reportFont(layout.headerFont(line));
+}
+
+void LayoutContext::PrintSectionText(InvoiceTextItem& item, FontSource source, std::string_view text)
+{
+    if (item.Tag > 1) {
+        item.SetFont(reportFont(std::visit(
+            [this](auto from) {
+                if constexpr (std::is_same_v<decltype(from), HeaderLine>)
+                    return sectionTexts.headerFont(from);
+                else
+                    return sectionTexts.sectionFont(from);
+            },
+            source)));
+    }
     if (item.Tag > 0) {
         item.SetText(LayoutText::text(text));
         item.Print();
@@ -149,12 +136,13 @@ void LayoutContext::PrintSectionText(InvoiceTextItem& item, std::string_view sec
 
 void LayoutContext::RWTextBeforePrint(InvoiceTextItem& item)
 {
-    item.SetTabPosition(item.Tag == 1 ? readInteger(item.Section, "TabPosition", 0) / 100.0f : 0.0f);
+    item.SetTabPosition(item.Tag == 1 ? static_cast<float>(layout.headerTabPosition(item.Line)) / 100.0f
+                                      : 0.0f);
 }
 
 void LayoutContext::RWTextAfterPrint(InvoiceTextItem& item)
 {
-    const int lineFeeds = readInteger(item.Section, "LineFeeds", 1);
+    const int lineFeeds = layout.headerLineFeeds(item.Line);
     for (int n = 0; n < lineFeeds; ++n)
         report.NewLine();
     stepProgress();

@@ -18,6 +18,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <variant>
 
 namespace bexa {
 
@@ -35,8 +36,9 @@ public:
 
     TReportWorks& report;
     InvoiceDocument& document;
-    IniFile settings;
     LayoutSettings layout;
+    // The same file as the section texts read it (PrintSectionText).
+    LayoutSettings sectionTexts;
     SettingsCatalogue catalogue;
     RenderOptions options;
     TRWProgress* progress = nullptr;
@@ -56,21 +58,16 @@ public:
     TRWSystem RWSystem1;
     TRWSystem RWSystem3;
 
-    std::string readString(std::string_view section, std::string_view key,
-                           std::string_view fallback) const;
-    int readInteger(std::string_view section, std::string_view key, int fallback) const;
-    bool readBool(std::string_view section, std::string_view key, bool fallback) const;
-    // A heading or caption: [section] Value.
-    QString headingText(std::string_view section, std::string_view fallback) const;
-    // [Translate] key.
-    QString translated(std::string_view key, std::string_view fallback) const;
     QString translated(TranslatedWord word) const;
-    // FontName, FontSize, FontStyle and FontColor of a section.
-    FontSpec sectionFont(std::string_view section, int defaultSize) const;
+    // The fonts of the invoice's texts as the layout reads them.
+    FontSpec sectionFont(TextSection section) const;
+    FontSpec headerFont(HeaderLine line) const;
 
-    // Tag above 1: the item's font from the section; tag above 0: the item prints text.
+    // Where a section text takes its font from.
+    using FontSource = std::variant<HeaderLine, TextSection>;
+    // Tag above 1: the item's font from its source; tag above 0: the item prints text.
     // The progress window steps either way.
-    void PrintSectionText(InvoiceTextItem& item, std::string_view section, std::string_view text);
+    void PrintSectionText(InvoiceTextItem& item, FontSource source, std::string_view text);
 
     // One step of the progress window; false once the report was aborted.
     bool stepProgress();

@@ -60,13 +60,13 @@ bool ResolutionCheck::run(const Dialogs& dialogs)
     const Answer answer = dialogs.askConflict(conflictCaption, conflictLines(m_printerName, sensed, stored));
     bool print = true;
     if (answer.useSensed) {
-        m_settings.setPrinterDpi(sensed);
+        dialogs.save([&] { m_settings.setPrinterDpi(sensed); });
     } else if (dialogs.confirm(setManuallyText)) {
         dialogs.openCustomize();
     } else {
         print = false;
     }
-    m_settings.setPrinterManuallySet(answer.dontShowAgain);
+    dialogs.save([&] { m_settings.setPrinterManuallySet(answer.dontShowAgain); });
     return print;
 }
 

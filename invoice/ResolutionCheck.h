@@ -30,6 +30,9 @@ public:
         std::function<Answer(const QString& caption, const QStringList& lines)> askConflict;
         // OK (true) or Cancel.
         std::function<bool(const QString& text)> confirm;
+        // Runs a settings write; a failure is reported there and printing goes on with
+        // the stored values.
+        std::function<void(const std::function<void()>& write)> save;
     };
 
     // printQuality: the printer's resolution in dots per inch, or below 1 when unknown;

@@ -55,6 +55,7 @@ TInvoiceForm::TInvoiceForm(QWidget* parent)
     ReportWorks1->SetTitle(QStringLiteral("Invoice Output"));
     ReportWorks1->SetFileName(QStringLiteral("bexawiz.prn"));
     ReportWorks1->SetZoomPercent(100);
+    ReportPrinter::instance().setPageSize(InvoicePaper());
     ApplyFormatPage(0);
     ReportWorks1->SetBottomMargin(0.5f);
     RWProgress1->SetReportWorks(ReportWorks1);
@@ -88,7 +89,7 @@ void TInvoiceForm::ApplyFormatPage(int index)
         return;
     }
     if (printer.pageSize().isEquivalentTo(EnvelopePageSize()))
-        printer.setPageSize(QPageSize(QPageSize::Letter));
+        printer.setPageSize(InvoicePaper());
     ReportWorks1->SetOrientation(poPortrait);
     ReportWorks1->SetPageHeight(1056);
     ReportWorks1->SetPageWidth(816);
@@ -98,15 +99,15 @@ void TInvoiceForm::ApplyFormatPage(int index)
     ReportWorks1->SetTopMargin(0.5f);
 }
 
+QPageSize TInvoiceForm::InvoicePaper() const
+{
+    const bool a4 = LayoutSettings(m_settings, SettingsReader::InvoiceForm).printerA4();
+    return QPageSize(a4 ? QPageSize::A4 : QPageSize::Letter);
+}
+
 void TInvoiceForm::SetMaxLineItemsPerPage(int rows)
 {
     m_maxLineItems = std::clamp(rows, MinLineItems, MaxLineItems);
-}
-
-std::string TInvoiceForm::ReadSetting(std::string_view section, std::string_view key,
-                                      std::string_view fallback) const
-{
-    return m_settings.readString(section, key, fallback);
 }
 
 void TInvoiceForm::FormActivate()

@@ -4,10 +4,9 @@
 #include "platform/core/IniFile.h"
 
 #include <QDialog>
+#include <QPageSize>
 
 #include <memory>
-#include <string>
-#include <string_view>
 
 namespace bexa {
 
@@ -40,9 +39,6 @@ public:
     void FormActivate();
     // Lays the document out by mode and format to the report's destination.
     void Render();
-    // One string of bexawiz.ini; fallback when the key is missing.
-    std::string ReadSetting(std::string_view section, std::string_view key,
-                            std::string_view fallback) const;
     // The report's OnNewPage: the head of every further page.
     void ReportWorks1NewPage();
 
@@ -50,9 +46,12 @@ public:
     // one changes nothing else; ApplyFormatPage sets its page.
     int FormatIndex() const { return m_formatIndex; }
     void SetFormatIndex(int index);
-    // The page of a format: the landscape envelope, else the portrait letter page, with
+    // The page of a format: the landscape envelope, else the portrait invoice paper, with
     // the format's margins.
     void ApplyFormatPage(int index);
+    // The paper of the invoice formats: A4 when the settings say so, else letter. A new
+    // form starts on it.
+    QPageSize InvoicePaper() const;
     // Item rows per page (the MaxLineItems control), kept within 1..13.
     int MaxLineItemsPerPage() const { return m_maxLineItems; }
     void SetMaxLineItemsPerPage(int rows);

@@ -373,6 +373,7 @@ QWidget* TReportCustomizeForm::buildPrintPage()
     auto* right = new QVBoxLayout;
     right->addWidget(gboxReprint);
     right->addWidget(resolution);
+    right->addStretch();
     auto* layout = new QHBoxLayout(page);
     layout->addWidget(suppression);
     layout->addLayout(right);

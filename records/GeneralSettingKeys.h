@@ -43,6 +43,8 @@ inline constexpr TextSetting customerAlias{{"CustomerAlias", "Value"}, "Customer
 inline constexpr TextSetting shippedAlias{{"ShippedAlias", "Value"}, "Shipped"};
 inline constexpr TextSetting termsAlias{{"TermsAlias", "Value"}, "Terms"};
 TextSetting translation(TranslatedWord word);
+// The invoice's totals block reads the subtotal's word with a default of its own.
+inline constexpr TextSetting totalsSubtotal{{"Translate", "Subtotal"}, "SubTotal"};
 TextSetting headingText(Heading heading);
 
 // Formats and numbering.

@@ -25,12 +25,24 @@ using enum SettingsReader;
 
 constexpr Text kTabPosition = "TabPosition";
 
+// Section texts take a missing size as 10, whatever the section's own default.
 FontKeys fontIn(Text section, int size, IntegerSetting style)
 {
     return {{{section, "FontName"}, "Arial"},
-            {{section, "FontSize"}, size},
+            {{section, "FontSize"}, size, {{InvoiceSectionText, 10}}},
             style,
             {{section, "FontColor"}, 0}};
+}
+
+SettingKey envelopeLineKey(int line)
+{
+    static constexpr std::array<Text, 6> keys{"AddressLine1", "AddressLine2", "AddressLine3",
+                                              "AddressLine4", "AddressLine5", "AddressLine6"};
+    if (line < 0 || line > 6)
+        throw std::out_of_range("envelope address line out of range");
+    if (line == 0)
+        return envelopeContactNameKey;
+    return {envelopeContactNameKey.section, keys[static_cast<std::size_t>(line - 1)]};
 }
 
 // The item columns in the order of the width tables.
@@ -68,9 +80,9 @@ FontKeys headerFont(HeaderLine line)
     return fontIn(section, 12, {{section, "FontStyle"}, 0});
 }
 
-BoolSetting headerOnInvoice(HeaderLine line)
+IntegerSetting headerOnInvoice(HeaderLine line)
 {
-    return {{sectionOf(line), "ShowOnInvoice"}, true};
+    return {{sectionOf(line), "ShowOnInvoice"}, 1};
 }
 
 IntegerSetting headerOnEnvelope(HeaderLine line)
@@ -139,11 +151,14 @@ BoolSetting suppressed(SuppressedItem item)
 
 BoolSetting envelopeAddressLine(int line)
 {
-    static constexpr std::array<Text, 6> keys{"AddressLine1", "AddressLine2", "AddressLine3",
-                                              "AddressLine4", "AddressLine5", "AddressLine6"};
-    if (line < 1 || line > 6)
+    if (line < 1)
         throw std::out_of_range("envelope address line out of range");
-    return {{"Envelope", keys[static_cast<std::size_t>(line - 1)]}, true};
+    return {envelopeLineKey(line), true};
+}
+
+IntegerSetting envelopeLineSwitch(int line)
+{
+    return {envelopeLineKey(line), 1};
 }
 
 } // namespace bexa::LayoutSettingKeys

@@ -45,7 +45,9 @@ namespace bexa::LayoutSettingKeys {
 IntegerSetting headerTabPosition(HeaderLine line);
 IntegerSetting headerLineFeeds(HeaderLine line);
 FontKeys headerFont(HeaderLine line);
-BoolSetting headerOnInvoice(HeaderLine line);
+// 0 leaves the line off the invoice; 1 prints it at its tab position in its font; 2 or
+// more prints it at the left margin in the font its section text reads.
+IntegerSetting headerOnInvoice(HeaderLine line);
 // 0 leaves the line off the envelope's return address; any other value prints it.
 IntegerSetting headerOnEnvelope(HeaderLine line);
 
@@ -87,9 +89,14 @@ inline constexpr BoolSetting printerManuallySet{{"Printer", "ManuallySet"}, fals
 BoolSetting suppressed(SuppressedItem item);
 
 inline constexpr BoolSetting envelopeToBillingAddress{{"Envelope", "UseBillingAddress"}, true};
-inline constexpr BoolSetting envelopeContactName{{"Envelope", "ContactName"}, true};
-// Address lines 1 to 6 of the addressee.
+inline constexpr SettingKey envelopeContactNameKey{"Envelope", "ContactName"};
+inline constexpr BoolSetting envelopeContactName{envelopeContactNameKey, true};
+// Address lines 1 to 6 of the addressee, as the Customize dialog sets them.
 BoolSetting envelopeAddressLine(int line);
+// The switch of the addressee's line (0 the contact name, 1 to 6 the address lines) as
+// the envelope reads it: 0 leaves the line off, 1 prints it in the addressee's font, 2 or
+// more in the font of the Bill To and Ship To lines.
+IntegerSetting envelopeLineSwitch(int line);
 // Lines from the top to the address.
 inline constexpr IntegerSetting envelopeAddressTop{{"Envelope", "CustomerAddrTopPos"}, 5};
 // Percent of the page width from the left.

@@ -62,7 +62,8 @@ WidthSet LayoutSettings::widthType() const
 
 void LayoutSettings::setWidthType(WidthSet set)
 {
-    m_store.write(Keys::widthType, widthSetName(set));
+    if (m_store.read(Keys::widthType) != widthSetName(set))
+        m_store.write(Keys::widthType, widthSetName(set));
 }
 
 bool LayoutSettings::hasBottomMargin(int format)
@@ -310,14 +311,14 @@ void LayoutSettings::setHeaderLineFeeds(HeaderLine line, int lineFeeds)
     m_store.write(Keys::headerLineFeeds(line), lineFeeds);
 }
 
-bool LayoutSettings::headerOnInvoice(HeaderLine line) const
+int LayoutSettings::headerOnInvoice(HeaderLine line) const
 {
     return m_store.read(Keys::headerOnInvoice(line));
 }
 
 void LayoutSettings::setHeaderOnInvoice(HeaderLine line, bool show)
 {
-    m_store.write(Keys::headerOnInvoice(line), show);
+    m_store.write(Keys::headerOnInvoice(line), show ? 1 : 0);
 }
 
 int LayoutSettings::headerOnEnvelope(HeaderLine line) const
@@ -378,6 +379,11 @@ bool LayoutSettings::envelopeAddressLine(int line) const
 void LayoutSettings::setEnvelopeAddressLine(int line, bool print)
 {
     m_store.write(Keys::envelopeAddressLine(line), print);
+}
+
+int LayoutSettings::envelopeLineSwitch(int line) const
+{
+    return m_store.read(Keys::envelopeLineSwitch(line));
 }
 
 } // namespace bexa

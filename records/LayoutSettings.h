@@ -40,7 +40,9 @@ public:
     void setHeaderLineFeeds(HeaderLine line, int lineFeeds);
     FontSetting headerFont(HeaderLine line) const;
     void setHeaderFont(HeaderLine line, const FontSetting& font);
-    bool headerOnInvoice(HeaderLine line) const;
+    // 0 leaves the line off the invoice; 1 prints it at its tab position in its font; 2
+    // or more at the left margin in the font its section text reads.
+    int headerOnInvoice(HeaderLine line) const;
     void setHeaderOnInvoice(HeaderLine line, bool show);
     // 0 leaves the line off the envelope's return address; any other value prints it.
     int headerOnEnvelope(HeaderLine line) const;
@@ -58,6 +60,8 @@ public:
     static std::string_view widthSetName(WidthSet set);
     // The set the invoice form last laid out; an unknown text reads as the default.
     WidthSet widthType() const;
+    // Writes only when the stored name differs: the invoice form names its set on every
+    // page head.
     void setWidthType(WidthSet set);
     int maxLineItems() const;
     void setMaxLineItems(int rows);
@@ -110,6 +114,9 @@ public:
     // Address lines 1 to 6 of the addressee.
     bool envelopeAddressLine(int line) const;
     void setEnvelopeAddressLine(int line, bool print);
+    // The envelope's switch of the addressee's line 0 (the contact name) to 6: 0 leaves it
+    // off, 1 prints it in the addressee's font, 2 or more in the Bill To lines' font.
+    int envelopeLineSwitch(int line) const;
     // Lines from the top to the address.
     int envelopeAddressTop() const;
     void setEnvelopeAddressTop(int lines);

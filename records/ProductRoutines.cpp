@@ -115,6 +115,9 @@ void SaveProductMemo(MemoFile& file, std::string_view productID, std::string_vie
     ProductMemoRecord memo{RecordBytes::cut(productID, ProductMemoRecord::ProductIDLength),
                            RecordBytes::cut(text, ProductMemoRecord::TextLength)};
     ProductMemoRecord existing;
+    // The find and the write under one lock: another program saving the same ID meanwhile
+    // is found, not appended a second time.
+    const RecordFile::Hold hold(file.records());
     const auto found = file.findFirst(
         [&](std::span<const std::byte> bytes) {
             return RecordBytes::viewString(bytes, 0, ProductMemoRecord::ProductIDLength)

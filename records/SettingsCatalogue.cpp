@@ -471,6 +471,11 @@ std::string SettingsCatalogue::translation(TranslatedWord word) const
     return m_store.read(Keys::translation(word));
 }
 
+std::string SettingsCatalogue::totalsSubtotal() const
+{
+    return m_store.read(Keys::totalsSubtotal);
+}
+
 void SettingsCatalogue::setTranslation(TranslatedWord word, std::string_view text)
 {
     m_store.write(Keys::translation(word), text);

@@ -79,6 +79,8 @@ public:
     void setTermsAlias(std::string_view text);
     std::string translation(TranslatedWord word) const;
     void setTranslation(TranslatedWord word, std::string_view text);
+    // The subtotal's word in the invoice's totals block.
+    std::string totalsSubtotal() const;
 
     std::string headingText(Heading heading) const;
     void setHeadingText(Heading heading, std::string_view text);

@@ -9,6 +9,8 @@ enum class SettingsReader {
     Options,
     Setup,
     InvoiceForm,
+    // The invoice form's section texts: the font a text item takes from its section.
+    InvoiceSectionText,
     InvoiceFinished,
     Customize,
     Instructions,

@@ -29,6 +29,7 @@ TUpDown::TUpDown(int minimum, int maximum, int increment, QWidget* parent)
         button->setFocusPolicy(Qt::NoFocus);
         button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
         button->setFixedWidth(16);
+        button->setMinimumHeight(1);
     }
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -43,6 +44,8 @@ void TUpDown::SetAssociate(QLineEdit* edit)
 {
     m_associate = edit;
     m_associate->installEventFilter(this);
+    // The arrows stand beside the edit, as high as it is.
+    setFixedHeight(m_associate->sizeHint().height());
     connect(m_associate, &QLineEdit::textChanged, this, [this](const QString& text) {
         const long long typed = Format::strToIntDef(AnsiText::fromQString(text), m_position);
         m_position = clamped(static_cast<int>(std::clamp<long long>(typed, m_min, m_max)));

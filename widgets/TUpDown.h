@@ -15,7 +15,8 @@ class TUpDown : public QWidget {
 public:
     TUpDown(int minimum, int maximum, int increment, QWidget* parent = nullptr);
 
-    // The edit shows the position; typing a number there moves the position.
+    // The edit shows the position; typing a number there moves the position. The arrows
+    // take the edit's height.
     void SetAssociate(QLineEdit* edit);
     int Position() const { return m_position; }
     // Shows the position in the edit without a click.

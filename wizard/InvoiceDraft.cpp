@@ -2,9 +2,9 @@
 
 #include "platform/core/Clock.h"
 #include "platform/core/Formatting.h"
-#include "platform/core/IniFile.h"
 #include "platform/core/ProgramFolder.h"
 #include "records/CustomerRoutines.h"
+#include "records/InvoiceCalculator.h"
 #include "records/Real48.h"
 #include "records/RecordBytes.h"
 #include "records/SettingsCatalogue.h"
@@ -55,7 +55,7 @@ bool canBeKey(std::string_view carrier)
 
 } // namespace
 
-InvoiceDraft::InvoiceDraft(const SettingsCatalogue& settings)
+InvoiceDraft::InvoiceDraft(SettingsCatalogue& settings)
     : m_settings(settings)
 {
     reset();
@@ -253,10 +253,8 @@ std::optional<std::string> InvoiceDraft::editShipping(std::string_view text, boo
         return std::string(text) + " is not a valid number.";
     }
     shippingText = std::string(text);
-    if (remember && canBeKey(shipVia)) {
-        IniFile settings = m_settings.file();
-        settings.writeString("Shipping", shipVia, shippingText);
-    }
+    if (remember && canBeKey(shipVia))
+        m_settings.setShippingCharge(shipVia, shippingText);
     return std::nullopt;
 }
 
@@ -282,6 +280,19 @@ double InvoiceDraft::storedCredit() const
     if (value == 0)
         return 0;
     return depositIsAmount() ? value : -value;
+}
+
+bool InvoiceDraft::amountsFit() const
+{
+    try {
+        InvoiceCalculator lines;
+        for (const TLineItem& item : items.lineItems())
+            lines.addLine(item.Quantity, item.UnitCost, item.Tax1, item.Tax2);
+        lines.finish(shippingCost(), credit());
+        return true;
+    } catch (const InvalidFloatOperation&) {
+        return false;
+    }
 }
 
 std::string InvoiceDraft::invoiceNumber()

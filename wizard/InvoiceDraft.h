@@ -29,7 +29,7 @@ public:
     static constexpr std::string_view paidTerms = "PAID";
     static constexpr std::string_view automaticDeposit = "100";
 
-    explicit InvoiceDraft(const SettingsCatalogue& settings);
+    explicit InvoiceDraft(SettingsCatalogue& settings);
 
     // New: an empty invoice with the settings' notation and statement message.
     void reset();
@@ -80,6 +80,9 @@ public:
     bool depositIsAmount() const { return depositKind == DepositKind::Amount; }
     // The stored credit: the amount, or the percentage as a negative value (never -0).
     double storedCredit() const;
+    // Whether the invoice's amounts, from the lines to the amount due, stay within what
+    // an invoice can print and total.
+    bool amountsFit() const;
 
     // The invoice number as the numbering rule gives it now; kept in number.
     std::string invoiceNumber();
@@ -129,7 +132,7 @@ private:
     void saveTermsList() const;
     void restoreDepositAfterPaid();
 
-    const SettingsCatalogue& m_settings;
+    SettingsCatalogue& m_settings;
     // The deposit as it was before PAID terms set it to the whole total.
     std::optional<std::pair<DepositKind, std::string>> m_depositBeforePaid;
 };

@@ -162,21 +162,28 @@ private:
         }
     }
 
+    // A new record in the appending pass, a changed one in the rewriting pass.
+    template <class File, class Append, class Rewrite>
+    void writeBackRecord(File& file, const DataWriteBack& write, bool appending,
+                         FilingRollback& rollback, Append appendRecord, Rewrite rewriteRecord)
+    {
+        if (write.index.has_value() == appending)
+            return;
+        if (appending) {
+            noteAppend(file, rollback, m_noted);
+            appendRecord(file, write.lines);
+        } else {
+            noteRewrite(file, *write.index, rollback);
+            rewriteRecord(file, write.lines, *write.index);
+        }
+    }
+
     // New customers and products (and every keyword) are appended in the first pass;
     // changed records are rewritten in place in the second.
     void writeBack(bool appending, FilingRollback& rollback)
     {
-        for (const DataWriteBack& write : m_request.customerWrites) {
-            if (write.index.has_value() == appending)
-                continue;
-            if (appending) {
-                noteAppend(*m_customers, rollback, m_noted);
-                AppendCustomerRecord(*m_customers, write.lines);
-            } else {
-                noteRewrite(*m_customers, *write.index, rollback);
-                WriteCustomerRecord(*m_customers, write.lines, *write.index);
-            }
-        }
+        for (const DataWriteBack& write : m_request.customerWrites)
+            writeBackRecord(*m_customers, write, appending, rollback, AppendCustomerRecord, WriteCustomerRecord);
         for (const DataWriteBack& write : m_request.productWrites) {
             if (appending) {
                 KeywordRecord keyword;
@@ -184,15 +191,7 @@ private:
                 keyword.Keyword = write.lines.at(productKeywordEntry);
                 append(*m_keywords, keyword, rollback);
             }
-            if (write.index.has_value() == appending)
-                continue;
-            if (appending) {
-                noteAppend(*m_products, rollback, m_noted);
-                AppendProductRecord(*m_products, write.lines);
-            } else {
-                noteRewrite(*m_products, *write.index, rollback);
-                WriteProductRecord(*m_products, write.lines, *write.index);
-            }
+            writeBackRecord(*m_products, write, appending, rollback, AppendProductRecord, WriteProductRecord);
         }
     }
 

@@ -12,15 +12,15 @@ namespace bexa {
 
 namespace {
 
-long double storedAmount(std::string_view text)
+std::optional<long double> storedAmount(std::string_view text)
 {
     const std::optional<long double> value = Format::tryStrToFloat(text);
     if (!value)
-        return 0;
+        return std::nullopt;
     try {
         return Real48::round(*value);
     } catch (const Real48RangeError&) {
-        return 0;
+        return std::nullopt;
     }
 }
 
@@ -87,7 +87,12 @@ void LineItemGrid::moveRow(int from, int to)
 
 long double LineItemGrid::amount(int row, Column column) const
 {
-    return storedAmount(cell(row, column));
+    return storedAmount(cell(row, column)).value_or(0);
+}
+
+bool LineItemGrid::isAmount(std::string_view text)
+{
+    return storedAmount(text).has_value();
 }
 
 std::vector<TLineItem> LineItemGrid::lineItems() const
@@ -129,10 +134,10 @@ std::vector<InvoiceItemRecord> LineItemGrid::itemRecords(std::string_view invoic
 
 std::string LineItemGrid::discountedTax2(std::string_view tax2)
 {
-    const std::optional<long double> value = Format::tryStrToFloat(tax2);
+    const std::optional<long double> value = storedAmount(tax2);
     if (!value)
         return std::string(tax2);
-    const long double percent = Real48::round(std::fabs(*value));
+    const long double percent = std::fabs(*value);
     return Format::floatToStr(percent == 0 ? 0.0L : -percent);
 }
 

@@ -45,9 +45,12 @@ public:
     std::vector<TLineItem> lineItems() const;
     std::vector<InvoiceItemRecord> itemRecords(std::string_view invoiceNumber) const;
 
+    // A text the rows can store as an amount: a number a 6-byte real holds.
+    static bool isAmount(std::string_view text);
+
     // A ticked Discount turns Tax2 into a discount (negative percent); Tax1 stays as
     // typed because the invoice amounts already tax the discounted price. A Tax2 that is
-    // not a number stays as typed.
+    // not an amount stays as typed.
     static std::string discountedTax2(std::string_view tax2);
 
 private:

@@ -36,17 +36,21 @@
 #include "wizard/TSelectPreviewDlg.h"
 #include "widgets/TWizardLink.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QFrame>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -70,6 +74,7 @@ namespace {
 constexpr int maxSteps = StepRouter::stepCount;
 constexpr int pictureTimeoutMs = 7500;
 constexpr int addressLines = static_cast<int>(CustomerRecord::LineCount);
+constexpr int finishedCaptionPoints = 10;
 
 // Pictures of WizardImageList, in their order.
 constexpr std::array<const char*, 7> pictureFiles{"wizard", "customers", "products", "desktop",
@@ -117,6 +122,19 @@ void information(QWidget* parent, const QString& text)
 {
     MessageBoxPort::show(parent, {QStringLiteral("Information"), text, QMessageBox::Information,
                                   QMessageBox::Ok});
+}
+
+// The caption in the point size, or smaller (down to 7 points) when it is wider than its
+// label.
+void fitCaption(TRotate3DLabel& label, const QString& caption, int pointSize)
+{
+    constexpr int smallest = 7;
+    QFont font = label.font();
+    font.setPointSize(pointSize);
+    while (font.pointSize() > smallest && QFontMetrics(font).horizontalAdvance(caption) > label.width())
+        font.setPointSize(font.pointSize() - 1);
+    label.setFont(font);
+    label.SetCaption(caption);
 }
 
 void warning(QWidget* parent, const QString& text)
@@ -222,11 +240,17 @@ void TMainForm::buildWindow()
     buildCreditsPanel();
     buildInfoPanel();
 
-    auto* textPanel = new QFrame(this);
-    textPanel->setGeometry(136, 240, 409, 116);
-    RichEdit1 = new QTextEdit(textPanel);
+    Panel5 = new QFrame(this);
+    Panel5->setGeometry(136, 240, 409, 116);
+    RichEdit1 = new QTextEdit(Panel5);
     RichEdit1->setReadOnly(true);
     RichEdit1->setGeometry(0, 0, 409, 116);
+    RichEdit1->viewport()->setBackgroundRole(QPalette::Button);
+    setMouseTracking(true);
+    for (QWidget* watched : {static_cast<QWidget*>(Panel5), RichEdit1->viewport()}) {
+        watched->setMouseTracking(true);
+        watched->installEventFilter(this);
+    }
 
     const auto button = [this](const QString& caption, int x, int width) {
         auto* b = new QPushButton(caption, this);
@@ -338,6 +362,14 @@ void TMainForm::buildItemPanel()
     layout->addLayout(buttons, 6, 0, 1, 4);
     btnPrevItem->setMaximumWidth(28);
     btnNextItem->setMaximumWidth(28);
+    CancelAddItem1 = new QAction(QStringLiteral("&Cancel Add Item"), this);
+    CancelAddItem1->setEnabled(false);
+    for (QWidget* field : std::initializer_list<QWidget*>{editProductID, editProductName, editPONumber,
+                                                          comboSelectProduct}) {
+        field->setContextMenuPolicy(Qt::ActionsContextMenu);
+        field->addAction(CancelAddItem1);
+    }
+    connect(CancelAddItem1, &QAction::triggered, this, &TMainForm::CancelAddItem1Click);
 
     connect(comboSelectProduct, &QComboBox::activated, this,
             [this](int index) { pickProduct(comboSelectProduct->itemText(index)); });
@@ -448,6 +480,33 @@ void TMainForm::buildInfoPanel()
             [this](const QString& text) { m_draft.statement = ansi(text); });
 }
 
+bool TMainForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseMove)
+        RichEdit1MouseMove(*static_cast<QWidget*>(watched), static_cast<QMouseEvent*>(event)->position().toPoint());
+    return QWidget::eventFilter(watched, event);
+}
+
+void TMainForm::RichEdit1MouseMove(const QWidget& over, QPoint position)
+{
+    constexpr int hintLines = 6;
+    constexpr int rightEdge = 25;
+    const QStringList lines = RichEdit1->toPlainText().split(QLatin1Char('\n'));
+    QString hint = QStringLiteral("\n\r");
+    for (int i = 0; i < hintLines; ++i)
+        hint += (i < lines.size() ? lines[i] : QString()) + QStringLiteral("\n\r");
+    RichEdit1->setToolTip(hint);
+    Panel5->setToolTip(hint);
+    if (position.x() >= over.width() - rightEdge)
+        RichEdit1->viewport()->setBackgroundRole(QPalette::Base);
+}
+
+void TMainForm::mouseMoveEvent(QMouseEvent* event)
+{
+    RichEdit1->viewport()->setBackgroundRole(QPalette::Button);
+    QWidget::mouseMoveEvent(event);
+}
+
 bool TMainForm::event(QEvent* event)
 {
     if (event->type() == QEvent::WindowActivate)
@@ -481,17 +540,15 @@ void TMainForm::ApplyDefaults()
 
 void TMainForm::ApplyHeadings()
 {
-    const auto heading = [this](std::string_view section, std::string_view fallback) {
-        return qs(m_settings.file().readString(section, "Value", fallback));
-    };
+    const auto heading = [this](Heading column) { return qs(m_settings.headingText(column)); };
     const auto taxLabel = [this](int tax) {
         return qs(ShortTaxName(m_settings.taxName(tax))) + QStringLiteral(" %");
     };
-    itemLabels[0]->setText(heading("editProductName", "Product Name"));
-    itemLabels[1]->setText(heading("editPartNumber", "Product ID"));
-    itemLabels[2]->setText(heading("editDescription", "Description"));
-    itemLabels[3]->setText(heading("editUnitCost", "Unit Cost"));
-    itemLabels[4]->setText(heading("editQty", "Quantity"));
+    itemLabels[0]->setText(heading(Heading::ProductName));
+    itemLabels[1]->setText(heading(Heading::PartNumber));
+    itemLabels[2]->setText(heading(Heading::Description));
+    itemLabels[3]->setText(heading(Heading::UnitCost));
+    itemLabels[4]->setText(heading(Heading::Qty));
     itemLabels[5]->setText(taxLabel(1));
     itemLabels[6]->setText(taxLabel(2));
     StringGrid1->setHorizontalHeaderLabels({itemLabels[1]->text(), itemLabels[0]->text(),
@@ -542,22 +599,19 @@ void TMainForm::btnNewClick()
 
 void TMainForm::resetInvoice()
 {
-    QFont font = Rotate3DLabelNewInvoice->font();
-    font.setPointSize(15);
     m_draft.reset();
     m_customerFileName = m_settings.customerFile();
     m_productFileName = m_settings.productFile();
     const QString title = qs(m_settings.newStatementTitle());
-    Rotate3DLabelNewInvoice->SetCaption(title);
-    if (title.contains(QStringLiteral("New Purchase Order"))) {
-        font.setPointSize(12);
+    const bool purchaseOrder = title.contains(QStringLiteral("New Purchase Order"));
+    fitCaption(*Rotate3DLabelNewInvoice, title, purchaseOrder ? 12 : 15);
+    if (purchaseOrder) {
         std::vector<std::string> types = m_draft.documentTypes;
         if (TextList::indexOf(types, "PURCHASE ORDER") != 0) {
             types.insert(types.begin(), "PURCHASE ORDER");
             m_draft.setDocumentTypes(std::move(types));
         }
     }
-    Rotate3DLabelNewInvoice->setFont(font);
     btnBrowse->setText(QStringLiteral("Browse..."));
     editInvoiceNumber->clear();
     m_currentRow = 1;
@@ -571,7 +625,10 @@ void TMainForm::resetInvoice()
     }
     ClearItemFields();
     refreshGrid();
-    btnMoreItems->setEnabled(false);
+    // A new invoice's one row is empty: nothing to add yet, nothing to move to.
+    for (QWidget* button : {btnMoreItems, btnAddItem, btnPrevItem, btnNextItem})
+        button->setEnabled(false);
+    CancelAddItem1->setEnabled(false);
     comboSelectProduct->setEnabled(true);
     DateTimePicker1->setDate(QtDates::toQDate(m_draft.depositDate));
     Rotate3DLabelNewInvoice->show();
@@ -662,7 +719,7 @@ void TMainForm::keyPressEvent(QKeyEvent* event)
         btnHelpClick();
         return;
     }
-    if (event->key() == Qt::Key_Escape && CurrentStep() == 5 && m_addingItem) {
+    if (event->key() == Qt::Key_Escape && CurrentStep() == 5 && CancelAddItem1->isEnabled()) {
         CancelAddItem1Click();
         return;
     }
@@ -720,7 +777,7 @@ void TMainForm::leaveStep(int step)
         }();
     if (step == 4)
         m_draft.leaveBillTo(memoLines());
-    if (step == 5 && m_addingItem)
+    if (step == 5 && CancelAddItem1->isEnabled())
         CancelAddItem1Click();
 }
 
@@ -849,7 +906,7 @@ void TMainForm::updateNextEnabled()
         break;
     case 5:
         enabled = !m_draft.items.cell(1, LineItemGrid::ID).empty() && !btnAddItem->isEnabled()
-            && !m_addingItem;
+            && !CancelAddItem1->isEnabled();
         break;
     case 6:
         enabled = !m_draft.items.cell(1, LineItemGrid::ID).empty();
@@ -870,34 +927,39 @@ void TMainForm::updateNextEnabled()
 void TMainForm::WizardLink1Step01()
 {
     enterStep(1);
-    const QSignalBlocker blocker(comboSelectFiles);
-    comboSelectFiles->setEditable(true);
-    comboSelectFiles->clear();
-    comboSelectFiles->addItems(toQStringList(RecentFileList::customerFiles().entries()));
-    btnBrowse->setText(QStringLiteral("Browse..."));
-    btnBrowse->setToolTip(QStringLiteral("Click Browse... to select the datafile containing customer names."));
-    comboSelectFiles->setEditText(qs(m_customerFileName));
+    showRecentFiles(RecentFileList::customerFiles(), m_customerFileName,
+                    QStringLiteral("Click Browse... to select the datafile containing customer names."));
 }
 
 void TMainForm::WizardLink1Step02()
 {
     enterStep(2);
-    m_reporter.attempt(ProgramFolder::resolve(TextList::recentCustomersFile),
-                       [this] { RecentFileList::customerFiles().remember(m_customerFileName); });
+    rememberRecentFile(RecentFileList::customerFiles(), m_customerFileName);
+    showRecentFiles(RecentFileList::productFiles(), m_productFileName,
+                    QStringLiteral("Click Browse... to select the datafile containing products or services."));
+}
+
+void TMainForm::showRecentFiles(const RecentFileList& recent, const std::string& fileName,
+                                const QString& browseHint)
+{
     const QSignalBlocker blocker(comboSelectFiles);
     comboSelectFiles->clear();
-    comboSelectFiles->addItems(toQStringList(RecentFileList::productFiles().entries()));
+    comboSelectFiles->addItems(toQStringList(recent.entries()));
     btnBrowse->setText(QStringLiteral("Browse..."));
-    btnBrowse->setToolTip(QStringLiteral("Click Browse... to select the datafile containing products or services."));
-    comboSelectFiles->setEditText(qs(m_productFileName));
+    btnBrowse->setToolTip(browseHint);
+    comboSelectFiles->setEditText(qs(fileName));
+}
+
+void TMainForm::rememberRecentFile(const RecentFileList& recent, const std::string& fileName)
+{
+    m_reporter.attempt(ProgramFolder::resolve(recent.file()), [&] { recent.remember(fileName); });
 }
 
 void TMainForm::WizardLink1Step03()
 {
     enterStep(3);
     if (WizardLink1->PreviousStep() < 3) {
-        m_reporter.attempt(ProgramFolder::resolve(TextList::recentProductsFile),
-                           [this] { RecentFileList::productFiles().remember(m_productFileName); });
+        rememberRecentFile(RecentFileList::productFiles(), m_productFileName);
         FillCustomerCombo();
     }
     btnBrowse->setToolTip(QStringLiteral("Click Search... to locate the person to invoice."));
@@ -935,7 +997,7 @@ void TMainForm::WizardLink1Step05()
 {
     enterStep(5);
     m_draft.startItems();
-    comboSelectProduct->setEnabled(m_products.count() > 0 && !m_addingItem);
+    comboSelectProduct->setEnabled(m_products.count() > 0);
     const QSignalBlocker blocker(comboSelectProduct);
     comboSelectProduct->clear();
     comboSelectProduct->addItems(toQStringList(m_products.sortedIDs()));
@@ -1244,7 +1306,7 @@ void TMainForm::Validate(QLineEdit* field)
     const QString text = field->text();
     const bool numberStart = text.isEmpty() || text == QStringLiteral("+") || text == QStringLiteral("-")
         || text == QStringLiteral(".");
-    if (!numberStart && !Format::tryStrToFloat(ansi(text))) {
+    if (!numberStart && !LineItemGrid::isAmount(ansi(text))) {
         field->setText(QStringLiteral("0.00"));
         MessageBoxPort::error(this, QStringLiteral("Not a valid quantity."));
     }
@@ -1265,7 +1327,7 @@ void TMainForm::btnAddItemClick()
         MessageBoxPort::error(this, QStringLiteral("Not a valid quantity."));
         return;
     }
-    m_addingItem = false;
+    CancelAddItem1->setEnabled(false);
     if (*quantity <= 0) {
         m_draft.items.setCell(m_currentRow, LineItemGrid::Quantity, ansi(editQuantity->text()));
         warning(this, QStringLiteral("Quantity is 0. Item will\r\nnot appear on invoice."));
@@ -1323,7 +1385,7 @@ void TMainForm::btnMoreItemsClick()
     comboSelectProduct->setCurrentIndex(-1);
     ClearItemFields();
     m_currentRow = m_draft.items.addRow();
-    m_addingItem = true;
+    CancelAddItem1->setEnabled(true);
     comboSelectProduct->setEnabled(m_products.count() > 0);
     QFont normal = btnMoreItems->font();
     normal.setBold(false);
@@ -1366,7 +1428,7 @@ void TMainForm::MoveItemPosition(bool down)
 void TMainForm::CancelAddItem1Click()
 {
     m_draft.items.removeLastRow();
-    m_addingItem = false;
+    CancelAddItem1->setEnabled(false);
     showRow(std::clamp(m_currentRow - 1, 1, m_draft.items.itemCount()));
     btnMoreItems->setEnabled(true);
     btnAddItem->setEnabled(false);
@@ -1435,7 +1497,8 @@ void TMainForm::showTypeAndTerms()
     rgroupInvoiceDue->SetItems(m_draft.terms);
     rgroupInvoiceDue->SetItemIndex(m_draft.termsIndex);
     rgroupInvoiceDue->setEnabled(m_draft.termsEnabled());
-    Rotate3DLabelInvoiceFinished->SetCaption(qs(m_draft.documentType()) + QStringLiteral(" Completed..."));
+    fitCaption(*Rotate3DLabelInvoiceFinished, qs(m_draft.documentType()) + QStringLiteral(" Completed..."),
+               finishedCaptionPoints);
     DateTimePicker1->setDate(QtDates::toQDate(m_draft.depositDate));
 }
 
@@ -1562,6 +1625,12 @@ bool TMainForm::numberIsFree(DateTimeValue invoiceDate)
 
 void TMainForm::btnFinishClick()
 {
+    if (!m_draft.amountsFit()) {
+        MessageBoxPort::error(this, QStringLiteral("The amounts of this invoice are too large to print. "
+                                                   "Check the quantities and prices of its items and "
+                                                   "the shipping cost."));
+        return;
+    }
     if (m_router.anySkipped())
         warning(this, QStringLiteral("Streamlined invoicing currently in\n\reffect. Check invoices carefully!"));
     TSelectPreviewDlg dialog(this);

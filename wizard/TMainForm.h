@@ -17,9 +17,11 @@
 #include <array>
 #include <optional>
 
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
+class QFrame;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -32,6 +34,7 @@ class QToolButton;
 namespace bexa {
 
 class TInstructForm;
+class RecentFileList;
 class TRadioGroup;
 class TRotate3DLabel;
 class TRUrllabel;
@@ -85,6 +88,9 @@ public:
     QComboBox* comboSelectFiles = nullptr;
     QPushButton* btnBrowse = nullptr;
     QPlainTextEdit* Memo1 = nullptr;
+    // The step's side text on its panel: moving the mouse over them shows the text's first
+    // lines as a hint, and near their right edge the text takes the window colour.
+    QFrame* Panel5 = nullptr;
     QTextEdit* RichEdit1 = nullptr;
     QLabel* Image1 = nullptr;
     QWidget* panelAddItems = nullptr;
@@ -121,6 +127,9 @@ public:
     QPushButton* btnPrevItem = nullptr;
     QPushButton* btnNextItem = nullptr;
     QToolButton* sbtnSearchProducts = nullptr;
+    // The item fields' pop-up entry, enabled from More until the new row is added: it
+    // takes the new row away, as Escape does.
+    QAction* CancelAddItem1 = nullptr;
     std::array<QLabel*, 7> itemLabels{};
     // Step 6.
     QLabel* labelItemsIncluded = nullptr;
@@ -143,6 +152,8 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -151,6 +162,7 @@ private:
     enum class Panel { None, Memo, AddItems, ViewItems, InvoiceType, Credits, UserDefinedInfo };
 
     void buildWindow();
+    void RichEdit1MouseMove(const QWidget& over, QPoint position);
     void buildItemPanel();
     void buildGridPanel();
     void buildTypePanel();
@@ -181,6 +193,10 @@ private:
     void updateNextEnabled();
 
     // Steps 1 to 4.
+    // Steps 1 and 2: the name box lists the recent files of the step's kind.
+    void showRecentFiles(const RecentFileList& recent, const std::string& fileName,
+                         const QString& browseHint);
+    void rememberRecentFile(const RecentFileList& recent, const std::string& fileName);
     void comboSelectFilesEdited(const QString& text);
     void comboSelectFilesActivated(int index);
     void comboSelectFilesExit();
@@ -242,8 +258,6 @@ private:
     int m_currentRow = 1;
     std::string m_lastProductID;
     bool m_numberEdited = false;
-    // More was pressed and the new row is not added yet: Escape takes it away.
-    bool m_addingItem = false;
     bool m_showingInstructions = true;
     bool m_closeApproved = false;
     DateTimeValue m_invoiceDate = 0;

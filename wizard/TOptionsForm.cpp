@@ -4,20 +4,26 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Formatting.h"
 #include "platform/core/IoError.h"
+#include "platform/core/ProgramFolder.h"
 #include "platform/gui/AnsiText.h"
 #include "platform/gui/MessageBoxPort.h"
 #include "records/BusinessTypePresets.h"
 #include "records/TextList.h"
+#include "widgets/TRotate3DLabel.h"
 #include "wizard/TRadioGroup.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace bexa {
 
@@ -68,6 +74,7 @@ TOptionsForm::TOptionsForm(QWidget* parent)
     , m_companyModified(m_settings.companyModified())
     , m_dueItems(TextList::dueItemsFile)
     , m_shipItems(TextList::shipItemsFile)
+    , m_help(ProgramFolder::resolve("help"))
 {
     setWindowTitle(QStringLiteral("BexaWiz Options"));
     PageControl1 = new QTabWidget(this);
@@ -79,6 +86,24 @@ TOptionsForm::TOptionsForm(QWidget* parent)
     PageControl1->addTab(formatsPage(), QStringLiteral("Formats"));
     PageControl1->addTab(wizardPage(), QStringLiteral("Wizard"));
     PageControl1->addTab(specialPage(), QStringLiteral("Special"));
+    connect(PageControl1, &QTabWidget::currentChanged, this, &TOptionsForm::PageControl1Change);
+    connect(PageControl2, &QTabWidget::currentChanged, this, &TOptionsForm::PageControl1Change);
+
+    banner = new TRotate3DLabel(this);
+    banner->SetCaption(QStringLiteral("BexaWiz 98 Configuration"));
+    banner->LabelStyle()->SetAngle(90);
+    banner->LabelStyle()->SetAStyle3D(T3DEffectShort::A3dShadowed);
+    banner->SetColor(QColor(20, 40, 110));
+    QFont bannerFont(QStringLiteral("Times New Roman"), 16);
+    bannerFont.setBold(true);
+    banner->setFont(bannerFont);
+    banner->setFixedWidth(40);
+
+    auto* help = new QAction(QStringLiteral("&Help"), this);
+    connect(help, &QAction::triggered, this, &TOptionsForm::Help1Click);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+    addAction(help);
+
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
     connect(ok, &QPushButton::clicked, this, &TOptionsForm::bbtnOKClick);
@@ -87,9 +112,40 @@ TOptionsForm::TOptionsForm(QWidget* parent)
     buttons->addStretch();
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
+    auto* pages = new QHBoxLayout;
+    pages->addWidget(banner);
+    pages->addWidget(PageControl1);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(PageControl1);
+    layout->addLayout(pages);
     layout->addLayout(buttons);
+}
+
+void TOptionsForm::PageControl1Change()
+{
+    // By page: User Data, Invoice Form, Security, Headings, Selections, Formats, Wizard,
+    // Special; the Wizard page has the topic of its sub-page.
+    constexpr std::array<int, 8> pageTopics{25, 55, 23, 21, 24, 20, 0, 56};
+    constexpr std::array<int, 2> wizardTopics{57, 22};
+    const int page = PageControl1->currentIndex();
+    if (page < 0)
+        return;
+    m_helpTopic = PageControl1->widget(page) == PageControl2
+        ? wizardTopics.at(static_cast<std::size_t>(std::max(PageControl2->currentIndex(), 0)))
+        : pageTopics.at(static_cast<std::size_t>(page));
+}
+
+void TOptionsForm::Help1Click()
+{
+    m_help.showTopic(m_helpTopic, this);
+}
+
+void TOptionsForm::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F1) {
+        Help1Click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 QWidget* TOptionsForm::userDataPage()
@@ -309,8 +365,7 @@ void TOptionsForm::editStartingInvoiceNumberExit()
 
 QWidget* TOptionsForm::wizardPage()
 {
-    auto* page = new QWidget;
-    auto* layout = new QHBoxLayout(page);
+    PageControl2 = new QTabWidget;
     auto* steps = new QWidget;
     auto* stepLayout = new QVBoxLayout(steps);
     const std::array<QString, 7> captions{
@@ -363,9 +418,9 @@ QWidget* TOptionsForm::wizardPage()
             editShipCosts->setText(QStringLiteral("0.00"));
         }
     });
-    layout->addWidget(steps);
-    layout->addWidget(defaults);
-    return page;
+    PageControl2->addTab(steps, QStringLiteral("Step Actions"));
+    PageControl2->addTab(defaults, QStringLiteral("Default Values"));
+    return PageControl2;
 }
 
 QWidget* TOptionsForm::specialPage()

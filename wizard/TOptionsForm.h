@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/gui/HelpOpener.h"
 #include "records/SelectionList.h"
 #include "records/SettingsCatalogue.h"
 #include "widgets/PasswordLock.h"
@@ -17,6 +18,7 @@ class QTabWidget;
 namespace bexa {
 
 class TRadioGroup;
+class TRotate3DLabel;
 class TSelectionListEditor;
 
 // "BexaWiz Options": company data, printed switches and captions, the start-up password,
@@ -31,8 +33,14 @@ public:
 
     void bbtnOKClick();
     void bbtnAcceptClick();
+    // The help topic of the page shown; F1 and the pop-up entry open it.
+    int HelpTopic() const { return m_helpTopic; }
+    void Help1Click();
 
     QTabWidget* PageControl1 = nullptr;
+    // The Wizard page's sub-pages: Step Actions and Default Values.
+    QTabWidget* PageControl2 = nullptr;
+    TRotate3DLabel* banner = nullptr;
     std::array<QLineEdit*, 6> companyEdits{};
     std::array<QComboBox*, 4> showCombos{};
     std::array<QLineEdit*, 3> aliasEdits{};
@@ -63,7 +71,11 @@ public:
     TRadioGroup* radiogroupRegional = nullptr;
     std::array<QLineEdit*, 10> translationEdits{};
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
+    void PageControl1Change();
     QWidget* userDataPage();
     QWidget* invoiceFormPage();
     QWidget* securityPage();
@@ -80,6 +92,8 @@ private:
     bool m_companyModified = false;
     SelectionList m_dueItems;
     SelectionList m_shipItems;
+    HelpOpener m_help;
+    int m_helpTopic = 25;
 };
 
 } // namespace bexa

@@ -5,7 +5,10 @@
 #include "platform/core/IniFile.h"
 #include "platform/gui/AnsiText.h"
 #include "platform/gui/MessageBoxPort.h"
+#include "platform/gui/SettingsWriteGuard.h"
+#include "records/LayoutSettings.h"
 #include "records/SettingsCatalogue.h"
+#include "widgets/TUpDown.h"
 #include "wizard/QtDates.h"
 
 #include <QDateEdit>
@@ -16,7 +19,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSpinBox>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -28,6 +30,11 @@ namespace {
 QString shortDate(DateTimeValue value)
 {
     return AnsiText::toQString(Format::dateToStr(value));
+}
+
+LayoutSettings settings()
+{
+    return LayoutSettings(IniFile(SettingsCatalogue::defaultFileName()), SettingsReader::InvoiceFinished);
 }
 
 } // namespace
@@ -56,12 +63,9 @@ TSelectPreviewDlg::TSelectPreviewDlg(QWidget* parent)
     auto* resolution = new QGroupBox(QStringLiteral(" Printer Resolution "), this);
     Edit2 = new QLineEdit(resolution);
     Edit2->setReadOnly(true);
-    UpDown1 = new QSpinBox(resolution);
-    UpDown1->setRange(50, 2000);
-    UpDown1->setSingleStep(10);
+    UpDown1 = new TUpDown(50, 2000, 10, resolution);
+    UpDown1->SetAssociate(Edit2);
     UpDown1->setEnabled(false);
-    connect(UpDown1, &QSpinBox::valueChanged, this,
-            [this](int dpi) { Edit2->setText(QString::number(dpi)); });
     auto* resolutionLayout = new QHBoxLayout(resolution);
     resolutionLayout->addWidget(Edit2);
     resolutionLayout->addWidget(UpDown1);
@@ -92,15 +96,10 @@ TSelectPreviewDlg::TSelectPreviewDlg(QWidget* parent)
     buttons->addWidget(cancel);
     layout->addLayout(buttons, 2, 0, 1, 2);
 
-    const SettingsCatalogue settings(IniFile(SettingsCatalogue::defaultFileName()),
-                                     SettingsReader::InvoiceFinished);
-    const QString dpi = AnsiText::toQString(
-        settings.file().readString("Printer", "DPI", "600"));
+    const QString dpi = AnsiText::toQString(settings().printerDpiText());
+    UpDown1->SetPosition(dpi.toInt());
+    // The stored text as it is, also when it is no number.
     Edit2->setText(dpi);
-    {
-        const QSignalBlocker blocker(UpDown1);
-        UpDown1->setValue(dpi.toInt());
-    }
     DateTimePicker1->setDate(QtDates::toQDate(Clock::today()));
     connect(this, &QDialog::finished, this, &TSelectPreviewDlg::FormClose);
 }
@@ -149,9 +148,11 @@ void TSelectPreviewDlg::BitBtn1Click()
 
 void TSelectPreviewDlg::FormClose()
 {
-    IniFile settings(SettingsCatalogue::defaultFileName());
-    settings.writeBool("Printer", "A4", radioA4->isChecked());
-    settings.writeString("Printer", "DPI", AnsiText::fromQString(Edit2->text()));
+    SettingsWriteGuard::attempt(this, [this] {
+        LayoutSettings paper = settings();
+        paper.setPrinterA4(radioA4->isChecked());
+        paper.setPrinterDpiText(AnsiText::fromQString(Edit2->text()));
+    });
 }
 
 } // namespace bexa

@@ -7,9 +7,10 @@
 class QDateEdit;
 class QLineEdit;
 class QRadioButton;
-class QSpinBox;
 
 namespace bexa {
+
+class TUpDown;
 
 // "Invoice Finished": preview or print, the paper size, the printer resolution and the
 // invoice date, which must lie within 31 days of today.
@@ -36,7 +37,7 @@ public:
     QRadioButton* radioLetter = nullptr;
     QRadioButton* radioA4 = nullptr;
     QLineEdit* Edit2 = nullptr;
-    QSpinBox* UpDown1 = nullptr;
+    TUpDown* UpDown1 = nullptr;
     QDateEdit* DateTimePicker1 = nullptr;
 
 private:

@@ -11,7 +11,9 @@
 
 #include <array>
 #include <fstream>
+#include <chrono>
 #include <set>
+#include <thread>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -279,6 +281,26 @@ TEST_F(DataFileRoutines, ProductMemo)
         EXPECT_EQ(ExpandFromRecord(file, c.id, c.description), c.completed) << c.id << " " << c.description;
         EXPECT_EQ(index.expand(c.id, c.description), c.completed) << c.id << " " << c.description;
     }
+}
+
+TEST_F(DataFileRoutines, ProductMemoSavedMeanwhileByAnotherProgramIsRewrittenNotAddedAgain)
+{
+    MemoFile mine = OpenMemoFile(MemoFileName);
+    MemoFile other = OpenMemoFile(MemoFileName);
+    std::thread saver;
+    {
+        // The other program is saving the same ID while this one starts its save.
+        const RecordFile::Hold hold(other.records());
+        saver = std::thread([&mine] { SaveProductMemo(mine, "P-1", "this program's text"); });
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        ProductMemoRecord theirs;
+        theirs.ProductID = "P-1";
+        theirs.Text = "the other program's text";
+        other.append(theirs);
+    }
+    saver.join();
+    ASSERT_EQ(mine.count(), 1u);
+    EXPECT_EQ(mine.read(0)->Text, "this program's text");
 }
 
 TEST_F(DataFileRoutines, FindInvoiceTakesTheFirstMatchAndLeavesTheRecordWhenMissing)

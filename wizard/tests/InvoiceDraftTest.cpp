@@ -54,6 +54,21 @@ TEST_F(InvoiceDraftTest, DefaultsApplyAfterTheRegionRenamesTheFirstType)
     EXPECT_EQ(draft().documentType(), "QUOTE");
 }
 
+TEST_F(InvoiceDraftTest, AmountsBeyondWhatAnInvoiceTotalsDoNotFit)
+{
+    const auto fits = [this](const char* quantity, const char* unitCost, const char* shipping) {
+        draft().items.reset();
+        draft().items.setRow(1, {"W-1", "Widget", "", quantity, unitCost, "8", "0", ""});
+        draft().shippingText = shipping;
+        return draft().amountsFit();
+    };
+    EXPECT_TRUE(fits("12", "4.50", "12.50"));
+    EXPECT_TRUE(fits("1", "19000000", "0"));
+    EXPECT_FALSE(fits("99999999999", "1000", "0"));
+    EXPECT_FALSE(fits("1", "20000000", "0")) << "the tax takes the total past the limit";
+    EXPECT_FALSE(fits("1", "1", "99999999999"));
+}
+
 TEST_F(InvoiceDraftTest, LeavingPaidTermsGivesTheEarlierDepositBack)
 {
     draft().selectDocumentType(0);

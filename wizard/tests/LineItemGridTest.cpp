@@ -18,9 +18,21 @@ TEST(LineItemGrid, DiscountOnlyNegatesTax2)
     LocaleInfo::setCurrent(LocaleInfo::us());
     const std::vector<std::pair<std::string, std::string>> cases{
         {"10", "-10"}, {"-10", "-10"}, {"2.5", "-2.5"}, {"0", "0"}, {"abc", "abc"}, {"", ""},
+        {"1e40", "1e40"},
     };
     for (const auto& [typed, stored] : cases)
         EXPECT_EQ(LineItemGrid::discountedTax2(typed), stored) << typed;
+}
+
+TEST(LineItemGrid, AnAmountIsANumberASixByteRealHolds)
+{
+    LocaleInfo::setCurrent(LocaleInfo::us());
+    const std::vector<std::pair<std::string, bool>> cases{
+        {"12.5", true}, {"-3", true}, {"1e30", true}, {"1e40", false}, {"-1e40", false},
+        {"abc", false}, {"", false}, {"12,5", false},
+    };
+    for (const auto& [typed, amount] : cases)
+        EXPECT_EQ(LineItemGrid::isAmount(typed), amount) << typed;
 }
 
 TEST(LineItemGrid, MovingRowsChangesTheFiledOrder)

@@ -4,6 +4,7 @@
 #include "invoice/InvoicePreviewWindow.h"
 #include "platform/gui/MessageBoxPort.h"
 #include "records/InvoiceAmounts.h"
+#include "widgets/TRotate3DLabel.h"
 #include "widgets/TWizardLink.h"
 #include "wizard/TCustomerForm.h"
 #include "wizard/TNewDataForm.h"
@@ -11,8 +12,10 @@
 #include "wizard/TSaveForm.h"
 #include "wizard/TSelectPreviewDlg.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -20,10 +23,12 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTextEdit>
 #include <QTest>
 #include <QTimer>
 
 #include <cstdlib>
+#include <fstream>
 
 namespace bexa {
 namespace {
@@ -95,6 +100,35 @@ protected:
             / (std::string("wizard-") + name + ".png");
         QTest::qWait(100);
         EXPECT_TRUE(form.grab().save(QString::fromStdString(shot.string())));
+    }
+
+    // From a new folder to the item step, with customer Carl Cole of Cole Co.
+    void reachItemStep(TMainForm& form)
+    {
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        type(form.comboSelectFiles->lineEdit(), QStringLiteral("new.bwc"));
+        form.btnNext->click();
+        type(form.comboSelectFiles->lineEdit(), QStringLiteral("new.bwp"));
+        form.btnNext->click();
+        ASSERT_EQ(form.CurrentStep(), 3);
+        type(form.comboSelectFiles->lineEdit(), QStringLiteral("Carl Cole"));
+        form.Memo1->setFocus();
+        QTest::keyClicks(form.Memo1, QStringLiteral("Cole Co"));
+        QTest::keyClick(form.Memo1, Qt::Key_Return);
+        QTest::keyClicks(form.Memo1, QStringLiteral("2 Bay Street"));
+        form.btnNext->click();
+        form.btnNext->click();
+        ASSERT_EQ(form.CurrentStep(), 5);
+    }
+
+    static void addItem(TMainForm& form, const QString& id, const QString& quantity, const QString& unitCost)
+    {
+        type(form.editProductID, id);
+        type(form.editProductName, QStringLiteral("Name of ") + id);
+        type(form.editQuantity, quantity);
+        type(form.editUnitCost, unitCost);
+        form.btnAddItem->click();
     }
 
     std::vector<QString> m_messages;
@@ -236,6 +270,102 @@ TEST_F(MainFormTest, FromAnEmptyFolderToAFiledInvoicePrintedToAPdfFile)
     const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
     EXPECT_TRUE(text.contains(QStringLiteral("26.75"))) << text.toStdString();
     EXPECT_EQ(form.CurrentStep(), 1);
+}
+
+TEST_F(MainFormTest, CancelAddItemTakesTheNewRowAwayFromTheItemFieldsMenu)
+{
+    TMainForm form;
+    reachItemStep(form);
+    for (QWidget* field : std::initializer_list<QWidget*>{form.editProductID, form.editProductName,
+                                                          form.editPONumber, form.comboSelectProduct}) {
+        EXPECT_EQ(field->contextMenuPolicy(), Qt::ActionsContextMenu);
+        EXPECT_TRUE(field->actions().contains(form.CancelAddItem1));
+    }
+    EXPECT_FALSE(form.CancelAddItem1->isEnabled());
+    for (QPushButton* button : {form.btnAddItem, form.btnMoreItems, form.btnPrevItem, form.btnNextItem})
+        EXPECT_FALSE(button->isEnabled()) << button->text().toStdString() << " on an empty new invoice";
+    addItem(form, QStringLiteral("W-1"), QStringLiteral("2"), QStringLiteral("12.50"));
+    EXPECT_FALSE(form.CancelAddItem1->isEnabled());
+    form.btnMoreItems->click();
+    EXPECT_TRUE(form.CancelAddItem1->isEnabled());
+    EXPECT_EQ(form.Draft().items.itemCount(), 2);
+    EXPECT_FALSE(form.btnNext->isEnabled());
+    type(form.editProductID, QStringLiteral("half typed"));
+    form.CancelAddItem1->trigger();
+    EXPECT_EQ(form.Draft().items.itemCount(), 1);
+    EXPECT_EQ(form.editProductID->text(), QStringLiteral("W-1"));
+    EXPECT_EQ(form.editQuantity->text(), QStringLiteral("2"));
+    EXPECT_FALSE(form.CancelAddItem1->isEnabled());
+    EXPECT_TRUE(form.btnMoreItems->isEnabled());
+    EXPECT_TRUE(form.btnNext->isEnabled());
+}
+
+TEST_F(MainFormTest, NewWhileAnItemIsBeingAddedStartsWithoutTheUnfinishedRow)
+{
+    TMainForm form;
+    reachItemStep(form);
+    addItem(form, QStringLiteral("W-1"), QStringLiteral("2"), QStringLiteral("12.50"));
+    form.btnMoreItems->click();
+    form.btnNew->click();
+    ASSERT_EQ(form.CurrentStep(), 1);
+    EXPECT_FALSE(form.CancelAddItem1->isEnabled());
+    reachItemStep(form);
+    addItem(form, QStringLiteral("W-2"), QStringLiteral("1"), QStringLiteral("3"));
+    EXPECT_TRUE(form.btnNext->isEnabled()) << "the new invoice's first item is added";
+}
+
+TEST_F(MainFormTest, FinishRefusesAnInvoiceTooLargeToPrintAndFile)
+{
+    TMainForm form;
+    reachItemStep(form);
+    addItem(form, QStringLiteral("WC-9"), QStringLiteral("99999999999"), QStringLiteral("1000"));
+    for (int step = 5; step < 10; ++step)
+        form.btnNext->click();
+    ASSERT_EQ(form.CurrentStep(), 10);
+    m_messages.clear();
+    form.btnFinish->click();
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_TRUE(m_messages.front().startsWith(QStringLiteral("The amounts of this invoice are too large")));
+    EXPECT_FALSE(form.Draft().finished) << "an invoice that cannot be printed is not offered for filing";
+    EXPECT_FALSE(std::filesystem::exists(folder() / "bexawiz.prn"));
+}
+
+TEST_F(MainFormTest, LongCaptionsFitTheirRotatedLabels)
+{
+    ini().writeString("Defaults", "NewStatement", "New Purchase Order");
+    TMainForm form;
+    const auto fits = [](const TRotate3DLabel* label) {
+        return QFontMetrics(label->font()).horizontalAdvance(label->Caption()) <= label->width();
+    };
+    EXPECT_LE(form.Rotate3DLabelNewInvoice->font().pointSize(), 12);
+    EXPECT_TRUE(fits(form.Rotate3DLabelNewInvoice));
+    EXPECT_EQ(form.Rotate3DLabelInvoiceFinished->Caption(), QStringLiteral("PURCHASE ORDER Completed..."));
+    EXPECT_TRUE(fits(form.Rotate3DLabelInvoiceFinished));
+}
+
+TEST_F(MainFormTest, TheSideTextShowsItsFirstLinesAsAHintAndLightensNearItsRightEdge)
+{
+    {
+        std::ofstream side(folder() / "inv01.txt", std::ios::binary);
+        side << "one\r\ntwo\r\nthree";
+    }
+    TMainForm form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QWidget* text = form.RichEdit1->viewport();
+    EXPECT_EQ(text->backgroundRole(), QPalette::Button);
+    QTest::mouseMove(text, QPoint(10, 10));
+    QApplication::processEvents();
+    EXPECT_EQ(form.RichEdit1->toolTip(), QStringLiteral("\n\rone\n\rtwo\n\rthree\n\r\n\r"
+                                                        "Once this has been done, click\n\r"
+                                                        "the 'Next >' button to proceed to\n\r"));
+    EXPECT_EQ(text->backgroundRole(), QPalette::Button);
+    QTest::mouseMove(text, QPoint(text->width() - 5, 10));
+    QApplication::processEvents();
+    EXPECT_EQ(text->backgroundRole(), QPalette::Base);
+    QTest::mouseMove(&form, QPoint(300, 5));
+    QApplication::processEvents();
+    EXPECT_EQ(text->backgroundRole(), QPalette::Button);
 }
 
 } // namespace

@@ -560,9 +560,28 @@ TEST_F(InvoiceLayoutTest, A4WithoutAResolutionStillFitsThePage)
 {
     settings().writeBool("Printer", "A4", true);
     settings().writeInteger("Printer", "DPI", 0);
-    const QString printed = text(print(oneItem(7, 0)));
-    EXPECT_TRUE(QRegularExpression(R"(Unit Price\s+Total)").match(printed).hasMatch()) << printed.toStdString();
+    const auto file = print(oneItem(7, 0));
+    const QString printed = text(file);
+    // The narrower A4 table breaks "Unit Price" into two lines.
+    EXPECT_TRUE(QRegularExpression(R"(Unit\s+Total)").match(printed).hasMatch()) << printed.toStdString();
+    EXPECT_TRUE(misplacedWords(file).isEmpty()) << misplacedWords(file).join(' ').toStdString();
     EXPECT_TRUE(QRegularExpression(R"(Total Due:\s+\$21\.40)").match(printed).hasMatch());
+}
+
+TEST_F(InvoiceLayoutTest, InvoicesPrintOnThePaperTheSettingsName)
+{
+    const struct {
+        bool a4;
+        const char* paper;
+    } papers[] = {{true, "(A4)"}, {false, "(letter)"}};
+    for (const auto& [a4, paper] : papers) {
+        settings().writeBool("Printer", "A4", a4);
+        const auto printed = print(oneItem(7, 0));
+        const QString pdfInfo = info(printed);
+        EXPECT_TRUE(pdfInfo.contains(QString::fromLatin1(paper))) << pdfInfo.toStdString();
+        EXPECT_TRUE(misplacedWords(printed).isEmpty()) << misplacedWords(printed).join(' ').toStdString();
+        EXPECT_TRUE(QRegularExpression(R"(Total Due:\s+\$21\.40)").match(text(printed)).hasMatch());
+    }
 }
 
 TEST_F(InvoiceLayoutTest, AmountBeyondTheCentsRangeIsShownAsAnErrorAndPrintsNothing)

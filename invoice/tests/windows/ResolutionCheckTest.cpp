@@ -2,7 +2,10 @@
 
 #include "platform/gui/tests/ProgramFolderTest.h"
 
+#include <csignal>
 #include <stdexcept>
+
+#include <sys/resource.h>
 
 namespace bexa {
 namespace {
@@ -16,6 +19,7 @@ struct Conversation {
     QStringList confirmed;
     ResolutionCheck::Answer answer;
     bool confirmAnswer = true;
+    QStringList failedWrites;
 
     ResolutionCheck::Dialogs dialogs()
     {
@@ -29,6 +33,13 @@ struct Conversation {
                 [this](const QString& text) {
                     confirmed.push_back(text);
                     return confirmAnswer;
+                },
+                [this](const std::function<void()>& write) {
+                    try {
+                        write();
+                    } catch (const IniError& error) {
+                        failedWrites.push_back(QString::fromStdString(error.what()));
+                    }
                 }};
     }
 };
@@ -115,6 +126,26 @@ TEST_F(ResolutionCheckTest, AnUnknownOrFailingPrinterKeepsTheStoredResolution)
         EXPECT_TRUE(talk.conflictLines.isEmpty());
     }
     EXPECT_EQ(layout().printerDpi(), 600);
+}
+
+TEST_F(ResolutionCheckTest, ASettingThatCannotBeWrittenIsReportedAndPrintingGoesOn)
+{
+    layout().setPrinterA4(true);
+    Conversation talk;
+    talk.answer = {true, true};
+    // A full disk: the settings file cannot grow.
+    ::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{0, 0};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const rlimit unlimited = limit;
+    limit.rlim_cur = 0;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    const bool printed = run(talk, [] { return 300; });
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &unlimited), 0);
+    EXPECT_TRUE(printed);
+    EXPECT_EQ(talk.failedWrites.size(), 2) << "the resolution and the don't-ask-again box";
+    EXPECT_EQ(layout().printerDpi(), 600);
+    EXPECT_FALSE(layout().printerManuallySet());
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "platform/gui/tests/MessageRecorder.h"
 #include "widgets/TUpDown.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -461,6 +462,14 @@ TEST_F(CustomizeTest, PagesSetTheHelpTopic)
         dialog->PageControl1->setCurrentIndex(page);
         EXPECT_EQ(dialog->helpTopic(), topics[static_cast<std::size_t>(page)]);
     }
+}
+
+TEST_F(CustomizeTest, TheResolutionArrowsStandBesideTheirNumber)
+{
+    auto dialog = open();
+    dialog->ShowPage(TReportCustomizeForm::Page::PrintSpecifications);
+    QApplication::processEvents();
+    EXPECT_LE(dialog->UpDown3->height(), 2 * dialog->editDPI->height());
 }
 
 } // namespace

@@ -1,0 +1,72 @@
+#include "wizard/TSelectPreviewDlg.h"
+#include "wizard/tests/WizardTestFolder.h"
+
+#include "platform/gui/MessageBoxPort.h"
+#include "platform/gui/SettingsWriteGuard.h"
+#include "widgets/TUpDown.h"
+
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QToolButton>
+
+#include <csignal>
+
+#include <sys/resource.h>
+
+namespace bexa {
+namespace {
+
+class SelectPreviewDlgTest : public testsupport::WizardTestFolder {
+protected:
+    void SetUp() override
+    {
+        WizardTestFolder::SetUp();
+        MessageBoxPort::setResponderForTesting([this](const MessageBoxPort::Message& message) {
+            m_messages.push_back(message.text);
+            return QMessageBox::Ok;
+        });
+    }
+    void TearDown() override
+    {
+        MessageBoxPort::setResponderForTesting({});
+        WizardTestFolder::TearDown();
+    }
+
+    QStringList m_messages;
+};
+
+TEST_F(SelectPreviewDlgTest, TheResolutionShowsTheStoredTextAndStepsOnA4Only)
+{
+    ini().writeString("Printer", "DPI", "300");
+    TSelectPreviewDlg dialog;
+    EXPECT_EQ(dialog.Edit2->text(), QStringLiteral("300"));
+    EXPECT_FALSE(dialog.UpDown1->isEnabled());
+    dialog.radioA4->setChecked(true);
+    ASSERT_TRUE(dialog.UpDown1->isEnabled());
+    dialog.UpDown1->btnUp->click();
+    EXPECT_EQ(dialog.Edit2->text(), QStringLiteral("310"));
+    dialog.reject();
+    EXPECT_EQ(ini().readString("Printer", "DPI", ""), "310");
+    EXPECT_TRUE(ini().readBool("Printer", "A4", false));
+}
+
+TEST_F(SelectPreviewDlgTest, PaperAndResolutionThatCannotBeSavedAreReported)
+{
+    TSelectPreviewDlg dialog;
+    dialog.radioA4->setChecked(true);
+    // A full disk: the settings file cannot grow.
+    ::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const rlimit unlimited = limit;
+    limit.rlim_cur = 0;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    dialog.reject();
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &unlimited), 0);
+    ASSERT_EQ(m_messages.size(), 1);
+    EXPECT_TRUE(m_messages.front().startsWith(SettingsWriteGuard::failedText));
+    EXPECT_FALSE(ini().readBool("Printer", "A4", false));
+}
+
+} // namespace
+} // namespace bexa
