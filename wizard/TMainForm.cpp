@@ -124,11 +124,11 @@ void information(QWidget* parent, const QString& text)
                                   QMessageBox::Ok});
 }
 
-// The caption in the point size, or smaller (down to 7 points) when it is wider than its
+// The caption in the point size, or smaller (down to 6 points) when it is wider than its
 // label.
 void fitCaption(TRotate3DLabel& label, const QString& caption, int pointSize)
 {
-    constexpr int smallest = 7;
+    constexpr int smallest = 6;
     QFont font = label.font();
     font.setPointSize(pointSize);
     while (font.pointSize() > smallest && QFontMetrics(font).horizontalAdvance(caption) > label.width())
@@ -192,9 +192,9 @@ void TMainForm::buildWindow()
     Image1->setGeometry(2, 2, pictureWidth, pictureHeight);
 
     Rotate3DLabelNewInvoice = new TRotate3DLabel(this);
-    Rotate3DLabelNewInvoice->setGeometry(6, 252, 124, 44);
+    Rotate3DLabelNewInvoice->setGeometry(3, 252, 130, 44);
     Rotate3DLabelInvoiceFinished = new TRotate3DLabel(this);
-    Rotate3DLabelInvoiceFinished->setGeometry(6, 252, 124, 44);
+    Rotate3DLabelInvoiceFinished->setGeometry(3, 252, 130, 44);
     Rotate3DLabelInvoiceFinished->SetCaption(QStringLiteral(" Invoice Completed... "));
     Rotate3DLabelInvoiceFinished->hide();
     for (TRotate3DLabel* label : {Rotate3DLabelNewInvoice, Rotate3DLabelInvoiceFinished}) {

@@ -7,6 +7,7 @@
 #include "platform/core/ProgramFolder.h"
 #include "platform/gui/AnsiText.h"
 #include "platform/gui/MessageBoxPort.h"
+#include "platform/gui/SettingsWriteGuard.h"
 #include "records/BusinessTypePresets.h"
 #include "records/TextList.h"
 #include "widgets/TRotate3DLabel.h"
@@ -447,6 +448,21 @@ QWidget* TOptionsForm::specialPage()
 
 void TOptionsForm::bbtnOKClick()
 {
+    // A setting that cannot be written is reported and the dialog stays open.
+    if (!SettingsWriteGuard::attempt(this, [this] { writeOkSettings(); }))
+        return;
+    try {
+        m_dueItems.save();
+        m_shipItems.save();
+    } catch (const IoError& error) {
+        MessageBoxPort::error(this, QString::fromStdString(error.what()));
+        return;
+    }
+    accept();
+}
+
+void TOptionsForm::writeOkSettings()
+{
     for (std::size_t i = 0; i < headerLines.size(); ++i)
         m_settings.setHeaderText(headerLines[i], ansi(companyEdits[i]));
     m_settings.setShowShipping(showCombos[0]->currentIndex() == 1);
@@ -475,14 +491,6 @@ void TOptionsForm::bbtnOKClick()
     for (std::size_t i = 0; i < translatedWords.size(); ++i)
         m_settings.setTranslation(translatedWords[i], ansi(translationEdits[i]));
     m_settings.setCompanyModified(m_companyModified);
-    try {
-        m_dueItems.save();
-        m_shipItems.save();
-    } catch (const IoError& error) {
-        MessageBoxPort::error(this, QString::fromStdString(error.what()));
-        return;
-    }
-    accept();
 }
 
 } // namespace bexa

@@ -76,6 +76,8 @@ protected:
 
 private:
     void PageControl1Change();
+    // The settings written on OK.
+    void writeOkSettings();
     QWidget* userDataPage();
     QWidget* invoiceFormPage();
     QWidget* securityPage();

@@ -224,22 +224,8 @@ TEST_F(MainFormTest, WalksTheTenStepsWithCustomerAndProductFiles)
 TEST_F(MainFormTest, FromAnEmptyFolderToAFiledInvoicePrintedToAPdfFile)
 {
     TMainForm form;
-    form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    type(form.comboSelectFiles->lineEdit(), QStringLiteral("new.bwc"));
-    form.btnNext->click();
-    type(form.comboSelectFiles->lineEdit(), QStringLiteral("new.bwp"));
-    form.btnNext->click();
-    ASSERT_EQ(form.CurrentStep(), 3);
+    reachItemStep(form);
     EXPECT_TRUE(std::filesystem::exists(folder() / "new.bwc"));
-    type(form.comboSelectFiles->lineEdit(), QStringLiteral("Carl Cole"));
-    form.Memo1->setFocus();
-    QTest::keyClicks(form.Memo1, QStringLiteral("Cole Co"));
-    QTest::keyClick(form.Memo1, Qt::Key_Return);
-    QTest::keyClicks(form.Memo1, QStringLiteral("2 Bay Street"));
-    form.btnNext->click();
-    form.btnNext->click();
-    ASSERT_EQ(form.CurrentStep(), 5);
     type(form.editProductID, QStringLiteral("W-1"));
     type(form.editProductName, QStringLiteral("Wheel"));
     type(form.editQuantity, QStringLiteral("2"));
@@ -333,6 +319,7 @@ TEST_F(MainFormTest, FinishRefusesAnInvoiceTooLargeToPrintAndFile)
 TEST_F(MainFormTest, LongCaptionsFitTheirRotatedLabels)
 {
     ini().writeString("Defaults", "NewStatement", "New Purchase Order");
+    ini().writeString("DefaultValues", "InvoiceType", "PURCHASE ORDER");
     TMainForm form;
     const auto fits = [](const TRotate3DLabel* label) {
         return QFontMetrics(label->font()).horizontalAdvance(label->Caption()) <= label->width();

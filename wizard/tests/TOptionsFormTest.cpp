@@ -3,13 +3,20 @@
 
 #include "options/TSelectionListEditor.h"
 #include "platform/gui/MessageBoxPort.h"
+#include "platform/gui/SettingsWriteGuard.h"
 #include "records/TextList.h"
+#include "widgets/TRotate3DLabel.h"
 #include "wizard/TRadioGroup.h"
 
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
+
+#include <csignal>
+
+#include <sys/resource.h>
 
 namespace bexa {
 namespace {
@@ -33,6 +40,47 @@ protected:
     }
     std::vector<QString> m_messages;
 };
+
+TEST_F(TOptionsFormTest, EachPageHasItsHelpTopicBesideTheBanner)
+{
+    TOptionsForm options;
+    EXPECT_EQ(options.banner->Caption(), QStringLiteral("BexaWiz 98 Configuration"));
+    EXPECT_EQ(options.HelpTopic(), 25);
+    const std::vector<std::pair<QString, int>> pages{
+        {QStringLiteral("User Data"), 25}, {QStringLiteral("Invoice Form"), 55}, {QStringLiteral("Security"), 23},
+        {QStringLiteral("Headings"), 21},  {QStringLiteral("Selections"), 24},   {QStringLiteral("Formats"), 20},
+        {QStringLiteral("Special"), 56}};
+    for (const auto& [title, topic] : pages) {
+        for (int page = 0; page < options.PageControl1->count(); ++page) {
+            if (options.PageControl1->tabText(page) == title)
+                options.PageControl1->setCurrentIndex(page);
+        }
+        EXPECT_EQ(options.HelpTopic(), topic) << title.toStdString();
+    }
+    options.PageControl1->setCurrentWidget(options.PageControl2);
+    EXPECT_EQ(options.HelpTopic(), 57) << "Step Actions";
+    options.PageControl2->setCurrentIndex(1);
+    EXPECT_EQ(options.HelpTopic(), 22) << "Default Values";
+}
+
+TEST_F(TOptionsFormTest, OkWithSettingsThatCannotBeWrittenSaysSoAndStaysOpen)
+{
+    TOptionsForm options;
+    options.companyEdits[0]->setText(QStringLiteral("New Name Co"));
+    // A full disk: the settings file cannot grow.
+    ::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const rlimit unlimited = limit;
+    limit.rlim_cur = 0;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    options.bbtnOKClick();
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &unlimited), 0);
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_TRUE(m_messages.front().startsWith(SettingsWriteGuard::failedText));
+    EXPECT_NE(options.result(), QDialog::Accepted);
+    EXPECT_NE(ini().readString("Company", "Value", ""), "New Name Co");
+}
 
 TEST_F(TOptionsFormTest, BusinessTypeWritesAtOnceAndCancelKeepsIt)
 {
