@@ -2,6 +2,7 @@
 
 #include "mailer/MailerLog.h"
 #include "mailer/StatementDates.h"
+#include "mailer/TransferRecord.h"
 #include "platform/core/Formatting.h"
 #include "platform/core/IoError.h"
 #include "platform/core/ProgramFolder.h"
@@ -108,29 +109,45 @@ std::string InvoiceTransfer::NextTransferNumber(const std::string& oldNumber, Da
     return Format::formatDateTime("yyyymmdd-hhnn-", now) + MakeInitials(oldNumber);
 }
 
-InvoiceTransfer::Outcome InvoiceTransfer::check(const MailerLog& source, const std::string& number) const
+void InvoiceTransfer::addToRecord(const TransferRecord& record, const std::string& number)
 {
-    if (source.transferRecordState() != MailerLog::TransferRecord::Loaded)
-        return Outcome::RecordUnreadable;
-    if (source.wasTransferred(number))
-        return Outcome::AlreadyTransferred;
+    record.add(number);
+}
+
+InvoiceTransfer::Result InvoiceTransfer::check(const MailerLog& source, const std::string& number,
+                                               DateTimeValue now) const
+{
+    Result result;
     const std::optional<LoadedInvoice> invoice = source.load(number);
-    if (!invoice)
-        return Outcome::NotFound;
-    if (IsVoidStatus(invoice->record.Terms))
-        return Outcome::Voided;
-    return Outcome::Transferred;
+    if (!invoice) {
+        result.outcome = Outcome::NotFound;
+        return result;
+    }
+    if (IsVoidStatus(invoice->record.Terms)) {
+        result.outcome = Outcome::Voided;
+        return result;
+    }
+    result.statementDate = StatementDates(source.logName()).statementDate(invoice->record.InvoiceDate, now);
+    const TransferRecord record(source.logName(), result.statementDate);
+    result.recordFile = record.file();
+    try {
+        result.outcome = record.contains(number) ? Outcome::AlreadyTransferred : Outcome::Transferred;
+    } catch (const IoError& error) {
+        result.outcome = Outcome::RecordUnreadable;
+        result.failure = error.what();
+    }
+    return result;
 }
 
 InvoiceTransfer::Result InvoiceTransfer::transfer(MailerLog& source, const std::string& number, DateTimeValue now,
                                                   const RecordTransfer& recordTransfer) const
 {
     source.refresh();
-    Result result;
-    result.outcome = check(source, number);
+    Result result = check(source, number, now);
     if (result.outcome != Outcome::Transferred)
         return result;
     LoadedInvoice invoice = *source.load(number);
+    const TransferRecord record(source.logName(), result.statementDate);
     result.targetLog = TargetLogOf(now);
 
     SettingsCatalogue catalogue(m_settings, SettingsReader::Mailer);
@@ -150,7 +167,7 @@ InvoiceTransfer::Result InvoiceTransfer::transfer(MailerLog& source, const std::
             }
 
             invoice.record.InvoiceNumber = result.newNumber;
-            invoice.record.InvoiceDate = StatementDates(source.logName()).statementDate(invoice.record.InvoiceDate, now);
+            invoice.record.InvoiceDate = result.statementDate;
             std::vector<std::byte> itemBytes(invoice.lines.size() * InvoiceItemRecord::Size);
             for (std::size_t i = 0; i < invoice.lines.size(); ++i) {
                 invoice.lines[i].InvoiceNumber = result.newNumber;
@@ -162,7 +179,7 @@ InvoiceTransfer::Result InvoiceTransfer::transfer(MailerLog& source, const std::
             if (!itemBytes.empty())
                 items.append(itemBytes);
             log.append(logBytes);
-            recordTransfer(number);
+            recordTransfer(record, number);
         } catch (...) {
             log.rollBack();
             items.rollBack();

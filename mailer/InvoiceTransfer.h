@@ -10,11 +10,12 @@
 namespace bexa {
 
 class MailerLog;
+class TransferRecord;
 
 // Copies an invoice of a recurring log into this month's log under a new number, dated
-// to its statement date, with its items, and records it as transferred this month. All
-// or nothing: when any step fails the target files are cut back to what they held and
-// nothing is recorded.
+// to its next statement date, with its items, and records it as transferred for that
+// statement date, so that each period is billed once. All or nothing: when any step fails
+// the target files are cut back to what they held and nothing is recorded.
 class InvoiceTransfer {
 public:
     enum class Outcome { Transferred, AlreadyTransferred, NotFound, Voided, RecordUnreadable, Failed };
@@ -22,10 +23,15 @@ public:
         Outcome outcome = Outcome::Failed;
         std::string newNumber;
         std::filesystem::path targetLog;
+        // The statement date billed: the new invoice's date and the period it is recorded for.
+        DateTimeValue statementDate = 0;
+        // The transfer record consulted (and written by a transfer).
+        std::filesystem::path recordFile;
         std::string failure;
     };
-    // Writes the transferred number to the transfer record (MailerLog::recordTransfer).
-    using RecordTransfer = std::function<void(const std::string& number)>;
+    // Writes the transfer to its record.
+    using RecordTransfer = std::function<void(const TransferRecord& record, const std::string& number)>;
+    static void addToRecord(const TransferRecord& record, const std::string& number);
 
     explicit InvoiceTransfer(IniFile settings);
 
@@ -35,9 +41,9 @@ public:
     // numbering, else a stamp of now and the initials of the old number. Writes nothing.
     std::string NextTransferNumber(const std::string& oldNumber, DateTimeValue now) const;
     // Whether the invoice may be transferred now, before any question is asked.
-    Outcome check(const MailerLog& source, const std::string& number) const;
+    Result check(const MailerLog& source, const std::string& number, DateTimeValue now) const;
     Result transfer(MailerLog& source, const std::string& number, DateTimeValue now,
-                    const RecordTransfer& recordTransfer) const;
+                    const RecordTransfer& recordTransfer = addToRecord) const;
 
 private:
     IniFile m_settings;

@@ -1,11 +1,6 @@
 #include "mailer/MailerLog.h"
 
-#include "platform/core/Clock.h"
-#include "platform/core/Formatting.h"
-#include "platform/core/IoError.h"
-#include "platform/core/ProgramFolder.h"
 #include "records/DataFile.h"
-#include "records/StringHelpers.h"
 #include "records/TextList.h"
 #include "viewer/DateText.h"
 
@@ -14,12 +9,6 @@
 namespace bexa {
 
 namespace {
-
-std::string fileNamePart(std::string_view name)
-{
-    const std::size_t separator = name.find_last_of("/\\:");
-    return std::string(separator == std::string_view::npos ? name : name.substr(separator + 1));
-}
 
 bool listed(const std::vector<std::string>& numbers, const std::string& number)
 {
@@ -42,7 +31,6 @@ MailerLog::OpenOutcome MailerLog::open(const std::string& logName)
         close();
         return OpenOutcome::NoItemFile;
     }
-    loadTransferRecord();
     return OpenOutcome::Opened;
 }
 
@@ -50,9 +38,6 @@ void MailerLog::close()
 {
     m_model = LogModel();
     m_numbers.clear();
-    m_transferRecordFile.clear();
-    m_transferRecordState = TransferRecord::NotRecurring;
-    m_transferred.clear();
 }
 
 void MailerLog::listMatching(const std::string& term)
@@ -79,45 +64,6 @@ void MailerLog::listNumbers(const std::vector<std::string>& numbers)
 std::string MailerLog::lastMonthName() const
 {
     return DateText("mmmm", m_model.lastDate());
-}
-
-std::filesystem::path MailerLog::transferRecordFileOf(const std::string& logName)
-{
-    const std::string file = fileNamePart(logName);
-    return ProgramFolder::resolve(file.substr(0, 1) + "-" + Format::formatDateTime("mm-yyyy", Clock::now())
-                                  + ".log");
-}
-
-bool MailerLog::wasTransferred(const std::string& number) const
-{
-    return listed(m_transferred, number);
-}
-
-void MailerLog::recordTransfer(const std::string& number)
-{
-    std::vector<std::string> updated = m_transferred;
-    updated.push_back(number);
-    TextList::write(m_transferRecordFile, updated);
-    m_transferred = std::move(updated);
-}
-
-void MailerLog::loadTransferRecord()
-{
-    if (!m_model.isRecurring())
-        return;
-    m_transferRecordFile = transferRecordFileOf(m_model.logName());
-    try {
-        std::error_code error;
-        // Created only when missing: emptying a record that cannot be read would bill
-        // every invoice again.
-        if (!std::filesystem::exists(m_transferRecordFile, error) && !error)
-            TextList::write(m_transferRecordFile, {});
-        m_transferred = TextList::read(m_transferRecordFile);
-        m_transferRecordState = TransferRecord::Loaded;
-    } catch (const IoError&) {
-        m_transferred.clear();
-        m_transferRecordState = TransferRecord::Unreadable;
-    }
 }
 
 } // namespace bexa

@@ -10,12 +10,10 @@
 namespace bexa {
 
 // The invoice log the mailer works on: the viewer's log model with the mailer's list
-// rules (every number once, compared without regard to case; voided invoices left out)
-// and, for a recurring log, the record of the invoices transferred this month.
+// rules (every number once, compared without regard to case; voided invoices left out).
 class MailerLog {
 public:
     enum class OpenOutcome { Opened, NotFound, NoItemFile, Unrecognized };
-    enum class TransferRecord { NotRecurring, Loaded, Unreadable };
 
     // Opens the log (a bare name lies in the program folder). Only Opened leaves a log
     // open; anything else leaves none, so no earlier log's items stand in.
@@ -41,23 +39,9 @@ public:
     // The month name of the log's last invoice, the term a listing starts from.
     std::string lastMonthName() const;
 
-    // "m-12-1998.log" for monthly.bwl in December 1998, in the program folder.
-    static std::filesystem::path transferRecordFileOf(const std::string& logName);
-    const std::filesystem::path& transferRecordFile() const { return m_transferRecordFile; }
-    TransferRecord transferRecordState() const { return m_transferRecordState; }
-    const std::vector<std::string>& transferred() const { return m_transferred; }
-    bool wasTransferred(const std::string& number) const;
-    // Adds the number to the record on disk first, then to the list.
-    void recordTransfer(const std::string& number);
-
 private:
-    void loadTransferRecord();
-
     LogModel m_model;
     std::vector<std::string> m_numbers;
-    std::filesystem::path m_transferRecordFile;
-    TransferRecord m_transferRecordState = TransferRecord::NotRecurring;
-    std::vector<std::string> m_transferred;
 };
 
 } // namespace bexa

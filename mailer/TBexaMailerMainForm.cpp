@@ -130,6 +130,7 @@ TBexaMailerMainForm::TBexaMailerMainForm(PasswordGate gate, QWidget* parent)
     : QMainWindow(parent)
     , m_settings(SettingsCatalogue::defaultFileName())
     , m_gate(std::move(gate))
+    , m_runChargesDialog([](TChargesForm& form) { return form.exec(); })
 {
     setWindowTitle(caption);
     m_dateFormat = SettingsCatalogue(m_settings, SettingsReader::Mailer).dateFormat();
@@ -415,6 +416,8 @@ void TBexaMailerMainForm::buildMenus()
                                   [this] { menucopySelectedClick(true); });
     actionTransferList = item(menuTransfer, QStringLiteral("Invoice &List"), transferListQuestion,
                               &TBexaMailerMainForm::menucopyInvoiceListClick);
+    actionPayment = item(tools, QStringLiteral("Apply &Payment..."), QStringLiteral("Apply a payment to the selected invoice"),
+                         &TBexaMailerMainForm::menuPaymentClick);
     actionAddCharge = item(tools, QStringLiteral("Add &Charge..."), QStringLiteral("Add late charge to the selected invoice"),
                            &TBexaMailerMainForm::menuLateChargeClick);
     actionOptions = item(tools, QStringLiteral("&Options..."), QStringLiteral("Show user interface view options"),
@@ -590,9 +593,6 @@ void TBexaMailerMainForm::OpenInvoiceLog()
         showLogStatus();
         if (OvcComboBoxEdit->findText(q(name)) < 0)
             OvcComboBoxEdit->insertItem(0, q(name));
-        if (m_log.transferRecordState() == MailerLog::TransferRecord::Unreadable)
-            MessageBoxPort::error(this, q(m_log.transferRecordFile().filename().string()
-                                          + " cannot be read; invoices of this log cannot be transferred."));
         break;
     case MailerLog::OpenOutcome::NotFound: {
         MessageBoxPort::error(this, q(std::filesystem::path(name).filename().string() + " not found."));
@@ -783,6 +783,7 @@ void TBexaMailerMainForm::updateCommands()
     actionViewAll->setEnabled(tbtnViewInvoice->isEnabled() && cboxLoadedInvoice->count() > 1);
     menuTransfer->setEnabled(recurring && m_rendered && !sending);
     actionAddCharge->setEnabled(m_rendered && !sending);
+    actionPayment->setEnabled(actionAddCharge->isEnabled());
     btnCancelSend->parentWidget()->setVisible(sending);
 }
 
@@ -1016,10 +1017,10 @@ void TBexaMailerMainForm::LoadDueInvoices(long long days)
                        : q("No invoices due within " + Format::intToStr(days) + " days."));
 }
 
-bool TBexaMailerMainForm::transferAllowed(const std::string& number, bool quietWhenDone)
+bool TBexaMailerMainForm::transferAllowed(const InvoiceTransfer::Result& check, const std::string& number,
+                                          bool quietWhenDone)
 {
-    const InvoiceTransfer transfer(m_settings);
-    switch (transfer.check(m_log, number)) {
+    switch (check.outcome) {
     case InvoiceTransfer::Outcome::Transferred:
         return true;
     case InvoiceTransfer::Outcome::AlreadyTransferred:
@@ -1027,15 +1028,16 @@ bool TBexaMailerMainForm::transferAllowed(const std::string& number, bool quietW
             MessageBoxPort::information(this, q("Invoice " + number + " was already transferred for this period."));
         return false;
     case InvoiceTransfer::Outcome::RecordUnreadable:
-        MessageBoxPort::error(this, q(m_log.transferRecordFile().filename().string()
-                                      + " cannot be read; no invoice is transferred."));
+        MessageBoxPort::error(this, q(check.recordFile.filename().string() + " cannot be read; no invoice is transferred."));
         return false;
     case InvoiceTransfer::Outcome::Voided:
         if (!quietWhenDone)
             MessageBoxPort::information(this, q("Invoice " + number + " is voided and is not transferred."));
         return false;
     case InvoiceTransfer::Outcome::NotFound:
+        break;
     case InvoiceTransfer::Outcome::Failed:
+        MessageBoxPort::error(this, q("Could not transfer invoice " + number + ": " + check.failure));
         break;
     }
     return false;
@@ -1046,19 +1048,20 @@ void TBexaMailerMainForm::menucopySelectedClick(bool ask)
     if (isSending() || !m_log.isRecurring() || (ask && !m_rendered))
         return;
     const std::string number = m_selectedNumber;
-    if (!transferAllowed(number, !ask))
+    const InvoiceTransfer transfer(m_settings);
+    if (!transferAllowed(transfer.check(m_log, number, Clock::now()), number, !ask))
         return;
     if (ask && MessageBoxPort::show(this, {QStringLiteral("Information"), transferSelectedQuestion,
                                            QMessageBox::Information, QMessageBox::Ok | QMessageBox::Cancel})
                    != QMessageBox::Ok)
         return;
-    const InvoiceTransfer::Result result = InvoiceTransfer(m_settings).transfer(
-        m_log, number, Clock::now(), [this](const std::string& done) { m_log.recordTransfer(done); });
-    if (result.outcome == InvoiceTransfer::Outcome::Failed) {
-        MessageBoxPort::error(this, q("Could not transfer invoice " + number + ": " + result.failure));
+    const InvoiceTransfer::Result result = transfer.transfer(m_log, number, Clock::now());
+    if (result.outcome != InvoiceTransfer::Outcome::Transferred) {
+        // Said again only when something changed while the question was open.
+        transferAllowed(result, number, !ask);
         return;
     }
-    if (result.outcome != InvoiceTransfer::Outcome::Transferred || !ask)
+    if (!ask)
         return;
     MessageBoxPort::information(this, q(number + " copied to " + result.targetLog.filename().string() + " as\n\rInvoice "
                                         + result.newNumber + "."));
@@ -1091,6 +1094,28 @@ void TBexaMailerMainForm::openTransferTarget()
     GetAllInvoices();
 }
 
+void TBexaMailerMainForm::menuPaymentClick()
+{
+    if (isSending() || !m_rendered || !m_log.isOpen())
+        return;
+    m_selectedNumber = a(cboxLoadedInvoice->currentText());
+    m_log.refresh();
+    const std::optional<LoadedInvoice> invoice = m_log.load(m_selectedNumber);
+    if (!invoice) {
+        MessageBoxPort::error(this, q("Invoice " + m_selectedNumber + " is no longer in the log."));
+        return;
+    }
+    const PaymentEntry::Result result =
+        PaymentEntry::apply(this, m_log.model(), *invoice, m_dateFormat, m_runPaymentDialog);
+    if (result.outcome != PaymentEntry::Outcome::Recorded)
+        return;
+    // What is shown or sent next is the invoice as it now stands.
+    m_log.refresh();
+    m_loaded = m_log.load(m_selectedNumber);
+    if (result.showUpdated)
+        btnViewClick();
+}
+
 void TBexaMailerMainForm::menuLateChargeClick()
 {
     if (isSending() || !m_rendered || !m_loaded)
@@ -1107,7 +1132,7 @@ void TBexaMailerMainForm::menuLateChargeClick()
         const LogFile log = OpenLogFile(m_log.model().logPath());
         ItemFile items = OpenItemFile(m_log.model().itemPath());
         const Money balance = InvoiceBalance(log, items, number);
-        if (form.exec() != QDialog::Accepted)
+        if (m_runChargesDialog(form) != QDialog::Accepted)
             return;
         const Money charge = form.GetChargeAmount(balance);
         if (MessageBoxPort::show(this, {QStringLiteral("Confirm"),

@@ -1,15 +1,18 @@
 #pragma once
 
 #include "mail/TSMTP.h"
+#include "mailer/InvoiceTransfer.h"
 #include "mailer/MailServerSettings.h"
 #include "mailer/MailerLog.h"
 #include "mailer/OutgoingInvoice.h"
 #include "mailer/RenderedBody.h"
 #include "platform/core/IniFile.h"
+#include "viewer/payment/PaymentEntry.h"
 #include "widgets/PasswordGate.h"
 
 #include <QMainWindow>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,6 +34,7 @@ namespace bexa {
 
 class BatchMailing;
 class InvoiceSender;
+class TChargesForm;
 class TTransparentButton;
 
 // The mailer's main window: opens an invoice log, lists its invoices, renders the chosen
@@ -67,9 +71,15 @@ public:
     // Transfers the chosen invoice; with the question and the closing message when asked.
     void menucopySelectedClick(bool ask);
     void menucopyInvoiceListClick();
+    void menuPaymentClick();
     void menuLateChargeClick();
     void menuOptionsClick();
     void btnDigestClick();
+
+    // Show the payment and the charge dialogs; exec() unless a test answers them.
+    void setPaymentDialogRunner(PaymentEntry::RunDialog run) { m_runPaymentDialog = std::move(run); }
+    using RunChargesDialog = std::function<int(TChargesForm& form)>;
+    void setChargesDialogRunner(RunChargesDialog run) { m_runChargesDialog = std::move(run); }
 
     TSMTP& smtp() { return SMTP1; }
     const MailerLog& log() const { return m_log; }
@@ -133,6 +143,7 @@ public:
     QMenu* menuTransfer = nullptr;
     QAction* actionTransferSelected = nullptr;
     QAction* actionTransferList = nullptr;
+    QAction* actionPayment = nullptr;
     QAction* actionAddCharge = nullptr;
     QAction* actionOptions = nullptr;
 
@@ -181,7 +192,7 @@ private:
     void listFilled(const std::string& term, bool reportCount);
     void menuLoadInvoicesDueClick();
     // Says why an invoice cannot be transferred; true when it can.
-    bool transferAllowed(const std::string& number, bool quietWhenDone);
+    bool transferAllowed(const InvoiceTransfer::Result& check, const std::string& number, bool quietWhenDone);
     void openTransferTarget();
     void reloadAndRender();
     void showLogStatus();
@@ -201,6 +212,8 @@ private:
     std::unique_ptr<InvoiceSender> m_sender;
     std::unique_ptr<BatchMailing> m_batch;
     QString m_lastFolder;
+    PaymentEntry::RunDialog m_runPaymentDialog = PaymentEntry::execDialog;
+    RunChargesDialog m_runChargesDialog;
 };
 
 } // namespace bexa

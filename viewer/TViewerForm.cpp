@@ -20,7 +20,7 @@
 #include "viewer/TEditInvoiceForm.h"
 #include "viewer/TMergeForm.h"
 #include "viewer/ViewerIcons.h"
-#include "viewer/payment/TInvoiceStatusForm.h"
+#include "viewer/payment/PaymentEntry.h"
 
 #include <QApplication>
 #include <QChartView>
@@ -405,41 +405,17 @@ void TViewerForm::btnViewClick()
 
 void TViewerForm::EditInvoiceStatus1Click()
 {
-    if (m_model.isRecurring()) {
-        MessageBoxPort::information(this, QStringLiteral(
-            "Payments are not applied in a recurring log: they would be copied into every later "
-            "period. Apply the payment once the invoice is in this month's log."));
-        return;
-    }
     m_model.refresh();
     btnLoadClick();
     if (!m_current)
         return;
-    try {
-        const std::string number = m_current->record.InvoiceNumber;
-        LogFile log = OpenLogFile(m_model.logPath());
-        const ItemFile items = OpenItemFile(m_model.itemPath());
-        const Money total = InvoiceTotal(log, items, number);
-        const std::string format = dateFormat();
-        TInvoiceStatusForm dialog(this);
-        dialog.Fill(InvoicePayment::historyOf(m_current->record, total), q("Payment - " + number),
-                    q(m_current->record.SoldTo.Name),
-                    q("Invoice Date: " + DateText(format, m_current->record.InvoiceDate)), format);
-        if (dialog.exec() != QDialog::Accepted)
-            return;
-        const Money amount = dialog.GetAmountToApply();
-        if (!InvoicePayment::record(log, m_current->index, number, total, amount, dialog.GetPaymentDate(),
-                                    AnsiText::fromQString(dialog.GetStatusText()))) {
-            MessageBoxPort::error(this, TInvoiceStatusForm::changedMeanwhileText);
-            return;
-        }
-        m_model.refresh();
-        btnLoadClick();
-        if (dialog.ShowUpdatedInvoice())
-            btnViewClick();
-    } catch (const IoError& error) {
-        MessageBoxPort::error(this, QString::fromLocal8Bit(error.what()));
-    }
+    const PaymentEntry::Result result = PaymentEntry::apply(this, m_model, *m_current, dateFormat());
+    if (result.outcome != PaymentEntry::Outcome::Recorded)
+        return;
+    m_model.refresh();
+    btnLoadClick();
+    if (result.showUpdated)
+        btnViewClick();
 }
 
 void TViewerForm::EditInvoice1Click()

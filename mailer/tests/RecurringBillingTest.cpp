@@ -2,20 +2,19 @@
 #include "mailer/LateCharge.h"
 #include "mailer/MailerLog.h"
 #include "mailer/StatementDates.h"
+#include "mailer/TransferRecord.h"
+#include "mailer/tests/RecordDecoder.h"
 #include "platform/core/Clock.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Formatting.h"
 #include "platform/core/IoError.h"
 #include "platform/core/LocaleInfo.h"
 #include "records/DataFile.h"
+#include "records/DataFileNames.h"
 #include "records/SettingsCatalogue.h"
 #include "records/tests/RecordTestFolder.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <memory>
 
 namespace bexa {
 namespace {
@@ -24,30 +23,6 @@ namespace {
 DateTimeValue decemberFourteenth()
 {
     return DateTime::encodeDate(1998, 12, 14) + DateTime::encodeTime(15, 30, 0);
-}
-
-// The lines record_decoder.py prints for a file: the independent reading of the records.
-std::vector<std::string> decoded(const std::filesystem::path& file, const char* kind)
-{
-    const std::string command = std::string(std::getenv("BEXA_PYTHON")) + " " + std::getenv("BEXA_SOURCE_DIR")
-        + "/mailer/tests/record_decoder.py " + file.string() + " " + kind;
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
-    std::vector<std::string> lines;
-    std::string line;
-    for (int c = std::fgetc(pipe.get()); c != EOF; c = std::fgetc(pipe.get())) {
-        if (c == '\n') {
-            lines.push_back(line);
-            line.clear();
-        } else {
-            line.push_back(static_cast<char>(c));
-        }
-    }
-    return lines;
-}
-
-std::string repr(double value)
-{
-    return Format::floatToStrF(value, FloatFormat::General, 17, 0, LocaleInfo::us());
 }
 
 InvoiceRecord invoice(const std::string& number, DateTimeValue date, const std::string& terms = "NET 30")
@@ -152,30 +127,29 @@ TEST_F(RecurringBillingTest, TransferWritesTheNewInvoiceItsItemsAndTheRecordOnce
     MailerLog log;
     ASSERT_EQ(log.open("monthly.bwl"), MailerLog::OpenOutcome::Opened);
     const InvoiceTransfer transfer{IniFile(SettingsCatalogue::defaultFileName())};
-    const auto record = [&](const std::string& number) { log.recordTransfer(number); };
 
-    const InvoiceTransfer::Result first = transfer.transfer(log, "1001ABC", december14, record);
+    const InvoiceTransfer::Result first = transfer.transfer(log, "1001ABC", december14);
     ASSERT_EQ(first.outcome, InvoiceTransfer::Outcome::Transferred) << first.failure;
     EXPECT_EQ(first.newNumber, "19981214-1530-ABC");
     EXPECT_EQ(first.targetLog, folder.file("12-1998.bwl"));
     // Two invoices transferred in one minute never share a number.
-    const InvoiceTransfer::Result second = transfer.transfer(log, "1002ABC", december14, record);
+    const InvoiceTransfer::Result second = transfer.transfer(log, "1002ABC", december14);
     ASSERT_EQ(second.outcome, InvoiceTransfer::Outcome::Transferred) << second.failure;
     EXPECT_EQ(second.newNumber, "19981214-1530-ABC-2");
 
-    const std::string statementDate = repr(december14 + 1);
-    EXPECT_EQ(decoded(folder.file("12-1998.bwl"), "log"),
+    const std::string statementDate = pythonRepr(december14 + 1);
+    EXPECT_EQ(decodedRecords(folder.file("12-1998.bwl"), "log"),
               (std::vector<std::string>{
-                  "19981214-1530-ABC|" + statementDate + "|NET 30|0.0|0.0|" + repr(december14 - 29) + "|Ann Lee",
-                  "19981214-1530-ABC-2|" + statementDate + "|NET 30|0.0|0.0|" + repr(december14 - 29) + "|Ann Lee"}));
-    EXPECT_EQ(decoded(folder.file("12-1998.bwi"), "items"),
+                  "19981214-1530-ABC|" + statementDate + "|NET 30|0.0|0.0|" + pythonRepr(december14 - 29) + "|Ann Lee",
+                  "19981214-1530-ABC-2|" + statementDate + "|NET 30|0.0|0.0|" + pythonRepr(december14 - 29) + "|Ann Lee"}));
+    EXPECT_EQ(decodedRecords(folder.file("12-1998.bwi"), "items"),
               (std::vector<std::string>{"19981214-1530-ABC|S-1|Service|Monthly service|1.0|0.0|0.0|40.0",
                                         "19981214-1530-ABC|S-3|Service|Monthly service|1.0|0.0|0.0|2.5",
                                         "19981214-1530-ABC-2|S-2|Service|Monthly service|1.0|0.0|0.0|15.0"}));
-    EXPECT_EQ(folder.bytes("m-12-1998.log"), "1001ABC\r\n1002ABC\r\n");
+    EXPECT_EQ(folder.bytes("m-12-1998.log"), "1001ABC\t12-15-1998\r\n1002ABC\t12-15-1998\r\n");
 
     const std::string before = folder.bytes("12-1998.bwl");
-    EXPECT_EQ(transfer.transfer(log, "1001abc", december14, record).outcome,
+    EXPECT_EQ(transfer.transfer(log, "1001ABC", december14).outcome,
               InvoiceTransfer::Outcome::AlreadyTransferred);
     EXPECT_EQ(folder.bytes("12-1998.bwl"), before);
 }
@@ -194,17 +168,105 @@ TEST_F(RecurringBillingTest, AFailureMidTransferLeavesEveryFileAsItWas)
         const std::string logBefore = folder.bytes("12-1998.bwl");
         const std::string itemsBefore = folder.bytes("12-1998.bwi");
         const InvoiceTransfer::Result result = InvoiceTransfer{IniFile(SettingsCatalogue::defaultFileName())}.transfer(
-            log, "1001", december14, [](const std::string&) { throw IoError("disk full", "m-12-1998.log", 28); });
+            log, "1001", december14,
+            [](const TransferRecord&, const std::string&) { throw IoError("disk full", "m-12-1998.log", 28); });
         EXPECT_EQ(result.outcome, InvoiceTransfer::Outcome::Failed);
         EXPECT_EQ(std::filesystem::exists(folder.file("12-1998.bwl")), targetExists);
         EXPECT_EQ(std::filesystem::exists(folder.file("12-1998.bwi")), targetExists);
         EXPECT_EQ(folder.bytes("12-1998.bwl"), logBefore);
         EXPECT_EQ(folder.bytes("12-1998.bwi"), itemsBefore);
-        EXPECT_EQ(folder.bytes("m-12-1998.log"), "");
-        EXPECT_FALSE(log.wasTransferred("1001"));
-        EXPECT_EQ(InvoiceTransfer{IniFile(SettingsCatalogue::defaultFileName())}.check(log, "1002"),
-                  InvoiceTransfer::Outcome::Voided);
+        EXPECT_FALSE(std::filesystem::exists(folder.file("m-12-1998.log")));
+        const InvoiceTransfer transfer{IniFile(SettingsCatalogue::defaultFileName())};
+        EXPECT_EQ(transfer.check(log, "1001", december14).outcome, InvoiceTransfer::Outcome::Transferred);
+        EXPECT_EQ(transfer.check(log, "1002", december14).outcome, InvoiceTransfer::Outcome::Voided);
     }
+}
+
+TEST_F(RecurringBillingTest, EachStatementDateIsTransferredOnce)
+{
+    struct Step {
+        int year, month, day;
+        InvoiceTransfer::Outcome outcome;
+        int statementYear, statementMonth, statementDay;
+        const char* recordFile;
+    };
+    struct Case {
+        const char* log;
+        int year, month, day; // the invoice's date, at noon
+        std::vector<Step> steps; // at noon, in order
+    };
+    using enum InvoiceTransfer::Outcome;
+    const std::vector<Case> cases{
+        // Statement dates Dec 31, Apr 1, Jul 1: transferred in December, the quarter is not
+        // billed again in the months before its statement date, nor on it; the next one is.
+        {"quarterly.bwl", 1998, 10, 1,
+         {{1998, 12, 14, Transferred, 1998, 12, 31, "q-12-1998.log"},
+          {1998, 12, 31, AlreadyTransferred, 1998, 12, 31, "q-12-1998.log"},
+          {1999, 1, 5, Transferred, 1999, 4, 1, "q-04-1999.log"},
+          {1999, 2, 10, AlreadyTransferred, 1999, 4, 1, "q-04-1999.log"},
+          {1999, 4, 1, AlreadyTransferred, 1999, 4, 1, "q-04-1999.log"},
+          {1999, 4, 2, Transferred, 1999, 7, 1, "q-07-1999.log"}}},
+        // Statement dates Dec 30 and Jun 30.
+        {"semiannual.bwl", 1998, 7, 1,
+         {{1998, 12, 14, Transferred, 1998, 12, 30, "s-12-1998.log"},
+          {1999, 3, 15, Transferred, 1999, 6, 30, "s-06-1999.log"},
+          {1999, 5, 20, AlreadyTransferred, 1999, 6, 30, "s-06-1999.log"},
+          {1999, 7, 1, Transferred, 1999, 12, 29, "s-12-1999.log"}}},
+        // Statement dates Mar 1 and Mar 31: two periods in one month, each billed once.
+        {"monthly.bwl", 1998, 12, 1,
+         {{1999, 2, 20, Transferred, 1999, 3, 1, "m-03-1999.log"},
+          {1999, 3, 1, AlreadyTransferred, 1999, 3, 1, "m-03-1999.log"},
+          {1999, 3, 2, Transferred, 1999, 3, 31, "m-03-1999.log"},
+          {1999, 3, 31, AlreadyTransferred, 1999, 3, 31, "m-03-1999.log"}}},
+    };
+    for (const Case& c : cases) {
+        const DateTimeValue invoiceDate = DateTime::encodeDate(c.year, c.month, c.day) + 0.5;
+        OpenLogFile(c.log).append(invoice("R-1", invoiceDate));
+        OpenItemFile(DataFileNames::itemFileOf(folder.file(c.log))).append(item("R-1", "S-1", 40));
+        MailerLog log;
+        ASSERT_EQ(log.open(c.log), MailerLog::OpenOutcome::Opened);
+        for (const Step& step : c.steps) {
+            const DateTimeValue now = DateTime::encodeDate(step.year, step.month, step.day) + 0.5;
+            Clock::setForTesting(now);
+            const std::string when = std::string(c.log) + " " + Format::formatDateTime("mm-dd-yyyy", now);
+            const std::filesystem::path target = InvoiceTransfer::TargetLogOf(now);
+            const std::size_t filed = std::filesystem::exists(target) ? decodedRecords(target, "log").size() : 0;
+            const InvoiceTransfer::Result result =
+                InvoiceTransfer{IniFile(SettingsCatalogue::defaultFileName())}.transfer(log, "R-1", now);
+            ASSERT_EQ(result.outcome, step.outcome) << when;
+            const DateTimeValue statementDate =
+                DateTime::encodeDate(step.statementYear, step.statementMonth, step.statementDay) + 0.5;
+            EXPECT_EQ(result.statementDate, statementDate) << when;
+            EXPECT_EQ(result.recordFile, folder.file(step.recordFile)) << when;
+            const std::vector<std::string> filedNow = decodedRecords(target, "log");
+            if (step.outcome != Transferred) {
+                EXPECT_EQ(filedNow.size(), filed) << when;
+                continue;
+            }
+            ASSERT_EQ(filedNow.size(), filed + 1) << when;
+            EXPECT_EQ(filedNow.back().substr(filedNow.back().find('|') + 1, pythonRepr(statementDate).size() + 1),
+                      pythonRepr(statementDate) + "|")
+                << when;
+            EXPECT_NE(folder.bytes(step.recordFile).find("R-1\t" + Format::formatDateTime("mm-dd-yyyy", statementDate)
+                                                         + "\r\n"),
+                      std::string::npos)
+                << when;
+        }
+    }
+}
+
+TEST_F(RecurringBillingTest, TheRecordReadsNumbersAloneAsTheWholeMonth)
+{
+    // A record holding numbers alone, one transfer a line.
+    folder.write("q-04-1999.log", "R-1\r\nR-2\tx\r\n");
+    const DateTimeValue april1 = DateTime::encodeDate(1999, 4, 1);
+    const TransferRecord record("quarterly.bwl", april1);
+    EXPECT_TRUE(record.contains("r-1"));
+    EXPECT_FALSE(record.contains("R-2"));
+    EXPECT_FALSE(TransferRecord("quarterly.bwl", april1 + 30).contains("R-1")) << "May read as April";
+    record.add("R-2");
+    EXPECT_EQ(folder.bytes("q-04-1999.log"), "R-1\r\nR-2\tx\r\nR-2\t04-01-1999\r\n");
+    EXPECT_TRUE(record.contains("R-2"));
 }
 
 TEST_F(RecurringBillingTest, SerialNumbersTakeTheNextNumberOnlyWhenTransferred)
@@ -230,12 +292,12 @@ TEST_F(RecurringBillingTest, AnUnreadableTransferRecordRefusesTransfers)
     std::filesystem::create_directory(folder.file("m-12-1998.log"));
     MailerLog log;
     ASSERT_EQ(log.open("monthly.bwl"), MailerLog::OpenOutcome::Opened);
-    EXPECT_EQ(log.transferRecordState(), MailerLog::TransferRecord::Unreadable);
-    EXPECT_EQ(InvoiceTransfer{IniFile(SettingsCatalogue::defaultFileName())}
-                  .transfer(log, "1001", december14, [&](const std::string& n) { log.recordTransfer(n); })
-                  .outcome,
-              InvoiceTransfer::Outcome::RecordUnreadable);
+    const InvoiceTransfer::Result result =
+        InvoiceTransfer{IniFile(SettingsCatalogue::defaultFileName())}.transfer(log, "1001", december14);
+    EXPECT_EQ(result.outcome, InvoiceTransfer::Outcome::RecordUnreadable);
+    EXPECT_EQ(result.recordFile, folder.file("m-12-1998.log"));
     EXPECT_FALSE(std::filesystem::exists(folder.file("12-1998.bwl")));
+    EXPECT_TRUE(std::filesystem::is_directory(folder.file("m-12-1998.log")));
 }
 
 TEST_F(RecurringBillingTest, ChargeItemAsStored)
@@ -253,7 +315,7 @@ TEST_F(RecurringBillingTest, ChargeItemAsStored)
         OpenItemFile(file).append(LateCharge::Item("1001", "Late Payment Charge", "Paid after 30 days",
                                                    LateCharge::ChargeFor(c.amount, c.percent, Money(c.balance)),
                                                    december14));
-        EXPECT_EQ(decoded(file, "items"),
+        EXPECT_EQ(decodedRecords(file, "items"),
                   std::vector<std::string>{"1001|12-14-98|Late Payment Charge|Paid after 30 days|1.0|0.0|0.0|" + c.cost});
     }
 }

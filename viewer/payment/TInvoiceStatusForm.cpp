@@ -143,21 +143,24 @@ QString TInvoiceStatusForm::GetStatusText() const
 
 Money TInvoiceStatusForm::GetAmountToApply()
 {
+    return amountToApply().value_or(Money());
+}
+
+std::optional<Money> TInvoiceStatusForm::amountToApply()
+{
     const std::optional<long double> amount = Format::tryStrToFloat(AnsiText::fromQString(editToApply->text()));
-    if (!amount || !std::isfinite(*amount)) {
-        MessageBoxPort::error(this, QStringLiteral("Not a valid number."));
-        BitBtn1->setEnabled(false);
-        return Money();
-    }
     try {
-        const Money money(*amount);
-        BitBtn1->setEnabled(true);
-        return money;
+        if (amount && std::isfinite(*amount)) {
+            const Money money(*amount);
+            BitBtn1->setEnabled(true);
+            return money;
+        }
     } catch (const std::range_error&) {
-        MessageBoxPort::error(this, QStringLiteral("Not a valid number."));
-        BitBtn1->setEnabled(false);
-        return Money();
+        // Too large for a stored amount: no number either.
     }
+    MessageBoxPort::error(this, QStringLiteral("Not a valid number."));
+    BitBtn1->setEnabled(false);
+    return std::nullopt;
 }
 
 void TInvoiceStatusForm::enablePaymentDate()
@@ -194,8 +197,11 @@ void TInvoiceStatusForm::ComboBox1Change()
 
 void TInvoiceStatusForm::BitBtn1Click()
 {
-    const Money amount = GetAmountToApply();
-    const QString text = AnsiText::toQString(Format::floatToStrF(amount.value(), FloatFormat::Currency, 15, 2))
+    // An amount that is no number is not recorded as nothing paid: the dialog stays open.
+    const std::optional<Money> amount = amountToApply();
+    if (!amount)
+        return;
+    const QString text = AnsiText::toQString(Format::floatToStrF(amount->value(), FloatFormat::Currency, 15, 2))
         + QLatin1Char(' ') + windowTitle() + QStringLiteral(" applied.\n\r\n\rClick Yes to show updated invoice.");
     m_showUpdated = MessageBoxPort::show(this, {QStringLiteral("Confirm"), text, QMessageBox::Question,
                                                 QMessageBox::Yes | QMessageBox::No})

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 
+#include <optional>
 #include <string>
 
 class QComboBox;
@@ -55,6 +56,8 @@ private:
     void EditChange();
     void ComboBox1Change();
     void BitBtn1Click();
+    // The amount box as a number; not a number: the message, OK disabled, nothing.
+    std::optional<Money> amountToApply();
     // Enables the payment date, set to now the first time only, so a date the user picked
     // stays when the amount is corrected.
     void enablePaymentDate();

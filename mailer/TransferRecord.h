@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/core/DateTime.h"
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace bexa {
+
+// Which invoices of a recurring log were transferred for which statement date, so that
+// every period is billed once. A text file per recurring log and month of the statement
+// date, in the program folder: the first letter of the log's file name, "-", the month
+// "mm-yyyy" and ".log" (q-04-1999.log). One transfer a line: the invoice number, a tab
+// and the statement date "mm-dd-yyyy"; a line holding a number alone stands for every
+// statement date of its month.
+class TransferRecord {
+public:
+    TransferRecord(std::string_view logName, DateTimeValue statementDate);
+
+    const std::filesystem::path& file() const { return m_file; }
+    // Whether the invoice was transferred for this statement date, compared without regard
+    // to case. Throws IoError when the file is there but cannot be read.
+    bool contains(std::string_view number) const;
+    // Records the transfer. The file is created when it is missing and otherwise only added
+    // to: one that cannot be read throws IoError and is left as it is.
+    void add(std::string_view number) const;
+
+private:
+    std::filesystem::path m_file;
+    std::string m_date;
+};
+
+} // namespace bexa

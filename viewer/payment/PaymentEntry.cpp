@@ -1,0 +1,50 @@
+#include "viewer/payment/PaymentEntry.h"
+
+#include "platform/core/IoError.h"
+#include "platform/gui/AnsiText.h"
+#include "platform/gui/MessageBoxPort.h"
+#include "records/DataFile.h"
+#include "records/InvoiceAmounts.h"
+#include "viewer/DateText.h"
+#include "viewer/payment/InvoicePayment.h"
+#include "viewer/payment/TInvoiceStatusForm.h"
+
+namespace bexa {
+
+int PaymentEntry::execDialog(TInvoiceStatusForm& dialog)
+{
+    return dialog.exec();
+}
+
+PaymentEntry::Result PaymentEntry::apply(QWidget* parent, const LogModel& model, const LoadedInvoice& invoice,
+                                         const std::string& dateFormat, const RunDialog& runDialog)
+{
+    if (model.isRecurring()) {
+        MessageBoxPort::information(parent, recurringLogText);
+        return {Outcome::Refused};
+    }
+    try {
+        const InvoiceRecord& record = invoice.record;
+        const std::string& number = record.InvoiceNumber;
+        LogFile log = OpenLogFile(model.logPath());
+        const ItemFile items = OpenItemFile(model.itemPath());
+        const Money total = InvoiceTotal(log, items, number);
+        TInvoiceStatusForm dialog(parent);
+        dialog.Fill(InvoicePayment::historyOf(record, total), AnsiText::toQString("Payment - " + number),
+                    AnsiText::toQString(record.SoldTo.Name),
+                    AnsiText::toQString("Invoice Date: " + DateText(dateFormat, record.InvoiceDate)), dateFormat);
+        if (runDialog(dialog) != QDialog::Accepted)
+            return {Outcome::Cancelled};
+        if (!InvoicePayment::record(log, invoice.index, number, total, dialog.GetAmountToApply(),
+                                    dialog.GetPaymentDate(), AnsiText::fromQString(dialog.GetStatusText()))) {
+            MessageBoxPort::error(parent, TInvoiceStatusForm::changedMeanwhileText);
+            return {Outcome::Failed};
+        }
+        return {Outcome::Recorded, dialog.ShowUpdatedInvoice()};
+    } catch (const IoError& error) {
+        MessageBoxPort::error(parent, QString::fromLocal8Bit(error.what()));
+        return {Outcome::Failed};
+    }
+}
+
+} // namespace bexa
