@@ -21,6 +21,7 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace bexa {
@@ -115,6 +116,8 @@ void TInvoiceStatusForm::Fill(const InvoicePayment::History& history, const QStr
     setWindowTitle(caption);
     StatusPanel0->setText(customer);
     StatusPanel1->setText(invoiceDateText);
+    // The whole date shows, whatever the font: the dialog widens rather than cut it.
+    StatusPanel1->setMinimumWidth(std::max(150, StatusPanel1->fontMetrics().horizontalAdvance(invoiceDateText) + 8));
     ComboBox1->setEditText(AnsiText::toQString(history.status));
     m_initialStatus = ComboBox1->currentText();
     editApplied->setText(fixed2(history.applied));
