@@ -35,7 +35,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QLabel>
 #include <QJsonDocument>
@@ -50,8 +49,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 
 namespace bexa {
@@ -85,25 +84,21 @@ QStringList strings(const QJsonValue& value)
 }
 
 // Types as a user does: the field's text replaced key by key, then the field left.
-void type(QWidget* field, const QString& text)
+void type(QLineEdit* edit, const QString& text)
 {
-    field->setFocus();
-    if (auto* edit = qobject_cast<QLineEdit*>(field)) {
-        edit->selectAll();
-        if (edit->hasSelectedText())
-            QTest::keyClick(edit, Qt::Key_Backspace);
-        QTest::keyClicks(edit, text);
-        emit edit->editingFinished();
-        return;
-    }
-    QTest::keyClicks(field, text);
+    edit->setFocus();
+    edit->selectAll();
+    if (edit->hasSelectedText())
+        QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClicks(edit, text);
+    emit edit->editingFinished();
 }
 
 // The screenshots the journey leaves in the build folder (scripts/docs_screenshots.sh
 // copies them into docs/).
-QFileInfo screenshot(const QString& name)
+QString screenshot(const QString& name)
 {
-    return QFileInfo(QString::fromUtf8(std::getenv("BEXA_BINARY_DIR")) + QLatin1Char('/') + name);
+    return QString::fromUtf8(std::getenv("BEXA_BINARY_DIR")) + QLatin1Char('/') + name;
 }
 
 QString pdfText(const fs::path& pdf)
@@ -387,7 +382,7 @@ void Journey::writeInvoice(TMainForm& form, const QJsonObject& invoice, bool wit
     ASSERT_EQ(form.CurrentStep(), 6);
     if (withScreenshot) {
         QTest::qWait(50);
-        EXPECT_TRUE(form.grab().save(screenshot(QStringLiteral("journey-wizard.png")).filePath()));
+        EXPECT_TRUE(form.grab().save(screenshot(QStringLiteral("journey-wizard.png"))));
     }
     form.btnNext->click();
     ASSERT_EQ(form.CurrentStep(), 7);
@@ -489,7 +484,7 @@ void Journey::writeTheInvoices()
         << queuedAmounts[QStringLiteral("due")].toString().toStdString() << " not in\n" << printed.toStdString();
     const auto [filed, filedAmounts] = invoiceOf(month, QStringLiteral("Bob Carver"));
     const QString file = pdfText(folder / "bexawiz.prn");
-    const QString page = screenshot(QStringLiteral("journey-invoice")).filePath();
+    const QString page = screenshot(QStringLiteral("journey-invoice"));
     EXPECT_EQ(QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"),
                                                           QStringLiteral("-singlefile"), qs(folder / "bexawiz.prn"), page}),
               0);
