@@ -133,8 +133,7 @@ void TBexaToolBar::FirstShow()
         m_runModal(splash);
     }
     // A first start asks for the business's details at once.
-    if (!m_settings.companyModified())
-        CheckFirstTimeSetup();
+    CheckFirstTimeSetup();
 }
 
 void TBexaToolBar::AskMinimize()

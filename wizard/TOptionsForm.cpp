@@ -50,7 +50,7 @@ constexpr std::array<TranslatedWord, 10> translatedWords{
     TranslatedWord::Credit,  TranslatedWord::Account, TranslatedWord::Balance,  TranslatedWord::Estimate,
     TranslatedWord::Total,   TranslatedWord::Shipping};
 
-// A list that cannot be read is said so and stays empty.
+// A list that cannot be read is reported and stays empty.
 void loadList(SelectionList& list)
 {
     try {

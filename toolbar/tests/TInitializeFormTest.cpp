@@ -181,6 +181,26 @@ TEST_F(SetupTest, StartingNumberBelowTheLastIsRefused)
     }
 }
 
+TEST_F(SetupTest, AShippingCostThatIsNoNumberBecomesZero)
+{
+    const struct {
+        const char* typed;
+        const char* kept;
+    } cases[] = {{"12.50", "12.50"}, {"12,50x", "0.00"}, {"", "0.00"}, {"$5", "0.00"}};
+    for (const auto& c : cases) {
+        MessageRecorder messages;
+        TInitializeForm form;
+        form.editShipCosts->setText(QString::fromLatin1(c.typed));
+        form.editShipCostsExit();
+        EXPECT_EQ(form.editShipCosts->text(), QString::fromLatin1(c.kept)) << c.typed;
+        const bool refused = std::string(c.kept) != c.typed;
+        EXPECT_EQ(messages.texts().size(), refused ? 2 : 1) << c.typed;
+        if (refused) {
+            EXPECT_EQ(messages.texts().back(), QStringLiteral("Invalid. Setting Shipping Cost to 0.00"));
+        }
+    }
+}
+
 TEST_F(SetupTest, AcceptedPasswordKeepsTheSetupOpenForFinish)
 {
     MessageRecorder messages;
