@@ -109,18 +109,6 @@ FontSetting shownFont(const QWidget* widget)
     return SettingFont::settingOf(widget->font(), widget->palette().color(QPalette::Text));
 }
 
-QWidget* editWithUpDown(QLineEdit* edit, TUpDown* upDown, QWidget* parent)
-{
-    auto* box = new QWidget(parent);
-    auto* layout = new QHBoxLayout(box);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(edit);
-    layout->addWidget(upDown);
-    upDown->SetAssociate(edit);
-    return box;
-}
-
 } // namespace
 
 TReportCustomizeForm::TReportCustomizeForm(QWidget* parent)
@@ -281,7 +269,7 @@ QWidget* TReportCustomizeForm::buildItemsPage()
     gboxColumnWidth = new QGroupBox(columns);
     Edit3 = new QLineEdit(gboxColumnWidth);
     UpDown1 = new TUpDown(0, 100, 1, gboxColumnWidth);
-    (new QVBoxLayout(gboxColumnWidth))->addWidget(editWithUpDown(Edit3, UpDown1, gboxColumnWidth));
+    (new QVBoxLayout(gboxColumnWidth))->addWidget(TUpDown::besideEdit(Edit3, UpDown1, gboxColumnWidth));
     auto* columnRight = new QVBoxLayout;
     columnRight->addWidget(gboxColumnAlias);
     columnRight->addWidget(gboxColumnWidth);
@@ -367,7 +355,7 @@ QWidget* TReportCustomizeForm::buildPrintPage()
     editDPI = new QLineEdit(resolution);
     editDPI->setReadOnly(true);
     UpDown3 = new TUpDown(75, 1800, 10, resolution);
-    (new QVBoxLayout(resolution))->addWidget(editWithUpDown(editDPI, UpDown3, resolution));
+    (new QVBoxLayout(resolution))->addWidget(TUpDown::besideEdit(editDPI, UpDown3, resolution));
     connect(UpDown3, &TUpDown::OnClick, this, &TReportCustomizeForm::UpDown3Click);
 
     auto* right = new QVBoxLayout;
@@ -392,7 +380,7 @@ QWidget* TReportCustomizeForm::buildEnvelopesPage()
     auto* positionLayout = new QVBoxLayout(position);
     positionLayout->addWidget(radiobtnLinesFromTop);
     positionLayout->addWidget(radiobtnPositionFromLeft);
-    positionLayout->addWidget(editWithUpDown(Edit2, UpDown2, position));
+    positionLayout->addWidget(TUpDown::besideEdit(Edit2, UpDown2, position));
 
     auto* visible = new QGroupBox(QStringLiteral(" Visible on Envelope "), address);
     auto* visibleLayout = new QVBoxLayout(visible);

@@ -75,6 +75,9 @@ SetupWizard::SetupWizard(SuiteInstaller installer, SuiteInstaller::Options optio
     setPage(FileGroups, makeGroupsPage());
     setPage(Destination, makeDestinationPage());
     setPage(Copying, makeCopyingPage());
+    // A mandatory field is complete when it differs from its value when its page joined the
+    // wizard: empty, so the offered folder installs and an emptied one does not.
+    m_folder->setText(defaultFolder());
 }
 
 QString SetupWizard::defaultFolder()
@@ -153,7 +156,7 @@ QWizardPage* SetupWizard::makeDestinationPage()
     auto* page = new FieldPage;
     page->setTitle(QStringLiteral("Destination Folder"));
     page->setSubTitle(QStringLiteral("Setup installs %1 in this folder.").arg(kProduct));
-    m_folder = new QLineEdit(defaultFolder());
+    m_folder = new QLineEdit;
     page->registerField(QStringLiteral("folder*"), m_folder);
     auto* browse = new QPushButton(QStringLiteral("Browse..."));
     connect(browse, &QPushButton::clicked, this, [this] {
@@ -204,6 +207,7 @@ void SetupWizard::install()
     }
     const std::filesystem::path folder = m_folder->text().trimmed().toStdString();
     button(QWizard::FinishButton)->setEnabled(false);
+    emit copyingStarted();
     try {
         SuiteInstaller(std::move(chosen)).install(folder, m_options,
             [this](const std::string& name, std::size_t number, std::size_t count) {
@@ -223,6 +227,7 @@ void SetupWizard::install()
         m_result->setText(QStringLiteral("%1 could not be installed: %2")
                               .arg(kProduct, QString::fromLocal8Bit(error.what())));
     }
+    emit copyingFinished();
     button(QWizard::FinishButton)->setEnabled(true);
 }
 

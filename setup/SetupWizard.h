@@ -36,6 +36,10 @@ public:
 
     int nextId() const override;
 
+signals:
+    void copyingStarted();
+    void copyingFinished();
+
 private:
     QWizardPage* makeTextPage(const QString& title, const QString& text);
     QWizardPage* makeLicencePage();

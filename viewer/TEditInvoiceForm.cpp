@@ -5,6 +5,7 @@
 #include "platform/gui/AnsiText.h"
 #include "platform/gui/MessageBoxPort.h"
 #include "viewer/payment/TInvoiceStatusForm.h"
+#include "widgets/TUpDown.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -47,13 +48,14 @@ TEditInvoiceForm::TEditInvoiceForm(ItemFile& items, QWidget* parent)
     editProductID = new QLineEdit(this);
     editProductName = new QLineEdit(this);
     editQuantity = new QLineEdit(QStringLiteral("0"), this);
+    UpDown1 = new TUpDown(0, 32767, 1, this);
     editDescription = new QLineEdit(this);
     editUnitCost = new QLineEdit(this);
     editTax1 = new QLineEdit(this);
     editTax2 = new QLineEdit(this);
     fields->addRow(QStringLiteral("Product ID"), editProductID);
     fields->addRow(QStringLiteral("Product Name"), editProductName);
-    fields->addRow(QStringLiteral("Quantity"), editQuantity);
+    fields->addRow(QStringLiteral("Quantity"), TUpDown::besideEdit(editQuantity, UpDown1, this));
     fields->addRow(QStringLiteral("Description"), editDescription);
     fields->addRow(QStringLiteral("Unit Cost"), editUnitCost);
     fields->addRow(QStringLiteral("Tax 1%"), editTax1);

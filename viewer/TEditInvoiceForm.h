@@ -15,6 +15,8 @@ class QPushButton;
 
 namespace bexa {
 
+class TUpDown;
+
 // The "Edit Invoice" dialog: one line of a filed invoice that has not been issued yet,
 // chosen by its product name, corrected and rewritten in place in the item file.
 class TEditInvoiceForm : public QDialog {
@@ -31,6 +33,7 @@ public:
     QLineEdit* editProductID = nullptr;
     QLineEdit* editProductName = nullptr;
     QLineEdit* editQuantity = nullptr;
+    TUpDown* UpDown1 = nullptr;
     QLineEdit* editDescription = nullptr;
     QLineEdit* editUnitCost = nullptr;
     QLineEdit* editTax1 = nullptr;

@@ -3,6 +3,7 @@
 #include "platform/core/Formatting.h"
 #include "platform/gui/AnsiText.h"
 
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QToolButton>
@@ -50,6 +51,20 @@ void TUpDown::SetAssociate(QLineEdit* edit)
         const long long typed = Format::strToIntDef(AnsiText::fromQString(text), m_position);
         m_position = clamped(static_cast<int>(std::clamp<long long>(typed, m_min, m_max)));
     });
+}
+
+QWidget* TUpDown::besideEdit(QLineEdit* edit, TUpDown* upDown, QWidget* parent)
+{
+    auto* box = new QWidget(parent);
+    auto* layout = new QHBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(edit);
+    layout->addWidget(upDown);
+    // The arrows share the edit's height, so the box lines up with its neighbours.
+    upDown->setFixedHeight(edit->sizeHint().height());
+    upDown->SetAssociate(edit);
+    return box;
 }
 
 int TUpDown::clamped(int position) const

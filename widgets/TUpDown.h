@@ -18,6 +18,8 @@ public:
     // The edit shows the position; typing a number there moves the position. The arrows
     // take the edit's height.
     void SetAssociate(QLineEdit* edit);
+    // The edit with the arrows at its right, associated, in one box for a layout.
+    static QWidget* besideEdit(QLineEdit* edit, TUpDown* upDown, QWidget* parent);
     int Position() const { return m_position; }
     // Shows the position in the edit without a click.
     void SetPosition(int position);

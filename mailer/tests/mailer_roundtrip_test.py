@@ -5,12 +5,10 @@ that a refused or silent server leaves every invoice not sent.
 
 Usage: mailer_roundtrip_test.py MAILER_SEND_TOOL
 """
-import datetime
 import email
 import email.policy
 import os
 import socket
-import struct
 import subprocess
 import sys
 import tempfile
@@ -20,11 +18,10 @@ from decimal import Decimal, ROUND_HALF_EVEN
 source = os.environ["BEXA_SOURCE_DIR"]
 sys.path.insert(0, os.path.join(source, "tests"))
 sys.path.insert(0, os.path.join(source, "mail", "tests"))
-from real48_reference import encode as real48  # noqa: E402
+import invoice_records as records  # noqa: E402
 import smtp_server  # noqa: E402
 
 failures = []
-EPOCH = datetime.datetime(1899, 12, 30)
 
 
 def check(condition, text):
@@ -32,46 +29,14 @@ def check(condition, text):
         failures.append(text)
 
 
-def when(year, month, day):
-    return (datetime.datetime(year, month, day, 12) - EPOCH).days + 0.5
-
-
-def text(record, at, capacity, value):
-    data = value.encode("cp1252")[:capacity]
-    record[at] = len(data)
-    record[at + 1:at + 1 + len(data)] = data
-
-
-def block(record, at, name, lines):
-    text(record, at, 30, name)
-    for i, line in enumerate((lines + [""] * 6)[:6]):
-        text(record, at + 31 + 41 * i, 40, line)
-
-
 def invoice(number, bill_to, shipping=0.0, credit=0.0, notations=""):
-    record = bytearray(1132)
-    text(record, 0, 25, number)
-    block(record, 26, "Bexa Shop", ["1 Main Street", "Springfield"])
-    block(record, 303, bill_to[0], bill_to[1:])
-    block(record, 580, bill_to[0], bill_to[1:])
-    struct.pack_into("<dddd", record, 860, shipping, credit, when(1998, 12, 14), when(1998, 12, 14))
-    text(record, 892, 15, "UPS")
-    text(record, 908, 50, "INVOICE")
-    text(record, 959, 20, "NET 30")
-    text(record, 980, 80, notations)
-    text(record, 1061, 70, "Thank you")
-    return bytes(record)
+    return records.invoice(number, records.when(1998, 12, 14), (bill_to[0], bill_to[1:]),
+                           seller=("Bexa Shop", ["1 Main Street", "Springfield"]),
+                           shipping=shipping, credit=credit, notations=notations)
 
 
 def item(number, quantity, cost, tax1=0.0):
-    record = bytearray(196)
-    text(record, 0, 27, number)
-    text(record, 28, 15, "P-1")
-    text(record, 44, 50, "Widget")
-    text(record, 95, 75, "A widget")
-    for at, value in ((172, quantity), (178, tax1), (184, 0.0), (190, cost)):
-        record[at:at + 6] = real48(value)
-    return bytes(record)
+    return records.item(number, "P-1", "Widget", "A widget", quantity, cost, tax1)
 
 
 def cents(value):

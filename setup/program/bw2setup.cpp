@@ -5,6 +5,7 @@
 #include "setup/SetupWizard.h"
 #include "setup/SuiteInstaller.h"
 #include "setup/SuiteUninstaller.h"
+#include "setup/TForm1.h"
 
 #include <QApplication>
 
@@ -58,9 +59,13 @@ int main(int argc, char** argv)
                                                 QString::fromLocal8Bit(error.what())));
         return 1;
     }
+    TForm1 form;
     SetupWizard wizard(std::move(*installer),
                        {SystemIni::defaultFileName(),
-                        SuiteInstaller::MenuFolders{XdgFolders::dataHome(), XdgFolders::configHome()}});
+                        SuiteInstaller::MenuFolders{XdgFolders::dataHome(), XdgFolders::configHome()}},
+                       &form);
+    form.Follow(wizard);
+    form.showMaximized();
     wizard.show();
     return app.exec();
 }

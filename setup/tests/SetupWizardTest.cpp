@@ -1,7 +1,10 @@
 #include "setup/SetupWizard.h"
 
 #include "platform/gui/Launcher.h"
+#include "setup/AdvertisingPanel.h"
+#include "setup/TForm1.h"
 #include "tests/TestCaseFolder.h"
+#include "widgets/TRotate3DLabel.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -9,6 +12,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -73,6 +77,9 @@ protected:
         wizard.next();
         EXPECT_EQ(wizard.currentId(), SetupWizard::Destination);
         EXPECT_EQ(wizard.folderEdit()->text(), SetupWizard::defaultFolder());
+        EXPECT_TRUE(wizard.button(QWizard::CommitButton)->isEnabled()) << "the offered folder installs";
+        wizard.folderEdit()->clear();
+        EXPECT_FALSE(wizard.button(QWizard::CommitButton)->isEnabled()) << "no folder, no install";
         wizard.folderEdit()->setText(QString::fromStdString(folder.string()));
         wizard.next();
         EXPECT_EQ(wizard.currentId(), SetupWizard::Copying);
@@ -115,6 +122,51 @@ TEST_F(SetupWizardTest, AFolderThatCannotBeMadeIsABadInstallation)
     EXPECT_EQ(openedText(), "") << "no readme after a bad installation";
     EXPECT_TRUE(wizard.resultLabel()->text().startsWith("BexaWiz 98 Pro could not be installed: "))
         << wizard.resultLabel()->text().toStdString();
+}
+
+TEST(AdvertisingPanelTest, TurnsFourPagesOfOnePictureEveryFiveSeconds)
+{
+    AdvertisingPanel panel;
+    EXPECT_EQ(panel.Timer->interval(), 5000);
+    const QImage picture = AdvertisingPanel::Picture().toImage();
+    ASSERT_FALSE(picture.isNull()) << "the advertising picture is missing";
+    const QStringList expected{"Please visit our web site regularly...",
+                               "For news and program updates and new versions.", "www.example.com",
+                               "www.example.com/partners"};
+    panel.Timer->setInterval(20);
+    panel.Start();
+    EXPECT_TRUE(panel.Timer->isActive());
+    for (int turn = 0; turn < 5; ++turn) {
+        const int page = turn % 4;
+        EXPECT_EQ(panel.PageIndex(), page);
+        EXPECT_EQ(panel.Caption->text(), expected[page]);
+        EXPECT_EQ(panel.Image->pixmap().toImage(), picture) << page;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return panel.PageIndex() == (page + 1) % 4; }, 2000));
+    }
+    panel.Stop();
+    EXPECT_FALSE(panel.Timer->isActive());
+    EXPECT_FALSE(panel.isVisible());
+}
+
+TEST_F(SetupWizardTest, TheBackdropShowsTheAdvertisingPanelWhileCopying)
+{
+    TForm1 form;
+    EXPECT_EQ(form.Rotate3DLabel1->Caption(), "BexaWiz 98 Pro Installation");
+    SetupWizard wizard(SuiteInstaller(suite()), options, &form);
+    form.Follow(wizard);
+    form.show();
+    bool shownWhileCopying = false;
+    QObject::connect(&wizard, &SetupWizard::copyingStarted, &form, [&] {
+        shownWhileCopying = form.AdvertisePanel->isVisible() && form.AdvertisePanel->Timer->isActive();
+    });
+    EXPECT_FALSE(form.AdvertisePanel->isVisible());
+    walk(wizard, scratch.path() / "backdrop", std::nullopt);
+    EXPECT_TRUE(wizard.installed());
+    EXPECT_TRUE(shownWhileCopying);
+    EXPECT_FALSE(form.AdvertisePanel->isVisible());
+    EXPECT_FALSE(form.AdvertisePanel->Timer->isActive());
+    wizard.button(QWizard::FinishButton)->click();
+    EXPECT_FALSE(form.isVisible()) << "the backdrop closes with the wizard";
 }
 
 } // namespace

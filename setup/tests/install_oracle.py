@@ -51,6 +51,16 @@ def write_archive(entries):
     return bytes(out)
 
 
+def short_string(record, at, capacity):
+    length = min(record[at], capacity)
+    return record[at + 1:at + 1 + length].decode("cp1252")
+
+
+def records(data, size):
+    assert len(data) % size == 0, len(data)
+    return [data[i:i + size] for i in range(0, len(data), size)]
+
+
 def ini(path):
     parser = configparser.RawConfigParser(strict=False, interpolation=None)
     parser.optionxform = str.lower
@@ -120,8 +130,21 @@ class InstallTest(unittest.TestCase):
         for name in ["bexawiz.ini", "dueItems.txt", "shipItms.txt", "step1.txt", "inv10.txt",
                      "Docs/License.txt", "Docs/About.txt", "bw2setup"]:
             self.assertIn(name, names)
-        self.assertEqual([names[n][2] for n in ("bexawiz.ini", "dueItems.txt", "shipItms.txt")],
-                         [3, 2, 2])
+        self.assertEqual([names[n][2] for n in ("bexawiz.ini", "dueItems.txt", "shipItms.txt",
+                                                "sample.bwc", "sample.bwp")],
+                         [3, 2, 2, 2, 2])
+        customers = records(names["sample.bwc"][6], 277)
+        self.assertEqual(len(customers), 3)
+        for customer in customers:
+            self.assertTrue(short_string(customer, 0, 30))
+            self.assertTrue(short_string(customer, 31 + 41, 40))
+        products = records(names["sample.bwp"][6], 144)
+        self.assertEqual(len(products), 2)
+        for product in products:
+            self.assertTrue(short_string(product, 0, 15) and short_string(product, 16, 50))
+            tax1, tax2, cost = struct.unpack_from("<ddd", product, 120)
+            self.assertGreater(cost, 0)
+            self.assertTrue(0 <= tax1 < 100 and tax2 == 0, (tax1, tax2))
         for program in PROGRAMS + ["bw2setup"]:
             if program in names:
                 self.assertEqual((names[program][2], names[program][3]), (1, 0o755), program)
@@ -155,15 +178,18 @@ class InstallTest(unittest.TestCase):
             f.write(b"MY CARRIER\r\n")
         with open(os.path.join(self.folder, "customers.bwc"), "wb") as f:
             f.write(b"\0" * 10)
+        with open(os.path.join(self.folder, "sample.bwc"), "ab") as f:
+            f.write(customers[0])
         self.install(ARCHIVE)
         self.assertTrue(self.read("shipItms.txt").endswith(b"MY CARRIER\r\n"))
+        self.assertEqual(self.read("sample.bwc"), names["sample.bwc"][6] + customers[0])
 
         self.run_tool("uninstall", self.folder)
         left = set(os.listdir(self.folder))
         # What the programs wrote as they ran is the user's too.
-        self.assertTrue({"bexawiz.ini", "customers.bwc", "shipItms.txt"} <= left, left)
+        self.assertTrue({"bexawiz.ini", "customers.bwc", "shipItms.txt", "sample.bwc"} <= left, left)
         installed = {name.split("/")[0] for name in names} | {"install.log"}
-        self.assertEqual(left & installed, {"bexawiz.ini", "shipItms.txt"})
+        self.assertEqual(left & installed, {"bexawiz.ini", "shipItms.txt", "sample.bwc"})
         self.assertEqual(self.menu_files(), [])
         self.assertTrue(os.path.exists(self.system_ini))
 

@@ -1,67 +1,18 @@
 """Writes the viewer's fixture logs byte by byte from the record layouts, independently of
 the suite's encoders: python3 log_fixture.py FOLDER FIXTURE (main, big, damaged)."""
 
-import datetime
 import os
-import struct
 import sys
 
 sys.path.insert(0, os.path.join(os.environ["BEXA_SOURCE_DIR"], "tests"))
-from real48_reference import encode as real48  # noqa: E402
-
-EPOCH = datetime.datetime(1899, 12, 30)
-
-
-def when(year, month, day, hour=12, minute=0):
-    delta = datetime.datetime(year, month, day, hour, minute) - EPOCH
-    return delta.days + delta.seconds / 86400
-
-
-def text(record, at, capacity, value):
-    data = value.encode("cp1252")[:capacity]
-    record[at] = len(data)
-    record[at + 1:at + 1 + len(data)] = data
-
-
-def block(record, at, name, lines):
-    text(record, at, 30, name)
-    for i, line in enumerate((lines + [""] * 6)[:6]):
-        text(record, at + 31 + 41 * i, 40, line)
+from invoice_records import invoice as record, item, overflow, when  # noqa: E402
 
 
 def invoice(number, date, name, company, terms, title, shipping=0.0, credit=0.0,
             notations="", ship_via="UPS"):
-    record = bytearray(1132)
-    text(record, 0, 25, number)
-    block(record, 26, "Bexa Shop", ["Bexa Shop Ltd", "1 Main Street", "Springfield"])
-    block(record, 303, name, [company, "2 Oak Road", "Shelbyville"])
-    block(record, 580, name, [company, "PO Box 9"])
-    struct.pack_into("<dddd", record, 860, shipping, credit, date, date)
-    text(record, 892, 15, ship_via)
-    text(record, 908, 50, title)
-    text(record, 959, 20, terms)
-    text(record, 980, 80, notations)
-    text(record, 1061, 70, "Thank you")
-    return bytes(record)
-
-
-def item(number, product_id, name, description, quantity, cost, tax1=0.0, tax2=0.0):
-    record = bytearray(196)
-    text(record, 0, 27, number)
-    text(record, 28, 15, product_id)
-    text(record, 44, 50, name)
-    text(record, 95, 75, description)
-    for at, value in ((172, quantity), (178, tax1), (184, tax2), (190, cost)):
-        record[at:at + 6] = real48(value)
-    return bytes(record)
-
-
-def overflow(number, notations, ship_via):
-    record = bytearray(590)
-    text(record, 0, 25, number)
-    text(record, 26, 255, notations)
-    text(record, 557, 32, ship_via)
-    return bytes(record)
+    return record(number, date, (name, [company, "2 Oak Road", "Shelbyville"]),
+                  ship_to=(name, [company, "PO Box 9"]), terms=terms, title=title,
+                  shipping=shipping, credit=credit, notations=notations, ship_via=ship_via)
 
 
 FULL_NOTATIONS = "Deliver to the loading dock at the back of the building; ring twice and wait. " \

@@ -1,0 +1,76 @@
+#include "viewer/TEditInvoiceForm.h"
+
+#include "viewer/LogModel.h"
+#include "viewer/tests/FixtureLogs.h"
+#include "widgets/TUpDown.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace bexa {
+namespace {
+
+constexpr std::size_t ItemSize = 196;
+constexpr std::size_t QuantityAt = 172;
+
+class TEditInvoiceFormTest : public FixtureLogs {
+protected:
+    void SetUp() override
+    {
+        write("main");
+        ASSERT_EQ(model.open("12-1998.bwl").outcome, LogModel::OpenOutcome::Opened);
+        form.LoadInvoiceItems("A-1001", ItemEditing::linesOf(model.snapshot(), "A-1001"));
+    }
+    // The 6-byte real of a line's quantity as the file holds it.
+    std::string quantityBytes(std::size_t index) const
+    {
+        return folder.bytes("12-1998.bwi").substr(index * ItemSize + QuantityAt, 6);
+    }
+
+    LogModel model;
+    ItemFile items = OpenItemFile("12-1998.bwi");
+    TEditInvoiceForm form{items};
+};
+
+TEST_F(TEditInvoiceFormTest, TheArrowsStepTheQuantityWithinItsRange)
+{
+    EXPECT_EQ(form.UpDown1->Min(), 0);
+    EXPECT_EQ(form.UpDown1->Max(), 32767);
+    EXPECT_EQ(form.editQuantity->text(), "2");
+    form.UpDown1->btnUp->click();
+    EXPECT_EQ(form.editQuantity->text(), "3");
+
+    form.comboSelectProduct->setCurrentIndex(1);
+    EXPECT_EQ(form.editProductName->text(), "Gadget");
+    EXPECT_EQ(form.editQuantity->text(), "1");
+    form.UpDown1->btnDown->click();
+    form.UpDown1->btnDown->click();
+    EXPECT_EQ(form.editQuantity->text(), "0");
+
+    form.editQuantity->setText(QStringLiteral("32767"));
+    form.UpDown1->btnUp->click();
+    EXPECT_EQ(form.editQuantity->text(), "32767");
+}
+
+TEST_F(TEditInvoiceFormTest, OkWritesTheSteppedQuantityOfTheChosenLineOnly)
+{
+    const std::string before = folder.bytes("12-1998.bwi");
+    form.UpDown1->btnUp->click();
+    EXPECT_FALSE(form.BitBtn1->isEnabled());
+    form.CheckBox1->click();
+    ASSERT_TRUE(form.BitBtn1->isEnabled());
+    form.BitBtn1->click();
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+
+    // 3 as a 6-byte real: exponent 129 + 1, mantissa 1.1 binary.
+    EXPECT_EQ(quantityBytes(0), std::string("\x82\0\0\0\0\x40", 6));
+    const std::string after = folder.bytes("12-1998.bwi");
+    EXPECT_EQ(after.substr(ItemSize), before.substr(ItemSize));
+    EXPECT_EQ(after.substr(0, QuantityAt), before.substr(0, QuantityAt));
+}
+
+} // namespace
+} // namespace bexa
