@@ -188,14 +188,15 @@ void TDataEditorForm::buildControls()
     statusFile = new QLabel(noFileText, this);
     statusFile->setFixedWidth(270);
     statusRecord = new QLabel(QStringLiteral("No record"), this);
-    statusRecord->setFixedWidth(100);
     statusRecord->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     for (QLabel* panel : {statusFile, statusRecord}) {
         QPalette palette = panel->palette();
         palette.setColor(QPalette::WindowText, maroon);
         panel->setPalette(palette);
-        statusBar()->addWidget(panel);
     }
+    // The record panel takes the rest of the bar: it holds a name and the record's place.
+    statusBar()->addWidget(statusFile);
+    statusBar()->addWidget(statusRecord, 1);
     statusBar()->setSizeGripEnabled(false);
 
     ProgressControl1 = new TProgressControl(this);
@@ -226,40 +227,44 @@ QWidget* TDataEditorForm::buildStartPanel()
     return panel;
 }
 
-TDataEditorForm::ButtonPages TDataEditorForm::buttonPages(QWidget* panel,
-                                                          const QString& navigateTitle)
+QTabWidget* TDataEditorForm::buttonPages(QWidget* panel, const QString& navigateTitle,
+                                         const std::array<QPushButton**, 4>& modify,
+                                         const std::array<Handler, 4>& handlers,
+                                         const std::array<QPushButton**, 4>& navigate)
 {
-    ButtonPages result{new QTabWidget(panel), {}, {}};
-    result.pages->setTabPosition(QTabWidget::South);
-    result.pages->setGeometry(50, 178, 410, 70);
+    auto* pages = new QTabWidget(panel);
+    pages->setTabPosition(QTabWidget::South);
+    pages->setGeometry(50, 178, 410, 70);
     const auto page = [&](const QString& title, const std::array<QString, 4>& captions,
-                          std::array<QPushButton*, 4>& buttons) {
+                          const std::array<QPushButton**, 4>& buttons) {
         auto* tab = new QWidget;
         auto* row = new QHBoxLayout(tab);
         for (std::size_t i = 0; i < captions.size(); ++i) {
-            buttons[i] = new QPushButton(captions[i], tab);
-            row->addWidget(buttons[i]);
+            *buttons[i] = new QPushButton(captions[i], tab);
+            row->addWidget(*buttons[i]);
         }
-        result.pages->addTab(tab, title);
+        pages->addTab(tab, title);
     };
     page(QStringLiteral("Modify Database"),
          {QStringLiteral("&Add"), QStringLiteral("&Delete"), QStringLiteral("&Edit"),
           QStringLiteral("Sa&ve")},
-         result.modify);
+         modify);
     page(navigateTitle,
          {QStringLiteral("<< &First"), QStringLiteral("< &Prev"), QStringLiteral("&Next >"),
           QStringLiteral("&Last >>")},
-         result.navigate);
-    result.modify[3]->setEnabled(false);
-    connect(result.navigate[0], &QPushButton::clicked, this,
+         navigate);
+    (*modify[3])->setEnabled(false);
+    for (std::size_t i = 0; i < modify.size(); ++i)
+        connect(*modify[i], &QPushButton::clicked, this, handlers[i]);
+    connect(*navigate[0], &QPushButton::clicked, this,
             [this] { withOpenEditor([](auto& editor) { editor.first(); }); });
-    connect(result.navigate[1], &QPushButton::clicked, this,
+    connect(*navigate[1], &QPushButton::clicked, this,
             [this] { withOpenEditor([](auto& editor) { editor.prev(); }); });
-    connect(result.navigate[2], &QPushButton::clicked, this,
+    connect(*navigate[2], &QPushButton::clicked, this,
             [this] { withOpenEditor([](auto& editor) { editor.next(); }); });
-    connect(result.navigate[3], &QPushButton::clicked, this,
+    connect(*navigate[3], &QPushButton::clicked, this,
             [this] { withOpenEditor([](auto& editor) { editor.last(); }); });
-    return result;
+    return pages;
 }
 
 QWidget* TDataEditorForm::buildCustomerPanel()
@@ -272,20 +277,11 @@ QWidget* TDataEditorForm::buildCustomerPanel()
     Memo1 = new QPlainTextEdit(panel);
     Memo1->setGeometry(50, 62, 300, 112);
     Memo1->setEnabled(false);
-    const ButtonPages pages = buttonPages(panel, QStringLiteral("NavigateDatabase"));
-    PageControlCustData = pages.pages;
-    bbtnCustAdd = pages.modify[0];
-    bbtnCustDelete = pages.modify[1];
-    bbtnEditCustomer = pages.modify[2];
-    bbtnCustSave = pages.modify[3];
-    bbtnCustFirst = pages.navigate[0];
-    bbtnCustPrev = pages.navigate[1];
-    bbtnCustNext = pages.navigate[2];
-    bbtnCustLast = pages.navigate[3];
-    connect(bbtnCustAdd, &QPushButton::clicked, this, &TDataEditorForm::bbtnCustAddClick);
-    connect(bbtnCustDelete, &QPushButton::clicked, this, &TDataEditorForm::bbtnCustDeleteClick);
-    connect(bbtnEditCustomer, &QPushButton::clicked, this, &TDataEditorForm::btnEditCustomerClick);
-    connect(bbtnCustSave, &QPushButton::clicked, this, &TDataEditorForm::bbtnCustSaveClick);
+    PageControlCustData = buttonPages(
+        panel, QStringLiteral("NavigateDatabase"), {&bbtnCustAdd, &bbtnCustDelete, &bbtnEditCustomer, &bbtnCustSave},
+        {&TDataEditorForm::bbtnCustAddClick, &TDataEditorForm::bbtnCustDeleteClick,
+         &TDataEditorForm::btnEditCustomerClick, &TDataEditorForm::bbtnCustSaveClick},
+        {&bbtnCustFirst, &bbtnCustPrev, &bbtnCustNext, &bbtnCustLast});
     return panel;
 }
 
@@ -305,20 +301,11 @@ QWidget* TDataEditorForm::buildInventoryPanel()
     editTax1 = fieldEdit(panel, QRect(190, 106, 120, 22));
     labTax2 = captionLabel(QString(), panel, QRect(330, 90, 120, 16));
     editTax2 = fieldEdit(panel, QRect(330, 106, 120, 22));
-    const ButtonPages pages = buttonPages(panel, QStringLiteral("Navigate Database"));
-    PageControlProductData = pages.pages;
-    bbtnProdAdd = pages.modify[0];
-    bbtnProdDelete = pages.modify[1];
-    btnEditProducts = pages.modify[2];
-    bbtnProdSave = pages.modify[3];
-    bbtnInvFirst = pages.navigate[0];
-    bbtnInvPrev = pages.navigate[1];
-    bbtnInvNext = pages.navigate[2];
-    bbtnInvLast = pages.navigate[3];
-    connect(bbtnProdAdd, &QPushButton::clicked, this, &TDataEditorForm::bbtnProdAddClick);
-    connect(bbtnProdDelete, &QPushButton::clicked, this, &TDataEditorForm::bbtnProdDeleteClick);
-    connect(btnEditProducts, &QPushButton::clicked, this, &TDataEditorForm::btnEditCustomerClick);
-    connect(bbtnProdSave, &QPushButton::clicked, this, &TDataEditorForm::bbtnProdSaveClick);
+    PageControlProductData = buttonPages(
+        panel, QStringLiteral("Navigate Database"), {&bbtnProdAdd, &bbtnProdDelete, &btnEditProducts, &bbtnProdSave},
+        {&TDataEditorForm::bbtnProdAddClick, &TDataEditorForm::bbtnProdDeleteClick,
+         &TDataEditorForm::btnEditCustomerClick, &TDataEditorForm::bbtnProdSaveClick},
+        {&bbtnInvFirst, &bbtnInvPrev, &bbtnInvNext, &bbtnInvLast});
     const std::array<QLineEdit*, 3> numbers{editUCost, editTax1, editTax2};
     for (int i = 0; i < 3; ++i) {
         connect(numbers[static_cast<std::size_t>(i)], &QLineEdit::textEdited, this,

@@ -124,18 +124,18 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    struct ButtonPages {
-        QTabWidget* pages;
-        std::array<QPushButton*, 4> modify;
-        std::array<QPushButton*, 4> navigate;
-    };
+    using Handler = void (TDataEditorForm::*)();
 
     void buildControls();
     TTransparentButton* toolButton(const QString& text, const QString& hint, QStyle::StandardPixmap glyph);
     QWidget* buildStartPanel();
     QWidget* buildCustomerPanel();
     QWidget* buildInventoryPanel();
-    ButtonPages buttonPages(QWidget* panel, const QString& navigateTitle);
+    // The two pages of buttons under a panel, each button put in its member: Add, Delete,
+    // Edit and Save call their handlers; First, Prev, Next and Last move in the open file.
+    QTabWidget* buttonPages(QWidget* panel, const QString& navigateTitle,
+                            const std::array<QPushButton**, 4>& modify, const std::array<Handler, 4>& handlers,
+                            const std::array<QPushButton**, 4>& navigate);
     void buildMenus();
     // Pops the menu up below the middle of the button.
     void popUpBelow(QMenu* menu, QWidget* button);

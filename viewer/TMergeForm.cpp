@@ -9,7 +9,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace bexa {
 
@@ -23,6 +26,12 @@ TMergeForm::TMergeForm(const QStringList& numbers, const QString& monthLogName, 
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setPlainText(numbers.join(QLatin1Char('\n')) + QStringLiteral("\n\n") + warning);
     Memo1->setToolTip(warning);
+    // Wide enough that no line of the warning wraps.
+    int widest = 0;
+    for (const QString& line : warning.split(QLatin1Char('\n')))
+        widest = std::max(widest, Memo1->fontMetrics().horizontalAdvance(line));
+    Memo1->setMinimumWidth(widest + Memo1->verticalScrollBar()->sizeHint().width() + 2 * Memo1->frameWidth()
+                           + 2 * int(Memo1->document()->documentMargin()) + 8);
     layout->addWidget(Memo1);
     auto* group = new QGroupBox(QStringLiteral(" New Invoice Number (edit if desired) "), this);
     auto* groupLayout = new QVBoxLayout(group);

@@ -14,6 +14,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace bexa {
 
 TSearchForm::TSearchForm(Kind kind, QWidget* parent)
@@ -85,6 +87,7 @@ void TSearchForm::buildFull()
     Button1 = addButton(QStringLiteral("&Locate"), {28, 117, 64, 23});
     Button1->setEnabled(false);
     Button2 = addButton(QStringLiteral("&Cancel"), {112, 117, 64, 23});
+    fitCaptions();
 
     connect(CheckBox1, &QCheckBox::clicked, this, &TSearchForm::CheckBox1Click);
     connect(CheckBox2, &QCheckBox::clicked, this, &TSearchForm::CheckBox1Click);
@@ -102,7 +105,29 @@ void TSearchForm::buildReduced()
     CheckBox1 = addCheckBox(QStringLiteral("Case Sensitive"), {6, 36, 97, 17}, false);
     buildCommon(158, 12);
     Button1 = addButton(QStringLiteral("&Find"), {66, 116, 75, 25});
+    fitCaptions();
     connect(Button1, &QPushButton::clicked, this, &TSearchForm::Button1Click);
+}
+
+void TSearchForm::fitCaptions()
+{
+    // The places suit a narrower font than this system's: a check box grows to its caption,
+    // and the picture and the window make room for the widest.
+    int room = 0;
+    for (QCheckBox* box : {CheckBox1, CheckBox2, CheckBox3}) {
+        if (!box)
+            continue;
+        box->resize(std::max(box->width(), box->sizeHint().width()), box->height());
+        room = std::max(room, box->geometry().right() + 1 - Image1->x());
+    }
+    if (room <= 0)
+        return;
+    Image1->move(Image1->x() + room, Image1->y());
+    const QSize size(width() + room, height());
+    if (minimumSize() == maximumSize())
+        setFixedSize(size);
+    else
+        resize(size);
 }
 
 void TSearchForm::FormCreate()

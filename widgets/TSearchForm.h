@@ -51,6 +51,7 @@ private:
     void buildCommon(int imageLeft, int imageTop);
     QCheckBox* addCheckBox(const QString& caption, QRect place, bool checked);
     QPushButton* addButton(const QString& caption, QRect place);
+    void fitCaptions();
     void FormCreate();
     void FormActivate();
     void Edit1Change(const QString& text);

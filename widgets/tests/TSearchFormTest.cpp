@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -28,7 +29,8 @@ TEST_F(TSearchFormTest, FullDialogStartsAsDesigned)
 {
     TSearchForm form;
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Search Datafile"));
-    EXPECT_EQ(form.size(), QSize(203, 144));
+    EXPECT_EQ(form.height(), 144);
+    EXPECT_GE(form.width(), 203);
     EXPECT_TRUE(form.SearchFromBeginning());
     EXPECT_TRUE(form.CaseSensitive());
     EXPECT_FALSE(form.CheckBox3->isChecked());
@@ -36,6 +38,18 @@ TEST_F(TSearchFormTest, FullDialogStartsAsDesigned)
     EXPECT_FALSE(form.Button1->isEnabled());
     EXPECT_EQ(form.Button2->text(), QStringLiteral("&Cancel"));
     EXPECT_EQ(form.Edit1->nextInFocusChain(), form.Button1);
+}
+
+TEST_F(TSearchFormTest, EveryCaptionShowsWholeBesideThePicture)
+{
+    for (const TSearchForm::Kind kind : {TSearchForm::Kind::Full, TSearchForm::Kind::Reduced}) {
+        TSearchForm form(kind);
+        for (const QCheckBox* box : form.findChildren<QCheckBox*>()) {
+            EXPECT_GE(box->width(), box->sizeHint().width()) << box->text().toStdString();
+            EXPECT_FALSE(box->geometry().intersects(form.Image1->geometry())) << box->text().toStdString();
+        }
+        EXPECT_TRUE(form.rect().contains(form.Image1->geometry()));
+    }
 }
 
 TEST_F(TSearchFormTest, LocateIsEnabledExactlyWhileTheEditHoldsText)

@@ -11,6 +11,7 @@
 #include "report/TReportWorks.h"
 #include "widgets/TTransparentButton.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -108,6 +109,9 @@ TEST_F(TDataEditorFormTest, OpensACustomerFileOnItsFirstRecordAndBrowses)
     EXPECT_EQ(form->panels->currentWidget(), form->pnlCustomer);
     EXPECT_EQ(form->statusFile->text(), QString::fromStdString(file("clients.bwc").string()).toLower());
     EXPECT_EQ(form->statusRecord->text(), "Ann Smith [1 of 3]");
+    form->show();
+    QApplication::processEvents();
+    EXPECT_GE(form->statusRecord->width(), form->statusRecord->sizeHint().width()) << "the name shows whole";
     EXPECT_EQ(form->Memo1->toPlainText(), "Acme\n1 Main St\n\n\n\nSpringfield");
     EXPECT_FALSE(form->bbtnCustPrev->isEnabled());
     EXPECT_TRUE(form->bbtnEditCustomer->isEnabled());
