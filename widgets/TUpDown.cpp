@@ -61,8 +61,6 @@ QWidget* TUpDown::besideEdit(QLineEdit* edit, TUpDown* upDown, QWidget* parent)
     layout->setSpacing(0);
     layout->addWidget(edit);
     layout->addWidget(upDown);
-    // The arrows share the edit's height, so the box lines up with its neighbours.
-    upDown->setFixedHeight(edit->sizeHint().height());
     upDown->SetAssociate(edit);
     return box;
 }
