@@ -93,6 +93,7 @@ void InvoiceLayout::layOut()
     InvoiceDocument& document = m_context.document;
     const int format = m_context.options.format;
     const int m = m_context.options.maxLineItems;
+    const LayoutContext::SettingsPass settingsPass(m_context);
 
     if (m_context.progress)
         m_context.progress->Show();

@@ -100,6 +100,25 @@ LayoutContext::LayoutContext(TReportWorks& report, InvoiceDocument& document, In
     RWSystem3.SetFont(arial(10, fsBold));
 }
 
+LayoutContext::SettingsPass::SettingsPass(LayoutContext& context)
+    : m_context(context)
+    , m_file(context.layout.file())
+{
+    m_context.useSettings(m_file.snapshot());
+}
+
+LayoutContext::SettingsPass::~SettingsPass()
+{
+    m_context.useSettings(m_file);
+}
+
+void LayoutContext::useSettings(const IniFile& file)
+{
+    layout = LayoutSettings(file, SettingsReader::InvoiceForm);
+    sectionTexts = LayoutSettings(file, SettingsReader::InvoiceSectionText);
+    catalogue = SettingsCatalogue(file, SettingsReader::InvoiceForm);
+}
+
 QString LayoutContext::translated(TranslatedWord word) const
 {
     return LayoutText::text(catalogue.translation(word));

@@ -87,6 +87,20 @@ public:
     // The report's date texts in the document's format.
     QString dateText(DateTimeValue value) const;
 
+    // While a pass lives every setting reads as the file stood at its start, with the
+    // layout's own writes: a layout reads the file once, not on every page head.
+    class SettingsPass {
+    public:
+        explicit SettingsPass(LayoutContext& context);
+        ~SettingsPass();
+        SettingsPass(const SettingsPass&) = delete;
+        SettingsPass& operator=(const SettingsPass&) = delete;
+
+    private:
+        LayoutContext& m_context;
+        IniFile m_file;
+    };
+
     // A picture file as raster or metafile; both null when it cannot be read.
     struct Picture {
         QImage image;
@@ -96,6 +110,7 @@ public:
     const Picture& picture(const std::filesystem::path& file);
 
 private:
+    void useSettings(const IniFile& file);
     void RWTextBeforePrint(InvoiceTextItem& item);
     void RWTextAfterPrint(InvoiceTextItem& item);
 

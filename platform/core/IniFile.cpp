@@ -151,16 +151,18 @@ private:
     FileDescriptor m_fd;
 };
 
-void update(const std::filesystem::path& file,
-            const std::function<std::string(const IniDocument&)>& change)
+// The file's content after the change.
+std::string updateFile(const std::filesystem::path& file,
+                       const std::function<std::string(const IniDocument&)>& change)
 {
     try {
         const WriteLock lock(file);
         std::optional<WholeFile> content = WholeFile::readIfExists(file);
         const IniDocument document(content ? std::move(content->bytes) : std::string());
-        const std::string changed = change(document);
+        std::string changed = change(document);
         if (changed != document.content())
             AtomicFile::write(file, changed);
+        return changed;
     } catch (const IoError& error) {
         throw IniError(error.what());
     }
@@ -212,15 +214,34 @@ IniFile::IniFile(std::filesystem::path file)
 {
 }
 
+IniFile IniFile::snapshot() const
+{
+    IniFile copy(m_file);
+    copy.m_snapshot = std::make_shared<std::shared_ptr<const IniDocument>>(document());
+    return copy;
+}
+
+std::shared_ptr<const IniDocument> IniFile::document() const
+{
+    return m_snapshot ? *m_snapshot : currentDocument(m_file);
+}
+
+void IniFile::update(const std::function<std::string(const IniDocument&)>& change)
+{
+    std::string content = updateFile(m_file, change);
+    if (m_snapshot)
+        *m_snapshot = std::make_shared<const IniDocument>(std::move(content));
+}
+
 std::string IniFile::readString(std::string_view section, std::string_view key,
                                 std::string_view fallback) const
 {
-    return currentDocument(m_file)->value(section, key).value_or(std::string(fallback));
+    return document()->value(section, key).value_or(std::string(fallback));
 }
 
 int IniFile::readInteger(std::string_view section, std::string_view key, int fallback) const
 {
-    const std::optional<std::string> text = currentDocument(m_file)->value(section, key);
+    const std::optional<std::string> text = document()->value(section, key);
     return text ? parseInteger(*text).value_or(fallback) : fallback;
 }
 
@@ -231,14 +252,14 @@ bool IniFile::readBool(std::string_view section, std::string_view key, bool fall
 
 double IniFile::readFloat(std::string_view section, std::string_view key, double fallback) const
 {
-    const std::optional<std::string> text = currentDocument(m_file)->value(section, key);
+    const std::optional<std::string> text = document()->value(section, key);
     return text ? parseFloat(*text).value_or(fallback) : fallback;
 }
 
 void IniFile::writeString(std::string_view section, std::string_view key, std::string_view value)
 {
     IniDocument::checkEntry(section, key, value);
-    update(m_file, [&](const IniDocument& document) {
+    update([&](const IniDocument& document) {
         return document.withValue(section, key, value);
     });
 }
@@ -271,41 +292,41 @@ void IniFile::checkReadable() const
 
 bool IniFile::sectionExists(std::string_view section) const
 {
-    return currentDocument(m_file)->hasSection(section);
+    return document()->hasSection(section);
 }
 
 bool IniFile::valueExists(std::string_view section, std::string_view key) const
 {
-    return currentDocument(m_file)->value(section, key).has_value();
+    return document()->value(section, key).has_value();
 }
 
 std::vector<std::string> IniFile::readSection(std::string_view section) const
 {
-    return currentDocument(m_file)->keyNames(section);
+    return document()->keyNames(section);
 }
 
 std::vector<std::string> IniFile::readSections() const
 {
-    return currentDocument(m_file)->sectionNames();
+    return document()->sectionNames();
 }
 
 std::vector<std::string> IniFile::readSectionValues(std::string_view section) const
 {
-    const std::shared_ptr<const IniDocument> document = currentDocument(m_file);
+    const std::shared_ptr<const IniDocument> content = document();
     std::vector<std::string> lines;
-    for (const std::string& key : document->keyNames(section))
-        lines.push_back(key + "=" + document->value(section, key).value_or(""));
+    for (const std::string& key : content->keyNames(section))
+        lines.push_back(key + "=" + content->value(section, key).value_or(""));
     return lines;
 }
 
 void IniFile::eraseSection(std::string_view section)
 {
-    update(m_file, [&](const IniDocument& document) { return document.withoutSection(section); });
+    update([&](const IniDocument& document) { return document.withoutSection(section); });
 }
 
 void IniFile::deleteKey(std::string_view section, std::string_view key)
 {
-    update(m_file, [&](const IniDocument& document) {
+    update([&](const IniDocument& document) {
         return document.withoutKey(section, key);
     });
 }

@@ -1,12 +1,16 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace bexa {
+
+class IniDocument;
 
 // A key or value that would break the file, or a write that failed.
 class IniError : public std::runtime_error {
@@ -24,6 +28,11 @@ public:
     explicit IniFile(std::filesystem::path file);
 
     const std::filesystem::path& fileName() const noexcept { return m_file; }
+
+    // A copy that reads the file as it stands now and never looks at the file again, for
+    // a run of many reads. Its writes still reach the file at once, and it and its copies
+    // read what they wrote.
+    IniFile snapshot() const;
 
     std::string readString(std::string_view section, std::string_view key,
                            std::string_view fallback) const;
@@ -55,7 +64,12 @@ public:
     void deleteKey(std::string_view section, std::string_view key);
 
 private:
+    std::shared_ptr<const IniDocument> document() const;
+    void update(const std::function<std::string(const IniDocument&)>& change);
+
     std::filesystem::path m_file;
+    // The content a snapshot reads, shared by its copies; null for the file itself.
+    std::shared_ptr<std::shared_ptr<const IniDocument>> m_snapshot;
 };
 
 } // namespace bexa

@@ -365,6 +365,29 @@ TEST_F(IniFileTest, EveryReadSeesTheFileAsItIsNow)
     EXPECT_EQ(reader.readString("A", "k", "gone"), "gone");
 }
 
+TEST_F(IniFileTest, ASnapshotReadsTheFileAsItWasAndWhatItWrote)
+{
+    IniFile file = iniWith("[A]\r\nk=1\r\nkept=yes\r\n");
+    IniFile snapshot = file.snapshot();
+    const IniFile copy = snapshot;
+
+    // Changes from outside stay unseen, however the file is replaced.
+    file.writeString("A", "k", "2");
+    overwriteInPlace(m_file, "[A]\r\nk=3\r\n");
+    EXPECT_EQ(snapshot.readString("A", "k", ""), "1");
+    EXPECT_EQ(copy.readInteger("A", "k", 0), 1);
+    EXPECT_TRUE(copy.valueExists("A", "kept"));
+
+    // Its own writes go to the file as it is now, and every copy reads them.
+    snapshot.writeString("B", "n", "4");
+    EXPECT_EQ(IniFile(m_file).readString("A", "k", ""), "3");
+    EXPECT_EQ(IniFile(m_file).readString("B", "n", ""), "4");
+    EXPECT_EQ(copy.readString("B", "n", ""), "4");
+    EXPECT_EQ(copy.readString("A", "k", ""), "3");
+    EXPECT_FALSE(copy.valueExists("A", "kept"));
+    EXPECT_EQ(file.readString("B", "n", ""), "4");
+}
+
 TEST_F(IniFileTest, ConcurrentWritersFromTwoProcessesLoseNoKey)
 {
     constexpr int keysPerProcess = 200;
