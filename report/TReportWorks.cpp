@@ -500,6 +500,7 @@ void TReportWorks::CreateTable(int n)
     // A table needs a column; 0 or less from a setting would divide by zero.
     n = std::max(1, n);
     m_columns.clear();
+    m_wrappedCells.clear();
     m_tableLeft = m_left;
     const int columnWidth = (m_right - m_left) / n;
     // The table is as wide as its columns, so widths set later add up to it exactly.
@@ -605,13 +606,29 @@ void TReportWorks::PrintHeaderRow()
     startRow(m_rowBottom);
 }
 
-TReportWorks::CellText TReportWorks::cellText(const ATable& column, const QString& s) const
+int TReportWorks::cellWrapWidth(const ATable& column) const
 {
     // Broken at the column's inner width at screen resolution, whatever the destination
     // and zoom, so every destination breaks a cell the same way.
     const long double devicePixelsPerInch = static_cast<long double>(m_ppuX) * unitsPerInch(m_units);
-    const int wrapWidth =
-        roundHalfEven((column.Width - 2 * m_cellMarginX) / devicePixelsPerInch * ScreenPixelsPerInch);
+    return roundHalfEven((column.Width - 2 * m_cellMarginX) / devicePixelsPerInch * ScreenPixelsPerInch);
+}
+
+const TReportWorks::CellText& TReportWorks::wrappedCell(std::size_t column, const QString& s) const
+{
+    const ATable& table = m_columns[column];
+    const int wrapWidth = cellWrapWidth(table);
+    if (m_wrappedCells.size() < m_columns.size())
+        m_wrappedCells.resize(m_columns.size());
+    std::optional<WrappedCell>& wrapped = m_wrappedCells[column];
+    if (!wrapped || wrapped->text != s || wrapped->font != m_reportFont || wrapped->wrapWidth != wrapWidth)
+        wrapped = WrappedCell{s, m_reportFont, wrapWidth, cellText(table, s)};
+    return wrapped->cell;
+}
+
+TReportWorks::CellText TReportWorks::cellText(const ATable& column, const QString& s) const
+{
+    const int wrapWidth = cellWrapWidth(column);
     const TextMetrics& screen = output().screenMetrics();
     static const QRegularExpression blanks(QStringLiteral("\\s+"));
     const QStringList words = s.split(blanks, Qt::SkipEmptyParts);
@@ -646,7 +663,7 @@ int TReportWorks::RowBottom(const QStringList& cells) const
     int bottom = m_rowBottom;
     for (qsizetype c = 0; c < cells.size() && c < static_cast<qsizetype>(m_columns.size()); ++c) {
         if (!cells[c].isEmpty())
-            bottom = std::max(bottom, cellBottom(cellText(m_columns[static_cast<std::size_t>(c)], cells[c])));
+            bottom = std::max(bottom, cellBottom(wrappedCell(static_cast<std::size_t>(c), cells[c])));
     }
     return bottom;
 }
@@ -656,7 +673,7 @@ void TReportWorks::PrintCell(int n, const QString& s)
     if (!Running || n < 1 || n > static_cast<int>(m_columns.size()) || s.isEmpty())
         return;
     const ATable& column = m_columns[static_cast<std::size_t>(n - 1)];
-    const CellText cell = cellText(column, s);
+    const CellText& cell = wrappedCell(static_cast<std::size_t>(n - 1), s);
     // Measured on every page, drawn on the visible ones: later rows and pages stand
     // where they print whichever page is shown.
     const bool visible = PageVisible();

@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace bexa {
@@ -247,6 +248,10 @@ private:
         QStringList lines;
     };
     CellText cellText(const ATable& column, const QString& s) const;
+    // The cell's text as cellText breaks it, kept per column: a row measured by RowBottom
+    // prints without being broken again.
+    const CellText& wrappedCell(std::size_t column, const QString& s) const;
+    int cellWrapWidth(const ATable& column) const;
     int cellBottom(const CellText& cell) const;
 
     void CellNewLine();
@@ -313,6 +318,13 @@ private:
     int m_rowTextTop = 0;
     int m_rowBottom = 0;
     bool m_rowHasText = false;
+    struct WrappedCell {
+        QString text;
+        FontSpec font;
+        int wrapWidth = 0;
+        CellText cell;
+    };
+    mutable std::vector<std::optional<WrappedCell>> m_wrappedCells;
 
     std::unique_ptr<ReportOutputFactory> m_factory;
     std::unique_ptr<ReportOutput> m_preview;

@@ -84,6 +84,44 @@ TEST_F(TablesTest, WrappedCellGrowsTheRow)
     EXPECT_EQ(report.Cursor().y(), lastTop + 19 + 3 + 3);
 }
 
+TEST_F(TablesTest, ACellMeasuredForItsRowPrintsAsItsColumnAndFontStandWhenPrinted)
+{
+    report.TableHeader = false;
+    report.CreateTable(3);
+    report.BeginTable();
+    // Two lines in the column's 34 characters a line.
+    const QString text = QStringLiteral("alpha bravo charlie delta echo foxtrot golf hotel india juliet");
+    const int measured = report.RowBottom({text});
+    report.PrintCell(1, text);
+    EXPECT_EQ(previewCanvas().callsOf(DrawCall::Text).size(), 2u);
+    report.FinishRow();
+    EXPECT_EQ(horizontalRules().back().from.y(), measured);
+
+    // Measured in the first column's width and Arial 10, printed after either changed: the
+    // lines are those the cell prints without a measure before it.
+    const auto printedLines = [&](bool measureFirst, float columnWidth, int fontSize) {
+        report.SetColumnWidth(1, 208.0f / 96);
+        report.SetReportFont(FontSpec{QStringLiteral("Arial"), 10, Qt::black, 0});
+        if (measureFirst)
+            report.RowBottom({text});
+        report.SetColumnWidth(1, columnWidth);
+        report.SetReportFont(FontSpec{QStringLiteral("Arial"), fontSize, Qt::black, 0});
+        previewCanvas().clear();
+        report.PrintCell(1, text);
+        report.FinishRow();
+        return previewCanvas().callsOf(DrawCall::Text).size();
+    };
+    const struct {
+        float columnWidth;
+        int fontSize;
+    } cases[] = {{6.0f, 10}, {208.0f / 96, 20}};
+    for (const auto& c : cases) {
+        const std::size_t unmeasured = printedLines(false, c.columnWidth, c.fontSize);
+        EXPECT_NE(unmeasured, 2u);
+        EXPECT_EQ(printedLines(true, c.columnWidth, c.fontSize), unmeasured) << c.columnWidth << " " << c.fontSize;
+    }
+}
+
 TEST_F(TablesTest, RightAndCentredCells)
 {
     report.TableHeader = false;
