@@ -4,6 +4,7 @@
 #include "platform/core/Formatting.h"
 #include "dataeditor/MailingLabels.h"
 #include "platform/gui/AnsiText.h"
+#include "platform/gui/WaitCursor.h"
 #include "report/ReportPrintDialog.h"
 #include "report/TRWProgress.h"
 #include "report/TReportWorks.h"
@@ -33,14 +34,6 @@ const QStringList zoomItems{
 };
 
 const char* const labelFields[] = {"Cust Name", "Address1", "Address2", "Address3", "Address4", "Address5"};
-
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 } // namespace
 

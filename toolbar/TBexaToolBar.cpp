@@ -5,6 +5,7 @@
 #include "platform/gui/HelpOpener.h"
 #include "platform/gui/MessageBoxPort.h"
 #include "platform/gui/SettingsWriteGuard.h"
+#include "platform/gui/WaitCursor.h"
 #include "platform/gui/WindowStateStore.h"
 #include "toolbar/FormFont.h"
 #include "toolbar/TDownloadForm.h"
@@ -31,15 +32,6 @@ WindowStateStore toolbarPlacement()
 {
     return WindowStateStore(WindowStateStore::wizardApplication, QStringLiteral("ToolBarForm"));
 }
-
-// The hourglass for the life of a start.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "invoice/TInvoiceForm.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/gui/AnsiText.h"
+#include "platform/gui/WaitCursor.h"
 #include "report/ReportPrinter.h"
 #include "report/TRWProgress.h"
 #include "report/TReportWorks.h"
@@ -16,15 +17,6 @@
 namespace bexa {
 
 namespace {
-
-// The hourglass while the form lays out.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 std::unique_ptr<TInvoiceForm> reprintForm(const LoadedInvoice& invoice, QWidget* parent)
 {
