@@ -1216,11 +1216,12 @@ std::optional<std::size_t> TMainForm::PickCustomerRecord(const std::string& name
         const CustomerRecord& record = m_customers.record(index);
         form.AddChoice(prefix + qs(record.Lines[0]) + QStringLiteral(", ") + qs(record.Lines[1]), index);
     }
+    // The caption counts the contacts found, not the offer to add one.
+    form.SetContactName(qs(name));
     if (!select)
         form.AddChoice(QStringLiteral(">>Add: ") + qs(company) + QStringLiteral(" in ")
                            + qs(fileNameOnly(m_customerFileName)),
                        count);
-    form.SetContactName(qs(name));
     if (form.exec() != QDialog::Accepted)
         return std::nullopt;
     return form.SelectedRecord();
