@@ -16,6 +16,7 @@
 #include "platform/gui/HelpOpener.h"
 #include "platform/gui/Launcher.h"
 #include "platform/gui/MessageBoxPort.h"
+#include "platform/gui/ScreenCentre.h"
 #include "records/CustomerRoutines.h"
 #include "records/GeneralSettingKeys.h"
 #include "records/SettingsStore.h"
@@ -27,14 +28,12 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileDialog>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -211,8 +210,7 @@ void TDataEditorForm::buildControls()
     connect(tbtnExit, &TTransparentButton::OnClick, this, &QWidget::close);
 
     setFixedSize(473, 344 + statusBar()->sizeHint().height());
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    ScreenCentre::place(*this);
 }
 
 QWidget* TDataEditorForm::buildStartPanel()

@@ -7,6 +7,7 @@
 #include "platform/core/Formatting.h"
 #include "platform/gui/AnsiText.h"
 #include "platform/gui/MessageBoxPort.h"
+#include "platform/gui/ScreenCentre.h"
 #include "platform/gui/SettingsWriteGuard.h"
 #include "platform/gui/WindowStateStore.h"
 #include "records/SettingsCatalogue.h"
@@ -22,14 +23,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -93,10 +92,8 @@ InvoicePreviewWindow::InvoicePreviewWindow(TInvoiceForm& form)
     layout->addWidget(StatusBar1);
 
     m_form.resize(DesignSize);
-    if (!windowState().restore(m_form)) {
-        if (const QScreen* screen = QGuiApplication::primaryScreen())
-            m_form.move(screen->availableGeometry().center() - m_form.rect().center());
-    }
+    if (!windowState().restore(m_form))
+        ScreenCentre::place(m_form);
     m_form.installEventFilter(this);
     connect(&m_form, &TInvoiceForm::LaidOut, this, &InvoicePreviewWindow::laidOut);
     connect(&m_form, &QDialog::finished, this, &InvoicePreviewWindow::FormClose);

@@ -1,12 +1,11 @@
 #include "report/TProgressForm.h"
 
 #include "report/AbortableReport.h"
+#include "platform/gui/ScreenCentre.h"
 
-#include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QStyle>
 
 #include <algorithm>
@@ -76,8 +75,7 @@ void TProgressForm::stepIt()
 void TProgressForm::showCentred()
 {
     clearAbort();
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    ScreenCentre::place(*this);
     show();
     repaint();
 }
