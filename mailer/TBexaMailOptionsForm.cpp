@@ -1,6 +1,7 @@
 #include "mailer/TBexaMailOptionsForm.h"
 
 #include "mailer/MailerWidgets.h"
+#include "platform/gui/SettingsWriteGuard.h"
 #include "records/SettingsCatalogue.h"
 
 #include <QCheckBox>
@@ -57,12 +58,16 @@ void TBexaMailOptionsForm::FormShow()
 void TBexaMailOptionsForm::BitBtn1Click()
 {
     SettingsCatalogue catalogue(m_settings, SettingsReader::MailerOptions);
-    catalogue.setCalcStatementDates(cboxCalcStatementDates->isChecked());
-    catalogue.setMailerPrintPreview(cboxPrintPreview->isChecked());
-    catalogue.setMailerStatusBar(cboxStatusBar->isChecked());
-    catalogue.setMailerToolBar(cboxToolbar->isChecked());
-    catalogue.setMailerAutoLoad(cboxAutoLoad->isChecked());
-    catalogue.setMailerShowShipTo(cBoxShipTo->isChecked());
+    // Options that cannot be saved are reported and the dialog stays open.
+    if (!SettingsWriteGuard::attempt(this, [&] {
+            catalogue.setCalcStatementDates(cboxCalcStatementDates->isChecked());
+            catalogue.setMailerPrintPreview(cboxPrintPreview->isChecked());
+            catalogue.setMailerStatusBar(cboxStatusBar->isChecked());
+            catalogue.setMailerToolBar(cboxToolbar->isChecked());
+            catalogue.setMailerAutoLoad(cboxAutoLoad->isChecked());
+            catalogue.setMailerShowShipTo(cBoxShipTo->isChecked());
+        }))
+        return;
     accept();
 }
 

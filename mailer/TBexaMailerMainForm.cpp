@@ -21,6 +21,7 @@
 #include "platform/gui/AnsiText.h"
 #include "platform/gui/HelpOpener.h"
 #include "platform/gui/MessageBoxPort.h"
+#include "platform/gui/SettingsWriteGuard.h"
 #include "platform/gui/WindowStateStore.h"
 #include "records/DataFileNames.h"
 #include "records/NumberHelpers.h"
@@ -531,7 +532,8 @@ void TBexaMailerMainForm::HandOff()
     if (!catalogue.openLast() || isSending())
         return;
     // Each hand-off is carried out once, also by a mailer that was already running.
-    catalogue.setOpenLast(false);
+    if (!SettingsWriteGuard::attempt(this, [&] { catalogue.setOpenLast(false); }))
+        return;
     const std::string number = catalogue.handOffInvoiceNumber();
     OvcComboBoxEdit->setEditText(q(catalogue.handOffFileName()));
     btnInvoicesClick(false);
@@ -1173,7 +1175,8 @@ void TBexaMailerMainForm::btnDigestClick()
         return;
     SettingsCatalogue catalogue(m_settings, SettingsReader::MailerDigest);
     const bool saved = catalogue.mailerAutoLoad();
-    catalogue.setMailerAutoLoad(true);
+    if (!SettingsWriteGuard::attempt(this, [&] { catalogue.setMailerAutoLoad(true); }))
+        return;
     TShowInvoiceForm window(this);
     MessageBoxPort::information(this, QStringLiteral("Click Cancel to stop showing invoices."));
     for (int entry = 0; entry < cboxLoadedInvoice->count(); ++entry) {
@@ -1184,7 +1187,7 @@ void TBexaMailerMainForm::btnDigestClick()
             break;
     }
     cboxLoadedInvoiceChange(true);
-    catalogue.setMailerAutoLoad(saved);
+    SettingsWriteGuard::attempt(this, [&] { catalogue.setMailerAutoLoad(saved); });
 }
 
 void TBexaMailerMainForm::btnHelpClick()

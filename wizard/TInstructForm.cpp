@@ -2,6 +2,7 @@
 
 #include "platform/core/IniFile.h"
 #include "platform/gui/AnsiText.h"
+#include "platform/gui/SettingsWriteGuard.h"
 #include "records/SettingsCatalogue.h"
 #include "records/TextFile.h"
 
@@ -58,7 +59,7 @@ void TInstructForm::ShowInstructions(const std::string& fileName)
 
 void TInstructForm::BitBtn1Click()
 {
-    settings().setShowInstructions(!cbNoShow->isChecked());
+    SettingsWriteGuard::attempt(this, [this] { settings().setShowInstructions(!cbNoShow->isChecked()); });
     accept();
 }
 

@@ -10,6 +10,7 @@
 #include "platform/core/ProgramFolder.h"
 #include "platform/gui/AnsiText.h"
 #include "platform/gui/MessageBoxPort.h"
+#include "platform/gui/SettingsWriteGuard.h"
 #include "platform/gui/WindowStateStore.h"
 #include "records/CustomerRoutines.h"
 #include "records/DataFileNames.h"
@@ -527,7 +528,7 @@ void TMainForm::FormActivate()
 void TMainForm::ApplyDefaults()
 {
     const bool modified = m_settings.defaultsModified();
-    m_settings.setDefaultsModified(false);
+    SettingsWriteGuard::attempt(this, [this] { m_settings.setDefaultsModified(false); });
     if (m_draft.inProgress())
         return;
     if (modified)
@@ -671,8 +672,10 @@ void TMainForm::closeEvent(QCloseEvent* event)
         return;
     }
     m_closeApproved = true;
-    m_settings.setCustomerFile(m_customerFileName);
-    m_settings.setProductFile(m_productFileName);
+    SettingsWriteGuard::attempt(this, [this] {
+        m_settings.setCustomerFile(m_customerFileName);
+        m_settings.setProductFile(m_productFileName);
+    });
     WindowStateStore(WindowStateStore::wizardApplication, QStringLiteral("WizardForm")).save(*this);
     FormClose();
     event->accept();
@@ -689,7 +692,13 @@ void TMainForm::FormClose()
                QMessageBox::Question, QMessageBox::Yes | QMessageBox::No});
     if (answer != QMessageBox::Yes)
         return;
-    if (!MailerHandOff::handOff(m_settings, m_monthlyLogName.string(), m_draft.number))
+    bool started = false;
+    // Settings that cannot be written are reported; the mailer would not find the invoice then.
+    if (!SettingsWriteGuard::attempt(this, [&] {
+            started = MailerHandOff::handOff(m_settings, m_monthlyLogName.string(), m_draft.number);
+        }))
+        return;
+    if (!started)
         MessageBoxPort::error(this, QStringLiteral("BexaMailer could not be started. Start it from "
                                                    "the toolbar: it opens invoice ")
                                         + qs(m_draft.number) + QStringLiteral(" by itself."));
@@ -964,7 +973,7 @@ void TMainForm::WizardLink1Step03()
     }
     btnBrowse->setToolTip(QStringLiteral("Click Search... to locate the person to invoice."));
     btnBrowse->setText(QStringLiteral("&Search..."));
-    m_settings.setCustomerFile(m_customerFileName);
+    SettingsWriteGuard::attempt(this, [this] { m_settings.setCustomerFile(m_customerFileName); });
     const QSignalBlocker blocker(comboSelectFiles);
     comboSelectFiles->setEditText(qs(m_draft.customerName));
     const QSignalBlocker memoBlocker(Memo1);
@@ -1002,7 +1011,7 @@ void TMainForm::WizardLink1Step05()
     comboSelectProduct->clear();
     comboSelectProduct->addItems(toQStringList(m_products.sortedIDs()));
     comboSelectProduct->setCurrentIndex(comboSelectProduct->findText(qs(m_lastProductID)));
-    m_settings.setProductFile(m_productFileName);
+    SettingsWriteGuard::attempt(this, [this] { m_settings.setProductFile(m_productFileName); });
     const QSignalBlocker text(comboSelectFiles);
     comboSelectFiles->setEditText(qs(m_draft.billToName));
 }
@@ -1550,7 +1559,10 @@ void TMainForm::comboShippingChange(const QString& text)
 
 void TMainForm::editShippingChargeEdited(const QString& text)
 {
-    if (const std::optional<std::string> problem = m_draft.editShipping(ansi(text), true)) {
+    std::optional<std::string> problem;
+    // The invoice keeps the cost typed even when it cannot be remembered for the carrier.
+    SettingsWriteGuard::attempt(this, [&] { problem = m_draft.editShipping(ansi(text), true); });
+    if (problem) {
         MessageBoxPort::error(this, qs(*problem));
         editShippingCharge->clear();
         editShippingCharge->setFocus();
@@ -1784,7 +1796,8 @@ bool TMainForm::SaveInvoiceToLog()
         return false;
     }
     QApplication::restoreOverrideCursor();
-    InvoiceNumbering::noteFiled(m_settings, m_draft.number);
+    // The invoice is filed; a number that cannot be noted is reported and filing goes on.
+    SettingsWriteGuard::attempt(this, [this] { InvoiceNumbering::noteFiled(m_settings, m_draft.number); });
     information(this, QStringLiteral("Invoice ") + qs(m_draft.number) + QStringLiteral(" saved\n\rto log file ")
                           + QString::fromStdString(m_monthlyLogName.string()) + QStringLiteral("."));
     m_draft.saved = true;

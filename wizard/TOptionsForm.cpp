@@ -245,7 +245,8 @@ void TOptionsForm::bbtnAcceptClick()
                                         + QString::fromStdString(error.what()) + QStringLiteral(")."));
         return;
     }
-    m_settings.setPasswordOff(choice);
+    if (!SettingsWriteGuard::attempt(this, [&] { m_settings.setPasswordOff(choice); }))
+        return;
     MessageBoxPort::information(this, entry + QStringLiteral(": Password has been changed."));
     for (QLineEdit* edit : {editCurrentPassword, editNewPassword, editRetypePassword})
         edit->clear();
@@ -261,7 +262,8 @@ QWidget* TOptionsForm::headingsPage()
     for (std::size_t i = 0; i < headings.size(); ++i) {
         headingEdits[i] = addEdit(form, labels[i], m_settings.headingText(headings[i]));
         connect(headingEdits[i], &QLineEdit::textChanged, this, [this, i](const QString& text) {
-            m_settings.setHeadingText(headings[i], AnsiText::fromQString(text));
+            SettingsWriteGuard::attempt(
+                this, [&] { m_settings.setHeadingText(headings[i], AnsiText::fromQString(text)); });
         });
     }
     radiogroupBusinessType = new TRadioGroup(QStringLiteral(" Statement Type "));
@@ -270,7 +272,9 @@ QWidget* TOptionsForm::headingsPage()
     form->addRow(radiogroupBusinessType);
     connect(radiogroupBusinessType, &TRadioGroup::Click, this, [this](int index) {
         const auto type = static_cast<BusinessType>(index);
-        BusinessTypePresets::apply(m_settings.file(), type, SettingsDialog::Options);
+        if (!SettingsWriteGuard::attempt(
+                this, [&] { BusinessTypePresets::apply(m_settings.file(), type, SettingsDialog::Options); }))
+            return;
         const BusinessTypePresets::Headings texts = BusinessTypePresets::headings(type);
         for (std::size_t i = 0; i < headingEdits.size(); ++i)
             headingEdits[i]->setText(qs(texts[i]));
@@ -307,14 +311,16 @@ QWidget* TOptionsForm::formatsPage()
                                   m_settings.dateFormat());
     radiogroupDateFormat->SetItemIndex(static_cast<int>(stored - SettingsCatalogue::dateFormats.begin()));
     connect(radiogroupDateFormat, &TRadioGroup::Click, this, [this](int index) {
-        m_settings.setDateFormat(SettingsCatalogue::dateFormats.at(static_cast<std::size_t>(index)));
+        SettingsWriteGuard::attempt(this, [&] {
+            m_settings.setDateFormat(SettingsCatalogue::dateFormats.at(static_cast<std::size_t>(index)));
+        });
     });
     radiogroupCustomerFormat = new TRadioGroup(QStringLiteral(" Customer ID Format "));
     radiogroupCustomerFormat->SetItems({SettingsCatalogue::customerIdFormats.begin(),
                                         SettingsCatalogue::customerIdFormats.end()});
     radiogroupCustomerFormat->SetItemIndex(m_settings.customerIdFormat());
     connect(radiogroupCustomerFormat, &TRadioGroup::Click, this,
-            [this](int index) { m_settings.setCustomerIdFormat(index); });
+            [this](int index) { SettingsWriteGuard::attempt(this, [&] { m_settings.setCustomerIdFormat(index); }); });
     radiogroupUnitCostFormat = new TRadioGroup(QStringLiteral(" Unit Cost Format "));
     std::vector<std::string> costs;
     for (int decimals = 2; decimals <= 5; ++decimals)
@@ -322,7 +328,7 @@ QWidget* TOptionsForm::formatsPage()
     radiogroupUnitCostFormat->SetItems(costs);
     radiogroupUnitCostFormat->SetItemIndex(std::max(m_settings.unitCostDecimals(), 2) - 2);
     connect(radiogroupUnitCostFormat, &TRadioGroup::Click, this,
-            [this](int index) { m_settings.setUnitCostDecimals(index + 2); });
+            [this](int index) { SettingsWriteGuard::attempt(this, [&] { m_settings.setUnitCostDecimals(index + 2); }); });
     auto* serial = new QWidget;
     auto* serialForm = new QFormLayout(serial);
     radiobtnSerialInvoices = new QCheckBox(QStringLiteral("Use Serial Invoice Number Format"));
@@ -401,7 +407,7 @@ QWidget* TOptionsForm::wizardPage()
             box->addItem(qs(item));
         box->setCurrentIndex(box->findText(qs(current)));
         form->addRow(label, box);
-        connect(box, &QComboBox::activated, this, [this] { m_settings.setDefaultsModified(true); });
+        connect(box, &QComboBox::activated, this, [this] { noteDefaultsModified(); });
         return box;
     };
     comboInvoiceType = combo(QStringLiteral("Invoice Type"),
@@ -412,7 +418,7 @@ QWidget* TOptionsForm::wizardPage()
     editShipCosts = addEdit(form, QStringLiteral("Shipping"), m_settings.defaultShipCost());
     editDeposit = addEdit(form, QStringLiteral("Deposit %"), m_settings.defaultDepositText());
     for (QLineEdit* edit : {editNotations, editStatement, taxNames[0], taxNames[1], editShipCosts, editDeposit})
-        connect(edit, &QLineEdit::textEdited, this, [this] { m_settings.setDefaultsModified(true); });
+        connect(edit, &QLineEdit::textEdited, this, [this] { noteDefaultsModified(); });
     connect(editShipCosts, &QLineEdit::editingFinished, this, [this] {
         if (!Format::tryStrToFloat(ansi(editShipCosts))) {
             MessageBoxPort::error(this, QStringLiteral("Invalid. Setting Shipping Cost to 0.00"));
@@ -459,6 +465,11 @@ void TOptionsForm::bbtnOKClick()
         return;
     }
     accept();
+}
+
+void TOptionsForm::noteDefaultsModified()
+{
+    SettingsWriteGuard::attempt(this, [this] { m_settings.setDefaultsModified(true); });
 }
 
 void TOptionsForm::writeOkSettings()

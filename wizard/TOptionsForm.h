@@ -78,6 +78,7 @@ private:
     void PageControl1Change();
     // The settings written on OK.
     void writeOkSettings();
+    void noteDefaultsModified();
     QWidget* userDataPage();
     QWidget* invoiceFormPage();
     QWidget* securityPage();

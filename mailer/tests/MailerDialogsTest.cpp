@@ -4,6 +4,7 @@
 #include "mailer/TShowInvoiceForm.h"
 #include "platform/core/IniFile.h"
 #include "platform/gui/MessageBoxPort.h"
+#include "platform/gui/SettingsWriteGuard.h"
 #include "records/SettingsCatalogue.h"
 #include "viewer/tests/FixtureLogs.h"
 
@@ -16,6 +17,10 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+
+#include <csignal>
+
+#include <sys/resource.h>
 
 namespace bexa {
 namespace {
@@ -59,6 +64,26 @@ TEST_F(MailerDialogsTest, OptionsShowTheirDefaultsAndWriteInTheirOrder)
     QTest::mouseClick(options.BitBtn1, Qt::LeftButton);
     EXPECT_EQ(fileLines(), (std::vector<std::string>{"[BMailConfig]", "CalcStatementDates=0", "PrintPreview=0",
                                                      "StatusBar=0", "ToolBar=0", "AutoLoad=1", "ShowShipTo=1"}));
+}
+
+TEST_F(MailerDialogsTest, OptionsThatCannotBeSavedAreReportedAndTheDialogStaysOpen)
+{
+    TBexaMailOptionsForm options{IniFile(SettingsCatalogue::defaultFileName())};
+    options.show();
+    options.cboxAutoLoad->setChecked(true);
+    // A full disk: the settings file cannot be written.
+    ::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const rlimit unlimited = limit;
+    limit.rlim_cur = 0;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    QTest::mouseClick(options.BitBtn1, Qt::LeftButton);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &unlimited), 0);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages.front().startsWith(SettingsWriteGuard::failedText));
+    EXPECT_TRUE(options.isVisible());
+    EXPECT_NE(options.result(), QDialog::Accepted);
 }
 
 TEST_F(MailerDialogsTest, ChargeNeedsTypeDescriptionAndAnAmountAboveACent)

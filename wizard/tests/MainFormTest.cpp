@@ -3,6 +3,7 @@
 
 #include "invoice/InvoicePreviewWindow.h"
 #include "platform/gui/MessageBoxPort.h"
+#include "platform/gui/SettingsWriteGuard.h"
 #include "records/InvoiceAmounts.h"
 #include "widgets/TRotate3DLabel.h"
 #include "widgets/TWizardLink.h"
@@ -27,8 +28,12 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
+
+#include <sys/resource.h>
 
 namespace bexa {
 namespace {
@@ -353,6 +358,34 @@ TEST_F(MainFormTest, TheSideTextShowsItsFirstLinesAsAHintAndLightensNearItsRight
     QTest::mouseMove(&form, QPoint(300, 5));
     QApplication::processEvents();
     EXPECT_EQ(text->backgroundRole(), QPalette::Button);
+}
+
+TEST_F(MainFormTest, ASettingsFileThatCannotBeWrittenIsReportedAndTheInvoiceGoesOn)
+{
+    writeFixture();
+    TMainForm form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    // A full disk: the settings file cannot take the files, defaults or shipping cost chosen.
+    ::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const rlimit unlimited = limit;
+    limit.rlim_cur = 0;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    type(form.comboSelectFiles->lineEdit(), QStringLiteral("shop.bwc"));
+    form.btnNext->click();
+    type(form.comboSelectFiles->lineEdit(), QStringLiteral("shop.bwp"));
+    form.btnNext->click();
+    type(form.comboSelectFiles->lineEdit(), QStringLiteral("Ann Smith"));
+    form.btnNext->click();
+    form.btnNext->click();
+    const int step = form.CurrentStep();
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &unlimited), 0);
+    EXPECT_EQ(step, 5);
+    EXPECT_TRUE(std::any_of(m_messages.begin(), m_messages.end(), [](const QString& message) {
+        return message.startsWith(SettingsWriteGuard::failedText);
+    }));
 }
 
 } // namespace
