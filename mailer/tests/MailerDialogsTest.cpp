@@ -7,6 +7,7 @@
 #include "platform/gui/SettingsWriteGuard.h"
 #include "records/SettingsCatalogue.h"
 #include "viewer/tests/FixtureLogs.h"
+#include "tests/FileSizeLimit.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -17,10 +18,6 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
-
-#include <csignal>
-
-#include <sys/resource.h>
 
 namespace bexa {
 namespace {
@@ -71,15 +68,10 @@ TEST_F(MailerDialogsTest, OptionsThatCannotBeSavedAreReportedAndTheDialogStaysOp
     TBexaMailOptionsForm options{IniFile(SettingsCatalogue::defaultFileName())};
     options.show();
     options.cboxAutoLoad->setChecked(true);
-    // A full disk: the settings file cannot be written.
-    ::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
-    const rlimit unlimited = limit;
-    limit.rlim_cur = 0;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
-    QTest::mouseClick(options.BitBtn1, Qt::LeftButton);
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &unlimited), 0);
+    {
+        const test::FileSizeLimit fullDisk(0);
+        QTest::mouseClick(options.BitBtn1, Qt::LeftButton);
+    }
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(messages.front().startsWith(SettingsWriteGuard::failedText));
     EXPECT_TRUE(options.isVisible());

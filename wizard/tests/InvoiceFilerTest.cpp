@@ -3,12 +3,11 @@
 
 #include "records/CustomerRoutines.h"
 #include "records/DataFile.h"
+#include "tests/FileSizeLimit.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <map>
-#include <sys/resource.h>
 
 namespace bexa {
 namespace {
@@ -102,15 +101,10 @@ TEST_F(InvoiceFilerTest, AWriteFailingHalfwayCutsEveryAppendBack)
             items.append(InvoiceItemRecord{});
     }
     const auto before = snapshot();
-    rlimit old{};
-    getrlimit(RLIMIT_FSIZE, &old);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limited = old;
-    limited.rlim_cur = 100000;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
-    EXPECT_THROW(InvoiceFiler::file(request("INV-4")), IoError);
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, previousHandler);
+    {
+        const test::FileSizeLimit fullDisk(100000);
+        EXPECT_THROW(InvoiceFiler::file(request("INV-4")), IoError);
+    }
     EXPECT_EQ(snapshot(), before);
 }
 

@@ -12,6 +12,7 @@
 #include "wizard/TRadioGroup.h"
 #include "wizard/TSaveForm.h"
 #include "wizard/TSelectPreviewDlg.h"
+#include "tests/FileSizeLimit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,11 +30,8 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <csignal>
 #include <cstdlib>
 #include <fstream>
-
-#include <sys/resource.h>
 
 namespace bexa {
 namespace {
@@ -366,23 +364,18 @@ TEST_F(MainFormTest, ASettingsFileThatCannotBeWrittenIsReportedAndTheInvoiceGoes
     TMainForm form;
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    // A full disk: the settings file cannot take the files, defaults or shipping cost chosen.
-    ::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
-    const rlimit unlimited = limit;
-    limit.rlim_cur = 0;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
-    type(form.comboSelectFiles->lineEdit(), QStringLiteral("shop.bwc"));
-    form.btnNext->click();
-    type(form.comboSelectFiles->lineEdit(), QStringLiteral("shop.bwp"));
-    form.btnNext->click();
-    type(form.comboSelectFiles->lineEdit(), QStringLiteral("Ann Smith"));
-    form.btnNext->click();
-    form.btnNext->click();
-    const int step = form.CurrentStep();
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &unlimited), 0);
-    EXPECT_EQ(step, 5);
+    {
+        // A full disk: the settings file cannot take the files chosen.
+        const test::FileSizeLimit fullDisk(0);
+        type(form.comboSelectFiles->lineEdit(), QStringLiteral("shop.bwc"));
+        form.btnNext->click();
+        type(form.comboSelectFiles->lineEdit(), QStringLiteral("shop.bwp"));
+        form.btnNext->click();
+        type(form.comboSelectFiles->lineEdit(), QStringLiteral("Ann Smith"));
+        form.btnNext->click();
+        form.btnNext->click();
+    }
+    EXPECT_EQ(form.CurrentStep(), 5);
     EXPECT_TRUE(std::any_of(m_messages.begin(), m_messages.end(), [](const QString& message) {
         return message.startsWith(SettingsWriteGuard::failedText);
     }));

@@ -7,16 +7,13 @@
 #include "records/TextList.h"
 #include "widgets/TRotate3DLabel.h"
 #include "wizard/TRadioGroup.h"
+#include "tests/FileSizeLimit.h"
 
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
-
-#include <csignal>
-
-#include <sys/resource.h>
 
 namespace bexa {
 namespace {
@@ -67,15 +64,11 @@ TEST_F(TOptionsFormTest, OkWithSettingsThatCannotBeWrittenSaysSoAndStaysOpen)
 {
     TOptionsForm options;
     options.companyEdits[0]->setText(QStringLiteral("New Name Co"));
-    // A full disk: the settings file cannot grow.
-    ::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
-    const rlimit unlimited = limit;
-    limit.rlim_cur = 0;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
-    options.bbtnOKClick();
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &unlimited), 0);
+    {
+        // A full disk: the settings file cannot grow.
+        const test::FileSizeLimit fullDisk(0);
+        options.bbtnOKClick();
+    }
     ASSERT_EQ(m_messages.size(), 1u);
     EXPECT_TRUE(m_messages.front().startsWith(SettingsWriteGuard::failedText));
     EXPECT_NE(options.result(), QDialog::Accepted);

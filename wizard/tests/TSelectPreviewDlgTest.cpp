@@ -4,14 +4,11 @@
 #include "platform/gui/MessageBoxPort.h"
 #include "platform/gui/SettingsWriteGuard.h"
 #include "widgets/TUpDown.h"
+#include "tests/FileSizeLimit.h"
 
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QToolButton>
-
-#include <csignal>
-
-#include <sys/resource.h>
 
 namespace bexa {
 namespace {
@@ -54,15 +51,11 @@ TEST_F(SelectPreviewDlgTest, PaperAndResolutionThatCannotBeSavedAreReported)
 {
     TSelectPreviewDlg dialog;
     dialog.radioA4->setChecked(true);
-    // A full disk: the settings file cannot grow.
-    ::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
-    const rlimit unlimited = limit;
-    limit.rlim_cur = 0;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
-    dialog.reject();
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &unlimited), 0);
+    {
+        // A full disk: the settings file cannot grow.
+        const test::FileSizeLimit fullDisk(0);
+        dialog.reject();
+    }
     ASSERT_EQ(m_messages.size(), 1);
     EXPECT_TRUE(m_messages.front().startsWith(SettingsWriteGuard::failedText));
     EXPECT_FALSE(ini().readBool("Printer", "A4", false));

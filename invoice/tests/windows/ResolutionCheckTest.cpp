@@ -1,11 +1,9 @@
 #include "invoice/ResolutionCheck.h"
 
 #include "platform/gui/tests/ProgramFolderTest.h"
+#include "tests/FileSizeLimit.h"
 
-#include <csignal>
 #include <stdexcept>
-
-#include <sys/resource.h>
 
 namespace bexa {
 namespace {
@@ -133,15 +131,12 @@ TEST_F(ResolutionCheckTest, ASettingThatCannotBeWrittenIsReportedAndPrintingGoes
     layout().setPrinterA4(true);
     Conversation talk;
     talk.answer = {true, true};
-    // A full disk: the settings file cannot grow.
-    ::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit{0, 0};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
-    const rlimit unlimited = limit;
-    limit.rlim_cur = 0;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
-    const bool printed = run(talk, [] { return 300; });
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &unlimited), 0);
+    bool printed = false;
+    {
+        // A full disk: the settings file cannot grow.
+        const test::FileSizeLimit fullDisk(0);
+        printed = run(talk, [] { return 300; });
+    }
     EXPECT_TRUE(printed);
     EXPECT_EQ(talk.failedWrites.size(), 2) << "the resolution and the don't-ask-again box";
     EXPECT_EQ(layout().printerDpi(), 600);
