@@ -1142,13 +1142,18 @@ void TMainForm::comboSelectFilesActivated(int index)
         m_draft.billToChanged = false;
         m_draft.billToCopied = false;
     }
+    showPickedAddress(name);
+    updateNextEnabled();
+}
+
+void TMainForm::showPickedAddress(const std::string& name)
+{
     const std::optional<std::size_t> chosen = PickCustomerRecord(name, true, std::string());
     const QSignalBlocker blocker(Memo1);
     Memo1->clear();
     m_addressFromFile = false;
     if (chosen && *chosen < m_customers.count())
         showAddress(*chosen);
-    updateNextEnabled();
 }
 
 void TMainForm::comboSelectFilesExit()
@@ -1173,14 +1178,8 @@ void TMainForm::comboSelectFilesExit()
         comboSelectFiles->setEditText(qs(recordName));
     }
     (step == 3 ? m_draft.customerName : m_draft.billToName) = recordName;
-    if (m_customers.namedExactly(recordName).size() > 1) {
-        const std::optional<std::size_t> chosen = PickCustomerRecord(recordName, true, std::string());
-        const QSignalBlocker blocker(Memo1);
-        Memo1->clear();
-        m_addressFromFile = false;
-        if (chosen && *chosen < m_customers.count())
-            showAddress(*chosen);
-    }
+    if (m_customers.namedExactly(recordName).size() > 1)
+        showPickedAddress(recordName);
     updateNextEnabled();
 }
 
