@@ -1,5 +1,7 @@
 #include "viewer/LogSnapshot.h"
 
+#include <cstring>
+
 namespace bexa {
 
 namespace {
@@ -8,6 +10,12 @@ ItemImage readItems(const std::filesystem::path& items)
 {
     std::error_code error;
     return std::filesystem::exists(items, error) ? ItemImage(items) : ItemImage();
+}
+
+// The same number in both item records (bytes past a number's length may differ even then).
+bool sameNumberField(std::span<const std::byte> item, std::span<const std::byte> other)
+{
+    return std::memcmp(item.data(), other.data(), InvoiceItemRecord::InvoiceNumberLength + 1) == 0;
 }
 
 } // namespace
@@ -55,6 +63,35 @@ std::vector<InvoiceItemRecord> LogSnapshot::itemsOf(std::string_view number) con
     std::vector<InvoiceItemRecord> lines;
     for (const std::size_t index : itemIndexesOf(number))
         lines.push_back(m_items.read(index));
+    return lines;
+}
+
+std::vector<std::vector<InvoiceItemRecord>> LogSnapshot::itemsOfEach(const NumberSet& numbers) const
+{
+    std::vector<std::vector<InvoiceItemRecord>> lines(numbers.size());
+    if (m_itemIndex) {
+        for (const auto& [number, indexes] : *m_itemIndex) {
+            if (const std::optional<std::size_t> place = numbers.find(number)) {
+                for (const std::size_t index : indexes)
+                    lines[*place].push_back(m_items.read(index));
+            }
+        }
+        return lines;
+    }
+    m_items.passBlocks([&](std::size_t, std::span<const std::byte> block) {
+        std::vector<InvoiceItemRecord>* wanted = nullptr;
+        for (std::size_t at = 0; at < block.size(); at += InvoiceItemRecord::Size) {
+            const std::span<const std::byte> bytes = block.subspan(at, InvoiceItemRecord::Size);
+            // An invoice's lines mostly follow each other, so a number is looked up once per run.
+            if (at == 0 || !sameNumberField(bytes, block.subspan(at - InvoiceItemRecord::Size))) {
+                const std::optional<std::size_t> place = numbers.find(InvoiceItemRecord::numberOf(bytes));
+                wanted = place ? &lines[*place] : nullptr;
+            }
+            if (wanted)
+                wanted->push_back(InvoiceItemRecord::decode(bytes));
+        }
+        return true;
+    });
     return lines;
 }
 

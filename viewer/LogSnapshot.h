@@ -2,6 +2,7 @@
 
 #include "records/InvoiceItemRecord.h"
 #include "records/InvoiceRecord.h"
+#include "viewer/NumberSet.h"
 #include "viewer/RecordImage.h"
 
 #include <cstddef>
@@ -20,7 +21,8 @@ using ItemImage = RecordImage<InvoiceItemRecord>;
 // An invoice log and its item file as they were when read: each file is read once, when a
 // query first needs it (a listing of the log alone never reads the items), and the
 // invoices and their lines are found through indexes built on first use, so no query
-// rescans a file per invoice.
+// rescans a file per invoice. The lines of a chosen set of invoices are gathered in a
+// pass of their own until the item file is read.
 class LogSnapshot {
 public:
     LogSnapshot() = default;
@@ -35,6 +37,11 @@ public:
     // The indexes of the item records with exactly this number, in file order.
     const std::vector<std::size_t>& itemIndexesOf(std::string_view number) const;
     std::vector<InvoiceItemRecord> itemsOf(std::string_view number) const;
+    // The item records of each number of the set, at its place, in file order. Found in one
+    // pass when no item index is built yet, so the lines of a few invoices need neither an
+    // index of every item nor the item file held whole: an item file not read yet is read
+    // through a small buffer and stays unread.
+    std::vector<std::vector<InvoiceItemRecord>> itemsOfEach(const NumberSet& numbers) const;
 
 private:
     LogImage m_log;

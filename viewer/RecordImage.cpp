@@ -25,6 +25,23 @@ std::byte* freshPages(std::size_t bytes, const std::filesystem::path& file)
     return static_cast<std::byte*>(pages);
 }
 
+// Reads bytes from offset at into data; fewer only where the file ends first.
+std::size_t readAt(int input, std::byte* data, std::size_t bytes, std::size_t at, const std::filesystem::path& file)
+{
+    std::size_t done = 0;
+    while (done < bytes) {
+        const ssize_t got = ::pread(input, data + done, bytes - done, static_cast<off_t>(at + done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            throw IoError("Cannot read", file, errno);
+        if (got == 0)
+            break;
+        done += static_cast<std::size_t>(got);
+    }
+    return done;
+}
+
 } // namespace
 
 template <class Record>
@@ -54,23 +71,19 @@ void RecordImage<Record>::readRecords() const
 {
     const std::size_t wanted = m_count * Record::Size;
     std::unique_ptr<std::byte[], Unmap> data(wanted != 0 ? freshPages(wanted, m_file) : nullptr, Unmap{wanted});
-    std::size_t done = 0;
-    while (done < wanted) {
-        const ssize_t got = ::pread(m_input.get(), data.get() + done, wanted - done, static_cast<off_t>(done));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            throw IoError("Cannot read", m_file, errno);
-        if (got == 0)
-            break;
-        done += static_cast<std::size_t>(got);
-    }
+    const std::size_t done = readAt(m_input.get(), data.get(), wanted, 0, m_file);
     // A file cut short since it was opened holds fewer whole records.
     const std::uintmax_t size = m_count * Record::Size + m_skippedBytes;
     m_count = done / Record::Size;
     m_skippedBytes = size - m_count * Record::Size;
     m_data = std::move(data);
     m_input.close();
+}
+
+template <class Record>
+std::size_t RecordImage<Record>::readBlock(std::size_t index, std::size_t records, std::byte* block) const
+{
+    return readAt(m_input.get(), block, records * Record::Size, index * Record::Size, m_file) / Record::Size;
 }
 
 template class RecordImage<InvoiceRecord>;

@@ -3,6 +3,7 @@
 #include "platform/core/FileDescriptor.h"
 
 #include <cstddef>
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -54,7 +55,36 @@ public:
         return m_count;
     }
 
+    // visit(firstIndex, bytes) -> bool over blocks of whole records; false stops. A file not
+    // read yet is passed through a small buffer and stays unread, so one pass that keeps
+    // nothing of most records costs no copy of the whole file. Returns the index after the
+    // last block's records.
+    template <class Visit>
+    std::size_t passBlocks(Visit&& visit) const
+    {
+        if (!m_input.isOpen()) {
+            if (m_count != 0)
+                visit(std::size_t{0}, std::span<const std::byte>(m_data.get(), m_count * Record::Size));
+            return m_count;
+        }
+        const std::unique_ptr<std::byte[]> block(new std::byte[BlockRecords * Record::Size]);
+        std::size_t index = 0;
+        while (index < m_count) {
+            const std::size_t records = readBlock(index, std::min(BlockRecords, m_count - index), block.get());
+            if (records == 0)
+                break;
+            const std::size_t first = index;
+            index += records;
+            if (!visit(first, std::span<const std::byte>(block.get(), records * Record::Size)))
+                break;
+        }
+        return index;
+    }
+
 private:
+    // About 1 MiB of whole records.
+    static constexpr std::size_t BlockRecords = ((std::size_t{1} << 20) + Record::Size - 1) / Record::Size;
+
     const std::byte* data() const
     {
         if (m_input.isOpen())
@@ -62,6 +92,9 @@ private:
         return m_data.get();
     }
     void readRecords() const;
+    // Reads up to records records from index into block and returns how many whole ones
+    // were there.
+    std::size_t readBlock(std::size_t index, std::size_t records, std::byte* block) const;
 
     // Frees the pages the records were read into.
     struct Unmap {

@@ -6,7 +6,6 @@
 #include "viewer/LogQueries.h"
 
 #include <unordered_map>
-#include <unordered_set>
 
 namespace bexa {
 
@@ -46,7 +45,8 @@ SalesSummary::SalesSummary(const LogSnapshot& snapshot, const std::vector<std::s
     const LogImage& log = snapshot.log();
     if (log.count() == 0)
         return;
-    const std::unordered_set<std::string_view> numbers(listed.begin(), listed.end());
+    const NumberSet chosen(listed);
+    const std::vector<std::vector<InvoiceItemRecord>> lines = snapshot.itemsOfEach(chosen);
     NamedTotals products(m_products);
     NamedTotals customers(m_customers);
 
@@ -54,7 +54,8 @@ SalesSummary::SalesSummary(const LogSnapshot& snapshot, const std::vector<std::s
     Money dayTotal;
     int dayCounter = 0;
     log.scan([&](std::size_t, std::span<const std::byte> bytes) {
-        if (!numbers.contains(InvoiceRecord::numberOf(bytes)))
+        const std::optional<std::size_t> place = chosen.find(InvoiceRecord::numberOf(bytes));
+        if (!place)
             return true;
         const InvoiceRecord record = InvoiceRecord::decode(bytes);
         if (!IsSalesDocument(record.InvoiceType))
@@ -71,8 +72,7 @@ SalesSummary::SalesSummary(const LogSnapshot& snapshot, const std::vector<std::s
         row.CustomerName = record.SoldTo.Name;
         row.InvoiceDate = record.InvoiceDate;
         row.Status = record.Terms;
-        for (const std::size_t index : snapshot.itemIndexesOf(record.InvoiceNumber)) {
-            const InvoiceItemRecord item = snapshot.items().read(index);
+        for (const InvoiceItemRecord& item : lines[*place]) {
             ++row.ItemCount;
             const Money line(((item.Tax2 * 0.01L) + (item.Tax1 * 0.01L + 1)) * (item.Quantity * item.UnitCost));
             products.add(item.ProductName, static_cast<double>(line.value()));
