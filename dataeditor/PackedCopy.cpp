@@ -36,7 +36,7 @@ PackedCopy::~PackedCopy()
 void PackedCopy::writeAndSync(std::span<const std::byte> bytes)
 {
     std::size_t done = 0;
-    int error = PositionalIo::writeAt(m_fd.get(), 0, bytes, done);
+    int error = PositionalIo::writeAtFlushing(m_fd.get(), 0, bytes, done);
     if (error == 0 && ::fsync(m_fd.get()) != 0)
         error = errno;
     if (error == 0 && m_fd.close() != 0)

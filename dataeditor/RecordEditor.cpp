@@ -186,42 +186,54 @@ void RecordEditor<Record>::pack(ProgressSink& progress)
     if (m_deleted == 0)
         return;
     requireWritable();
-    const std::size_t kept = count() - std::min(m_deleted, count());
-    progress.start("Packing " + upperName(file()), static_cast<int>(kept * 2));
-    std::string bytes;
-    bytes.reserve(kept * Record::Size);
-    m_file.scan([&](std::size_t, std::span<const std::byte> record) {
-        if (!EditorRules<Record>::IsPackedAway(record)) {
-            bytes.append(reinterpret_cast<const char*>(record.data()), record.size());
-            progress.step();
-        }
-        return true;
-    });
-    rewriteWith(bytes, progress);
+    {
+        // Nobody else changes the file from the read of its records to the end of the
+        // rewrite, so a record another program adds meanwhile is not lost.
+        const RecordFile::Hold hold(m_file.records());
+        const std::size_t kept = count() - std::min(m_deleted, count());
+        progress.start("Packing " + upperName(file()), static_cast<int>(kept * 2));
+        std::string bytes;
+        bytes.reserve(kept * Record::Size);
+        std::optional<std::size_t> firstGone;
+        m_file.scan([&](std::size_t index, std::span<const std::byte> record) {
+            if (EditorRules<Record>::IsPackedAway(record)) {
+                if (!firstGone)
+                    firstGone = index;
+            } else {
+                bytes.append(reinterpret_cast<const char*>(record.data()), record.size());
+                progress.step();
+            }
+            return true;
+        });
+        if (firstGone)
+            rewriteWith(bytes, *firstGone, progress);
+    }
     m_deleted = 0;
     progress.finish();
     last();
 }
 
 template <class Record>
-void RecordEditor<Record>::rewriteWith(const std::string& kept, ProgressSink& progress)
+void RecordEditor<Record>::rewriteWith(const std::string& kept, std::size_t firstGone,
+                                       ProgressSink& progress)
 {
     PackedCopy copy(file());
     copy.writeAndSync(asBytes(kept));
-    RecordFile target(file(), Record::Size);
-    const std::span<const std::byte> records = asBytes(kept);
+    // The records before the first one packed away stay where they are.
+    for (std::size_t i = 0; i < firstGone; ++i)
+        progress.step();
+    const std::span<const std::byte> moved = asBytes(kept).subspan(firstGone * Record::Size);
+    RecordFile& target = m_file.records();
     try {
-        // One append, so the rewrite costs one flush to disk.
-        target.truncate(0);
-        target.append(records);
-        for (std::size_t i = 0; i < records.size() / Record::Size; ++i)
-            progress.step();
+        target.replaceFrom(firstGone, moved, [&](std::size_t records) {
+            for (std::size_t i = 0; i < records; ++i)
+                progress.step();
+        });
     } catch (...) {
         // The copy holds every kept record: put them back in one go, and when even that
         // fails leave the copy where the user can find it.
         try {
-            target.truncate(0);
-            target.append(records);
+            target.replaceFrom(firstGone, moved);
         } catch (const IoError& error) {
             copy.keep();
             throw IoError("Cannot rewrite " + file().string() + "; its packed records are whole in",

@@ -70,8 +70,9 @@ public:
     void markDeleted(const Record& shown);
 
     // Removes the marked records when any are known. The kept records are first written
-    // whole to a copy beside the file and synced; only then is the data file itself
-    // rewritten. Ends on the last record.
+    // whole to a copy beside the file and synced; only then is the data file rewritten in
+    // place from the first record removed, and cut after the last one kept. Ends on the
+    // last record.
     void pack(ProgressSink& progress);
     // Writes the records a pack keeps to target, through a temporary file and a rename;
     // the first record becomes current.
@@ -87,7 +88,7 @@ private:
     void show(std::size_t position);
     void requireWritable() const;
     std::size_t countPackedAway() const;
-    void rewriteWith(const std::string& kept, ProgressSink& progress);
+    void rewriteWith(const std::string& kept, std::size_t firstGone, ProgressSink& progress);
 
     DataFile<Record> m_file;
     std::size_t m_position = 0;

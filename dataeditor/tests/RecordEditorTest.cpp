@@ -5,8 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <fcntl.h>
+#include <fstream>
+#include <functional>
+#include <future>
+#include <set>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace bexa {
 namespace {
@@ -45,6 +55,59 @@ public:
 
 private:
     int m_failAt;
+};
+
+// A customer file laid out by hand: 277-byte records whose every byte carries a pattern of
+// its record and place (so bytes behind a field's end differ too), the contact name a
+// length byte and its text: "deleted" for the marked records, "Kept <index>" for the rest.
+std::string customerBytes(std::size_t records, const std::set<std::size_t>& marked)
+{
+    std::string bytes(records * 277, '\0');
+    for (std::size_t index = 0; index < records; ++index) {
+        char* record = bytes.data() + index * 277;
+        for (std::size_t at = 0; at < 277; ++at)
+            record[at] = static_cast<char>('!' + (index * 7 + at * 13) % 90);
+        const std::string name = marked.contains(index) ? "deleted" : "Kept " + std::to_string(index);
+        record[0] = static_cast<char>(name.size());
+        std::copy(name.begin(), name.end(), record + 1);
+    }
+    return bytes;
+}
+
+// The records of bytes not in marked, as they stand.
+std::string keptBytes(const std::string& bytes, const std::set<std::size_t>& marked)
+{
+    std::string kept;
+    for (std::size_t index = 0; index * 277 < bytes.size(); ++index) {
+        if (!marked.contains(index))
+            kept += bytes.substr(index * 277, 277);
+    }
+    return kept;
+}
+
+void writeBytes(const std::filesystem::path& file, const std::string& bytes)
+{
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// Kills its process at one step, as a crash or a power cut would stop a pack there.
+class KillingProgress : public ProgressSink {
+public:
+    explicit KillingProgress(int killAt)
+        : m_killAt(killAt)
+    {
+    }
+    void start(const std::string&, int) override {}
+    void step() override
+    {
+        if (++m_steps == m_killAt)
+            ::raise(SIGKILL);
+    }
+    void finish() override {}
+
+private:
+    int m_killAt;
+    int m_steps = 0;
 };
 
 class RecordEditorTest : public ::testing::Test {
@@ -226,6 +289,167 @@ TEST_F(RecordEditorTest, APackInterruptedAtAnyStepLeavesAWholeFile)
             EXPECT_EQ(now, packed) << "failure in the rewrite at step " << failAt;
         EXPECT_EQ(filesIn(), 2u) << "no packed copy left behind at step " << failAt;
     }
+}
+
+struct ShrinkCase {
+    const char* what;
+    std::size_t records;
+    std::set<std::size_t> marked;
+};
+
+class PackedBytes : public RecordEditorTest, public ::testing::WithParamInterface<ShrinkCase> {};
+
+// The packed file is the kept records byte for byte, bytes behind their fields' ends too,
+// and ends after the last of them: nothing of the old records stays past the new end.
+TEST_P(PackedBytes, APackLeavesExactlyTheKeptRecordsAsTheyWere)
+{
+    const ShrinkCase& c = GetParam();
+    const std::string original = customerBytes(c.records, c.marked);
+    writeBytes(file("a.bwc"), original);
+    CustomerEditor editor(file("a.bwc"));
+    EXPECT_EQ(editor.deletedCount(), c.marked.size());
+    FailingProgress progress;
+    editor.pack(progress);
+    const std::string kept = keptBytes(original, c.marked);
+    EXPECT_TRUE(fileBytes(file("a.bwc")) == kept) << "size " << fileBytes(file("a.bwc")).size()
+                                                  << ", expected " << kept.size();
+    EXPECT_EQ(progress.steps, progress.maximum);
+    EXPECT_EQ(editor.count(), c.records - c.marked.size());
+    EXPECT_EQ(editor.deletedCount(), 0u);
+    EXPECT_EQ(filesIn(), 1u) << "the packed copy is gone";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Marks, PackedBytes,
+    ::testing::Values(ShrinkCase{"TheFirst", 5, {0}}, ShrinkCase{"OneInTheMiddle", 5, {2}},
+                      ShrinkCase{"TheLastTwo", 5, {3, 4}}, ShrinkCase{"EveryOther", 6, {0, 2, 4}},
+                      ShrinkCase{"All", 3, {0, 1, 2}},
+                      // More than one slice of the rewrite.
+                      ShrinkCase{"AcrossALargeFile", 40000, {0, 17000, 39999}}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(RecordEditorTest, APackWithTheMarkEditedAwayLeavesTheFileAsItIs)
+{
+    writeDataFile(file("a.bwc"), threeCustomers);
+    CustomerEditor editor(file("a.bwc"));
+    editor.next();
+    const CustomerRecord bob = *editor.current();
+    editor.markDeleted(bob);
+    editor.beginEdit();
+    editor.save(bob);
+    const std::string before = fileBytes(file("a.bwc"));
+    ASSERT_EQ(editor.deletedCount(), 1u);
+    FailingProgress progress;
+    editor.pack(progress);
+    EXPECT_EQ(fileBytes(file("a.bwc")), before);
+    EXPECT_EQ(editor.deletedCount(), 0u);
+    EXPECT_EQ(editor.position(), 3u);
+    EXPECT_EQ(filesIn(), 1u);
+}
+
+TEST_F(RecordEditorTest, AFailureAfterPartOfTheRewriteIsPutRightFromTheCopy)
+{
+    const std::set<std::size_t> marked{0};
+    const std::string original = customerBytes(40000, marked);
+    writeBytes(file("a.bwc"), original);
+    CustomerEditor editor(file("a.bwc"));
+    // The first pass steps once per kept record; the rewrite steps after each slice it
+    // wrote, so this fails after its first slice.
+    FailingProgress progress(39999 + 1);
+    editor.pack(progress);
+    EXPECT_TRUE(fileBytes(file("a.bwc")) == keptBytes(original, marked));
+    EXPECT_EQ(filesIn(), 1u);
+}
+
+struct PackKill {
+    const char* what;
+    int killAt;
+    bool rewriting;
+};
+
+class PackKills : public RecordEditorTest, public ::testing::WithParamInterface<PackKill> {};
+
+// A pack stopped dead leaves the data file as it was, or, once the rewrite has begun, the
+// packed copy beside it whole, from which the records are put back.
+TEST_P(PackKills, APackKilledMidwayLeavesTheOldFileOrAWholePackedCopy)
+{
+    const PackKill& c = GetParam();
+    const std::set<std::size_t> marked{0, 3};
+    const std::string original = customerBytes(40000, marked);
+    const std::string packed = keptBytes(original, marked);
+    writeBytes(file("a.bwc"), original);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        CustomerEditor editor(file("a.bwc"));
+        KillingProgress progress(c.killAt);
+        editor.pack(progress);
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+
+    const std::string now = fileBytes(file("a.bwc"));
+    std::vector<std::filesystem::path> others;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+        if (entry.path().filename() != "a.bwc")
+            others.push_back(entry.path());
+    }
+    if (!c.rewriting) {
+        EXPECT_TRUE(now == original);
+        EXPECT_TRUE(others.empty());
+        return;
+    }
+    EXPECT_TRUE(now != original && now != packed) << "killed in the middle of the rewrite";
+    ASSERT_EQ(others.size(), 1u);
+    EXPECT_TRUE(others[0].filename().string().starts_with(".a.bwc.pack-")) << others[0];
+    EXPECT_TRUE(fileBytes(others[0]) == packed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, PackKills,
+                         ::testing::Values(PackKill{"WhileReading", 20000, false},
+                                           PackKill{"WhileRewriting", 39998 + 100, true}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+// The file stays locked from the read of its records to the end of the rewrite: a record
+// another program adds meanwhile waits and then lands after the packed ones.
+TEST_F(RecordEditorTest, APackLosesNoRecordAnotherProgramAddsMeanwhile)
+{
+    writeDataFile(file("a.bwc"), R"([["Ann"],["deleted"],["Bob"]])");
+    CustomerEditor editor(file("a.bwc"));
+    std::thread other;
+    class AddingProgress : public FailingProgress {
+    public:
+        explicit AddingProgress(std::function<void()> add)
+            : m_add(std::move(add))
+        {
+        }
+        void step() override
+        {
+            FailingProgress::step();
+            if (steps == 1)
+                m_add();
+        }
+
+    private:
+        std::function<void()> m_add;
+    };
+    AddingProgress progress([&] {
+        std::promise<void> added;
+        std::future<void> done = added.get_future();
+        other = std::thread([&, added = std::move(added)]() mutable {
+            CustomerFile(file("a.bwc")).append(CustomerRecord{"Cy", {}});
+            added.set_value();
+        });
+        // Time enough for an append that did not have to wait.
+        done.wait_for(std::chrono::milliseconds(300));
+    });
+    editor.pack(progress);
+    other.join();
+    EXPECT_EQ(dumpDataFile(file("a.bwc")),
+              R"([["Ann", "", "", "", "", "", ""], ["Bob", "", "", "", "", "", ""], )"
+              R"(["Cy", "", "", "", "", "", ""]])");
 }
 
 TEST_F(RecordEditorTest, BackupRefusesDataFilesAndTheOpenFileUnderAnotherName)

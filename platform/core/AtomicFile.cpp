@@ -2,12 +2,14 @@
 
 #include "platform/core/FileDescriptor.h"
 #include "platform/core/IoError.h"
+#include "platform/core/PositionalIo.h"
 #include "platform/core/SyncFolder.h"
 
 #include <cerrno>
 #include <fcntl.h>
 #include <optional>
 #include <random>
+#include <span>
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -103,15 +105,11 @@ public:
 
     void write(std::string_view content) const
     {
-        while (!content.empty()) {
-            const ssize_t written = ::write(m_fd.get(), content.data(), content.size());
-            if (written < 0) {
-                if (errno == EINTR)
-                    continue;
-                throw IoError("Cannot write", m_path, errno);
-            }
-            content.remove_prefix(static_cast<std::size_t>(written));
-        }
+        std::size_t done = 0;
+        const int error = PositionalIo::writeAtFlushing(
+            m_fd.get(), 0, std::as_bytes(std::span(content.data(), content.size())), done);
+        if (error != 0)
+            throw IoError("Cannot write", m_path, error);
     }
 
     void keepPermissionsOf(const struct stat& old) const

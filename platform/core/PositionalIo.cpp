@@ -1,6 +1,8 @@
 #include "platform/core/PositionalIo.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace bexa::PositionalIo {
@@ -35,6 +37,28 @@ int writeAt(int fd, off_t offset, std::span<const std::byte> bytes, std::size_t&
             return errno;
         }
         done += static_cast<std::size_t>(put);
+    }
+    return 0;
+}
+
+void startFlush(int fd, off_t offset, std::size_t length) noexcept
+{
+    static_cast<void>(::sync_file_range(fd, offset, static_cast<off_t>(length), SYNC_FILE_RANGE_WRITE));
+}
+
+int writeAtFlushing(int fd, off_t offset, std::span<const std::byte> bytes, std::size_t& done) noexcept
+{
+    done = 0;
+    while (done < bytes.size()) {
+        const std::span<const std::byte> slice =
+            bytes.subspan(done, std::min(FlushSlice, bytes.size() - done));
+        const off_t at = offset + static_cast<off_t>(done);
+        std::size_t written = 0;
+        const int error = writeAt(fd, at, slice, written);
+        done += written;
+        if (error != 0)
+            return error;
+        startFlush(fd, at, slice.size());
     }
     return 0;
 }

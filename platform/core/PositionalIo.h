@@ -13,4 +13,13 @@ ssize_t readAt(int fd, off_t offset, std::span<std::byte> buffer) noexcept;
 // reached the file before it.
 int writeAt(int fd, off_t offset, std::span<const std::byte> bytes, std::size_t& done) noexcept;
 
+// Bytes written at a time by writeAtFlushing before their disk write is started.
+inline constexpr std::size_t FlushSlice = std::size_t(4) << 20;
+// Starts writing the range to disk without waiting for it, so the fsync that follows has
+// less left to wait for. Only a head start: that fsync reports any failure.
+void startFlush(int fd, off_t offset, std::size_t length) noexcept;
+// writeAt in slices of FlushSlice bytes, starting the disk write of each slice as soon as
+// it is written: the disk works while the rest is still being copied.
+int writeAtFlushing(int fd, off_t offset, std::span<const std::byte> bytes, std::size_t& done) noexcept;
+
 } // namespace bexa::PositionalIo

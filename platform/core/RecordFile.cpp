@@ -2,6 +2,7 @@
 
 #include "platform/core/PositionalIo.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -55,8 +56,11 @@ RecordFile& RecordFile::operator=(RecordFile&& other) noexcept = default;
 RecordFile::Hold::Hold(RecordFile& file)
     : m_file(file)
 {
-    if (m_file.m_holds == 0)
-        m_file.m_holdLock = std::make_unique<WriteLock>(m_file.m_fd.get(), m_file.m_file);
+    if (m_file.m_holds == 0) {
+        auto lock = std::make_unique<WriteLock>(m_file.m_fd.get(), m_file.m_file);
+        m_file.recover();
+        m_file.m_holdLock = std::move(lock);
+    }
     ++m_file.m_holds;
 }
 
@@ -174,6 +178,42 @@ void RecordFile::truncate(std::size_t count)
 {
     const WriteLock lock(*this);
     while (::ftruncate(m_fd.get(), offsetOf(count)) != 0) {
+        if (errno != EINTR)
+            throw IoError("Cannot resize", m_file, errno);
+    }
+    if (::fdatasync(m_fd.get()) != 0)
+        throw IoError("Cannot flush", m_file, errno);
+}
+
+void RecordFile::replaceFrom(std::size_t index, std::span<const std::byte> records,
+                             const std::function<void(std::size_t)>& written)
+{
+    if (records.size() % m_recordSize != 0)
+        throw IoError("Wrong record size writing", m_file, EINVAL);
+    const WriteLock lock(*this);
+    recover();
+    if (index > count())
+        throw IoError("Record index past the end of", m_file, EINVAL);
+    // Slices of whole records, each started on its way to disk once written, so the flush
+    // at the end waits only for the last ones.
+    const std::size_t slice =
+        std::max<std::size_t>(1, PositionalIo::FlushSlice / m_recordSize) * m_recordSize;
+    for (std::size_t at = 0; at < records.size(); at += slice) {
+        const std::span<const std::byte> part =
+            records.subspan(at, std::min(slice, records.size() - at));
+        const off_t offset = offsetOf(index) + static_cast<off_t>(at);
+        std::size_t done = 0;
+        const int error = PositionalIo::writeAt(m_fd.get(), offset, part, done);
+        if (error != 0)
+            throw IoError("Cannot write", m_file, error);
+        PositionalIo::startFlush(m_fd.get(), offset, part.size());
+        if (written)
+            written(part.size() / m_recordSize);
+    }
+    // Only the records past the new end are cut off: freeing blocks is slow on a disk
+    // that discards them.
+    const off_t end = offsetOf(index) + static_cast<off_t>(records.size());
+    while (::ftruncate(m_fd.get(), end) != 0) {
         if (errno != EINTR)
             throw IoError("Cannot resize", m_file, errno);
     }

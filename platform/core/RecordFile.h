@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <span>
 #include <vector>
@@ -27,6 +28,8 @@ public:
     // Keeps the write lock of a file across several changes, so that they reach the file
     // together (a filing that is all or nothing): the changes made through the same
     // RecordFile meanwhile take no lock of their own, other handles and programs wait.
+    // A record whose rewrite was cut off is put back first, so what is read meanwhile is
+    // what the changes apply to.
     class Hold {
     public:
         explicit Hold(RecordFile& file);
@@ -77,6 +80,12 @@ public:
     }
     // Cuts the file to count records (used by pack and rewrite, never on open).
     void truncate(std::size_t count);
+    // Writes records (a multiple of recordSize bytes) over the file from record index on
+    // and cuts the file after them, in one flush to disk; index may be at most count().
+    // written(records) is told after each slice that reached the file. On failure the
+    // records from index on may be part old, part new: the caller keeps a copy of them.
+    void replaceFrom(std::size_t index, std::span<const std::byte> records,
+                     const std::function<void(std::size_t)>& written = {});
 
 private:
     class WriteLock;

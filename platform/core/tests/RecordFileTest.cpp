@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <span>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -303,6 +304,94 @@ TEST_F(RecordFileTest, OpeningPutsBackTheRecordOfACutOffRewrite)
         const RecordFile file(path, WideSize);
         EXPECT_EQ(fileRuns(path), c.after) << c.what;
         EXPECT_FALSE(fs::exists(journalFile)) << c.what;
+    }
+}
+
+std::string recordsOf(const std::string& fills)
+{
+    std::string bytes;
+    for (const char c : fills)
+        bytes += std::string(3, c) + "\n";
+    return bytes;
+}
+
+TEST_F(RecordFileTest, ReplaceFromRewritesTheRestAndEndsTheFileAfterIt)
+{
+    struct Case {
+        const char* what;
+        std::size_t index;
+        std::string records;
+        std::string after;
+    };
+    const std::vector<Case> cases = {
+        {"shorter, from the middle", 1, "ce", "ace"},
+        {"nothing, so only cut", 3, "", "abc"},
+        {"longer, at the end", 5, "xy", "abcdexy"},
+        {"from the first record", 0, "q", "q"},
+    };
+    const fs::path path = m_dir / "r.bwc";
+    for (const Case& c : cases) {
+        fs::remove(path);
+        RecordFile file(path, 4);
+        for (const char fill : std::string("abcde"))
+            file.append(record(fill));
+        const std::string bytes = recordsOf(c.records);
+        file.replaceFrom(c.index, std::as_bytes(std::span(bytes.data(), bytes.size())));
+        std::ifstream in(path, std::ios::binary);
+        const std::string now{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        EXPECT_EQ(now, recordsOf(c.after)) << c.what;
+    }
+    RecordFile file(path, 4);
+    try {
+        file.replaceFrom(2, record('z'));
+        FAIL() << "replaced past the end";
+    } catch (const IoError& error) {
+        EXPECT_EQ(error.errorCode(), EINVAL);
+    }
+    EXPECT_EQ(file.count(), 1u);
+}
+
+TEST_F(RecordFileTest, ReplaceFromTellsEachSliceItWrote)
+{
+    constexpr std::size_t Size = 4096;
+    constexpr std::size_t Records = 2500;
+    std::vector<std::byte> records(Size * Records);
+    for (std::size_t i = 0; i < records.size(); ++i)
+        records[i] = std::byte(static_cast<unsigned char>(i / Size * 7 + i));
+    const fs::path path = m_dir / "slices.bwc";
+    RecordFile file(path, Size);
+    file.append(std::span(records).first(Size * 3));
+    std::vector<std::size_t> slices;
+    file.replaceFrom(0, records, [&](std::size_t written) { slices.push_back(written); });
+    // Slices of 4 MiB.
+    EXPECT_EQ(slices, (std::vector<std::size_t>{1024, 1024, 452}));
+    std::vector<std::byte> back(records.size());
+    EXPECT_EQ(file.readRecords(0, back), Records);
+    EXPECT_TRUE(back == records);
+}
+
+// A rewrite of one record that another program left cut off is put back before records
+// are read under a hold or replaced, since the journal names it by its index.
+TEST_F(RecordFileTest, AHoldAndReplaceFromPutBackACutOffRewriteFirst)
+{
+    const fs::path path = m_dir / "held.bwl";
+    for (const bool replace : {false, true}) {
+        writeRecordsAB(path);
+        RecordFile file(path, WideSize);
+        RecordJournal(path, WideSize).save(1, wide('b'));
+        {
+            std::fstream torn(path, std::ios::in | std::ios::out | std::ios::binary);
+            torn.seekp(WideSize);
+            torn << std::string(1000, 'x');
+        }
+        if (replace) {
+            file.replaceFrom(2, wide('c'));
+            EXPECT_EQ(fileRuns(path), "3000a 3000b 3000c");
+        } else {
+            const RecordFile::Hold hold(file);
+            EXPECT_EQ(fileRuns(path), "3000a 3000b");
+        }
+        EXPECT_FALSE(fs::exists(m_dir / ".held.bwl.journal")) << replace;
     }
 }
 
