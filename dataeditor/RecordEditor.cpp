@@ -181,6 +181,36 @@ std::size_t RecordEditor<Record>::countPackedAway() const
 }
 
 template <class Record>
+std::string RecordEditor<Record>::keptRecords(std::optional<std::size_t>& firstGone,
+                                              const std::function<void(std::size_t)>& kept) const
+{
+    std::string bytes;
+    bytes.reserve((count() - std::min(m_deleted, count())) * Record::Size);
+    m_file.scanBlocks([&](std::size_t first, std::span<const std::byte> block) {
+        const auto* data = reinterpret_cast<const char*>(block.data());
+        // Runs of kept records are copied whole.
+        std::size_t runStart = 0;
+        const auto keepRun = [&](std::size_t end) {
+            if (end == runStart)
+                return;
+            bytes.append(data + runStart, end - runStart);
+            kept((end - runStart) / Record::Size);
+        };
+        for (std::size_t at = 0; at < block.size(); at += Record::Size) {
+            if (!EditorRules<Record>::IsPackedAway(block.subspan(at, Record::Size)))
+                continue;
+            if (!firstGone)
+                firstGone = first + at / Record::Size;
+            keepRun(at);
+            runStart = at + Record::Size;
+        }
+        keepRun(block.size());
+        return true;
+    });
+    return bytes;
+}
+
+template <class Record>
 void RecordEditor<Record>::pack(ProgressSink& progress)
 {
     if (m_deleted == 0)
@@ -192,18 +222,10 @@ void RecordEditor<Record>::pack(ProgressSink& progress)
         const RecordFile::Hold hold(m_file.records());
         const std::size_t kept = count() - std::min(m_deleted, count());
         progress.start("Packing " + upperName(file()), static_cast<int>(kept * 2));
-        std::string bytes;
-        bytes.reserve(kept * Record::Size);
         std::optional<std::size_t> firstGone;
-        m_file.scan([&](std::size_t index, std::span<const std::byte> record) {
-            if (EditorRules<Record>::IsPackedAway(record)) {
-                if (!firstGone)
-                    firstGone = index;
-            } else {
-                bytes.append(reinterpret_cast<const char*>(record.data()), record.size());
+        const std::string bytes = keptRecords(firstGone, [&](std::size_t records) {
+            for (std::size_t i = 0; i < records; ++i)
                 progress.step();
-            }
-            return true;
         });
         if (firstGone)
             rewriteWith(bytes, *firstGone, progress);
@@ -246,13 +268,8 @@ template <class Record>
 void RecordEditor<Record>::backup(const std::filesystem::path& target)
 {
     RequireExportTarget(target, file());
-    std::string bytes;
-    m_file.scan([&](std::size_t, std::span<const std::byte> record) {
-        if (!EditorRules<Record>::IsPackedAway(record))
-            bytes.append(reinterpret_cast<const char*>(record.data()), record.size());
-        return true;
-    });
-    AtomicFile::write(target, bytes);
+    std::optional<std::size_t> firstGone;
+    AtomicFile::write(target, keptRecords(firstGone, [](std::size_t) {}));
     first();
 }
 

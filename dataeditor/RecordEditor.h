@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -88,6 +89,10 @@ private:
     void show(std::size_t position);
     void requireWritable() const;
     std::size_t countPackedAway() const;
+    // The records a pack keeps, in their order and as stored; kept(records) is told of each
+    // run of them copied, firstGone gets the index of the first record left out.
+    std::string keptRecords(std::optional<std::size_t>& firstGone,
+                            const std::function<void(std::size_t)>& kept) const;
     void rewriteWith(const std::string& kept, std::size_t firstGone, ProgressSink& progress);
 
     DataFile<Record> m_file;
