@@ -65,6 +65,11 @@ std::string_view InvoiceItemRecord::numberOf(std::span<const std::byte> bytes)
     return RecordBytes::viewString(bytes, 0, InvoiceNumberLength);
 }
 
+std::string_view InvoiceItemRecord::productNameOf(std::span<const std::byte> bytes)
+{
+    return RecordBytes::viewString(bytes, ProductNameAt, ProductNameLength);
+}
+
 std::array<long double, 4> InvoiceItemRecord::amountsOf(std::span<const std::byte> bytes)
 {
     std::array<long double, 4> amounts{};

@@ -33,6 +33,7 @@ struct InvoiceItemRecord {
     // Throws Real48RangeError when an amount does not fit a 6-byte real.
     void encode(std::span<std::byte> bytes) const;
     static std::string_view numberOf(std::span<const std::byte> bytes);
+    static std::string_view productNameOf(std::span<const std::byte> bytes);
     // Gives a stored record another invoice number; the other bytes stay as they are.
     static void writeNumber(std::span<std::byte> bytes, std::string_view number);
     // Quantity, Tax1, Tax2 and UnitCost without decoding the texts.

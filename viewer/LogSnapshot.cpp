@@ -1,5 +1,6 @@
 #include "viewer/LogSnapshot.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace bexa {
@@ -66,20 +67,25 @@ std::vector<InvoiceItemRecord> LogSnapshot::itemsOf(std::string_view number) con
     return lines;
 }
 
-std::vector<std::vector<InvoiceItemRecord>> LogSnapshot::itemsOfEach(const NumberSet& numbers) const
+std::vector<std::vector<ItemBytes>> LogSnapshot::itemBytesOfEach(const NumberSet& numbers) const
 {
-    std::vector<std::vector<InvoiceItemRecord>> lines(numbers.size());
+    const auto copy = [](std::span<const std::byte> bytes) {
+        ItemBytes record;
+        std::ranges::copy(bytes, record.begin());
+        return record;
+    };
+    std::vector<std::vector<ItemBytes>> lines(numbers.size());
     if (m_itemIndex) {
         for (const auto& [number, indexes] : *m_itemIndex) {
             if (const std::optional<std::size_t> place = numbers.find(number)) {
                 for (const std::size_t index : indexes)
-                    lines[*place].push_back(m_items.read(index));
+                    lines[*place].push_back(copy(m_items.bytes(index)));
             }
         }
         return lines;
     }
     m_items.passBlocks([&](std::size_t, std::span<const std::byte> block) {
-        std::vector<InvoiceItemRecord>* wanted = nullptr;
+        std::vector<ItemBytes>* wanted = nullptr;
         for (std::size_t at = 0; at < block.size(); at += InvoiceItemRecord::Size) {
             const std::span<const std::byte> bytes = block.subspan(at, InvoiceItemRecord::Size);
             // An invoice's lines mostly follow each other, so a number is looked up once per run.
@@ -88,7 +94,7 @@ std::vector<std::vector<InvoiceItemRecord>> LogSnapshot::itemsOfEach(const Numbe
                 wanted = place ? &lines[*place] : nullptr;
             }
             if (wanted)
-                wanted->push_back(InvoiceItemRecord::decode(bytes));
+                wanted->push_back(copy(bytes));
         }
         return true;
     });

@@ -5,6 +5,7 @@
 #include "viewer/NumberSet.h"
 #include "viewer/RecordImage.h"
 
+#include <array>
 #include <cstddef>
 #include <filesystem>
 #include <optional>
@@ -17,6 +18,7 @@ namespace bexa {
 
 using LogImage = RecordImage<InvoiceRecord>;
 using ItemImage = RecordImage<InvoiceItemRecord>;
+using ItemBytes = std::array<std::byte, InvoiceItemRecord::Size>;
 
 // An invoice log and its item file as they were when read: each file is read once, when a
 // query first needs it (a listing of the log alone never reads the items), and the
@@ -37,11 +39,11 @@ public:
     // The indexes of the item records with exactly this number, in file order.
     const std::vector<std::size_t>& itemIndexesOf(std::string_view number) const;
     std::vector<InvoiceItemRecord> itemsOf(std::string_view number) const;
-    // The item records of each number of the set, at its place, in file order. Found in one
-    // pass when no item index is built yet, so the lines of a few invoices need neither an
-    // index of every item nor the item file held whole: an item file not read yet is read
-    // through a small buffer and stays unread.
-    std::vector<std::vector<InvoiceItemRecord>> itemsOfEach(const NumberSet& numbers) const;
+    // The raw item records of each number of the set, at its place, in file order. Found in
+    // one pass when no item index is built yet, so the lines of a few invoices need neither
+    // an index of every item nor the item file held whole: an item file not read yet is
+    // read through a small buffer and stays unread.
+    std::vector<std::vector<ItemBytes>> itemBytesOfEach(const NumberSet& numbers) const;
 
 private:
     LogImage m_log;

@@ -20,11 +20,11 @@ public:
     {
     }
 
-    void add(const std::string& name, double value)
+    void add(std::string_view name, double value)
     {
         const auto [entry, added] = m_indexes.try_emplace(UpCaseString(name), m_totals.size());
         if (added)
-            m_totals.push_back({name, 0});
+            m_totals.push_back({std::string(name), 0});
         m_totals[entry->second].total += value;
     }
 
@@ -46,7 +46,7 @@ SalesSummary::SalesSummary(const LogSnapshot& snapshot, const std::vector<std::s
     if (log.count() == 0)
         return;
     const NumberSet chosen(listed);
-    const std::vector<std::vector<InvoiceItemRecord>> lines = snapshot.itemsOfEach(chosen);
+    const std::vector<std::vector<ItemBytes>> lines = snapshot.itemBytesOfEach(chosen);
     NamedTotals products(m_products);
     NamedTotals customers(m_customers);
 
@@ -72,10 +72,11 @@ SalesSummary::SalesSummary(const LogSnapshot& snapshot, const std::vector<std::s
         row.CustomerName = record.SoldTo.Name;
         row.InvoiceDate = record.InvoiceDate;
         row.Status = record.Terms;
-        for (const InvoiceItemRecord& item : lines[*place]) {
+        for (const ItemBytes& item : lines[*place]) {
             ++row.ItemCount;
-            const Money line(((item.Tax2 * 0.01L) + (item.Tax1 * 0.01L + 1)) * (item.Quantity * item.UnitCost));
-            products.add(item.ProductName, static_cast<double>(line.value()));
+            const auto [quantity, tax1, tax2, unitCost] = InvoiceItemRecord::amountsOf(item);
+            const Money line(((tax2 * 0.01L) + (tax1 * 0.01L + 1)) * (quantity * unitCost));
+            products.add(InvoiceItemRecord::productNameOf(item), static_cast<double>(line.value()));
             row.Total = row.Total.plusUnrounded(line);
         }
         dayTotal = dayTotal.plusUnrounded(row.Total);

@@ -34,6 +34,14 @@ std::string itemBytes(const std::vector<Item>& items)
     return bytes;
 }
 
+std::vector<InvoiceItemRecord> decoded(const std::vector<ItemBytes>& records)
+{
+    std::vector<InvoiceItemRecord> items;
+    for (const ItemBytes& record : records)
+        items.push_back(InvoiceItemRecord::decode(record));
+    return items;
+}
+
 std::vector<std::string> productIds(const std::vector<InvoiceItemRecord>& records)
 {
     std::vector<std::string> ids;
@@ -55,16 +63,16 @@ void expectSameAsIndex(const RecordTestFolder& folder, const std::vector<std::st
             snapshot.items().scan([](std::size_t, std::span<const std::byte>) { return false; });
         if (state == ItemState::Indexed)
             snapshot.itemIndexesOf("");
-        const std::vector<std::vector<InvoiceItemRecord>> lines = snapshot.itemsOfEach(numbers);
+        const std::vector<std::vector<ItemBytes>> lines = snapshot.itemBytesOfEach(numbers);
         ASSERT_EQ(lines.size(), numbers.size());
 
         const LogSnapshot indexed(folder.file("log.bwl"), folder.file("log.bwi"));
         for (const std::string& number : asked) {
             const std::optional<std::size_t> place = numbers.find(number);
             ASSERT_TRUE(place) << number;
-            EXPECT_EQ(productIds(lines[*place]), productIds(indexed.itemsOf(number)))
+            EXPECT_EQ(productIds(decoded(lines[*place])), productIds(indexed.itemsOf(number)))
                 << "\"" << number << "\" state " << static_cast<int>(state);
-            EXPECT_EQ(lines[*place], indexed.itemsOf(number)) << number;
+            EXPECT_EQ(decoded(lines[*place]), indexed.itemsOf(number)) << number;
         }
     }
 }
@@ -79,7 +87,7 @@ TEST(LogSnapshotTest, LinesOfChosenInvoicesMatchTheFullIndex)
     // A number no item has gets a place and no lines.
     const NumberSet numbers({"D-4"});
     const LogSnapshot snapshot(folder.file("log.bwl"), folder.file("log.bwi"));
-    EXPECT_EQ(snapshot.itemsOfEach(numbers), std::vector<std::vector<InvoiceItemRecord>>(1));
+    EXPECT_EQ(snapshot.itemBytesOfEach(numbers), std::vector<std::vector<ItemBytes>>(1));
 }
 
 TEST(LogSnapshotTest, LinesOverSeveralReadBlocksMatchTheFullIndex)
@@ -99,7 +107,7 @@ TEST(LogSnapshotTest, AMissingItemFileGivesNoLines)
     RecordTestFolder folder;
     folder.write("log.bwl", "");
     const LogSnapshot snapshot(folder.file("log.bwl"), folder.file("log.bwi"));
-    EXPECT_EQ(snapshot.itemsOfEach(NumberSet({"A-1", "B-2"})), std::vector<std::vector<InvoiceItemRecord>>(2));
+    EXPECT_EQ(snapshot.itemBytesOfEach(NumberSet({"A-1", "B-2"})), std::vector<std::vector<ItemBytes>>(2));
 }
 
 TEST(NumberSetTest, NumbersAreComparedExactlyAndKeepTheirFirstPlace)
