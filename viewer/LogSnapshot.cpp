@@ -50,8 +50,12 @@ const std::vector<std::size_t>& LogSnapshot::itemIndexesOf(std::string_view numb
         m_itemIndex.emplace();
         // About one number per invoice, so the table is not grown again and again.
         m_itemIndex->reserve(m_log.count());
+        // An invoice's lines mostly follow each other, so a number is looked up once per run.
+        std::vector<std::size_t>* run = nullptr;
         m_items.scan([&](std::size_t index, std::span<const std::byte> bytes) {
-            (*m_itemIndex)[InvoiceItemRecord::numberOf(bytes)].push_back(index);
+            if (index == 0 || !sameNumberField(bytes, m_items.bytes(index - 1)))
+                run = &(*m_itemIndex)[InvoiceItemRecord::numberOf(bytes)];
+            run->push_back(index);
             return true;
         });
     }
