@@ -2,8 +2,8 @@
 
 #include "platform/core/FileDescriptor.h"
 
-#include <cstddef>
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
