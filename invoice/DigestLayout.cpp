@@ -54,6 +54,7 @@ void DigestLayout::RenderDigest()
     const InvoiceDocument& document = m_context.document;
     const int count = m_context.itemCount();
     const int m = m_context.options.maxLineItems;
+    const LayoutContext::SettingsPass settingsPass(m_context);
     TRWProgress* progress = m_context.progress;
     if (progress) {
         progress->SetStep(1);

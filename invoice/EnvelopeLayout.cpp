@@ -37,6 +37,7 @@ void EnvelopeLayout::RenderEnvelope()
 {
     TReportWorks& report = m_context.report;
     const InvoiceDocument& document = m_context.document;
+    const LayoutContext::SettingsPass settingsPass(m_context);
     TRWProgress* progress = m_context.progress;
     if (progress) {
         progress->SetStep(1);

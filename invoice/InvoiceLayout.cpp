@@ -35,15 +35,38 @@ InvoiceLayout::InvoiceLayout(LayoutContext& context, InvoicePageHead& head, Invo
 {
 }
 
+namespace {
+
+// Extends the list of the pages before page k ("Page" when k is 1) to the pages before n.
+void appendForwardPages(QString& list, int k, int n)
+{
+    for (; k < n; ++k) {
+        if (k > 1)
+            list += QLatin1Char(',');
+        list += QLatin1Char(' ');
+        list += LayoutText::integer(k);
+    }
+}
+
+} // namespace
+
 QString InvoiceLayout::ForwardPageList(int n)
 {
     QString list = QStringLiteral("Page");
-    for (int k = 1; k < n; ++k) {
-        list += QLatin1Char(' ') + LayoutText::integer(k);
-        if (k + 1 < n)
-            list += QLatin1Char(',');
-    }
+    appendForwardPages(list, 1, n);
     return list;
+}
+
+const QString& InvoiceLayout::forwardPageList(int n)
+{
+    // Every page's footer lists the pages before it: each page adds one to the last list.
+    if (n < m_forwardListEnd) {
+        m_forwardList = QStringLiteral("Page");
+        m_forwardListEnd = 1;
+    }
+    appendForwardPages(m_forwardList, m_forwardListEnd, n);
+    m_forwardListEnd = std::max(m_forwardListEnd, n);
+    return m_forwardList;
 }
 
 namespace {
@@ -305,9 +328,9 @@ BottomBlock InvoiceLayout::pageFooter(int itemIndex, Money running)
         report.SetFontNameSize(footerFont.name, footerFont.size);
     });
     if (page > 1) {
-        footer.add(0.2f, [&report, page, carried] {
+        footer.add(0.2f, [this, &report, page, carried] {
             report.SetFontStyle(0);
-            report.PrintRight(QStringLiteral("Forward (") + ForwardPageList(page) + QStringLiteral("):  ") +
+            report.PrintRight(QStringLiteral("Forward (") + forwardPageList(page) + QStringLiteral("):  ") +
                               LayoutText::amount(carried));
         });
         footer.add(0.25f, [&report, page, running, carried] {

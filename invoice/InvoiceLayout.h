@@ -36,6 +36,8 @@ private:
     // The footer of the page with the rows up to item index, and the next page.
     void endPage(int itemIndex, Money running);
     BottomBlock pageFooter(int itemIndex, Money running);
+    // ForwardPageList(n), extended from the last page's list.
+    const QString& forwardPageList(int n);
     // The page position of the bottom margin at the given inches.
     int yAtBottomMargin(float bottomMargin);
     void printPrintedOnAndPage(const QString& pageText);
@@ -53,6 +55,9 @@ private:
     Money m_totalDue;
     // The pages of the document, once counted; 0 while counting.
     int m_pageCount = 0;
+    QString m_forwardList = QStringLiteral("Page");
+    // The page whose footer m_forwardList was made for.
+    int m_forwardListEnd = 1;
 };
 
 } // namespace bexa

@@ -37,6 +37,9 @@ QRect strokedRect(const QRect& rect)
     return rect.adjusted(0, 0, -1, -1);
 }
 
+// Enough for the distinct texts of many pages; the memory stays bounded on long jobs.
+constexpr qsizetype MaxShapedTexts = 4096;
+
 } // namespace
 
 QtCanvas::~QtCanvas()
@@ -52,6 +55,7 @@ void QtCanvas::begin(QPaintDevice* device)
     // Raster operations exist on bitmaps only; a PDF page draws them as plain copies.
     m_rasterOps = device->devType() == QInternal::Image;
     m_stateValid = false;
+    m_shaped.clear();
 }
 
 void QtCanvas::end()
@@ -107,9 +111,34 @@ void QtCanvas::paintText(QPoint topLeft, QStringView text, int width)
     if (!brush().clear)
         m_painter.fillRect(QRect(topLeft, QSize(width, textHeight())), brush().color);
     m_painter.setPen(font().color);
-    m_painter.drawText(QPoint(topLeft.x(), topLeft.y() + textAscent()), text.toString());
+    const QTextLayout& layout = shaped(text);
+    // The layout places its line's top where QPainter::drawText would place the baseline.
+    layout.draw(&m_painter, QPointF(topLeft.x(), topLeft.y() + textAscent() - layout.lineAt(0).ascent()));
     m_painter.setPen(QPen(m_appliedPen.color, std::max(1, m_appliedPen.width), m_appliedPen.style, Qt::FlatCap,
                           Qt::MiterJoin));
+}
+
+const QTextLayout& QtCanvas::shaped(QStringView text)
+{
+    DeviceFont key = font();
+    key.color = Qt::black;
+    std::shared_ptr<QTextLayout>& layout = m_shaped[ShapedKey{key, text.toString()}];
+    if (!layout) {
+        if (m_shaped.size() > MaxShapedTexts) {
+            m_shaped.clear();
+            return shaped(text);
+        }
+        layout = std::make_shared<QTextLayout>(text.toString(), m_painter.font(), m_painter.device());
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        option.setTextDirection(Qt::LeftToRight);
+        layout->setTextOption(option);
+        layout->setCacheEnabled(true);
+        layout->beginLayout();
+        layout->createLine();
+        layout->endLayout();
+    }
+    return *layout;
 }
 
 void QtCanvas::paintRectangle(const QRect& rect)

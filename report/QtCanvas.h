@@ -2,7 +2,11 @@
 
 #include "report/Canvas.h"
 
+#include <QHash>
 #include <QPainter>
+#include <QTextLayout>
+
+#include <memory>
 
 namespace bexa {
 
@@ -33,6 +37,9 @@ private:
     void applyPen();
     void applyShapeBrush();
     void applyFont();
+    // The text shaped in the painter's font: a page repeats its captions, column titles
+    // and descriptions, and shaping them again costs more than drawing them.
+    const QTextLayout& shaped(QStringView text);
 
     QPainter m_painter;
     bool m_rasterOps = false;
@@ -40,6 +47,16 @@ private:
     PenSpec m_appliedPen;
     DeviceFont m_appliedFont;
     bool m_fontValid = false;
+    struct ShapedKey {
+        DeviceFont font;
+        QString text;
+        friend bool operator==(const ShapedKey&, const ShapedKey&) = default;
+        friend size_t qHash(const ShapedKey& key, size_t seed = 0)
+        {
+            return qHashMulti(seed, key.font.name, key.font.pixelHeight, key.font.style, key.text);
+        }
+    };
+    QHash<ShapedKey, std::shared_ptr<QTextLayout>> m_shaped;
 };
 
 } // namespace bexa

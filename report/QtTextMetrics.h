@@ -5,13 +5,16 @@
 #include <QFontMetricsF>
 
 #include <array>
-#include <optional>
+#include <cstdint>
+#include <vector>
 
 namespace bexa {
 
 // Qt's font metrics of pixel-sized fonts. A width is the sum of the characters' advances
-// (kerning is off, as in the original's text extents); a report measures many texts in one
-// font, so the last font's advances of the first 256 characters are kept.
+// (kerning is off, as in the original's text extents). A report measures in a few fonts
+// by turns (the printer's, the screen's its cells are broken with, smaller sizes of a
+// text fitted into its room), so the fonts last used keep their metrics and the advances
+// of their first 256 characters.
 class QtTextMetrics : public TextMetrics {
 public:
     int width(const DeviceFont& font, QStringView text) const override;
@@ -19,13 +22,21 @@ public:
     int ascent(const DeviceFont& font) const override;
 
 private:
-    const QFontMetricsF& metricsFor(const DeviceFont& font) const;
+    struct Measured {
+        explicit Measured(const DeviceFont& font);
 
-    mutable DeviceFont m_font;
-    mutable std::optional<QFontMetricsF> m_metrics;
-    mutable std::array<qreal, 256> m_advances{};
-    mutable int m_height = 0;
-    mutable int m_ascent = 0;
+        DeviceFont font;
+        QFontMetricsF metrics;
+        std::array<qreal, 256> advances;
+        int height;
+        int ascent;
+        std::uint64_t lastUse = 0;
+    };
+    Measured& measured(const DeviceFont& font) const;
+
+    mutable std::vector<Measured> m_fonts;
+    mutable std::size_t m_last = 0;
+    mutable std::uint64_t m_uses = 0;
 };
 
 } // namespace bexa

@@ -38,12 +38,10 @@ QString TRWSystem::valueText() const
 {
     if (m_systemData == sdPageNumber)
         return QString::fromStdString(Format::intToStr(ReportWorks()->PageNum()));
-    const DateTimeValue now = Clock::now();
-    DateTimeValue value = now;
-    if (m_systemData == sdDate)
-        value = Clock::today();
-    else if (m_systemData == sdTime)
-        value = now - std::floor(now);
+    // One reading of the clock: a page footer prints the date on every page.
+    DateTimeValue value = m_systemData == sdDate ? Clock::today() : Clock::now();
+    if (m_systemData == sdTime)
+        value -= std::floor(value);
     const std::string format = Cp1252::fromUtf16(m_formatString.toStdU16String());
     return QString::fromStdU16String(Cp1252::toUtf16(Format::formatDateTime(format, value)));
 }

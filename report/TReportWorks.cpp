@@ -9,7 +9,6 @@
 
 #include <QApplication>
 #include <QPainter>
-#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -45,6 +44,25 @@ int clampTo(int value, int low, int high)
 }
 
 const QString PrintFileDefault = QStringLiteral("rptworks.prn");
+
+// The words of a cell between runs of ASCII white space (tab, line feed, vertical tab,
+// form feed, carriage return, space).
+std::vector<QStringView> blankSeparatedWords(QStringView s)
+{
+    const auto blank = [](QChar c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); };
+    std::vector<QStringView> words;
+    qsizetype i = 0;
+    while (i < s.size()) {
+        while (i < s.size() && blank(s[i]))
+            ++i;
+        const qsizetype start = i;
+        while (i < s.size() && !blank(s[i]))
+            ++i;
+        if (i > start)
+            words.push_back(s.sliced(start, i - start));
+    }
+    return words;
+}
 
 } // namespace
 
@@ -622,22 +640,20 @@ const TReportWorks::CellText& TReportWorks::wrappedCell(std::size_t column, cons
         m_wrappedCells.resize(m_columns.size());
     std::optional<WrappedCell>& wrapped = m_wrappedCells[column];
     if (!wrapped || wrapped->text != s || wrapped->font != m_reportFont || wrapped->wrapWidth != wrapWidth)
-        wrapped = WrappedCell{s, m_reportFont, wrapWidth, cellText(table, s)};
+        wrapped = WrappedCell{s, m_reportFont, wrapWidth, cellText(s, wrapWidth)};
     return wrapped->cell;
 }
 
-TReportWorks::CellText TReportWorks::cellText(const ATable& column, const QString& s) const
+TReportWorks::CellText TReportWorks::cellText(const QString& s, int wrapWidth) const
 {
-    const int wrapWidth = cellWrapWidth(column);
     const TextMetrics& screen = output().screenMetrics();
-    static const QRegularExpression blanks(QStringLiteral("\\s+"));
-    const QStringList words = s.split(blanks, Qt::SkipEmptyParts);
+    const std::vector<QStringView> words = blankSeparatedWords(s);
     FontSpec spec = m_reportFont;
     const auto screenFont = [&] { return DeviceFont::fromFont(spec, -spec.height()); };
     const auto fits = [&] {
         const DeviceFont font = screenFont();
         return std::all_of(words.begin(), words.end(),
-                           [&](const QString& word) { return screen.width(font, word) <= wrapWidth; });
+                           [&](QStringView word) { return screen.width(font, word) <= wrapWidth; });
     };
     // A number or a word is never broken: the cell prints smaller until it fits.
     while (spec.size > 1 && !fits())

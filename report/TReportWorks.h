@@ -242,12 +242,12 @@ private:
     void reportPageStarted();
 
     // A cell's text as it prints: in the report font, or smaller where one of its words
-    // would not fit the column, broken into lines within the column's inner width.
+    // would not fit the column, broken into lines within wrapWidth (cellWrapWidth).
     struct CellText {
         DeviceFont font;
         QStringList lines;
     };
-    CellText cellText(const ATable& column, const QString& s) const;
+    CellText cellText(const QString& s, int wrapWidth) const;
     // The cell's text as cellText breaks it, kept per column: a row measured by RowBottom
     // prints without being broken again.
     const CellText& wrappedCell(std::size_t column, const QString& s) const;

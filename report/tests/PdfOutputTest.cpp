@@ -141,6 +141,34 @@ TEST_F(PdfOutputTest, PreviewAndPrintFilePlaceTextAlike)
     }
 }
 
+// The same text in another size or style prints in that font, and in the first font again
+// as it printed the first time.
+TEST_F(PdfOutputTest, TheSameTextPrintsInEachFontItIsGiven)
+{
+    report.SetDestination(dFile);
+    report.SetFileName(path(QStringLiteral("out.prn")));
+    const struct {
+        int size;
+        FontStyles style;
+    } fonts[] = {{10, 0}, {20, 0}, {10, fsBold}, {10, 0}};
+    report.BeginReport();
+    for (std::size_t i = 0; i < std::size(fonts); ++i) {
+        report.SetFontNameSize(QStringLiteral("Arial"), fonts[i].size);
+        report.SetFontStyle(fonts[i].style);
+        report.GotoXY(0.5f, 0.5f + static_cast<float>(i));
+        report.PrintText(QStringLiteral("Widget"));
+    }
+    report.EndReport();
+    ASSERT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+
+    const auto words = pdfWords(path(QStringLiteral("out.prn")), 1);
+    ASSERT_EQ(words.size(), std::size(fonts));
+    const auto width = [&](std::size_t i) { return words[i].xMax - words[i].xMin; };
+    EXPECT_NEAR(width(1), 2 * width(0), 2.0);
+    EXPECT_GT(width(2), width(0) + 1.0);
+    EXPECT_DOUBLE_EQ(width(3), width(0));
+}
+
 TEST_F(PdfOutputTest, PageRangeSelectsPages)
 {
     report.SetDestination(dFile);

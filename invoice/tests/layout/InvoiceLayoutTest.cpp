@@ -263,6 +263,15 @@ std::vector<PrintCase> printCases()
                      onPage(1, R"(Subtotal \(10 Items\):\s+\$55\.00)"), onPage(2, "ID-Item11"),
                      onPage(2, R"(Page\s+3 of\s+3)"), onPage(2, R"(SubTotal \(11 Items\):\s+\$66\.00)"),
                      onPage(2, R"(Total Due:\s+\$66\.00)")}},
+        {.name = "each full page carries forward the pages before it",
+         .settings = [](IniFile& ini) { ini.writeInteger("InvoiceFormat", "MaxLineItems", 5); },
+         .document = [] { return InvoicePrintFixture::invoice(itemsCosting1To(21)); },
+         .pages = 5,
+         .present = {onPage(1, R"(Forward \(Page 1\):\s+\$15\.00)"),
+                     onPage(2, R"(Forward \(Page 1, 2\):\s+\$55\.00)"),
+                     onPage(3, R"(Forward \(Page 1, 2, 3\):\s+\$120\.00)"),
+                     onPage(3, R"(Total \(Page 4\):\s+\$90\.00)")},
+         .absent = {"Forward \\(Page 1, 2, 3, 4"}},
         {.name = "a small bottom margin keeps footers and totals on the paper",
          .settings =
              [](IniFile& ini) {
