@@ -111,23 +111,30 @@ void QtCanvas::paintText(QPoint topLeft, QStringView text, int width)
     if (!brush().clear)
         m_painter.fillRect(QRect(topLeft, QSize(width, textHeight())), brush().color);
     m_painter.setPen(font().color);
-    const QTextLayout& layout = shaped(text);
-    // The layout places its line's top where QPainter::drawText would place the baseline.
-    layout.draw(&m_painter, QPointF(topLeft.x(), topLeft.y() + textAscent() - layout.lineAt(0).ascent()));
+    const int baseline = topLeft.y() + textAscent();
+    if (const QTextLayout* layout = shaped(text))
+        // The layout places its line's top where QPainter::drawText places the baseline.
+        layout->draw(&m_painter, QPointF(topLeft.x(), baseline - layout->lineAt(0).ascent()));
+    else
+        m_painter.drawText(QPoint(topLeft.x(), baseline), text.toString());
     m_painter.setPen(QPen(m_appliedPen.color, std::max(1, m_appliedPen.width), m_appliedPen.style, Qt::FlatCap,
                           Qt::MiterJoin));
 }
 
-const QTextLayout& QtCanvas::shaped(QStringView text)
+const QTextLayout* QtCanvas::shaped(QStringView text)
 {
-    DeviceFont key = font();
-    key.color = Qt::black;
-    std::shared_ptr<QTextLayout>& layout = m_shaped[ShapedKey{key, text.toString()}];
-    if (!layout) {
-        if (m_shaped.size() > MaxShapedTexts) {
+    DeviceFont font = this->font();
+    font.color = Qt::black;
+    ShapedKey key{font, text.toString()};
+    const auto found = m_shaped.find(key);
+    if (found == m_shaped.end()) {
+        if (m_shaped.size() >= MaxShapedTexts)
             m_shaped.clear();
-            return shaped(text);
-        }
+        m_shaped.insert(std::move(key), nullptr);
+        return nullptr;
+    }
+    std::shared_ptr<QTextLayout>& layout = found.value();
+    if (!layout) {
         layout = std::make_shared<QTextLayout>(text.toString(), m_painter.font(), m_painter.device());
         QTextOption option;
         option.setWrapMode(QTextOption::NoWrap);
@@ -138,7 +145,7 @@ const QTextLayout& QtCanvas::shaped(QStringView text)
         layout->createLine();
         layout->endLayout();
     }
-    return *layout;
+    return layout.get();
 }
 
 void QtCanvas::paintRectangle(const QRect& rect)

@@ -37,9 +37,11 @@ private:
     void applyPen();
     void applyShapeBrush();
     void applyFont();
-    // The text shaped in the painter's font: a page repeats its captions, column titles
-    // and descriptions, and shaping them again costs more than drawing them.
-    const QTextLayout& shaped(QStringView text);
+    // The text shaped in the painter's font once it is drawn a second time, null the first
+    // time: pages repeat their captions, column titles and descriptions, and shaping them
+    // again costs more than drawing them, while a text printed once (a page's list of the
+    // pages before it) is cheaper drawn directly.
+    const QTextLayout* shaped(QStringView text);
 
     QPainter m_painter;
     bool m_rasterOps = false;
