@@ -9,8 +9,6 @@ namespace bexa::Real48 {
 
 namespace {
 
-constexpr int Bias = 129;
-constexpr int FractionBits = 39;
 constexpr std::uint64_t FractionMask = (std::uint64_t{1} << FractionBits) - 1;
 constexpr std::uint64_t SignBit = std::uint64_t{1} << FractionBits;
 

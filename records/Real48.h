@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <span>
 #include <stdexcept>
 
@@ -20,6 +22,8 @@ namespace Real48 {
 
 inline constexpr std::size_t Size = 6;
 using Bytes = std::array<std::byte, Size>;
+inline constexpr int Bias = 129;
+inline constexpr int FractionBits = 39;
 
 // Rounds to the nearest representable value (ties to even); magnitudes below the smallest
 // one become 0. Throws Real48RangeError for NaN, infinities and values beyond about 1.7e38.
@@ -27,6 +31,29 @@ Bytes encode(long double value);
 long double decode(std::span<const std::byte, Size> bytes);
 // The value as it reads back after being stored in a 6-byte real.
 long double round(long double value);
+// A whole number below 2^49 in magnitude (0 included), told from the bits alone: it
+// prints as its digits, with a minus sign when negative. Inline, since a search asks it of
+// every amount.
+inline bool isSmallWhole(std::span<const std::byte, Size> bytes)
+{
+    constexpr int MaxExponent = 48;
+    const auto biased = std::to_integer<int>(bytes[0]);
+    if (biased == 0)
+        return true;
+    // The value is 1.fraction * 2^exponent: below 1 it has a fraction, from 2^FractionBits
+    // on every fraction bit counts units.
+    const int exponent = biased - Bias;
+    if (exponent < 0 || exponent > MaxExponent)
+        return false;
+    if (exponent >= FractionBits)
+        return true;
+    // Joined in a register: five bytes copied into a word and read whole stall on store
+    // forwarding.
+    std::uint32_t low = 0;
+    std::memcpy(&low, bytes.data() + 1, sizeof low);
+    const std::uint64_t fraction = low | std::to_integer<std::uint64_t>(bytes[Size - 1]) << 32;
+    return (fraction & ((std::uint64_t{1} << (FractionBits - exponent)) - 1)) == 0;
+}
 
 } // namespace Real48
 } // namespace bexa

@@ -68,7 +68,7 @@ bool ItemMatches(const InvoiceItemRecord& item, const SearchTerm& term)
 
 bool ItemAmountsMatch(const InvoiceItemRecord::StoredAmounts& amounts, const SearchTerm& term)
 {
-    return anyOccursInNumber(amounts, term);
+    return term.occursInAnyNumber(amounts);
 }
 
 bool InvoiceAmountsMatch(const std::array<double, 2>& amounts, const SearchTerm& term)

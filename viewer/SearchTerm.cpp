@@ -6,7 +6,9 @@
 #include "records/StringHelpers.h"
 
 #include <algorithm>
+#include <bit>
 #include <bitset>
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -15,7 +17,9 @@ namespace bexa {
 namespace {
 
 constexpr std::size_t MaxTermLength = 255;
-constexpr int RememberedNumberBits = 16;
+// The remembered-result table starts at 2^10 slots (16 KiB) and stops growing at 2^16.
+constexpr int FirstRememberedBits = 10;
+constexpr int MaxRememberedBits = 16;
 
 // The upper-cased text before the first ":" and the text after it; no ":" gives an
 // empty prefix.
@@ -129,6 +133,13 @@ CharacterSet dateCharacters(const LocaleInfo& locale, SearchTerm::LetterCase let
     return set;
 }
 
+// A whole number below 2^49 in magnitude, as Real48::isSmallWhole tells a stored one.
+bool isSmallWhole(long double value)
+{
+    constexpr long double Limit = 0x1p49L;
+    return std::fabs(value) < Limit && static_cast<long double>(static_cast<std::int64_t>(value)) == value;
+}
+
 } // namespace
 
 SearchTerm::SearchTerm(std::string_view term, LetterCase letterCase)
@@ -141,6 +152,7 @@ SearchTerm::SearchTerm(std::string_view term, LetterCase letterCase)
 {
     const LocaleInfo& locale = LocaleInfo::current();
     m_mayOccurInNumber = !m_text.empty() && allIn(m_text, numberCharacters(locale));
+    m_mayOccurInWholeNumber = m_mayOccurInNumber && allIn(m_text, setOf("0123456789-"));
     m_mayOccurInDate = !m_text.empty() && allIn(m_text, dateCharacters(locale, letterCase));
 }
 
@@ -160,47 +172,93 @@ SearchTerm::NumberKey SearchTerm::keyOf(long double value)
     // The x87 extended format: a 64-bit mantissa, then sign and exponent in 16 bits; the
     // bytes after them are padding.
     static_assert(std::numeric_limits<long double>::digits == 64);
-    NumberKey key;
-    key.kind = KeyKind::Value;
-    std::memcpy(&key.low, &value, sizeof key.low);
-    std::memcpy(&key.high, reinterpret_cast<const char*>(&value) + sizeof key.low, sizeof key.high);
-    return key;
+    std::uint64_t low = 0;
+    std::uint16_t high = 0;
+    std::memcpy(&low, &value, sizeof low);
+    std::memcpy(&high, reinterpret_cast<const char*>(&value) + sizeof low, sizeof high);
+    return keyOf(low, high, KeyKind::Value);
 }
 
-SearchTerm::NumberKey SearchTerm::keyOf(std::span<const std::byte, Real48::Size> stored)
+SearchTerm::NumberKey SearchTerm::keyOf(StoredReal stored)
 {
-    // Two loads joined in a register: copying six bytes into the key and reading it whole
-    // stalls on store forwarding, a cost that dominates the lookup.
+    // Two loads joined in a register, for the same reason as the tag.
     std::uint32_t first = 0;
     std::uint16_t last = 0;
     std::memcpy(&first, stored.data(), sizeof first);
     std::memcpy(&last, stored.data() + sizeof first, sizeof last);
     static_assert(sizeof first + sizeof last == Real48::Size);
-    NumberKey key;
-    key.low = first | std::uint64_t{last} << 32;
-    key.kind = KeyKind::Stored;
-    return key;
+    return keyOf(first | std::uint64_t{last} << 32, 0, KeyKind::Stored);
 }
 
 bool SearchTerm::remembered(const NumberKey& key, auto&& value) const
 {
-    if (m_numberResults.empty())
-        m_numberResults.resize(std::size_t{1} << RememberedNumberBits);
-    const std::uint64_t hash = (key.low ^ key.high) * 0x9E3779B97F4A7C15u;
-    Remembered& slot = m_numberResults[hash >> (64 - RememberedNumberBits)];
-    if (!slot.holds(key))
-        slot = {key.low, key.high, key.kind, occursIn(Format::floatToStr(value()))};
-    return slot.occurs;
+    if (!m_numberResults.empty()) {
+        const std::size_t mask = m_numberResults.size() - 1;
+        for (std::size_t at = hashOf(key) >> m_numberShift;; at = (at + 1) & mask) {
+            const Remembered& slot = m_numberResults[at];
+            if (slot.holds(key))
+                return slot.occurs;
+            if (slot.tag == 0)
+                break;
+        }
+    }
+    return remember(key, value());
+}
+
+bool SearchTerm::remember(const NumberKey& key, long double value) const
+{
+    const auto place = [this](const Remembered& entry) {
+        const std::size_t mask = m_numberResults.size() - 1;
+        std::size_t at = hashOf({entry.low, entry.tag}) >> m_numberShift;
+        while (m_numberResults[at].tag != 0)
+            at = (at + 1) & mask;
+        m_numberResults[at] = entry;
+    };
+    const Remembered entry{key.low, key.tag, occursIn(Format::floatToStr(value))};
+    const int bits = 64 - m_numberShift;
+    if (2 * (m_numberResultsUsed + 1) > m_numberResults.size()) {
+        if (bits >= MaxRememberedBits) {
+            // Full as far as it may grow: taking a slot over leaves no slot empty, so every
+            // other key stays where its probe finds it.
+            m_numberResults[hashOf(key) >> m_numberShift] = entry;
+            return entry.occurs;
+        }
+        std::vector<Remembered> old(std::size_t{1} << (bits == 0 ? FirstRememberedBits : bits + 1));
+        old.swap(m_numberResults);
+        m_numberShift = 64 - std::countr_zero(m_numberResults.size());
+        for (const Remembered& kept : old) {
+            if (kept.tag != 0)
+                place(kept);
+        }
+    }
+    place(entry);
+    ++m_numberResultsUsed;
+    return entry.occurs;
 }
 
 bool SearchTerm::occursInNumber(long double value) const
 {
-    return m_mayOccurInNumber && remembered(keyOf(value), [value] { return value; });
+    if (!m_mayOccurInNumber || (!m_mayOccurInWholeNumber && isSmallWhole(value)))
+        return false;
+    return remembered(keyOf(value), [value] { return value; });
 }
 
-bool SearchTerm::occursInNumber(std::span<const std::byte, Real48::Size> stored) const
+bool SearchTerm::occursInStored(StoredReal stored) const
 {
-    return m_mayOccurInNumber && remembered(keyOf(stored), [stored] { return Real48::decode(stored); });
+    if (!m_mayOccurInWholeNumber && Real48::isSmallWhole(stored))
+        return false;
+    return remembered(keyOf(stored), [stored] { return Real48::decode(stored); });
+}
+
+bool SearchTerm::occursInNumber(StoredReal stored) const
+{
+    return m_mayOccurInNumber && occursInStored(stored);
+}
+
+bool SearchTerm::occursInAnyNumber(std::span<const StoredReal> stored) const
+{
+    return m_mayOccurInNumber
+        && std::ranges::any_of(stored, [this](StoredReal value) { return occursInStored(value); });
 }
 
 } // namespace bexa

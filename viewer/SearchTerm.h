@@ -60,7 +60,11 @@ public:
     bool occursInNumber(long double value) const;
     // The same for a 6-byte real as stored, remembered by its bytes: a value met before
     // is not decoded again.
-    bool occursInNumber(std::span<const std::byte, Real48::Size> stored) const;
+    using StoredReal = std::span<const std::byte, Real48::Size>;
+    bool occursInNumber(StoredReal stored) const;
+    // The same for each of the stored reals (the amounts of a record) in one call; true
+    // when the text occurs in any.
+    bool occursInAnyNumber(std::span<const StoredReal> stored) const;
     // False when the text holds a character that a "mmmm dd, yyyy" date cannot.
     bool mayOccurInDate() const noexcept { return m_mayOccurInDate; }
 
@@ -71,34 +75,51 @@ private:
     std::optional<Days> m_days;
     std::optional<DateRange> m_dateRange;
     bool m_mayOccurInNumber = false;
+    // Only digits and "-": the text may occur in a whole number printed. Most quantities,
+    // tax rates and shipping costs are whole, and a term with a decimal separator or an
+    // exponent is looked up for none of them.
+    bool m_mayOccurInWholeNumber = false;
     bool m_mayOccurInDate = false;
 
     // What a result is remembered by: a value's bits, or the bytes of a stored 6-byte
-    // real. Equal keys print alike.
-    enum class KeyKind : std::uint8_t { None, Value, Stored };
+    // real. Equal keys print alike. The top 16 bits of a value and the kind share one
+    // word, built by arithmetic: a key assembled from narrow stores and read back whole
+    // stalls on store forwarding, a cost that dominates the lookup.
+    enum class KeyKind : std::uint32_t { None, Value, Stored };
     struct NumberKey {
         std::uint64_t low = 0;
-        std::uint16_t high = 0;
-        KeyKind kind = KeyKind::None;
+        // The top 16 bits, and the kind above them; 0 for no key.
+        std::uint32_t tag = 0;
     };
     static NumberKey keyOf(long double value);
-    static NumberKey keyOf(std::span<const std::byte, Real48::Size> stored);
-    // The remembered result for the key, else whether the text occurs in value() printed.
+    static NumberKey keyOf(StoredReal stored);
+    static NumberKey keyOf(std::uint64_t low, std::uint16_t high, KeyKind kind)
+    {
+        return {low, high | static_cast<std::uint32_t>(kind) << 16};
+    }
+    static std::uint64_t hashOf(const NumberKey& key) { return (key.low ^ key.tag) * 0x9E3779B97F4A7C15u; }
+    // occursInNumber for a term that may occur in numbers.
+    bool occursInStored(StoredReal stored) const;
+    // The remembered result for the key, else remember(key, value()).
     bool remembered(const NumberKey& key, auto&& value) const;
-    // The results for recent keys, one slot per hash of the key; a newer key takes the
-    // slot over. The key's fields lie flat so that a slot takes 16 bytes and more of the
-    // table stays in the cache while records stream through it.
+    // Whether the text occurs in the value printed, remembered for a key met for the first
+    // time. Doubles the table first while it would grow past half full, up to a cap; at
+    // the cap the key takes its home slot over.
+    bool remember(const NumberKey& key, long double value) const;
+    // The results for the keys met, open-addressed (linear probing, never more than half
+    // full). It grows with the distinct amounts of a log, which repeat (prices, quantities,
+    // tax rates), so it stays small enough for the first-level cache while records stream
+    // through. The key's fields lie flat so that a slot takes 16 bytes.
     struct Remembered {
         std::uint64_t low = 0;
-        std::uint16_t high = 0;
-        KeyKind kind = KeyKind::None;
+        std::uint32_t tag = 0;
         bool occurs = false;
-        bool holds(const NumberKey& key) const
-        {
-            return low == key.low && high == key.high && kind == key.kind;
-        }
+        bool holds(const NumberKey& key) const { return low == key.low && tag == key.tag; }
     };
     mutable std::vector<Remembered> m_numberResults;
+    // The table has 2^(64 - shift) slots, of which used are taken.
+    mutable int m_numberShift = 64;
+    mutable std::size_t m_numberResultsUsed = 0;
 };
 
 } // namespace bexa

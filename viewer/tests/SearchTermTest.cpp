@@ -82,6 +82,33 @@ TEST(SearchTerm, RemembersNumbersWithoutChangingAnswers)
     }
 }
 
+// Whole numbers are not looked up for terms that cannot occur in them; around the
+// limits of that rule (2^39, where stored fractions end, 2^49, 10^15, where printing
+// turns to an exponent) and for fractions, every way of asking agrees with the printed value.
+TEST(SearchTerm, AnswersForWholeNumbersAsTheirPrintedForm)
+{
+    LocaleInfo::setCurrent(LocaleInfo::us());
+    const long double values[] = {
+        0, -0.0L, 1, -1, 7, -10, 12, 1275, 12.75L, -12.75L, 112.75L, 0.5L, 0.25L, 1e-5L, 1.5e-7L,
+        0x1p39L - 1, 0x1p39L, 0x1p39L + 1, 0x1p39L + 0.5L, 0x1p48L, 0x1p48L + 0.5L, 0x1p49L - 1,
+        0x1p49L, -0x1p49L, 0x1p49L + 2, 0x1p50L, 999999999999999.0L, 1e15L, 1.5e15L, 1e20L, -1e20L,
+        123456789012.75L};
+    for (const char* text : {"12.75", "12", "-1", "1", "0", "5", ".", "E", "E+", "1E", "0.5", "-", "9"}) {
+        const SearchTerm term(text);
+        for (const long double value : values) {
+            ASSERT_EQ(term.occursInNumber(value), Contains(Format::floatToStr(value), text))
+                << text << " in " << Format::floatToStr(value);
+            const Real48::Bytes stored = Real48::encode(value);
+            const std::string printedStored = Format::floatToStr(Real48::decode(stored));
+            ASSERT_EQ(term.occursInNumber(stored), Contains(printedStored, text))
+                << text << " in stored " << printedStored;
+            const SearchTerm::StoredReal alone[] = {stored};
+            ASSERT_EQ(term.occursInAnyNumber(alone), Contains(printedStored, text))
+                << text << " in stored " << printedStored;
+        }
+    }
+}
+
 TEST(SearchTerm, TellsStoredRealsFromValuesWithTheSameBits)
 {
     LocaleInfo::setCurrent(LocaleInfo::us());
