@@ -6,6 +6,7 @@
 #include <bitset>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <unordered_map>
 
 namespace bexa {
@@ -42,22 +43,36 @@ struct NumberHash {
 
 using SumsByNumber = std::unordered_map<std::string_view, InvoiceSums, NumberHash>;
 
-// Most records of a large log belong to none of the invoices asked for; a bit per hash
-// value turns them away before the map is probed.
+// Most records of a large log belong to none of the invoices asked for; two bits per
+// number, from its hash and that hash mixed again, turn them away before the map is
+// probed: a probe costs cache misses while the files stream through.
 class NumberFilter {
 public:
     explicit NumberFilter(const SumsByNumber& sums)
     {
-        for (const auto& entry : sums)
-            m_bits.set(slot(entry.first));
+        for (const auto& entry : sums) {
+            const std::size_t hash = NumberHash{}(entry.first);
+            m_bits.set(firstSlot(hash));
+            m_bits.set(secondSlot(hash));
+        }
     }
-    bool mayHold(std::string_view number) const { return m_bits.test(slot(number)); }
+    bool mayHold(std::string_view number) const
+    {
+        const std::size_t hash = NumberHash{}(number);
+        return m_bits.test(firstSlot(hash)) && m_bits.test(secondSlot(hash));
+    }
 
 private:
     static constexpr int SlotBits = 16;
     static constexpr std::size_t Bits = std::size_t{1} << SlotBits;
 
-    static std::size_t slot(std::string_view number) { return NumberHash{}(number) >> (64 - SlotBits); }
+    static std::size_t firstSlot(std::size_t hash) { return hash >> (64 - SlotBits); }
+    // The hash mixed again: its lower bits depend on only part of the number.
+    static std::size_t secondSlot(std::size_t hash)
+    {
+        constexpr std::uint64_t OtherOddFactor = 0xC2B2AE3D27D4EB4F;
+        return (hash * OtherOddFactor) >> (64 - SlotBits);
+    }
 
     std::bitset<Bits> m_bits;
 };
@@ -88,14 +103,22 @@ SumsByNumber sumInvoices(const LogFile& log, const ItemFile& items,
         return missing > 0;
     });
 
+    // The items of an invoice mostly follow one another: the sums found for the previous
+    // number serve again without a lookup.
+    std::optional<std::string> lastNumber;
+    InvoiceSums* lastSums = nullptr;
     items.scan([&](std::size_t, std::span<const std::byte> bytes) {
         const std::string_view number = InvoiceItemRecord::numberOf(bytes);
         if (!filter.mayHold(number))
             return true;
-        const auto found = sums.find(number);
-        if (found != sums.end()) {
+        if (number != lastNumber) {
+            const auto found = sums.find(number);
+            lastNumber = number;
+            lastSums = found != sums.end() ? &found->second : nullptr;
+        }
+        if (lastSums != nullptr) {
             const auto [quantity, tax1, tax2, unitCost] = InvoiceItemRecord::amountsOf(bytes);
-            found->second.lines.addLine(quantity, unitCost, tax1, tax2);
+            lastSums->lines.addLine(quantity, unitCost, tax1, tax2);
         }
         return true;
     });

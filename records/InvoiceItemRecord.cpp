@@ -60,11 +60,6 @@ void InvoiceItemRecord::writeNumber(std::span<std::byte> bytes, std::string_view
     RecordBytes::writeString(bytes, 0, InvoiceNumberLength, number);
 }
 
-std::string_view InvoiceItemRecord::numberOf(std::span<const std::byte> bytes)
-{
-    return RecordBytes::viewString(bytes, 0, InvoiceNumberLength);
-}
-
 std::string_view InvoiceItemRecord::productNameOf(std::span<const std::byte> bytes)
 {
     return RecordBytes::viewString(bytes, ProductNameAt, ProductNameLength);

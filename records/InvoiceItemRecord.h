@@ -1,6 +1,7 @@
 #pragma once
 
 #include "records/Real48.h"
+#include "records/RecordBytes.h"
 
 #include <array>
 #include <cstddef>
@@ -32,7 +33,10 @@ struct InvoiceItemRecord {
     static InvoiceItemRecord decode(std::span<const std::byte> bytes);
     // Throws Real48RangeError when an amount does not fit a 6-byte real.
     void encode(std::span<std::byte> bytes) const;
-    static std::string_view numberOf(std::span<const std::byte> bytes);
+    static std::string_view numberOf(std::span<const std::byte> bytes)
+    {
+        return RecordBytes::viewString(bytes, 0, InvoiceNumberLength);
+    }
     static std::string_view productNameOf(std::span<const std::byte> bytes);
     // Gives a stored record another invoice number; the other bytes stay as they are.
     static void writeNumber(std::span<std::byte> bytes, std::string_view number);

@@ -76,11 +76,6 @@ void InvoiceRecord::encode(std::span<std::byte> bytes) const
     RecordBytes::writeString(bytes, StatementMessageAt, StatementMessageLength, StatementMessage);
 }
 
-std::string_view InvoiceRecord::numberOf(std::span<const std::byte> bytes)
-{
-    return RecordBytes::viewString(bytes, 0, InvoiceNumberLength);
-}
-
 std::string_view InvoiceRecord::termsOf(std::span<const std::byte> bytes)
 {
     return RecordBytes::viewString(bytes, TermsAt, TermsLength);

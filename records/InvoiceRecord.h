@@ -2,6 +2,7 @@
 
 #include "platform/core/DateTime.h"
 #include "records/CustomerRecord.h"
+#include "records/RecordBytes.h"
 
 #include <array>
 #include <cstddef>
@@ -39,7 +40,10 @@ struct InvoiceRecord {
     static InvoiceRecord decode(std::span<const std::byte> bytes);
     void encode(std::span<std::byte> bytes) const;
     // The stored number without decoding the rest of the record.
-    static std::string_view numberOf(std::span<const std::byte> bytes);
+    static std::string_view numberOf(std::span<const std::byte> bytes)
+    {
+        return RecordBytes::viewString(bytes, 0, InvoiceNumberLength);
+    }
     static std::string_view termsOf(std::span<const std::byte> bytes);
     // Field edits of a stored record for an in-place update: the other bytes stay as they are.
     static void writeCredit(std::span<std::byte> bytes, double credit, DateTimeValue creditDate);

@@ -11,14 +11,6 @@ namespace bexa::RecordBytes {
 
 static_assert(std::endian::native == std::endian::little, "records are little-endian");
 
-std::string_view viewString(std::span<const std::byte> record, std::size_t offset,
-                            std::size_t capacity)
-{
-    const auto field = record.subspan(offset, capacity + 1);
-    const std::size_t length = std::min<std::size_t>(std::to_integer<std::size_t>(field[0]), capacity);
-    return {reinterpret_cast<const char*>(field.data() + 1), length};
-}
-
 std::string readString(std::span<const std::byte> record, std::size_t offset, std::size_t capacity)
 {
     return std::string(viewString(record, offset, capacity));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <span>
 #include <string>
@@ -13,9 +14,15 @@ namespace RecordBytes {
 
 // A short string of capacity n at offset; a length byte above n reads as n.
 std::string readString(std::span<const std::byte> record, std::size_t offset, std::size_t capacity);
-// The same without copying: a view into the record's bytes.
-std::string_view viewString(std::span<const std::byte> record, std::size_t offset,
-                            std::size_t capacity);
+// The same without copying: a view into the record's bytes. Inline, since scans ask it
+// of every record.
+inline std::string_view viewString(std::span<const std::byte> record, std::size_t offset,
+                                   std::size_t capacity)
+{
+    const auto field = record.subspan(offset, capacity + 1);
+    const std::size_t length = std::min<std::size_t>(std::to_integer<std::size_t>(field[0]), capacity);
+    return {reinterpret_cast<const char*>(field.data() + 1), length};
+}
 // Cuts text to capacity bytes and zeroes the slack.
 void writeString(std::span<std::byte> record, std::size_t offset, std::size_t capacity,
                  std::string_view text);

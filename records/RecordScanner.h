@@ -40,19 +40,27 @@ public:
     {
         std::size_t index = 0;
         for (;;) {
-            const std::size_t records = m_file.readRecords(index, m_buffer);
+            const std::span<std::byte> block = blockFor(index);
+            const std::size_t records = m_file.readRecords(index, block);
             if (records == 0)
                 return index;
             const std::size_t first = index;
             index += records;
-            if (!visit(first, std::span<const std::byte>(m_buffer.data(), records * m_recordSize)))
+            if (!visit(first, std::span<const std::byte>(block.data(), records * m_recordSize)))
                 return index;
         }
     }
 
 private:
+    // Where the block from record index is read to: at the same offset within a page as
+    // in the file. The kernel copies a block several times slower when its destination
+    // lies a few bytes past the source's page offset, which a block of whole records
+    // would otherwise meet now and then.
+    std::span<std::byte> blockFor(std::size_t index);
+
     const RecordFile& m_file;
     std::size_t m_recordSize;
+    std::size_t m_blockBytes;
     std::vector<std::byte> m_buffer;
 };
 

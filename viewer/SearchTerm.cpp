@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <bit>
 #include <bitset>
-#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -133,13 +132,6 @@ CharacterSet dateCharacters(const LocaleInfo& locale, SearchTerm::LetterCase let
     return set;
 }
 
-// A whole number below 2^49 in magnitude, as Real48::isSmallWhole tells a stored one.
-bool isSmallWhole(long double value)
-{
-    constexpr long double Limit = 0x1p49L;
-    return std::fabs(value) < Limit && static_cast<long double>(static_cast<std::int64_t>(value)) == value;
-}
-
 } // namespace
 
 SearchTerm::SearchTerm(std::string_view term, LetterCase letterCase)
@@ -236,11 +228,30 @@ bool SearchTerm::remember(const NumberKey& key, long double value) const
     return entry.occurs;
 }
 
+bool SearchTerm::isSmallWhole(const NumberKey& valueKey)
+{
+    // From the bits, as Real48::isSmallWhole does: converting to an integer to compare
+    // switches the x87 rounding mode, which costs more than the lookup it saves.
+    constexpr int ExtendedBias = 16383;
+    constexpr int MaxExponent = 48;
+    const std::uint64_t mantissa = valueKey.low;
+    const int biased = static_cast<int>(valueKey.tag & 0x7FFF);
+    if (biased == 0)
+        return mantissa == 0;
+    const int exponent = biased - ExtendedBias;
+    // The integer bit is explicit: the top exponent + 1 bits count units, the rest is the
+    // fraction.
+    return mantissa >> 63 != 0 && exponent >= 0 && exponent <= MaxExponent && mantissa << (exponent + 1) == 0;
+}
+
 bool SearchTerm::occursInNumber(long double value) const
 {
-    if (!m_mayOccurInNumber || (!m_mayOccurInWholeNumber && isSmallWhole(value)))
+    if (!m_mayOccurInNumber)
         return false;
-    return remembered(keyOf(value), [value] { return value; });
+    const NumberKey key = keyOf(value);
+    if (!m_mayOccurInWholeNumber && isSmallWhole(key))
+        return false;
+    return remembered(key, [value] { return value; });
 }
 
 bool SearchTerm::occursInStored(StoredReal stored) const

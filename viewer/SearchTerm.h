@@ -97,6 +97,8 @@ private:
     {
         return {low, high | static_cast<std::uint32_t>(kind) << 16};
     }
+    // A value's key holds a whole number below 2^49 in magnitude (0 included).
+    static bool isSmallWhole(const NumberKey& valueKey);
     static std::uint64_t hashOf(const NumberKey& key) { return (key.low ^ key.tag) * 0x9E3779B97F4A7C15u; }
     // occursInNumber for a term that may occur in numbers.
     bool occursInStored(StoredReal stored) const;
