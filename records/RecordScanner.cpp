@@ -7,9 +7,9 @@ namespace bexa {
 
 namespace {
 
-// A block that stays in a core's second-level cache, as cat's does: the records are read
-// back from it right after the kernel wrote them.
-constexpr std::size_t BlockBytes = std::size_t{128} << 10;
+// Large blocks: each read costs a system call, which smaller blocks that stay in the
+// second-level cache did not win back.
+constexpr std::size_t BlockBytes = std::size_t{1} << 20;
 constexpr std::size_t PageBytes = 4096;
 
 } // namespace
