@@ -124,7 +124,7 @@ void InvoiceDraft::applyDefaults(bool purchaseOrderMode)
         documentTypes.emplace_back(otherType);
     applyRegion(purchaseOrderMode);
     // A default type renamed by the region (INVOICE in Australia) is the first type.
-    selectDocumentType(std::max(positionOf(documentTypes, m_settings.defaultInvoiceType()), 0));
+    const bool termsAdded = chooseDocumentType(std::max(positionOf(documentTypes, m_settings.defaultInvoiceType()), 0));
     const int defaultTerms = positionOf(terms, m_settings.defaultTerms());
     if (defaultTerms >= 0)
         selectTerms(defaultTerms);
@@ -133,6 +133,8 @@ void InvoiceDraft::applyDefaults(bool purchaseOrderMode)
     depositText = m_settings.defaultDepositText();
     depositKind = DepositKind::Percentage;
     m_depositBeforePaid.reset();
+    if (termsAdded)
+        saveTermsList();
 }
 
 void InvoiceDraft::applyRegion(bool purchaseOrderMode)
@@ -149,15 +151,20 @@ void InvoiceDraft::applyRegion(bool purchaseOrderMode)
 
 void InvoiceDraft::selectDocumentType(int index)
 {
+    if (chooseDocumentType(index))
+        saveTermsList();
+}
+
+bool InvoiceDraft::chooseDocumentType(int index)
+{
     if (index < 0 || index >= static_cast<int>(documentTypes.size()))
-        return;
+        return false;
     typeIndex = index;
     depositDate = Clock::today();
     const std::size_t before = terms.size();
     const std::size_t wanted = TermsList::completeForDocumentType(terms, static_cast<std::size_t>(index));
-    if (terms.size() != before)
-        saveTermsList();
     selectTerms(static_cast<int>(wanted));
+    return terms.size() != before;
 }
 
 void InvoiceDraft::replaceFirstType(std::string text)

@@ -47,12 +47,14 @@ public:
     void setDocumentTypes(std::vector<std::string> types);
     void setTermsList(std::vector<std::string> terms);
     // The defaults of a new invoice: region and purchase-order names first, then the
-    // default type with its terms, the default terms, carrier, shipping and deposit.
+    // default type with its terms, the default terms, carrier, shipping and deposit; a
+    // completed terms list is saved last, as by selectDocumentType.
     void applyDefaults(bool purchaseOrderMode);
     // Renames the first document type for the region and the purchase-order mode.
     void applyRegion(bool purchaseOrderMode);
     // A type chosen: its terms, with the terms list completed and saved when it lacked
-    // them; the deposit date becomes today.
+    // them; the deposit date becomes today. The save comes last, so a list file that cannot
+    // be written (IoError) leaves the draft complete.
     void selectDocumentType(int index);
     void replaceFirstType(std::string text);
     void selectTerms(int index);
@@ -129,6 +131,8 @@ public:
     bool saved = false;
 
 private:
+    // Chooses the type without saving the terms list; true when the list was completed.
+    bool chooseDocumentType(int index);
     void saveTermsList() const;
     void restoreDepositAfterPaid();
 

@@ -164,8 +164,9 @@ TMainForm::TMainForm(QWidget* parent)
     setFixedSize(553, 407);
     WindowStateStore(WindowStateStore::wizardApplication, QStringLiteral("WizardForm")).restore(*this);
 
-    RecentFileList::customerFiles().createIfMissing();
-    RecentFileList::productFiles().createIfMissing();
+    // A program folder that cannot be written to is reported; the wizard goes on without the lists.
+    for (const RecentFileList& recent : {RecentFileList::customerFiles(), RecentFileList::productFiles()})
+        m_reporter.attempt(ProgramFolder::resolve(recent.file()), [&] { recent.createIfMissing(); });
     btnNewClick();
 }
 
@@ -527,14 +528,16 @@ void TMainForm::FormActivate()
 
 void TMainForm::ApplyDefaults()
 {
-    const bool modified = m_settings.defaultsModified();
-    SettingsWriteGuard::attempt(this, [this] { m_settings.setDefaultsModified(false); });
+    // A settings file that cannot take the reset warns once, not on every activation.
+    const bool modified = m_settings.defaultsModified() && !m_defaultsNoticeUnsaved;
+    if (modified && !SettingsWriteGuard::attempt(this, [this] { m_settings.setDefaultsModified(false); }))
+        m_defaultsNoticeUnsaved = true;
     if (m_draft.inProgress())
         return;
     if (modified)
         warning(this, QStringLiteral("Defaults have been edited. Check invoice carefully!"));
     const bool purchaseOrder = Rotate3DLabelNewInvoice->Caption().contains(QStringLiteral("New Purchase Order"));
-    m_draft.applyDefaults(purchaseOrder);
+    saveTermsListBy([&] { m_draft.applyDefaults(purchaseOrder); });
     showTypeAndTerms();
     showCredits();
 }
@@ -1511,13 +1514,19 @@ void TMainForm::showTypeAndTerms()
     DateTimePicker1->setDate(QtDates::toQDate(m_draft.depositDate));
 }
 
+void TMainForm::saveTermsListBy(const std::function<void()>& change)
+{
+    // The draft keeps the completed terms when the list file cannot be written.
+    m_reporter.attempt(ProgramFolder::resolve(TextList::dueItemsFile), change);
+}
+
 void TMainForm::rgroupInvoiceTypeClick(int index)
 {
-    m_draft.selectDocumentType(index);
+    saveTermsListBy([&] { m_draft.selectDocumentType(index); });
     if (m_draft.isOtherSelected()) {
         TOtherEdit other(this);
         const bool chosen = other.exec() == QDialog::Accepted;
-        m_draft.replaceFirstType(chosen ? ansi(other.OtherType()) : std::string());
+        saveTermsListBy([&] { m_draft.replaceFirstType(chosen ? ansi(other.OtherType()) : std::string()); });
     }
     showTypeAndTerms();
     showCredits();

@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <optional>
 
 class QAction;
@@ -221,6 +222,9 @@ private:
     void gridRowMoved(int logical, int oldVisual, int newVisual);
 
     // Steps 7 to 9.
+    // Runs a change of the draft that may save the completed terms list; a list that cannot
+    // be saved is reported once and the invoice goes on.
+    void saveTermsListBy(const std::function<void()>& change);
     void rgroupInvoiceTypeClick(int index);
     void rgroupInvoiceDueClick(int index);
     void showTypeAndTerms();
@@ -262,6 +266,7 @@ private:
     bool m_numberEdited = false;
     bool m_showingInstructions = true;
     bool m_closeApproved = false;
+    bool m_defaultsNoticeUnsaved = false;
     DateTimeValue m_invoiceDate = 0;
     std::filesystem::path m_monthlyLogName;
 };

@@ -32,6 +32,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 
 namespace bexa {
 namespace {
@@ -379,6 +380,22 @@ TEST_F(MainFormTest, ASettingsFileThatCannotBeWrittenIsReportedAndTheInvoiceGoes
     EXPECT_TRUE(std::any_of(m_messages.begin(), m_messages.end(), [](const QString& message) {
         return message.startsWith(SettingsWriteGuard::failedText);
     }));
+}
+
+TEST_F(MainFormTest, AFolderThatTakesNoWritesIsReportedAndTheWizardStartsWithItsLists)
+{
+    std::optional<TMainForm> form;
+    {
+        // A full disk: the terms list completed for the default type cannot be saved.
+        const test::FileSizeLimit fullDisk(0);
+        form.emplace();
+    }
+    EXPECT_EQ(form->CurrentStep(), 1);
+    EXPECT_TRUE(std::any_of(m_messages.begin(), m_messages.end(), [](const QString& message) {
+        return message.contains(QStringLiteral("dueItems.txt"));
+    }));
+    const std::vector<std::string>& terms = form->Draft().terms;
+    EXPECT_NE(std::find(terms.begin(), terms.end(), "DUE ON RECEIPT"), terms.end());
 }
 
 } // namespace
