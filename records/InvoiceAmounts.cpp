@@ -1,13 +1,10 @@
 #include "records/InvoiceAmounts.h"
 
 #include "records/InvoiceCalculator.h"
+#include "records/NumberSet.h"
 
 #include <algorithm>
-#include <bitset>
-#include <cstdint>
-#include <cstring>
 #include <optional>
-#include <unordered_map>
 
 namespace bexa {
 
@@ -22,82 +19,21 @@ struct InvoiceSums {
     InvoiceCalculator::Totals totals() const { return lines.finish(shipping, credit); }
 };
 
-// A hash of an invoice number from its length and last eight characters, where the
-// numbers of one log differ: a few instructions per record, where a full string hash cost
-// more than the summing. The high bits mix best.
-struct NumberHash {
-    std::size_t operator()(std::string_view number) const
-    {
-        std::uint64_t tail = 0;
-        if (number.size() >= sizeof tail) {
-            std::memcpy(&tail, number.data() + number.size() - sizeof tail, sizeof tail);
-        } else {
-            for (const char c : number)
-                tail = (tail << 8) | static_cast<unsigned char>(c);
-        }
-        constexpr std::uint64_t GoldenRatio = 0x9E3779B97F4A7C15;
-        const std::uint64_t mixed = (tail ^ number.size()) * GoldenRatio;
-        return static_cast<std::size_t>(mixed ^ (mixed >> 32));
-    }
-};
-
-using SumsByNumber = std::unordered_map<std::string_view, InvoiceSums, NumberHash>;
-
-// Most records of a large log belong to none of the invoices asked for; two bits per
-// number, from its hash and that hash mixed again, turn them away before the map is
-// probed: a probe costs cache misses while the files stream through.
-class NumberFilter {
-public:
-    explicit NumberFilter(const SumsByNumber& sums)
-    {
-        for (const auto& entry : sums) {
-            const std::size_t hash = NumberHash{}(entry.first);
-            m_bits.set(firstSlot(hash));
-            m_bits.set(secondSlot(hash));
-        }
-    }
-    bool mayHold(std::string_view number) const
-    {
-        const std::size_t hash = NumberHash{}(number);
-        return m_bits.test(firstSlot(hash)) && m_bits.test(secondSlot(hash));
-    }
-
-private:
-    static constexpr int SlotBits = 16;
-    static constexpr std::size_t Bits = std::size_t{1} << SlotBits;
-
-    static std::size_t firstSlot(std::size_t hash) { return hash >> (64 - SlotBits); }
-    // The hash mixed again: its lower bits depend on only part of the number.
-    static std::size_t secondSlot(std::size_t hash)
-    {
-        constexpr std::uint64_t OtherOddFactor = 0xC2B2AE3D27D4EB4F;
-        return (hash * OtherOddFactor) >> (64 - SlotBits);
-    }
-
-    std::bitset<Bits> m_bits;
-};
-
-// One pass over each file for any number of invoices: the first log record of each
-// number gives shipping and credit, every item record of it a line, in file order.
-SumsByNumber sumInvoices(const LogFile& log, const ItemFile& items,
-                         std::span<const std::string_view> numbers)
+// The sums of each number of the set, by its place, from one pass over each file: the first
+// log record of each number gives shipping and credit, every item record of it a line, in
+// file order.
+std::vector<InvoiceSums> sumInvoices(const LogFile& log, const ItemFile& items, const NumberSet& numbers)
 {
-    SumsByNumber sums;
-    for (const std::string_view number : numbers)
-        sums.try_emplace(number);
-
-    const NumberFilter filter(sums);
+    std::vector<InvoiceSums> sums(numbers.size());
     std::size_t missing = sums.size();
     log.scan([&](std::size_t, std::span<const std::byte> bytes) {
-        const std::string_view number = InvoiceRecord::numberOf(bytes);
-        if (!filter.mayHold(number))
-            return true;
-        const auto found = sums.find(number);
-        if (found != sums.end() && !found->second.inLog) {
+        const std::optional<std::size_t> place = numbers.find(InvoiceRecord::numberOf(bytes));
+        if (place && !sums[*place].inLog) {
+            InvoiceSums& found = sums[*place];
             const auto [shipping, credit] = InvoiceRecord::amountsOf(bytes);
-            found->second.inLog = true;
-            found->second.shipping = Money(shipping);
-            found->second.credit = Credit::fromStored(credit);
+            found.inLog = true;
+            found.shipping = Money(shipping);
+            found.credit = Credit::fromStored(credit);
             --missing;
         }
         return missing > 0;
@@ -109,12 +45,12 @@ SumsByNumber sumInvoices(const LogFile& log, const ItemFile& items,
     InvoiceSums* lastSums = nullptr;
     items.scan([&](std::size_t, std::span<const std::byte> bytes) {
         const std::string_view number = InvoiceItemRecord::numberOf(bytes);
-        if (!filter.mayHold(number))
+        if (!numbers.mayHold(number))
             return true;
         if (number != lastNumber) {
-            const auto found = sums.find(number);
+            const std::optional<std::size_t> place = numbers.find(number);
             lastNumber = number;
-            lastSums = found != sums.end() ? &found->second : nullptr;
+            lastSums = place ? &sums[*place] : nullptr;
         }
         if (lastSums != nullptr) {
             const auto [quantity, tax1, tax2, unitCost] = InvoiceItemRecord::amountsOf(bytes);
@@ -128,8 +64,8 @@ SumsByNumber sumInvoices(const LogFile& log, const ItemFile& items,
 InvoiceCalculator::Totals totalsOf(const LogFile& log, const ItemFile& items,
                                    std::string_view number)
 {
-    const std::string_view keys[] = {number};
-    return sumInvoices(log, items, keys).at(number).totals();
+    const std::string numbers[] = {std::string(number)};
+    return sumInvoices(log, items, NumberSet(numbers)).front().totals();
 }
 
 } // namespace
@@ -147,12 +83,12 @@ Money InvoiceBalance(const LogFile& log, const ItemFile& items, std::string_view
 DigestAmounts DigestAmountsOf(const LogFile& log, const ItemFile& items,
                              std::span<const std::string> numbers)
 {
-    const std::vector<std::string_view> keys(numbers.begin(), numbers.end());
-    const SumsByNumber sums = sumInvoices(log, items, keys);
+    const NumberSet places(numbers);
+    const std::vector<InvoiceSums> sums = sumInvoices(log, items, places);
     DigestAmounts amounts;
     amounts.balances.reserve(numbers.size());
     for (const std::string& number : numbers) {
-        const InvoiceCalculator::Totals totals = sums.at(number).totals();
+        const InvoiceCalculator::Totals totals = sums[*places.find(number)].totals();
         amounts.salesTotal = amounts.salesTotal.plusUnrounded(totals.total);
         amounts.dueTotal = amounts.dueTotal.plusUnrounded(totals.due);
         amounts.balances.push_back(totals.due);

@@ -2,7 +2,7 @@
 
 #include "records/InvoiceItemRecord.h"
 #include "records/InvoiceRecord.h"
-#include "viewer/NumberSet.h"
+#include "records/NumberSet.h"
 #include "viewer/RecordImage.h"
 
 #include <array>

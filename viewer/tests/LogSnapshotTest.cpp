@@ -85,7 +85,7 @@ TEST(LogSnapshotTest, LinesOfChosenInvoicesMatchTheFullIndex)
                                        {"A-1"}, {"A-1", "7"}, {"A-1"}, {"C-3"}, {""}, {"A-1"}}));
     expectSameAsIndex(folder, {"A-1", "B-2", "a-1", "A-1 ", "D-4", "", "A-1", "A-"});
     // A number no item has gets a place and no lines.
-    const NumberSet numbers({"D-4"});
+    const NumberSet numbers(std::vector<std::string>{"D-4"});
     const LogSnapshot snapshot(folder.file("log.bwl"), folder.file("log.bwi"));
     EXPECT_EQ(snapshot.itemBytesOfEach(numbers), std::vector<std::vector<ItemBytes>>(1));
 }
@@ -107,19 +107,7 @@ TEST(LogSnapshotTest, AMissingItemFileGivesNoLines)
     RecordTestFolder folder;
     folder.write("log.bwl", "");
     const LogSnapshot snapshot(folder.file("log.bwl"), folder.file("log.bwi"));
-    EXPECT_EQ(snapshot.itemBytesOfEach(NumberSet({"A-1", "B-2"})), std::vector<std::vector<ItemBytes>>(2));
-}
-
-TEST(NumberSetTest, NumbersAreComparedExactlyAndKeepTheirFirstPlace)
-{
-    const NumberSet numbers({"A-1", "a-1", "A-1", "A-1 ", ""});
-    EXPECT_EQ(numbers.size(), 4u);
-    EXPECT_EQ(numbers.find("A-1"), 0u);
-    EXPECT_EQ(numbers.find("a-1"), 1u);
-    EXPECT_EQ(numbers.find("A-1 "), 2u);
-    EXPECT_EQ(numbers.find(""), 3u);
-    EXPECT_EQ(numbers.find(" A-1"), std::nullopt);
-    EXPECT_EQ(numbers.find("A-"), std::nullopt);
+    EXPECT_EQ(snapshot.itemBytesOfEach(NumberSet(std::vector<std::string>{"A-1", "B-2"})), std::vector<std::vector<ItemBytes>>(2));
 }
 
 TEST(RecordImageTest, APassOverAFileCutShortSinceItWasOpenedSeesTheWholeRecordsLeft)
