@@ -325,6 +325,17 @@ void TBexaMailerMainForm::buildServerPage()
     auto* form = new QFormLayout(group);
     editSMTPServer = new QLineEdit(group);
     editSMTPServer->setPlaceholderText(QStringLiteral("mail.example.com"));
+    const MailServerSettings fresh;
+    QStringList securities;
+    for (const std::string_view name : MailSecurity::names)
+        securities << QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+    cboxSecurity = choiceBox(securities, q(fresh.security), group);
+    cboxSecurity->setToolTip(QStringLiteral("STARTTLS (port 587) or TLS (port 465) encrypt the connection;\n"
+                                            "None (port 25) only for a relay on your own network."));
+    editPort = new QLineEdit(q(fresh.port), group);
+    editUser = new QLineEdit(group);
+    editUser->setToolTip(QStringLiteral("The user name of your mail account; leave it empty when the server\n"
+                                        "takes mail without a login. The password is asked for when needed."));
     cboxEncoding = choiceBox({QStringLiteral("MIME"), QStringLiteral("UUENCODE")}, QStringLiteral("MIME"), group);
     cboxPriority = choiceBox({QStringLiteral("High"), QStringLiteral("Normal"), QStringLiteral("Low")},
                              QStringLiteral("Normal"), group);
@@ -335,6 +346,9 @@ void TBexaMailerMainForm::buildServerPage()
     editTimeOutSeconds = new QLineEdit(q(MailServerSettings::defaultTimeOut), group);
     cboxReceipt = choiceBox({QStringLiteral("True"), QStringLiteral("False")}, QStringLiteral("False"), group);
     form->addRow(QStringLiteral("SMTP Server"), editSMTPServer);
+    form->addRow(QStringLiteral("Security"), cboxSecurity);
+    form->addRow(QStringLiteral("Port"), editPort);
+    form->addRow(QStringLiteral("User"), editUser);
     form->addRow(QStringLiteral("Encoding"), cboxEncoding);
     form->addRow(QStringLiteral("Priority"), cboxPriority);
     form->addRow(QStringLiteral("Default CC"), editDefaultCC);
@@ -458,6 +472,11 @@ void TBexaMailerMainForm::connectControls()
     connect(cboxReceipt, &QComboBox::editTextChanged, this,
             [this] { checkChoice(cboxReceipt, QStringLiteral("False"), &MailServerSettings::IsReceipt); });
     connect(editTimeOutSeconds, &QLineEdit::textEdited, this, &TBexaMailerMainForm::editTimeOutSecondsChange);
+    connect(cboxSecurity, &QComboBox::editTextChanged, this, [this] {
+        checkChoice(cboxSecurity, q(MailServerSettings().security), &MailServerSettings::IsSecurity);
+    });
+    connect(cboxSecurity, &QComboBox::activated, this, &TBexaMailerMainForm::cboxSecurityChange);
+    connect(editPort, &QLineEdit::editingFinished, this, &TBexaMailerMainForm::editPortExit);
     connect(m_sender.get(), &InvoiceSender::progress, ProgressBar2, &QProgressBar::setValue);
     connect(m_sender.get(), &InvoiceSender::finished, this, &TBexaMailerMainForm::onSendFinished);
     connect(m_sender.get(), &InvoiceSender::completed, this,
@@ -483,6 +502,15 @@ void TBexaMailerMainForm::restoreMailSettings()
     restore(QStringLiteral("editFromEmailAddress.Text"), [this](const QString& t) { editFromEmailAddress->setText(t); });
     restore(QStringLiteral("editFromName.Text"), [this](const QString& t) { editFromName->setText(t); });
     restore(QStringLiteral("editSMTPServer.Text"), [this](const QString& t) { editSMTPServer->setText(t); });
+    // A server stored by an earlier version without security keeps being reached as it was.
+    if (store.contains(mailerForm + QStringLiteral("/editSMTPServer.Text"))
+        && !store.contains(mailerForm + QStringLiteral("/cboxSecurity.Text"))) {
+        cboxSecurity->setCurrentText(q(std::string(MailSecurity::Name(TSecurity::secNone))));
+        editPort->setText(QString::number(MailSecurity::StandardPort(TSecurity::secNone)));
+    }
+    restore(QStringLiteral("cboxSecurity.Text"), [this](const QString& t) { cboxSecurity->setCurrentText(t); });
+    restore(QStringLiteral("editPort.Text"), [this](const QString& t) { editPort->setText(t); });
+    restore(QStringLiteral("editUser.Text"), [this](const QString& t) { editUser->setText(t); });
     restore(QStringLiteral("editTimeOutSeconds.Text"), [this](const QString& t) { editTimeOutSeconds->setText(t); });
     restore(QStringLiteral("cboxEncoding.Text"), [this](const QString& t) { cboxEncoding->setCurrentText(t); });
     restore(QStringLiteral("cboxPriority.Text"), [this](const QString& t) { cboxPriority->setCurrentText(t); });
@@ -497,6 +525,9 @@ void TBexaMailerMainForm::saveMailSettings() const
     store.setValue(QStringLiteral("editFromEmailAddress.Text"), editFromEmailAddress->text());
     store.setValue(QStringLiteral("editFromName.Text"), editFromName->text());
     store.setValue(QStringLiteral("editSMTPServer.Text"), editSMTPServer->text());
+    store.setValue(QStringLiteral("cboxSecurity.Text"), cboxSecurity->currentText());
+    store.setValue(QStringLiteral("editPort.Text"), editPort->text());
+    store.setValue(QStringLiteral("editUser.Text"), editUser->text());
     store.setValue(QStringLiteral("editTimeOutSeconds.Text"), editTimeOutSeconds->text());
     store.setValue(QStringLiteral("cboxEncoding.Text"), cboxEncoding->currentText());
     store.setValue(QStringLiteral("cboxPriority.Text"), cboxPriority->currentText());
@@ -823,6 +854,9 @@ MailServerSettings TBexaMailerMainForm::mailServerSettings() const
 {
     MailServerSettings settings;
     settings.server = a(editSMTPServer->text());
+    settings.security = a(cboxSecurity->currentText());
+    settings.port = a(editPort->text());
+    settings.user = a(editUser->text());
     settings.encoding = a(cboxEncoding->currentText());
     settings.priority = a(cboxPriority->currentText());
     settings.receipt = a(cboxReceipt->currentText());
@@ -952,6 +986,27 @@ void TBexaMailerMainForm::checkChoice(QComboBox* box, const QString& fallback, b
         return;
     const QSignalBlocker blocker(box);
     box->setCurrentText(fallback);
+}
+
+void TBexaMailerMainForm::cboxSecurityChange()
+{
+    const auto chosen = MailSecurity::Parse(a(cboxSecurity->currentText()));
+    if (!chosen)
+        return;
+    const auto port = MailSecurity::ParsePort(a(editPort->text()));
+    const bool usual = !port || *port == MailSecurity::StandardPort(TSecurity::secSTARTTLS)
+                       || *port == MailSecurity::StandardPort(TSecurity::secTLS)
+                       || *port == MailSecurity::StandardPort(TSecurity::secNone);
+    if (usual)
+        editPort->setText(QString::number(MailSecurity::StandardPort(*chosen)));
+}
+
+void TBexaMailerMainForm::editPortExit()
+{
+    if (MailServerSettings::IsPort(a(editPort->text())))
+        return;
+    const auto chosen = MailSecurity::Parse(a(cboxSecurity->currentText())).value_or(TSecurity::secSTARTTLS);
+    editPort->setText(QString::number(MailSecurity::StandardPort(chosen)));
 }
 
 void TBexaMailerMainForm::editTimeOutSecondsChange()

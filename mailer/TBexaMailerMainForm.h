@@ -99,6 +99,9 @@ public:
     QListWidget* ListBox1 = nullptr;
     QPlainTextEdit* memoInvoiceBody = nullptr;
     QLineEdit* editSMTPServer = nullptr;
+    QComboBox* cboxSecurity = nullptr;
+    QLineEdit* editPort = nullptr;
+    QLineEdit* editUser = nullptr;
     QComboBox* cboxEncoding = nullptr;
     QComboBox* cboxPriority = nullptr;
     QLineEdit* editDefaultCC = nullptr;
@@ -183,6 +186,9 @@ private:
     void memoInvoiceBodyExit();
     void checkChoice(QComboBox* box, const QString& fallback, bool (*valid)(const std::string&));
     void editTimeOutSecondsChange();
+    // A port left at the usual one of the security before follows the new choice.
+    void cboxSecurityChange();
+    void editPortExit();
     void menuAttachFilesClick();
     void menuDetachClick();
     void saveLines(const QString& title, const QStringList& lines);

@@ -1,6 +1,7 @@
 #include "mailer/TBexaMailerMainForm.h"
 #include "platform/core/IniFile.h"
 #include "platform/gui/MessageBoxPort.h"
+#include "platform/gui/WindowStateStore.h"
 #include "records/SettingsCatalogue.h"
 #include "viewer/tests/FixtureLogs.h"
 #include "widgets/TTransparentButton.h"
@@ -8,6 +9,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSettings>
 #include <QTabWidget>
 #include <QTest>
 
@@ -130,6 +132,7 @@ TEST_F(MailerWindowTest, ARefusedSendSaysSoAndLeavesTheInvoiceUnsent)
     form.editBillEmailAddress->setText(QStringLiteral("ann@example.com"));
     form.editFromEmailAddress->setText(QStringLiteral("seller@example.com"));
     form.editSMTPServer->setText(QStringLiteral("127.0.0.1"));
+    form.editPort->setText(QStringLiteral("9"));
     std::vector<MessageBoxPort::Message> shown;
     MessageBoxPort::setResponderForTesting([&](const MessageBoxPort::Message& message) {
         shown.push_back(message);
@@ -158,6 +161,50 @@ TEST_F(MailerWindowTest, MailServerFieldsFallBackToTheirDefaults)
     form.editTimeOutSeconds->clear();
     QTest::keyClicks(form.editTimeOutSeconds, QStringLiteral("x"));
     EXPECT_EQ(form.editTimeOutSeconds->text(), QStringLiteral("60"));
+}
+
+TEST_F(MailerWindowTest, MailServerSecurityOfANewAndOfAnEarlierSettingsStore)
+{
+    const QString group = QStringLiteral("Mailer Form");
+    QSettings store(QStringLiteral("HLV"), WindowStateStore::mailerApplication);
+    store.remove(group);
+    store.sync();
+    {
+        TBexaMailerMainForm form;
+        EXPECT_EQ(form.cboxSecurity->currentText(), QStringLiteral("STARTTLS"));
+        EXPECT_EQ(form.editPort->text(), QStringLiteral("587"));
+        // The usual port follows the choice; a port of the user's own stays.
+        form.cboxSecurity->setCurrentIndex(1);
+        emit form.cboxSecurity->activated(1);
+        EXPECT_EQ(form.editPort->text(), QStringLiteral("465"));
+        form.editPort->setText(QStringLiteral("2525"));
+        form.cboxSecurity->setCurrentIndex(2);
+        emit form.cboxSecurity->activated(2);
+        EXPECT_EQ(form.editPort->text(), QStringLiteral("2525"));
+        form.cboxSecurity->setEditText(QStringLiteral("SSL"));
+        EXPECT_EQ(form.cboxSecurity->currentText(), QStringLiteral("STARTTLS"));
+    }
+    // An earlier version stored its server without a security: it is reached as before.
+    store.setValue(group + QStringLiteral("/editSMTPServer.Text"), QStringLiteral("relay.local"));
+    store.sync();
+    {
+        TBexaMailerMainForm form;
+        EXPECT_EQ(form.editSMTPServer->text(), QStringLiteral("relay.local"));
+        EXPECT_EQ(form.cboxSecurity->currentText(), QStringLiteral("None"));
+        EXPECT_EQ(form.editPort->text(), QStringLiteral("25"));
+        form.cboxSecurity->setCurrentText(QStringLiteral("TLS"));
+        form.editPort->setText(QStringLiteral("465"));
+        form.editUser->setText(QStringLiteral("seller@example.com"));
+        form.close();
+    }
+    store.sync();
+    {
+        TBexaMailerMainForm form;
+        EXPECT_EQ(form.cboxSecurity->currentText(), QStringLiteral("TLS"));
+        EXPECT_EQ(form.editPort->text(), QStringLiteral("465"));
+        EXPECT_EQ(form.editUser->text(), QStringLiteral("seller@example.com"));
+    }
+    store.remove(group);
 }
 
 TEST_F(MailerWindowTest, ScreenshotOfAListedLog)
