@@ -206,6 +206,8 @@ private:
     PasswordGate m_gate;
     bool m_activated = false;
     bool m_handOffPending = false;
+    // The window is closing: a send it stopped ends without a word.
+    bool m_closing = false;
     MailerLog m_log;
     std::optional<LoadedInvoice> m_loaded;
     RenderedBody m_body;

@@ -1,3 +1,4 @@
+#include "mail/tests/FakeSmtpServer.h"
 #include "mailer/TBexaMailerMainForm.h"
 #include "platform/core/IniFile.h"
 #include "platform/gui/MessageBoxPort.h"
@@ -158,6 +159,35 @@ TEST_F(MailerWindowTest, MailServerFieldsFallBackToTheirDefaults)
     form.editTimeOutSeconds->clear();
     QTest::keyClicks(form.editTimeOutSeconds, QStringLiteral("x"));
     EXPECT_EQ(form.editTimeOutSeconds->text(), QStringLiteral("60"));
+}
+
+TEST_F(MailerWindowTest, ClosingDuringASendStopsItWithoutAWord)
+{
+    // A server that never greets: the send waits until it is stopped.
+    test::FakeSmtpServer server("", test::FakeSmtpServer::Accepting);
+    TBexaMailerMainForm form;
+    form.smtp().SetServiceName("x-bexa-test-no-such-service");
+    form.smtp().SetDefaultPort(server.port());
+    form.show();
+    form.OvcComboBoxEdit->setEditText(QStringLiteral("12-1998.bwl"));
+    form.GetAllInvoices();
+    form.btnViewClick();
+    form.editBillEmailAddress->setText(QStringLiteral("ann@example.com"));
+    form.editFromEmailAddress->setText(QStringLiteral("seller@example.com"));
+    form.editSMTPServer->setText(QStringLiteral("127.0.0.1"));
+    MessageBoxPort::setResponderForTesting([this](const MessageBoxPort::Message& message) {
+        messages.push_back(message.text);
+        return message.buttons.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;
+    });
+    messages.clear();
+    form.sendSelectedInvoiceClick();
+    ASSERT_TRUE(form.isSending());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.connected(); }, 5000));
+    EXPECT_TRUE(form.close());
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_FALSE(form.isSending());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(messages, std::vector<QString>{QStringLiteral("System currently connected to the Internet.")});
 }
 
 TEST_F(MailerWindowTest, ScreenshotOfAListedLog)
