@@ -593,13 +593,16 @@ void TBexaMailerMainForm::btnBrowseClick()
     clearInvoice();
 }
 
-void TBexaMailerMainForm::OpenInvoiceLog()
+bool TBexaMailerMainForm::OpenInvoiceLog()
 {
     const std::string name = a(OvcComboBoxEdit->currentText());
     const std::string previous = m_log.logName();
-    clearInvoice();
-    cboxLoadedInvoice->clear();
-    switch (m_log.open(name)) {
+    const MailerLog::OpenOutcome outcome = m_log.open(name);
+    if (outcome != MailerLog::OpenOutcome::NotFound) {
+        clearInvoice();
+        cboxLoadedInvoice->clear();
+    }
+    switch (outcome) {
     case MailerLog::OpenOutcome::Opened:
         showLogStatus();
         if (OvcComboBoxEdit->findText(q(name)) < 0)
@@ -620,6 +623,7 @@ void TBexaMailerMainForm::OpenInvoiceLog()
         break;
     }
     updateCommands();
+    return outcome == MailerLog::OpenOutcome::Opened;
 }
 
 void TBexaMailerMainForm::showLogStatus()
@@ -632,8 +636,7 @@ void TBexaMailerMainForm::btnInvoicesClick(bool askTerm)
 {
     if (isSending())
         return;
-    OpenInvoiceLog();
-    if (!m_log.isOpen())
+    if (!OpenInvoiceLog())
         return;
     std::string term = m_log.lastMonthName();
     if (askTerm) {
@@ -656,8 +659,7 @@ void TBexaMailerMainForm::GetAllInvoices()
 {
     if (isSending())
         return;
-    OpenInvoiceLog();
-    if (!m_log.isOpen())
+    if (!OpenInvoiceLog())
         return;
     m_log.listAll();
     listFilled({}, false);

@@ -53,8 +53,9 @@ public:
     // InvoiceNumber. Done once: OpenLast is cleared when it is read.
     void HandOff();
 
-    // Opening a log and filling the list (the log box's text names the log).
-    void OpenInvoiceLog();
+    // Opening a log and filling the list (the log box's text names the log). True when
+    // the named log is open.
+    bool OpenInvoiceLog();
     void btnInvoicesClick(bool askTerm);
     void GetAllInvoices();
     // The user or the program chose an entry of the list.

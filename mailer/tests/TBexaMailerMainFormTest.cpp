@@ -71,30 +71,44 @@ TEST_F(MailerWindowTest, LoadAllListsEachInvoiceOnceWithoutVoidedAndRendersTheCh
     EXPECT_TRUE(form.editBillEmailAddress->text().isEmpty());
 }
 
-TEST_F(MailerWindowTest, OpeningFailuresSayWhatIsWrongAndLeaveNoLogOpen)
+TEST_F(MailerWindowTest, OpeningFailuresSayWhatIsWrong)
 {
     struct Case {
         std::string file;
         QString message;
+        // A name that names no file changes nothing: the open log stays open.
+        bool stillOpen;
     };
     folder.write("lonely.bwl", folder.bytes("12-1998.bwl"));
     folder.write("short.bwl", "xx");
     folder.write("short.bwi", "");
-    const std::vector<Case> cases{{"missing.bwl", QStringLiteral("missing.bwl not found.")},
-                                  {"lonely.bwl", QStringLiteral("lonely.bwi not found.")},
-                                  {"short.bwl", QStringLiteral("Unrecognized file format")}};
+    const std::vector<Case> cases{{"missing.bwl", QStringLiteral("missing.bwl not found."), true},
+                                  {"lonely.bwl", QStringLiteral("lonely.bwi not found."), false},
+                                  {"short.bwl", QStringLiteral("Unrecognized file format"), false}};
     for (const Case& c : cases) {
         TBexaMailerMainForm form;
-        form.OvcComboBoxEdit->setEditText(QString::fromStdString(folder.file("12-1998.bwl").string()));
+        const QString open = QString::fromStdString(folder.file("12-1998.bwl").string());
+        form.OvcComboBoxEdit->setEditText(open);
         form.GetAllInvoices();
         ASSERT_TRUE(form.log().isOpen());
         messages.clear();
-        form.OvcComboBoxEdit->setEditText(QString::fromStdString(folder.file(c.file).string()));
-        form.GetAllInvoices();
-        EXPECT_FALSE(form.log().isOpen()) << c.file;
-        EXPECT_EQ(form.cboxLoadedInvoice->count(), 0) << c.file;
-        ASSERT_FALSE(messages.empty()) << c.file;
-        EXPECT_EQ(messages.front(), c.message);
+        for (const bool loadAll : {true, false}) {
+            form.OvcComboBoxEdit->setEditText(QString::fromStdString(folder.file(c.file).string()));
+            if (loadAll)
+                form.GetAllInvoices();
+            else
+                form.btnInvoicesClick(false);
+            EXPECT_EQ(form.log().isOpen(), c.stillOpen) << c.file;
+            EXPECT_EQ(form.cboxLoadedInvoice->count(), 0) << c.file;
+            ASSERT_FALSE(messages.empty()) << c.file;
+            EXPECT_EQ(messages.back(), c.message);
+            EXPECT_EQ(form.actionLoadAll->isEnabled(), c.stillOpen) << c.file;
+            EXPECT_EQ(form.actionMatching->isEnabled(), c.stillOpen) << c.file;
+            if (c.stillOpen) {
+                EXPECT_EQ(form.OvcComboBoxEdit->currentText(), open);
+                EXPECT_EQ(form.log().model().logPath(), folder.file("12-1998.bwl"));
+            }
+        }
     }
 }
 
