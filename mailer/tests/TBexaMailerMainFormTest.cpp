@@ -4,13 +4,17 @@
 #include "platform/gui/MessageBoxPort.h"
 #include "records/SettingsCatalogue.h"
 #include "viewer/tests/FixtureLogs.h"
+#include "widgets/TPasswordForm.h"
 #include "widgets/TTransparentButton.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QApplication>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <cstdlib>
 
@@ -131,6 +135,64 @@ TEST_F(MailerWindowTest, HandOffOpensTheLogAndChoosesTheInvoiceOnce)
     form.cboxLoadedInvoiceChange(false);
     form.HandOff();
     EXPECT_NE(form.cboxLoadedInvoice->currentText(), QStringLiteral("A-1004")) << "hand-off done twice";
+}
+
+TEST_F(MailerWindowTest, AHandOffDuringASendIsCarriedOutWhenTheSendEnds)
+{
+    test::FakeSmtpServer server("", test::FakeSmtpServer::Accepting);
+    TBexaMailerMainForm form;
+    form.smtp().SetServiceName("x-bexa-test-no-such-service");
+    form.smtp().SetDefaultPort(server.port());
+    form.OvcComboBoxEdit->setEditText(QStringLiteral("12-1998.bwl"));
+    form.GetAllInvoices();
+    form.btnViewClick();
+    form.editBillEmailAddress->setText(QStringLiteral("ann@example.com"));
+    form.editFromEmailAddress->setText(QStringLiteral("seller@example.com"));
+    form.editSMTPServer->setText(QStringLiteral("127.0.0.1"));
+    MessageBoxPort::setResponderForTesting([](const MessageBoxPort::Message& message) {
+        return message.buttons.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;
+    });
+    form.sendSelectedInvoiceClick();
+    ASSERT_TRUE(form.isSending());
+
+    SettingsCatalogue catalogue = settings();
+    catalogue.setOpenLast(true);
+    catalogue.setHandOffFileName("12-1998.bwl");
+    catalogue.setHandOffInvoiceNumber("A-1004");
+    catalogue.setMailerAutoLoad(true);
+    form.HandOff();
+    EXPECT_EQ(form.cboxLoadedInvoice->currentText(), QStringLiteral("A-1001"));
+    EXPECT_TRUE(settings().openLast());
+
+    form.cancelSend();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.isSending(); }, 10000));
+    EXPECT_EQ(form.cboxLoadedInvoice->currentText(), QStringLiteral("A-1004"));
+    EXPECT_TRUE(form.bodyIsSendable());
+    EXPECT_FALSE(settings().openLast());
+}
+
+TEST_F(MailerWindowTest, AHandOffWaitsForTheStartUpPassword)
+{
+    PasswordLock().Store(QStringLiteral("secret1"));
+    SettingsCatalogue catalogue = settings();
+    catalogue.setOpenLast(true);
+    catalogue.setHandOffFileName("12-1998.bwl");
+    catalogue.setHandOffInvoiceNumber("A-1004");
+    TBexaMailerMainForm form(PasswordGate(PasswordLock(), [](QWidget*) { FAIL() << "the program was ended"; }));
+    int listedBehindThePrompt = -1;
+    QTimer::singleShot(0, [&] {
+        auto* prompt = qobject_cast<TPasswordForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(prompt, nullptr);
+        // Another start hands over while the prompt is up.
+        form.HandOff();
+        listedBehindThePrompt = form.cboxLoadedInvoice->count();
+        prompt->Edit1->setText(QStringLiteral("secret1"));
+        prompt->BitBtn1->click();
+    });
+    form.HandOff();
+    EXPECT_EQ(listedBehindThePrompt, 0);
+    EXPECT_EQ(form.cboxLoadedInvoice->currentText(), QStringLiteral("A-1004"));
+    EXPECT_FALSE(settings().openLast());
 }
 
 TEST_F(MailerWindowTest, ARefusedSendSaysSoAndLeavesTheInvoiceUnsent)
