@@ -178,12 +178,13 @@ private:
     void showBody(const std::vector<std::string>& lines);
     void updateCommands();
     bool ValidateAddress(QLineEdit* edit);
-    MailServerSettings mailServerSettings() const;
+    MailServerSettings mailServerSettings();
     void onSendFinished(const QString& number, bool sent, const QString& failure);
     void onBatchFinished();
     void ShowTranscript();
     void memoInvoiceBodyExit();
     void checkChoice(QComboBox* box, const QString& fallback, bool (*valid)(const std::string&));
+    void checkMailServerChoices();
     void editTimeOutSecondsChange();
     void menuAttachFilesClick();
     void menuDetachClick();

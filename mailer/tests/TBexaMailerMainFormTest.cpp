@@ -225,13 +225,37 @@ TEST_F(MailerWindowTest, ARefusedSendSaysSoAndLeavesTheInvoiceUnsent)
     EXPECT_TRUE(form.bodyIsSendable());
 }
 
-TEST_F(MailerWindowTest, MailServerFieldsFallBackToTheirDefaults)
+TEST_F(MailerWindowTest, MailServerChoicesAreTypedAndCheckedWhenTheBoxIsLeft)
 {
     TBexaMailerMainForm form;
-    form.cboxPriority->setEditText(QStringLiteral("Urgent"));
-    EXPECT_EQ(form.cboxPriority->currentText(), QStringLiteral("Normal"));
-    form.cboxPriority->setEditText(QStringLiteral("high"));
-    EXPECT_EQ(form.cboxPriority->currentText(), QStringLiteral("high"));
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    form.PageControl1->setCurrentWidget(form.MailServerTab);
+    struct Case {
+        QComboBox* box;
+        QString typed;
+        QString kept;
+    };
+    const std::vector<Case> cases{
+        {form.cboxPriority, QStringLiteral("high"), QStringLiteral("high")},
+        {form.cboxPriority, QStringLiteral("Low"), QStringLiteral("Low")},
+        {form.cboxPriority, QStringLiteral("Urgent"), QStringLiteral("Normal")},
+        {form.cboxEncoding, QStringLiteral("UUENCODE"), QStringLiteral("UUENCODE")},
+        {form.cboxEncoding, QStringLiteral("uu"), QStringLiteral("MIME")},
+        {form.cboxReceipt, QStringLiteral("true"), QStringLiteral("true")},
+        {form.cboxReceipt, QStringLiteral("yes"), QStringLiteral("False")},
+    };
+    for (const Case& c : cases) {
+        c.box->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return c.box->hasFocus(); }, 5000));
+        c.box->lineEdit()->selectAll();
+        QTest::keyClicks(c.box->lineEdit(), c.typed);
+        EXPECT_EQ(c.box->currentText(), c.typed) << "changed while typed";
+        form.editSMTPServer->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form.editSMTPServer->hasFocus(); }, 5000));
+        EXPECT_EQ(c.box->currentText(), c.kept) << c.typed.toStdString();
+    }
     form.editTimeOutSeconds->clear();
     QTest::keyClicks(form.editTimeOutSeconds, QStringLiteral("x"));
     EXPECT_EQ(form.editTimeOutSeconds->text(), QStringLiteral("60"));
