@@ -45,6 +45,9 @@ class TBexaMailerMainForm : public QMainWindow {
 public:
     static inline const QString caption = QStringLiteral("BexaMailer for BexaWiz 98 ");
     static constexpr int HelpContext = 80;
+    // The page control's height on the pages that show the picture below it, when their
+    // fields need no more.
+    static constexpr int PageControlHeight = 185;
 
     explicit TBexaMailerMainForm(PasswordGate gate = PasswordGate(), QWidget* parent = nullptr);
     ~TBexaMailerMainForm() override;

@@ -8,6 +8,7 @@
 #include "widgets/TTransparentButton.h"
 
 #include <QComboBox>
+#include <QListWidget>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabWidget>
@@ -288,6 +289,40 @@ TEST_F(MailerWindowTest, ClosingDuringASendStopsItWithoutAWord)
     EXPECT_FALSE(form.isSending());
     QCoreApplication::processEvents();
     EXPECT_EQ(messages, std::vector<QString>{QStringLiteral("System currently connected to the Internet.")});
+}
+
+TEST_F(MailerWindowTest, ScreenshotsOfTheAddressAndMailServerPagesShowEveryFieldWhole)
+{
+    TBexaMailerMainForm form;
+    form.OvcComboBoxEdit->setEditText(QStringLiteral("12-1998.bwl"));
+    form.GetAllInvoices();
+    form.btnViewClick();
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    for (QWidget* page : {form.AddressEmailTab, form.MailServerTab}) {
+        form.PageControl1->setCurrentWidget(page);
+        QApplication::processEvents();
+        const QString name = page == form.AddressEmailTab ? QStringLiteral("address") : QStringLiteral("server");
+        const std::filesystem::path shot =
+            std::filesystem::path(std::getenv("BEXA_BINARY_DIR")) / ("mailer-" + name.toStdString() + "-page.png");
+        EXPECT_TRUE(form.grab().save(QString::fromStdString(shot.string())));
+        std::vector<QWidget*> fields;
+        for (QWidget* field : page->findChildren<QWidget*>()) {
+            if (qobject_cast<QLineEdit*>(field) || qobject_cast<QComboBox*>(field) || qobject_cast<QListWidget*>(field))
+                fields.push_back(field);
+        }
+        ASSERT_GE(fields.size(), 6u);
+        for (QWidget* field : fields) {
+            if (qobject_cast<QLineEdit*>(field) && qobject_cast<QComboBox*>(field->parentWidget()))
+                continue;
+            const QString what = name + QLatin1Char(' ') + field->objectName() + QLatin1Char(' ')
+                + QString::fromLatin1(field->metaObject()->className());
+            EXPECT_TRUE(field->isVisible()) << what.toStdString();
+            EXPECT_GE(field->height(), field->fontMetrics().height() + 4) << what.toStdString();
+            const QRect onPage(field->mapTo(page, QPoint(0, 0)), field->size());
+            EXPECT_TRUE(page->rect().contains(onPage)) << what.toStdString();
+        }
+    }
 }
 
 TEST_F(MailerWindowTest, ScreenshotOfAListedLog)
