@@ -22,6 +22,7 @@
 #include "platform/gui/HelpOpener.h"
 #include "platform/gui/MessageBoxPort.h"
 #include "platform/gui/SettingsWriteGuard.h"
+#include "platform/gui/WaitCursor.h"
 #include "platform/gui/WindowStateStore.h"
 #include "records/DataFileNames.h"
 #include "records/NumberHelpers.h"
@@ -465,6 +466,9 @@ void TBexaMailerMainForm::connectControls()
         MessageBoxPort::error(this, QStringLiteral("Could not save the Sent Invoice log: ") + reason);
     });
     connect(m_batch.get(), &BatchMailing::finished, this, &TBexaMailerMainForm::onBatchFinished);
+    connect(m_batch.get(), &BatchMailing::notRendered, this, [this](const QString& number, const QString& reason) {
+        MessageBoxPort::error(this, QStringLiteral("Could not send Invoice ") + number + QStringLiteral(": ") + reason);
+    });
 }
 
 void TBexaMailerMainForm::restoreMailSettings()
@@ -730,10 +734,19 @@ void TBexaMailerMainForm::btnViewClick(bool inBatch)
 {
     if (!m_loaded || (isSending() && !inBatch))
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     const InvoiceBodyRenderer renderer = InvoiceBodyRenderer::FromSettings(m_settings);
-    m_body = renderer.render(*m_loaded);
-    QApplication::restoreOverrideCursor();
+    try {
+        const WaitCursor wait;
+        m_body = renderer.render(*m_loaded);
+    } catch (const std::exception& error) {
+        // An invoice whose amounts cannot be computed is not shown, and nothing of it is sent.
+        m_rendered = false;
+        m_body = RenderedBody();
+        memoInvoiceBody->clear();
+        updateCommands();
+        MessageBoxPort::error(this, q("Could not show invoice " + m_loaded->record.InvoiceNumber + ": " + error.what()));
+        return;
+    }
     if (renderer.settings().printPreview && !inBatch)
         InvoicePrinting::preview(*m_loaded, this);
     showBody(m_body.lines);
@@ -1107,8 +1120,13 @@ void TBexaMailerMainForm::menuPaymentClick()
         MessageBoxPort::error(this, q("Invoice " + m_selectedNumber + " is no longer in the log."));
         return;
     }
-    const PaymentEntry::Result result =
-        PaymentEntry::apply(this, m_log.model(), *invoice, m_dateFormat, m_runPaymentDialog);
+    PaymentEntry::Result result;
+    try {
+        result = PaymentEntry::apply(this, m_log.model(), *invoice, m_dateFormat, m_runPaymentDialog);
+    } catch (const std::exception& error) {
+        MessageBoxPort::error(this, q("Could not apply a payment to invoice " + m_selectedNumber + ": " + error.what()));
+        return;
+    }
     if (result.outcome != PaymentEntry::Outcome::Recorded)
         return;
     // What is shown or sent next is the invoice as it now stands.
@@ -1137,15 +1155,36 @@ void TBexaMailerMainForm::menuLateChargeClick()
         if (m_runChargesDialog(form) != QDialog::Accepted)
             return;
         const Money charge = form.GetChargeAmount(balance);
+        const InvoiceItemRecord item =
+            LateCharge::Item(number, form.GetChargeType(), form.GetDescription(), charge, Clock::now());
+        if (!chargeIsComputable(item))
+            return;
         if (MessageBoxPort::show(this, {QStringLiteral("Confirm"),
                                         q(LateCharge::ConfirmationText(form.GetChargeType(), form.GetDescription(), charge)),
                                         QMessageBox::Question, QMessageBox::Ok | QMessageBox::Cancel})
             == QMessageBox::Ok)
-            items.append(LateCharge::Item(number, form.GetChargeType(), form.GetDescription(), charge, Clock::now()));
+            items.append(item);
     } catch (const std::exception& error) {
         MessageBoxPort::error(this, q(std::string("Could not add the charge: ") + error.what()));
     }
     reloadAndRender();
+}
+
+bool TBexaMailerMainForm::chargeIsComputable(const InvoiceItemRecord& charge)
+{
+    m_log.refresh();
+    std::optional<LoadedInvoice> charged = m_log.load(m_selectedNumber);
+    if (!charged)
+        return false;
+    charged->lines.push_back(charge);
+    try {
+        InvoiceBodyRenderer::FromSettings(m_settings).render(*charged);
+    } catch (const std::exception& error) {
+        MessageBoxPort::error(this, q("The charge is not added: invoice " + m_selectedNumber
+                                      + " could not be computed with it (" + error.what() + ")."));
+        return false;
+    }
+    return true;
 }
 
 void TBexaMailerMainForm::reloadAndRender()

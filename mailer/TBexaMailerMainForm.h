@@ -194,6 +194,8 @@ private:
     // Says why an invoice cannot be transferred; true when it can.
     bool transferAllowed(const InvoiceTransfer::Result& check, const std::string& number, bool quietWhenDone);
     void openTransferTarget();
+    // Whether the chosen invoice can still be computed with this charge added; says why not.
+    bool chargeIsComputable(const InvoiceItemRecord& charge);
     void reloadAndRender();
     void showLogStatus();
 
