@@ -7,6 +7,7 @@
 #include "mailer/LateCharge.h"
 #include "mailer/MailerGlyphs.h"
 #include "mailer/MailerWidgets.h"
+#include "mailer/SentInvoiceRecord.h"
 #include "mailer/StatementDates.h"
 #include "mailer/TBexaMailOptionsForm.h"
 #include "mailer/TCalendarForm.h"
@@ -862,6 +863,16 @@ void TBexaMailerMainForm::sendSelectedInvoiceClick()
 void TBexaMailerMainForm::onSendFinished(const QString& number, bool sent, const QString& failure)
 {
     ProgressBar2->setValue(100);
+    if (sent) {
+        const SentInvoiceRecord record;
+        try {
+            record.add(m_log.logName(), a(number), Clock::now());
+        } catch (const IoError& error) {
+            MessageBoxPort::error(this, QStringLiteral("Invoice ") + number + QStringLiteral(" was sent, but ")
+                                            + q(record.file().filename().string())
+                                            + QStringLiteral(" could not record it.\n\r") + q(error.what()));
+        }
+    }
     if (!sent) {
         MessageBoxPort::show(this, {QStringLiteral("Mailing Error"),
                                     QStringLiteral("Could not send ") + number + QStringLiteral(".\n\rCheck configuration.")
@@ -893,10 +904,41 @@ void TBexaMailerMainForm::menuAllInvoicesClick()
     std::vector<std::string> numbers;
     for (int entry = 0; entry < cboxLoadedInvoice->count(); ++entry)
         numbers.push_back(a(cboxLoadedInvoice->itemText(entry)));
+    if (!leaveOutSentInvoices(numbers))
+        return;
     clearInvoice();
     ProgressBar2->setValue(0);
     m_batch->start(std::move(numbers), mailServerSettings());
     updateCommands();
+}
+
+bool TBexaMailerMainForm::leaveOutSentInvoices(std::vector<std::string>& numbers)
+{
+    const SentInvoiceRecord record;
+    std::vector<std::string> sent;
+    try {
+        sent = record.sentOf(m_log.logName(), numbers);
+    } catch (const IoError& error) {
+        MessageBoxPort::error(this, q(record.file().filename().string() + " cannot be read, so it is not known which "
+                                      "invoices were sent already; no invoice is sent.\n\r" + error.what()));
+        return false;
+    }
+    if (sent.empty())
+        return true;
+    std::string listed;
+    for (const std::string& number : sent)
+        listed += (listed.empty() ? "" : ", ") + number;
+    const QString question = q("These invoices of " + std::filesystem::path(m_log.logName()).filename().string()
+                               + " were sent before: " + listed + ".\n\rSend them again?");
+    if (MessageBoxPort::show(this, {QStringLiteral("Confirm"), question, QMessageBox::Question,
+                                    QMessageBox::Yes | QMessageBox::No})
+        == QMessageBox::Yes)
+        return true;
+    std::erase_if(numbers, [&](const std::string& number) { return TextList::indexOf(sent, number).has_value(); });
+    if (!numbers.empty())
+        return true;
+    MessageBoxPort::information(this, QStringLiteral("Every listed invoice was sent before; none is sent again."));
+    return false;
 }
 
 std::optional<OutgoingInvoice> TBexaMailerMainForm::renderForBatch(const std::string& number)

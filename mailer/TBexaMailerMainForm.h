@@ -187,6 +187,9 @@ private:
     void menuDetachClick();
     void saveLines(const QString& title, const QStringList& lines);
     std::optional<OutgoingInvoice> renderForBatch(const std::string& number);
+    // Asks once whether invoices of the list that were sent before go again, and leaves
+    // them out unless so; false when nothing is to be sent.
+    bool leaveOutSentInvoices(std::vector<std::string>& numbers);
     // Fills the list from the log's list; emptyText is said when it is empty.
     bool fillList(const QString& emptyText);
     void listFilled(const std::string& term, bool reportCount);

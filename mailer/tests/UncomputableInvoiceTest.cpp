@@ -105,7 +105,7 @@ TEST_F(UncomputableInvoiceTest, ABatchReportsEachAndGoesOn)
     form.editSMTPServer->setText(QStringLiteral("127.0.0.1"));
     form.editFromEmailAddress->setText(QStringLiteral("seller@example.com"));
     form.menuAllInvoicesClick();
-    QTRY_VERIFY_WITH_TIMEOUT(!form.isSending(), 20000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !form.isSending(); }, 20000));
     const QStringList report = form.memoInvoiceBody->toPlainText().split(QLatin1Char('\n'));
     for (const Bad& b : bad) {
         const QString number = QString::fromLatin1(b.number);
