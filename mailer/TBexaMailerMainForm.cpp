@@ -461,14 +461,18 @@ void TBexaMailerMainForm::connectControls()
     connect(editTimeOutSeconds, &QLineEdit::textEdited, this, &TBexaMailerMainForm::editTimeOutSecondsChange);
     connect(m_sender.get(), &InvoiceSender::progress, ProgressBar2, &QProgressBar::setValue);
     connect(m_sender.get(), &InvoiceSender::finished, this, &TBexaMailerMainForm::onSendFinished);
-    connect(m_sender.get(), &InvoiceSender::completed, this,
-            [this](const QString& text) { MessageBoxPort::information(this, text); });
+    connect(m_sender.get(), &InvoiceSender::completed, this, [this](const QString& text) {
+        if (!m_closing)
+            MessageBoxPort::information(this, text);
+    });
     connect(m_sender.get(), &InvoiceSender::transcriptNotSaved, this, [this](const QString& reason) {
-        MessageBoxPort::error(this, QStringLiteral("Could not save the Sent Invoice log: ") + reason);
+        if (!m_closing)
+            MessageBoxPort::error(this, QStringLiteral("Could not save the Sent Invoice log: ") + reason);
     });
     connect(m_batch.get(), &BatchMailing::finished, this, &TBexaMailerMainForm::onBatchFinished);
     connect(m_batch.get(), &BatchMailing::notRendered, this, [this](const QString& number, const QString& reason) {
-        MessageBoxPort::error(this, QStringLiteral("Could not send Invoice ") + number + QStringLiteral(": ") + reason);
+        if (!m_closing)
+            MessageBoxPort::error(this, QStringLiteral("Could not send Invoice ") + number + QStringLiteral(": ") + reason);
     });
 }
 
@@ -527,14 +531,27 @@ void TBexaMailerMainForm::FormActivate()
     if (m_activated)
         return;
     m_activated = true;
-    if (m_gate.Run(this))
-        HandOff();
+    if (!m_gate.Run(this))
+        return;
+    m_gatePassed = true;
+    HandOff();
 }
 
 void TBexaMailerMainForm::HandOff()
 {
+    if (m_closing)
+        return;
+    // A hand-off waits for the start-up password and for a send under way; it is kept,
+    // not dropped, and carried out when they are done.
+    if (!m_gatePassed || isSending()) {
+        m_handOffPending = true;
+        if (!m_activated)
+            FormActivate();
+        return;
+    }
+    m_handOffPending = false;
     SettingsCatalogue catalogue(m_settings, SettingsReader::Mailer);
-    if (!catalogue.openLast() || isSending())
+    if (!catalogue.openLast())
         return;
     // Each hand-off is carried out once, also by a mailer that was already running.
     if (!SettingsWriteGuard::attempt(this, [&] { catalogue.setOpenLast(false); }))
@@ -589,13 +606,16 @@ void TBexaMailerMainForm::btnBrowseClick()
     clearInvoice();
 }
 
-void TBexaMailerMainForm::OpenInvoiceLog()
+bool TBexaMailerMainForm::OpenInvoiceLog()
 {
     const std::string name = a(OvcComboBoxEdit->currentText());
     const std::string previous = m_log.logName();
-    clearInvoice();
-    cboxLoadedInvoice->clear();
-    switch (m_log.open(name)) {
+    const MailerLog::OpenOutcome outcome = m_log.open(name);
+    if (outcome != MailerLog::OpenOutcome::NotFound) {
+        clearInvoice();
+        cboxLoadedInvoice->clear();
+    }
+    switch (outcome) {
     case MailerLog::OpenOutcome::Opened:
         showLogStatus();
         if (OvcComboBoxEdit->findText(q(name)) < 0)
@@ -616,6 +636,7 @@ void TBexaMailerMainForm::OpenInvoiceLog()
         break;
     }
     updateCommands();
+    return outcome == MailerLog::OpenOutcome::Opened;
 }
 
 void TBexaMailerMainForm::showLogStatus()
@@ -628,8 +649,7 @@ void TBexaMailerMainForm::btnInvoicesClick(bool askTerm)
 {
     if (isSending())
         return;
-    OpenInvoiceLog();
-    if (!m_log.isOpen())
+    if (!OpenInvoiceLog())
         return;
     std::string term = m_log.lastMonthName();
     if (askTerm) {
@@ -652,8 +672,7 @@ void TBexaMailerMainForm::GetAllInvoices()
 {
     if (isSending())
         return;
-    OpenInvoiceLog();
-    if (!m_log.isOpen())
+    if (!OpenInvoiceLog())
         return;
     m_log.listAll();
     listFilled({}, false);
@@ -868,11 +887,15 @@ void TBexaMailerMainForm::onSendFinished(const QString& number, bool sent, const
         try {
             record.add(m_log.logName(), a(number), Clock::now());
         } catch (const IoError& error) {
-            MessageBoxPort::error(this, QStringLiteral("Invoice ") + number + QStringLiteral(" was sent, but ")
-                                            + q(record.file().filename().string())
-                                            + QStringLiteral(" could not record it.\n\r") + q(error.what()));
+            if (!m_closing)
+                MessageBoxPort::error(this, QStringLiteral("Invoice ") + number + QStringLiteral(" was sent, but ")
+                                                + q(record.file().filename().string())
+                                                + QStringLiteral(" could not record it.\n\r") + q(error.what()));
         }
     }
+    // The cancel a close caused is no failure to report, and no window is left to report to.
+    if (m_closing)
+        return;
     if (!sent) {
         MessageBoxPort::show(this, {QStringLiteral("Mailing Error"),
                                     QStringLiteral("Could not send ") + number + QStringLiteral(".\n\rCheck configuration.")
@@ -881,6 +904,8 @@ void TBexaMailerMainForm::onSendFinished(const QString& number, bool sent, const
     }
     ShowTranscript();
     updateCommands();
+    if (m_handOffPending)
+        HandOff();
 }
 
 void TBexaMailerMainForm::ShowTranscript()
@@ -954,6 +979,8 @@ std::optional<OutgoingInvoice> TBexaMailerMainForm::renderForBatch(const std::st
 
 void TBexaMailerMainForm::onBatchFinished()
 {
+    if (m_closing)
+        return;
     // The report is shown but is no invoice: nothing of it can be sent.
     clearInvoice();
     showBody(m_batch->report());
@@ -961,6 +988,8 @@ void TBexaMailerMainForm::onBatchFinished()
     ShowTranscript();
     updateCommands();
     MessageBoxPort::information(this, QStringLiteral("Finished Batch Email Process."));
+    if (m_handOffPending)
+        HandOff();
 }
 
 bool TBexaMailerMainForm::eventFilter(QObject* watched, QEvent* event)
@@ -1279,8 +1308,11 @@ void TBexaMailerMainForm::btnHelpClick()
 void TBexaMailerMainForm::closeEvent(QCloseEvent* event)
 {
     // A send under way is stopped and waited for before the window goes.
+    m_closing = true;
     m_batch->cancel();
     m_sender->cancelAndWait();
+    // The stopped send's end is taken now, so a message that went out is still recorded.
+    QCoreApplication::sendPostedEvents(m_sender.get(), QEvent::MetaCall);
     saveMailSettings();
     WindowStateStore(WindowStateStore::mailerApplication, mailerForm).save(*this);
     QMainWindow::closeEvent(event);

@@ -50,11 +50,13 @@ public:
     ~TBexaMailerMainForm() override;
 
     // The wizard's hand-off: opens [Last] FileName, lists it and chooses [Last]
-    // InvoiceNumber. Done once: OpenLast is cleared when it is read.
+    // InvoiceNumber. Done once: OpenLast is cleared when it is read. Waits until the
+    // start-up password has been accepted and no send is under way.
     void HandOff();
 
-    // Opening a log and filling the list (the log box's text names the log).
-    void OpenInvoiceLog();
+    // Opening a log and filling the list (the log box's text names the log). True when
+    // the named log is open.
+    bool OpenInvoiceLog();
     void btnInvoicesClick(bool askTerm);
     void GetAllInvoices();
     // The user or the program chose an entry of the list.
@@ -205,7 +207,10 @@ private:
     IniFile m_settings;
     PasswordGate m_gate;
     bool m_activated = false;
+    bool m_gatePassed = false;
     bool m_handOffPending = false;
+    // The window is closing: a send it stopped ends without a word.
+    bool m_closing = false;
     MailerLog m_log;
     std::optional<LoadedInvoice> m_loaded;
     RenderedBody m_body;
