@@ -167,7 +167,7 @@ TEST_F(MailerWindowTest, AHandOffDuringASendIsCarriedOutWhenTheSendEnds)
     EXPECT_TRUE(settings().openLast());
 
     form.cancelSend();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.isSending(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.isSending(); }, test::patienceMs));
     EXPECT_EQ(form.cboxLoadedInvoice->currentText(), QStringLiteral("A-1004"));
     EXPECT_TRUE(form.bodyIsSendable());
     EXPECT_FALSE(settings().openLast());
@@ -230,7 +230,7 @@ TEST_F(MailerWindowTest, MailServerChoicesAreTypedAndCheckedWhenTheBoxIsLeft)
     TBexaMailerMainForm form;
     form.show();
     form.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form, test::patienceMs));
     form.PageControl1->setCurrentWidget(form.MailServerTab);
     struct Case {
         QComboBox* box;
@@ -248,12 +248,12 @@ TEST_F(MailerWindowTest, MailServerChoicesAreTypedAndCheckedWhenTheBoxIsLeft)
     };
     for (const Case& c : cases) {
         c.box->setFocus();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return c.box->hasFocus(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return c.box->hasFocus(); }, test::patienceMs));
         c.box->lineEdit()->selectAll();
         QTest::keyClicks(c.box->lineEdit(), c.typed);
         EXPECT_EQ(c.box->currentText(), c.typed) << "changed while typed";
         form.editSMTPServer->setFocus();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return form.editSMTPServer->hasFocus(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form.editSMTPServer->hasFocus(); }, test::patienceMs));
         EXPECT_EQ(c.box->currentText(), c.kept) << c.typed.toStdString();
     }
     form.editTimeOutSeconds->clear();
@@ -282,7 +282,7 @@ TEST_F(MailerWindowTest, ClosingDuringASendStopsItWithoutAWord)
     messages.clear();
     form.sendSelectedInvoiceClick();
     ASSERT_TRUE(form.isSending());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return server.connected(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.connected(); }, test::patienceMs));
     EXPECT_TRUE(form.close());
     EXPECT_FALSE(form.isVisible());
     EXPECT_FALSE(form.isSending());
@@ -297,7 +297,7 @@ TEST_F(MailerWindowTest, ScreenshotsOfTheAddressAndMailServerPagesShowEveryField
     form.GetAllInvoices();
     form.btnViewClick();
     form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, test::patienceMs));
     for (QWidget* page : {form.AddressEmailTab, form.MailServerTab}) {
         form.PageControl1->setCurrentWidget(page);
         QApplication::processEvents();
