@@ -7,6 +7,7 @@
 #include "mailer/LateCharge.h"
 #include "mailer/MailerGlyphs.h"
 #include "mailer/MailerWidgets.h"
+#include "mailer/SentInvoiceRecord.h"
 #include "mailer/StatementDates.h"
 #include "mailer/TBexaMailOptionsForm.h"
 #include "mailer/TCalendarForm.h"
@@ -52,6 +53,8 @@
 #include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
+#include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -103,6 +106,8 @@ QComboBox* choiceBox(const QStringList& items, const QString& initial, QWidget* 
     auto* box = new QComboBox(parent);
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
+    // What is typed stays as typed; it is checked when the box is left.
+    box->setCompleter(nullptr);
     box->addItems(items);
     box->setCurrentText(initial);
     return box;
@@ -169,7 +174,7 @@ void TBexaMailerMainForm::buildControls()
     layout->addWidget(buildToolBar());
 
     PageControl1 = new QTabWidget(central);
-    PageControl1->setFixedHeight(185);
+    PageControl1->setFixedHeight(PageControlHeight);
     buildSelectPage();
     buildAddressPage();
     buildViewPage();
@@ -465,28 +470,26 @@ void TBexaMailerMainForm::connectControls()
     connect(editBillEmailAddress, &QLineEdit::textChanged, this, &TBexaMailerMainForm::updateCommands);
     connect(editFromEmailAddress, &QLineEdit::textChanged, this, &TBexaMailerMainForm::updateCommands);
     connect(ListBox1, &QListWidget::itemSelectionChanged, this, &TBexaMailerMainForm::updateCommands);
-    connect(cboxPriority, &QComboBox::editTextChanged, this,
-            [this] { checkChoice(cboxPriority, QStringLiteral("Normal"), &MailServerSettings::IsPriority); });
-    connect(cboxEncoding, &QComboBox::editTextChanged, this,
-            [this] { checkChoice(cboxEncoding, QStringLiteral("MIME"), &MailServerSettings::IsEncoding); });
-    connect(cboxReceipt, &QComboBox::editTextChanged, this,
-            [this] { checkChoice(cboxReceipt, QStringLiteral("False"), &MailServerSettings::IsReceipt); });
+    // Checked when the box is left, so a choice can be typed letter by letter.
+    for (QComboBox* box : {cboxPriority, cboxEncoding, cboxReceipt, cboxSecurity})
+        connect(box->lineEdit(), &QLineEdit::editingFinished, this, &TBexaMailerMainForm::checkMailServerChoices);
     connect(editTimeOutSeconds, &QLineEdit::textEdited, this, &TBexaMailerMainForm::editTimeOutSecondsChange);
-    connect(cboxSecurity, &QComboBox::editTextChanged, this, [this] {
-        checkChoice(cboxSecurity, q(MailServerSettings().security), &MailServerSettings::IsSecurity);
-    });
     connect(cboxSecurity, &QComboBox::activated, this, &TBexaMailerMainForm::cboxSecurityChange);
     connect(editPort, &QLineEdit::editingFinished, this, &TBexaMailerMainForm::editPortExit);
     connect(m_sender.get(), &InvoiceSender::progress, ProgressBar2, &QProgressBar::setValue);
     connect(m_sender.get(), &InvoiceSender::finished, this, &TBexaMailerMainForm::onSendFinished);
-    connect(m_sender.get(), &InvoiceSender::completed, this,
-            [this](const QString& text) { MessageBoxPort::information(this, text); });
+    connect(m_sender.get(), &InvoiceSender::completed, this, [this](const QString& text) {
+        if (!m_closing)
+            MessageBoxPort::information(this, text);
+    });
     connect(m_sender.get(), &InvoiceSender::transcriptNotSaved, this, [this](const QString& reason) {
-        MessageBoxPort::error(this, QStringLiteral("Could not save the Sent Invoice log: ") + reason);
+        if (!m_closing)
+            MessageBoxPort::error(this, QStringLiteral("Could not save the Sent Invoice log: ") + reason);
     });
     connect(m_batch.get(), &BatchMailing::finished, this, &TBexaMailerMainForm::onBatchFinished);
     connect(m_batch.get(), &BatchMailing::notRendered, this, [this](const QString& number, const QString& reason) {
-        MessageBoxPort::error(this, QStringLiteral("Could not send Invoice ") + number + QStringLiteral(": ") + reason);
+        if (!m_closing)
+            MessageBoxPort::error(this, QStringLiteral("Could not send Invoice ") + number + QStringLiteral(": ") + reason);
     });
 }
 
@@ -515,6 +518,7 @@ void TBexaMailerMainForm::restoreMailSettings()
     restore(QStringLiteral("cboxEncoding.Text"), [this](const QString& t) { cboxEncoding->setCurrentText(t); });
     restore(QStringLiteral("cboxPriority.Text"), [this](const QString& t) { cboxPriority->setCurrentText(t); });
     restore(QStringLiteral("cboxReceipt.Text"), [this](const QString& t) { cboxReceipt->setCurrentText(t); });
+    checkMailServerChoices();
 }
 
 void TBexaMailerMainForm::saveMailSettings() const
@@ -557,14 +561,27 @@ void TBexaMailerMainForm::FormActivate()
     if (m_activated)
         return;
     m_activated = true;
-    if (m_gate.Run(this))
-        HandOff();
+    if (!m_gate.Run(this))
+        return;
+    m_gatePassed = true;
+    HandOff();
 }
 
 void TBexaMailerMainForm::HandOff()
 {
+    if (m_closing)
+        return;
+    // A hand-off waits for the start-up password and for a send under way; it is kept,
+    // not dropped, and carried out when they are done.
+    if (!m_gatePassed || isSending()) {
+        m_handOffPending = true;
+        if (!m_activated)
+            FormActivate();
+        return;
+    }
+    m_handOffPending = false;
     SettingsCatalogue catalogue(m_settings, SettingsReader::Mailer);
-    if (!catalogue.openLast() || isSending())
+    if (!catalogue.openLast())
         return;
     // Each hand-off is carried out once, also by a mailer that was already running.
     if (!SettingsWriteGuard::attempt(this, [&] { catalogue.setOpenLast(false); }))
@@ -590,7 +607,10 @@ void TBexaMailerMainForm::PageControl1Change()
         PageControl1->setMinimumHeight(0);
         PageControl1->setMaximumHeight(QWIDGETSIZE_MAX);
     } else {
-        PageControl1->setFixedHeight(185);
+        // At least the classic height, and as much as the page's fields need to be read.
+        const int frame = 2 * PageControl1->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, PageControl1);
+        const int needed = page->sizeHint().height() + PageControl1->tabBar()->sizeHint().height() + frame;
+        PageControl1->setFixedHeight(std::max(PageControlHeight, needed));
     }
 }
 
@@ -619,13 +639,16 @@ void TBexaMailerMainForm::btnBrowseClick()
     clearInvoice();
 }
 
-void TBexaMailerMainForm::OpenInvoiceLog()
+bool TBexaMailerMainForm::OpenInvoiceLog()
 {
     const std::string name = a(OvcComboBoxEdit->currentText());
     const std::string previous = m_log.logName();
-    clearInvoice();
-    cboxLoadedInvoice->clear();
-    switch (m_log.open(name)) {
+    const MailerLog::OpenOutcome outcome = m_log.open(name);
+    if (outcome != MailerLog::OpenOutcome::NotFound) {
+        clearInvoice();
+        cboxLoadedInvoice->clear();
+    }
+    switch (outcome) {
     case MailerLog::OpenOutcome::Opened:
         showLogStatus();
         if (OvcComboBoxEdit->findText(q(name)) < 0)
@@ -646,6 +669,7 @@ void TBexaMailerMainForm::OpenInvoiceLog()
         break;
     }
     updateCommands();
+    return outcome == MailerLog::OpenOutcome::Opened;
 }
 
 void TBexaMailerMainForm::showLogStatus()
@@ -658,8 +682,7 @@ void TBexaMailerMainForm::btnInvoicesClick(bool askTerm)
 {
     if (isSending())
         return;
-    OpenInvoiceLog();
-    if (!m_log.isOpen())
+    if (!OpenInvoiceLog())
         return;
     std::string term = m_log.lastMonthName();
     if (askTerm) {
@@ -682,8 +705,7 @@ void TBexaMailerMainForm::GetAllInvoices()
 {
     if (isSending())
         return;
-    OpenInvoiceLog();
-    if (!m_log.isOpen())
+    if (!OpenInvoiceLog())
         return;
     m_log.listAll();
     listFilled({}, false);
@@ -850,8 +872,10 @@ bool TBexaMailerMainForm::ValidateAddress(QLineEdit* edit)
     return false;
 }
 
-MailServerSettings TBexaMailerMainForm::mailServerSettings() const
+MailServerSettings TBexaMailerMainForm::mailServerSettings()
 {
+    // A send can start while a box is still being typed in.
+    checkMailServerChoices();
     MailServerSettings settings;
     settings.server = a(editSMTPServer->text());
     settings.security = a(cboxSecurity->currentText());
@@ -896,6 +920,20 @@ void TBexaMailerMainForm::sendSelectedInvoiceClick()
 void TBexaMailerMainForm::onSendFinished(const QString& number, bool sent, const QString& failure)
 {
     ProgressBar2->setValue(100);
+    if (sent) {
+        const SentInvoiceRecord record;
+        try {
+            record.add(m_log.logName(), a(number), Clock::now());
+        } catch (const IoError& error) {
+            if (!m_closing)
+                MessageBoxPort::error(this, QStringLiteral("Invoice ") + number + QStringLiteral(" was sent, but ")
+                                                + q(record.file().filename().string())
+                                                + QStringLiteral(" could not record it.\n\r") + q(error.what()));
+        }
+    }
+    // The cancel a close caused is no failure to report, and no window is left to report to.
+    if (m_closing)
+        return;
     if (!sent) {
         MessageBoxPort::show(this, {QStringLiteral("Mailing Error"),
                                     QStringLiteral("Could not send ") + number + QStringLiteral(".\n\rCheck configuration.")
@@ -904,6 +942,8 @@ void TBexaMailerMainForm::onSendFinished(const QString& number, bool sent, const
     }
     ShowTranscript();
     updateCommands();
+    if (m_handOffPending)
+        HandOff();
 }
 
 void TBexaMailerMainForm::ShowTranscript()
@@ -927,10 +967,41 @@ void TBexaMailerMainForm::menuAllInvoicesClick()
     std::vector<std::string> numbers;
     for (int entry = 0; entry < cboxLoadedInvoice->count(); ++entry)
         numbers.push_back(a(cboxLoadedInvoice->itemText(entry)));
+    if (!leaveOutSentInvoices(numbers))
+        return;
     clearInvoice();
     ProgressBar2->setValue(0);
     m_batch->start(std::move(numbers), mailServerSettings());
     updateCommands();
+}
+
+bool TBexaMailerMainForm::leaveOutSentInvoices(std::vector<std::string>& numbers)
+{
+    const SentInvoiceRecord record;
+    std::vector<std::string> sent;
+    try {
+        sent = record.sentOf(m_log.logName(), numbers);
+    } catch (const IoError& error) {
+        MessageBoxPort::error(this, q(record.file().filename().string() + " cannot be read, so it is not known which "
+                                      "invoices were sent already; no invoice is sent.\n\r" + error.what()));
+        return false;
+    }
+    if (sent.empty())
+        return true;
+    std::string listed;
+    for (const std::string& number : sent)
+        listed += (listed.empty() ? "" : ", ") + number;
+    const QString question = q("These invoices of " + std::filesystem::path(m_log.logName()).filename().string()
+                               + " were sent before: " + listed + ".\n\rSend them again?");
+    if (MessageBoxPort::show(this, {QStringLiteral("Confirm"), question, QMessageBox::Question,
+                                    QMessageBox::Yes | QMessageBox::No})
+        == QMessageBox::Yes)
+        return true;
+    std::erase_if(numbers, [&](const std::string& number) { return TextList::indexOf(sent, number).has_value(); });
+    if (!numbers.empty())
+        return true;
+    MessageBoxPort::information(this, QStringLiteral("Every listed invoice was sent before; none is sent again."));
+    return false;
 }
 
 std::optional<OutgoingInvoice> TBexaMailerMainForm::renderForBatch(const std::string& number)
@@ -946,6 +1017,8 @@ std::optional<OutgoingInvoice> TBexaMailerMainForm::renderForBatch(const std::st
 
 void TBexaMailerMainForm::onBatchFinished()
 {
+    if (m_closing)
+        return;
     // The report is shown but is no invoice: nothing of it can be sent.
     clearInvoice();
     showBody(m_batch->report());
@@ -953,6 +1026,8 @@ void TBexaMailerMainForm::onBatchFinished()
     ShowTranscript();
     updateCommands();
     MessageBoxPort::information(this, QStringLiteral("Finished Batch Email Process."));
+    if (m_handOffPending)
+        HandOff();
 }
 
 bool TBexaMailerMainForm::eventFilter(QObject* watched, QEvent* event)
@@ -1007,6 +1082,14 @@ void TBexaMailerMainForm::editPortExit()
         return;
     const auto chosen = MailSecurity::Parse(a(cboxSecurity->currentText())).value_or(TSecurity::secSTARTTLS);
     editPort->setText(QString::number(MailSecurity::StandardPort(chosen)));
+}
+
+void TBexaMailerMainForm::checkMailServerChoices()
+{
+    checkChoice(cboxPriority, QStringLiteral("Normal"), &MailServerSettings::IsPriority);
+    checkChoice(cboxEncoding, QStringLiteral("MIME"), &MailServerSettings::IsEncoding);
+    checkChoice(cboxReceipt, QStringLiteral("False"), &MailServerSettings::IsReceipt);
+    checkChoice(cboxSecurity, q(MailServerSettings().security), &MailServerSettings::IsSecurity);
 }
 
 void TBexaMailerMainForm::editTimeOutSecondsChange()
@@ -1292,8 +1375,11 @@ void TBexaMailerMainForm::btnHelpClick()
 void TBexaMailerMainForm::closeEvent(QCloseEvent* event)
 {
     // A send under way is stopped and waited for before the window goes.
+    m_closing = true;
     m_batch->cancel();
     m_sender->cancelAndWait();
+    // The stopped send's end is taken now, so a message that went out is still recorded.
+    QCoreApplication::sendPostedEvents(m_sender.get(), QEvent::MetaCall);
     saveMailSettings();
     WindowStateStore(WindowStateStore::mailerApplication, mailerForm).save(*this);
     QMainWindow::closeEvent(event);
