@@ -145,8 +145,8 @@ TEST_F(MailerWindowTest, AHandOffDuringASendIsCarriedOutWhenTheSendEnds)
 {
     test::FakeSmtpServer server("", test::FakeSmtpServer::Accepting);
     TBexaMailerMainForm form;
-    form.smtp().SetServiceName("x-bexa-test-no-such-service");
-    form.smtp().SetDefaultPort(server.port());
+    form.cboxSecurity->setCurrentText(QStringLiteral("None"));
+    form.editPort->setText(QString::number(server.port()));
     form.OvcComboBoxEdit->setEditText(QStringLiteral("12-1998.bwl"));
     form.GetAllInvoices();
     form.btnViewClick();
@@ -203,15 +203,14 @@ TEST_F(MailerWindowTest, ARefusedSendSaysSoAndLeavesTheInvoiceUnsent)
 {
     TBexaMailerMainForm form;
     // No server listens on the port: the connection is refused.
-    form.smtp().SetServiceName("x-bexa-test-no-such-service");
-    form.smtp().SetDefaultPort(9);
+    form.cboxSecurity->setCurrentText(QStringLiteral("None"));
+    form.editPort->setText(QString::number(9));
     form.OvcComboBoxEdit->setEditText(QStringLiteral("12-1998.bwl"));
     form.GetAllInvoices();
     form.btnViewClick();
     form.editBillEmailAddress->setText(QStringLiteral("ann@example.com"));
     form.editFromEmailAddress->setText(QStringLiteral("seller@example.com"));
     form.editSMTPServer->setText(QStringLiteral("127.0.0.1"));
-    form.editPort->setText(QStringLiteral("9"));
     std::vector<MessageBoxPort::Message> shown;
     MessageBoxPort::setResponderForTesting([&](const MessageBoxPort::Message& message) {
         shown.push_back(message);
