@@ -151,9 +151,16 @@ TBexaMailerMainForm::TBexaMailerMainForm(PasswordGate gate, QWidget* parent)
     buildMenus();
     connectControls();
     restoreMailSettings();
+    // A fixed single border: neither resized nor maximized, with a help button.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::WindowContextHelpButtonHint);
     const int screenHeight = screen() ? screen()->size().height() : 1024;
-    resize(405, IntMin(540, static_cast<int>(screenHeight * 0.9)));
+    const QSize fixedSize(405, IntMin(540, static_cast<int>(screenHeight * 0.9)));
+    resize(fixedSize);
     WindowStateStore(WindowStateStore::mailerApplication, mailerForm).restore(*this);
+    // Only the position is taken from the stored state.
+    setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+    setFixedSize(fixedSize);
     PageControl1Change();
     updateCommands();
 }
@@ -175,6 +182,12 @@ void TBexaMailerMainForm::buildControls()
 
     PageControl1 = new QTabWidget(central);
     PageControl1->setFixedHeight(PageControlHeight);
+    // Every tab stays in sight at the window's fixed width: compact tabs, no scrolling.
+    PageControl1->setUsesScrollButtons(false);
+    PageControl1->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 3px; }"));
+    QFont tabFont = PageControl1->tabBar()->font();
+    tabFont.setPointSizeF(tabFont.pointSizeF() * 0.8);
+    PageControl1->tabBar()->setFont(tabFont);
     buildSelectPage();
     buildAddressPage();
     buildViewPage();
