@@ -708,7 +708,6 @@ bool TBexaMailerMainForm::fillList(const QString& emptyText)
         updateCommands();
         return false;
     }
-    memoInvoiceBody->setToolTip(q(m_log.numbers().front()));
     PageControl1->setCurrentWidget(SelectInvoiceTab);
     cboxLoadedInvoice->setCurrentIndex(0);
     cboxLoadedInvoiceChange(false);
@@ -744,6 +743,13 @@ void TBexaMailerMainForm::cboxLoadedInvoiceChange(bool byUser)
     SetStatusText(1, q(std::filesystem::path(m_log.logName()).filename().string()));
     if (byUser)
         SetStatusText(0, q(LogModel::customerText(m_loaded->record)));
+    std::string hint = "Invoice Number " + m_selectedNumber + ".";
+    if (m_log.isRecurring()) {
+        hint += " Due on "
+            + DateText(m_dateFormat,
+                       StatementDates(m_log.logName()).statementDate(m_loaded->record.InvoiceDate, Clock::now()));
+    }
+    memoInvoiceBody->setToolTip(q(hint));
     if (byUser && SettingsCatalogue(m_settings, SettingsReader::Mailer).mailerAutoLoad())
         btnViewClick();
     updateCommands();

@@ -64,6 +64,7 @@ TEST_F(MailerWindowTest, LoadAllListsEachInvoiceOnceWithoutVoidedAndRendersTheCh
     EXPECT_EQ(std::count(numbers.begin(), numbers.end(), QStringLiteral("A-1001")), 1);
     ASSERT_TRUE(form.loadedInvoice());
     EXPECT_EQ(form.loadedInvoice()->record.InvoiceNumber, numbers.front().toStdString());
+    EXPECT_EQ(form.memoInvoiceBody->toolTip(), QStringLiteral("Invoice Number ") + numbers.front() + QLatin1Char('.'));
     EXPECT_FALSE(form.bodyIsSendable());
 
     form.btnViewClick();
