@@ -950,11 +950,10 @@ void TDataEditorForm::ExportCSVFile()
     ExportOpenFile(QStringLiteral(" to CSV"), QStringLiteral("Comma Separated Variable Files (*.csv)"),
                    ".csv", [this](const std::filesystem::path& target) {
                        if (m_customers)
-                           CsvExchange<CustomerRecord>({CustomerCsvHeader.begin(), CustomerCsvHeader.end()})
+                           return CsvExchange<CustomerRecord>({CustomerCsvHeader.begin(), CustomerCsvHeader.end()})
                                .Export(*m_customers, target, *ProgressControl1);
-                       else
-                           CsvExchange<ProductRecord>(ProductCsvHeader())
-                               .Export(*m_products, target, *ProgressControl1);
+                       return CsvExchange<ProductRecord>(ProductCsvHeader())
+                           .Export(*m_products, target, *ProgressControl1);
                    });
 }
 
@@ -963,15 +962,14 @@ void TDataEditorForm::dBaseIIIDBF1Click()
     ExportOpenFile(QStringLiteral(" to dBase"), QStringLiteral("dBase III Files (*.dbf)"), ".dbf",
                    [this](const std::filesystem::path& target) {
                        if (m_customers)
-                           DbfTable::Export(*m_customers, target, *ProgressControl1);
-                       else
-                           DbfTable::Export(*m_products, target, *ProgressControl1);
+                           return DbfTable::Export(*m_customers, target, *ProgressControl1);
+                       return DbfTable::Export(*m_products, target, *ProgressControl1);
                    });
 }
 
 void TDataEditorForm::ExportOpenFile(const QString& titleSuffix, const QString& filter,
                                      const char* extension,
-                                     const std::function<void(const std::filesystem::path&)>& write)
+                                     const std::function<std::size_t(const std::filesystem::path&)>& write)
 {
     const std::filesystem::path open = m_customers ? m_customers->file() : m_products->file();
     std::filesystem::path proposed = open.filename();
@@ -986,8 +984,9 @@ void TDataEditorForm::ExportOpenFile(const QString& titleSuffix, const QString& 
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     bool exported = false;
+    std::size_t emptied = 0;
     try {
-        write(*target);
+        emptied = write(*target);
         exported = true;
     } catch (const EditorRefusal& refusal) {
         showError(refusal);
@@ -996,9 +995,13 @@ void TDataEditorForm::ExportOpenFile(const QString& titleSuffix, const QString& 
                                         + QStringLiteral(".\n\r") + AnsiText::toQString(error.what()));
     }
     QApplication::restoreOverrideCursor();
-    if (exported)
-        MessageBoxPort::information(this, shownPath(open) + QStringLiteral(" exported to\n\r")
-                                              + shownPath(*target) + QStringLiteral("."));
+    if (!exported)
+        return;
+    QString text = shownPath(open) + QStringLiteral(" exported to\n\r") + shownPath(*target) + QStringLiteral(".");
+    if (emptied != 0)
+        text += QStringLiteral("\n\r") + counted(emptied, QStringLiteral("number"))
+                + QStringLiteral(" of damaged records could not be read and were left empty.");
+    MessageBoxPort::information(this, text);
 }
 
 template <class Record>

@@ -183,9 +183,10 @@ private:
     void MergeFilesClick();
     void ExportCSVFile();
     void dBaseIIIDBF1Click();
-    // Asks for the password and a target, then writes the open file there and says how it went.
+    // Asks for the password and a target, then writes the open file there and says how it
+    // went; write returns how many numbers it left empty.
     void ExportOpenFile(const QString& titleSuffix, const QString& filter, const char* extension,
-                        const std::function<void(const std::filesystem::path&)>& write);
+                        const std::function<std::size_t(const std::filesystem::path&)>& write);
     std::vector<std::string> ProductCsvHeader() const;
     // Reads the CSV file's records into a data file chosen in the target dialog; returns
     // that file when records were imported.
