@@ -53,6 +53,8 @@
 #include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
+#include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -104,6 +106,8 @@ QComboBox* choiceBox(const QStringList& items, const QString& initial, QWidget* 
     auto* box = new QComboBox(parent);
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
+    // What is typed stays as typed; it is checked when the box is left.
+    box->setCompleter(nullptr);
     box->addItems(items);
     box->setCurrentText(initial);
     return box;
@@ -170,7 +174,7 @@ void TBexaMailerMainForm::buildControls()
     layout->addWidget(buildToolBar());
 
     PageControl1 = new QTabWidget(central);
-    PageControl1->setFixedHeight(185);
+    PageControl1->setFixedHeight(PageControlHeight);
     buildSelectPage();
     buildAddressPage();
     buildViewPage();
@@ -452,12 +456,9 @@ void TBexaMailerMainForm::connectControls()
     connect(editBillEmailAddress, &QLineEdit::textChanged, this, &TBexaMailerMainForm::updateCommands);
     connect(editFromEmailAddress, &QLineEdit::textChanged, this, &TBexaMailerMainForm::updateCommands);
     connect(ListBox1, &QListWidget::itemSelectionChanged, this, &TBexaMailerMainForm::updateCommands);
-    connect(cboxPriority, &QComboBox::editTextChanged, this,
-            [this] { checkChoice(cboxPriority, QStringLiteral("Normal"), &MailServerSettings::IsPriority); });
-    connect(cboxEncoding, &QComboBox::editTextChanged, this,
-            [this] { checkChoice(cboxEncoding, QStringLiteral("MIME"), &MailServerSettings::IsEncoding); });
-    connect(cboxReceipt, &QComboBox::editTextChanged, this,
-            [this] { checkChoice(cboxReceipt, QStringLiteral("False"), &MailServerSettings::IsReceipt); });
+    // Checked when the box is left, so a choice can be typed letter by letter.
+    for (QComboBox* box : {cboxPriority, cboxEncoding, cboxReceipt})
+        connect(box->lineEdit(), &QLineEdit::editingFinished, this, &TBexaMailerMainForm::checkMailServerChoices);
     connect(editTimeOutSeconds, &QLineEdit::textEdited, this, &TBexaMailerMainForm::editTimeOutSecondsChange);
     connect(m_sender.get(), &InvoiceSender::progress, ProgressBar2, &QProgressBar::setValue);
     connect(m_sender.get(), &InvoiceSender::finished, this, &TBexaMailerMainForm::onSendFinished);
@@ -492,6 +493,7 @@ void TBexaMailerMainForm::restoreMailSettings()
     restore(QStringLiteral("cboxEncoding.Text"), [this](const QString& t) { cboxEncoding->setCurrentText(t); });
     restore(QStringLiteral("cboxPriority.Text"), [this](const QString& t) { cboxPriority->setCurrentText(t); });
     restore(QStringLiteral("cboxReceipt.Text"), [this](const QString& t) { cboxReceipt->setCurrentText(t); });
+    checkMailServerChoices();
 }
 
 void TBexaMailerMainForm::saveMailSettings() const
@@ -577,7 +579,10 @@ void TBexaMailerMainForm::PageControl1Change()
         PageControl1->setMinimumHeight(0);
         PageControl1->setMaximumHeight(QWIDGETSIZE_MAX);
     } else {
-        PageControl1->setFixedHeight(185);
+        // At least the classic height, and as much as the page's fields need to be read.
+        const int frame = 2 * PageControl1->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, PageControl1);
+        const int needed = page->sizeHint().height() + PageControl1->tabBar()->sizeHint().height() + frame;
+        PageControl1->setFixedHeight(std::max(PageControlHeight, needed));
     }
 }
 
@@ -839,8 +844,10 @@ bool TBexaMailerMainForm::ValidateAddress(QLineEdit* edit)
     return false;
 }
 
-MailServerSettings TBexaMailerMainForm::mailServerSettings() const
+MailServerSettings TBexaMailerMainForm::mailServerSettings()
 {
+    // A send can start while a box is still being typed in.
+    checkMailServerChoices();
     MailServerSettings settings;
     settings.server = a(editSMTPServer->text());
     settings.encoding = a(cboxEncoding->currentText());
@@ -1023,6 +1030,13 @@ void TBexaMailerMainForm::checkChoice(QComboBox* box, const QString& fallback, b
         return;
     const QSignalBlocker blocker(box);
     box->setCurrentText(fallback);
+}
+
+void TBexaMailerMainForm::checkMailServerChoices()
+{
+    checkChoice(cboxPriority, QStringLiteral("Normal"), &MailServerSettings::IsPriority);
+    checkChoice(cboxEncoding, QStringLiteral("MIME"), &MailServerSettings::IsEncoding);
+    checkChoice(cboxReceipt, QStringLiteral("False"), &MailServerSettings::IsReceipt);
 }
 
 void TBexaMailerMainForm::editTimeOutSecondsChange()

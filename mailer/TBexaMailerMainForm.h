@@ -45,6 +45,9 @@ class TBexaMailerMainForm : public QMainWindow {
 public:
     static inline const QString caption = QStringLiteral("BexaMailer for BexaWiz 98 ");
     static constexpr int HelpContext = 80;
+    // The page control's height on the pages that show the picture below it, when their
+    // fields need no more.
+    static constexpr int PageControlHeight = 185;
 
     explicit TBexaMailerMainForm(PasswordGate gate = PasswordGate(), QWidget* parent = nullptr);
     ~TBexaMailerMainForm() override;
@@ -178,12 +181,13 @@ private:
     void showBody(const std::vector<std::string>& lines);
     void updateCommands();
     bool ValidateAddress(QLineEdit* edit);
-    MailServerSettings mailServerSettings() const;
+    MailServerSettings mailServerSettings();
     void onSendFinished(const QString& number, bool sent, const QString& failure);
     void onBatchFinished();
     void ShowTranscript();
     void memoInvoiceBodyExit();
     void checkChoice(QComboBox* box, const QString& fallback, bool (*valid)(const std::string&));
+    void checkMailServerChoices();
     void editTimeOutSecondsChange();
     void menuAttachFilesClick();
     void menuDetachClick();

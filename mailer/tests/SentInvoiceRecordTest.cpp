@@ -2,6 +2,7 @@
 #include "mailer/SentInvoiceRecord.h"
 #include "mailer/TBexaMailerMainForm.h"
 #include "platform/gui/MessageBoxPort.h"
+#include "tests/Patience.h"
 #include "viewer/tests/FixtureLogs.h"
 
 #include <QComboBox>
@@ -54,7 +55,7 @@ protected:
         form.editBillEmailAddress->setText(QStringLiteral("ann@example.com"));
         answerAll(QMessageBox::Yes);
         form.sendSelectedInvoiceClick();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !form.isSending(); }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !form.isSending(); }, test::patienceMs));
         ASSERT_TRUE(server.stored());
         form.smtp().SetDefaultPort(test::FakeSmtpServer::closedPort());
         messages.clear();
@@ -72,7 +73,7 @@ protected:
     QStringList batch()
     {
         form.menuAllInvoicesClick();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !form.isSending(); }, 20000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !form.isSending(); }, test::patienceMs));
         return form.memoInvoiceBody->toPlainText().split(QLatin1Char('\n'));
     }
 

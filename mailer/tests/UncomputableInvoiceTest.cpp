@@ -3,6 +3,7 @@
 #include "mailer/tests/RecordDecoder.h"
 #include "platform/gui/MessageBoxPort.h"
 #include "records/DataFile.h"
+#include "tests/Patience.h"
 #include "viewer/tests/FixtureLogs.h"
 #include "widgets/TTransparentButton.h"
 
@@ -105,7 +106,7 @@ TEST_F(UncomputableInvoiceTest, ABatchReportsEachAndGoesOn)
     form.editSMTPServer->setText(QStringLiteral("127.0.0.1"));
     form.editFromEmailAddress->setText(QStringLiteral("seller@example.com"));
     form.menuAllInvoicesClick();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !form.isSending(); }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !form.isSending(); }, test::patienceMs));
     const QStringList report = form.memoInvoiceBody->toPlainText().split(QLatin1Char('\n'));
     for (const Bad& b : bad) {
         const QString number = QString::fromLatin1(b.number);

@@ -10,6 +10,7 @@
 #include "platform/gui/MessageBoxPort.h"
 #include "report/TReportWorks.h"
 #include "widgets/TTransparentButton.h"
+#include "tests/Patience.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -438,7 +439,7 @@ TEST_F(TDataEditorFormTest, ThePrintMenuListsTheProductsOfAnOpenProductFile)
         list->BuildReport();
         QProcess pdftotext;
         pdftotext.start("pdftotext", {"-layout", pdf, "-"});
-        pdftotext.waitForFinished(20000);
+        pdftotext.waitForFinished(bexa::test::patienceMs);
         printed = QString::fromUtf8(pdftotext.readAllStandardOutput());
     });
     EXPECT_FALSE(form->tbtnPrint->isEnabled());
