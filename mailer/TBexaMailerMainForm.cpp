@@ -865,10 +865,7 @@ void TBexaMailerMainForm::sendSelectedInvoiceClick()
     if (isSending() || !m_rendered || m_log.isRecurring())
         return;
     const QString number = q(m_selectedNumber);
-    const bool go = ValidateAddress(editBillEmailAddress) && ValidateAddress(editFromEmailAddress)
-        && MessageBoxPort::show(this, {QStringLiteral("Confirm"), QStringLiteral("System currently connected to the Internet."),
-                                       QMessageBox::Question, QMessageBox::Yes | QMessageBox::No})
-            == QMessageBox::Yes;
+    const bool go = ValidateAddress(editBillEmailAddress) && ValidateAddress(editFromEmailAddress) && ConfirmConnected();
     if (!go) {
         MessageBoxPort::information(this, QStringLiteral("Emailing of Invoice ") + number + QStringLiteral(" halted."));
         return;
@@ -884,6 +881,13 @@ void TBexaMailerMainForm::sendSelectedInvoiceClick()
     ProgressBar2->setValue(0);
     m_sender->start(invoice, mailServerSettings(), false);
     updateCommands();
+}
+
+bool TBexaMailerMainForm::ConfirmConnected()
+{
+    return MessageBoxPort::show(this, {QStringLiteral("Confirm"), connectedQuestion, QMessageBox::Question,
+                                       QMessageBox::Yes | QMessageBox::No})
+        == QMessageBox::Yes;
 }
 
 void TBexaMailerMainForm::onSendFinished(const QString& number, bool sent, const QString& failure)
@@ -931,7 +935,7 @@ void TBexaMailerMainForm::menuAllInvoicesClick()
 {
     if (isSending() || m_log.isRecurring() || cboxLoadedInvoice->count() == 0)
         return;
-    if (!ValidateAddress(editFromEmailAddress))
+    if (!ValidateAddress(editFromEmailAddress) || !ConfirmConnected())
         return;
     std::vector<std::string> numbers;
     for (int entry = 0; entry < cboxLoadedInvoice->count(); ++entry)
@@ -988,11 +992,13 @@ void TBexaMailerMainForm::onBatchFinished()
 {
     if (m_closing)
         return;
-    // The report is shown but is no invoice: nothing of it can be sent.
+    // The report is no invoice: it joins the session's log of sent mail, after the
+    // dialogue it sums up, and no invoice stays on show as if it could be sent.
     clearInvoice();
-    showBody(m_batch->report());
-    PageControl1->setCurrentWidget(ViewInvoiceTab);
     ShowTranscript();
+    for (const std::string& line : m_batch->report())
+        Memo2->appendPlainText(q(line));
+    PageControl1->setCurrentWidget(SentInvoiceLogInvoiceTab);
     updateCommands();
     MessageBoxPort::information(this, QStringLiteral("Finished Batch Email Process."));
     if (m_handOffPending)
@@ -1088,16 +1094,27 @@ void TBexaMailerMainForm::saveLines(const QString& title, const QStringList& lin
 
 void TBexaMailerMainForm::menuLoadInvoicesDueClick()
 {
-    const int left = StatementDates::DaysLeftInMonth(Clock::today());
+    const DateTimeValue today = Clock::today();
+    const int left = StatementDates::DaysLeftInMonth(today);
     actionDue3->setEnabled(left > 1);
     actionDue7->setEnabled(left > 3);
     actionDue10->setEnabled(left > 7);
     actionDue30->setEnabled(left > 10);
+    // A horizon that the month's end cuts says so, and how far it reaches.
+    const std::pair<QAction*, int> horizons[] = {{actionDue3, 3}, {actionDue7, 7}, {actionDue10, 10}, {actionDue30, 30}};
+    for (const auto& [action, tag] : horizons) {
+        const int days = StatementDates::HorizonFor(tag, today);
+        QString text = QStringLiteral("Next &") + QString::number(tag) + QStringLiteral(" Days");
+        if (days < tag && action->isEnabled())
+            text += QStringLiteral(" (to the month's end: ") + QString::number(days) + QStringLiteral(")");
+        action->setText(text);
+    }
 }
 
 void TBexaMailerMainForm::menuDueClick(int tag)
 {
-    LoadDueInvoices(StatementDates::HorizonFor(tag, Clock::today()));
+    const int days = StatementDates::HorizonFor(tag, Clock::today());
+    LoadDueInvoices(days, days < tag);
 }
 
 void TBexaMailerMainForm::menuCustomDueClick()
@@ -1107,14 +1124,15 @@ void TBexaMailerMainForm::menuCustomDueClick()
     LoadDueInvoices(static_cast<long long>(std::trunc(calendar.GetDueDate() - Clock::today())));
 }
 
-void TBexaMailerMainForm::LoadDueInvoices(long long days)
+void TBexaMailerMainForm::LoadDueInvoices(long long days, bool toMonthsEnd)
 {
     if (isSending() || !m_log.isRecurring())
         return;
     m_log.refresh();
     m_log.listNumbers(StatementDates(m_log.logName()).dueWithin(m_log.model().snapshot(), days, Clock::now()));
     fillList(days == 0 ? QStringLiteral("No invoices due today.")
-                       : q("No invoices due within " + Format::intToStr(days) + " days."));
+                       : q("No invoices due within " + Format::intToStr(days) + " days"
+                           + (toMonthsEnd ? ", the rest of this month." : ".")));
 }
 
 bool TBexaMailerMainForm::transferAllowed(const InvoiceTransfer::Result& check, const std::string& number,

@@ -219,7 +219,7 @@ TEST_F(MailerWindowTest, ARefusedSendSaysSoAndLeavesTheInvoiceUnsent)
     EXPECT_FALSE(form.tbtnEmailInvoice->isEnabled()) << "a second send could start";
     ASSERT_TRUE(QTest::qWaitFor([&form] { return !form.isSending(); }, test::patienceMs));
     ASSERT_EQ(shown.size(), 2u);
-    EXPECT_EQ(shown[0].text, QStringLiteral("System currently connected to the Internet."));
+    EXPECT_EQ(shown[0].text, TBexaMailerMainForm::connectedQuestion);
     EXPECT_EQ(shown[1].caption, QStringLiteral("Mailing Error"));
     EXPECT_TRUE(shown[1].text.startsWith(QStringLiteral("Could not send A-1001.\nCheck configuration.")));
     EXPECT_TRUE(form.bodyIsSendable());
@@ -287,7 +287,7 @@ TEST_F(MailerWindowTest, ClosingDuringASendStopsItWithoutAWord)
     EXPECT_FALSE(form.isVisible());
     EXPECT_FALSE(form.isSending());
     QCoreApplication::processEvents();
-    EXPECT_EQ(messages, std::vector<QString>{QStringLiteral("System currently connected to the Internet.")});
+    EXPECT_EQ(messages, std::vector<QString>{TBexaMailerMainForm::connectedQuestion});
 }
 
 TEST_F(MailerWindowTest, ScreenshotsOfTheAddressAndMailServerPagesShowEveryFieldWhole)
