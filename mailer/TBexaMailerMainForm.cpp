@@ -53,6 +53,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
@@ -161,6 +162,11 @@ TBexaMailerMainForm::TBexaMailerMainForm(PasswordGate gate, QWidget* parent)
     // Only the position is taken from the stored state.
     setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
     setFixedSize(fixedSize);
+    // Each control's hint also shows in status panel 0 while the mouse is over it.
+    for (QWidget* control : findChildren<QWidget*>()) {
+        if (!control->toolTip().isEmpty())
+            SetHint(control, control->toolTip());
+    }
     PageControl1Change();
     updateCommands();
 }
@@ -599,6 +605,22 @@ void TBexaMailerMainForm::PageControl1Change()
     }
 }
 
+void TBexaMailerMainForm::SetHint(QWidget* control, const QString& hint)
+{
+    control->setToolTip(hint);
+    control->setStatusTip(QString(hint).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+}
+
+bool TBexaMailerMainForm::event(QEvent* event)
+{
+    // Hints of controls and menu items go to panel 0, not over both panels.
+    if (event->type() == QEvent::StatusTip) {
+        SetStatusText(0, static_cast<QStatusTipEvent*>(event)->tip());
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
 void TBexaMailerMainForm::SetStatusText(int panel, const QString& text)
 {
     (panel == 0 ? statusPanel0 : statusPanel1)->setText(text);
@@ -749,7 +771,7 @@ void TBexaMailerMainForm::cboxLoadedInvoiceChange(bool byUser)
             + DateText(m_dateFormat,
                        StatementDates(m_log.logName()).statementDate(m_loaded->record.InvoiceDate, Clock::now()));
     }
-    memoInvoiceBody->setToolTip(q(hint));
+    SetHint(memoInvoiceBody, q(hint));
     if (byUser && SettingsCatalogue(m_settings, SettingsReader::Mailer).mailerAutoLoad())
         btnViewClick();
     updateCommands();

@@ -155,6 +155,7 @@ public:
     QAction* actionOptions = nullptr;
 
 protected:
+    bool event(QEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -176,6 +177,8 @@ private:
     void FormActivate();
     void PageControl1Change();
     void SetStatusText(int panel, const QString& text);
+    // The control's hint, shown as its tool tip and in status panel 0.
+    static void SetHint(QWidget* control, const QString& hint);
     void btnBrowseClick();
     void btnHelpClick();
     void clearInvoice();
