@@ -59,6 +59,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWhatsThis>
 
 namespace bexa {
 
@@ -100,6 +101,14 @@ std::vector<std::string> fromMemo(const QPlainTextEdit& memo)
     for (const QString& line : memo.toPlainText().split(QLatin1Char('\n')))
         lines.push_back(a(line));
     return lines;
+}
+
+// The caption of a field of a form layout; empty for any other control.
+QString fieldLabel(QWidget* control)
+{
+    const auto* form = control->parentWidget() ? qobject_cast<QFormLayout*>(control->parentWidget()->layout()) : nullptr;
+    const auto* label = form ? qobject_cast<QLabel*>(form->labelForField(control)) : nullptr;
+    return label ? label->text() : QString();
 }
 
 QComboBox* choiceBox(const QStringList& items, const QString& initial, QWidget* parent)
@@ -166,6 +175,17 @@ TBexaMailerMainForm::TBexaMailerMainForm(PasswordGate gate, QWidget* parent)
     for (QWidget* control : findChildren<QWidget*>()) {
         if (!control->toolTip().isEmpty())
             SetHint(control, control->toolTip());
+    }
+    // "What's This ?" on the main controls shows the control's hint, as the help button does.
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             OvcComboBoxEdit, cboxLoadedInvoice, editEmailBillName, editBillEmailAddress, editFromName,
+             editFromEmailAddress, editEmailSubject, ListBox1, memoInvoiceBody, editSMTPServer, cboxEncoding,
+             cboxPriority, editDefaultCC, editTimeOutSeconds, cboxReceipt}) {
+        if (control->whatsThis().isEmpty())
+            control->setWhatsThis(fieldLabel(control));
+        connect(MailerWidgets::addWhatsThis(control), &QAction::triggered, control, [control] {
+            QWhatsThis::showText(control->mapToGlobal(control->rect().center()), control->whatsThis(), control);
+        });
     }
     PageControl1Change();
     updateCommands();
@@ -608,6 +628,7 @@ void TBexaMailerMainForm::PageControl1Change()
 void TBexaMailerMainForm::SetHint(QWidget* control, const QString& hint)
 {
     control->setToolTip(hint);
+    control->setWhatsThis(hint);
     control->setStatusTip(QString(hint).replace(QLatin1Char('\n'), QLatin1Char(' ')));
 }
 

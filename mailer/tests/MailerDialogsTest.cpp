@@ -10,6 +10,7 @@
 #include "records/SettingsCatalogue.h"
 #include "viewer/tests/FixtureLogs.h"
 #include "tests/FileSizeLimit.h"
+#include "tests/Patience.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -21,6 +22,8 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <QWhatsThis>
+#include <QAction>
 
 namespace bexa {
 namespace {
@@ -186,6 +189,45 @@ TEST_F(MailerDialogsTest, AHorizonCutAtTheMonthsEndSaysSo)
     messages.clear();
     form.actionDue7->trigger();
     EXPECT_EQ(messages, std::vector<QString>{QStringLiteral("No invoices due within 7 days.")});
+}
+
+TEST_F(MailerDialogsTest, WhatsThisInTheInvoiceWindowShowsItsCaption)
+{
+    TShowInvoiceForm window;
+    window.showBody(QStringLiteral("A-1001"), QStringLiteral("Bexa Shop"));
+    auto* item = window.Memo1->findChild<QAction*>(QStringLiteral("WhatsThis1"));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text(), QStringLiteral(" What's This ? "));
+    item->trigger();
+    EXPECT_EQ(messages, std::vector<QString>{QStringLiteral("Invoice A-1001")});
+}
+
+TEST_F(MailerDialogsTest, WhatsThisOnTheMainControlsShowsTheirHint)
+{
+    TBexaMailerMainForm form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, test::patienceMs));
+    const std::pair<QWidget*, QString> controls[] = {
+        {form.editDefaultCC, QStringLiteral("Enter a valid email address to send a copy of this invoice to someone else")},
+        {form.editSMTPServer, QStringLiteral("SMTP Server")},
+        {form.cboxPriority, QStringLiteral("Priority")},
+    };
+    for (const auto& [control, text] : controls) {
+        auto* item = control->findChild<QAction*>(QStringLiteral("WhatsThis1"));
+        ASSERT_NE(item, nullptr) << text.toStdString();
+        EXPECT_EQ(control->whatsThis(), text);
+        item->trigger();
+        EXPECT_TRUE(QTest::qWaitFor(
+            [] {
+                const QWidgetList windows = QApplication::topLevelWidgets();
+                return std::any_of(windows.begin(), windows.end(), [](QWidget* window) {
+                    return window->isVisible() && QByteArray(window->metaObject()->className()) == "QWhatsThat";
+                });
+            },
+            test::patienceMs))
+            << text.toStdString();
+        QWhatsThis::hideText();
+    }
 }
 
 } // namespace
