@@ -41,6 +41,7 @@
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QInputDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -472,6 +473,10 @@ void TBexaMailerMainForm::buildMenus()
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     item(help, QStringLiteral("&Contents"), QStringLiteral("Open BexaWiz Help file to BexaMailer 98 topic"),
          &TBexaMailerMainForm::btnHelpClick);
+    actionSearchKeywords = item(help, QStringLiteral("&Search Keywords"), QStringLiteral("Search the help by keyword"),
+                                [this] { SearchHelp(false); });
+    actionFindAWord = item(help, QStringLiteral("&Find a Word"), QStringLiteral("Find a word in the help"),
+                           [this] { SearchHelp(true); });
     for (QMenu* menu : {file, search, view, mail, tools})
         connect(menu, &QMenu::aboutToShow, this, &TBexaMailerMainForm::updateCommands);
 }
@@ -1397,6 +1402,41 @@ void TBexaMailerMainForm::btnDigestClick()
 void TBexaMailerMainForm::btnHelpClick()
 {
     HelpOpener(ProgramFolder::path() / "Help").showTopic(HelpContext, this);
+}
+
+void TBexaMailerMainForm::SearchHelp(bool findWord)
+{
+    const HelpOpener help(ProgramFolder::path() / "Help");
+    bool ok = false;
+    if (findWord) {
+        const QString word = QInputDialog::getText(this, QStringLiteral("Find a Word"),
+                                                   QStringLiteral("Word to find in the help:"), QLineEdit::Normal,
+                                                   QString(), &ok);
+        if (!ok || word.trimmed().isEmpty())
+            return;
+        if (const std::optional<int> topic = help.topicHolding(word))
+            help.showTopic(*topic, this);
+        else
+            MessageBoxPort::information(this, QStringLiteral("No help page holds \"") + word.trimmed()
+                                                  + QStringLiteral("\"."));
+        return;
+    }
+    const std::vector<HelpOpener::Keyword> keywords = help.keywords();
+    QStringList texts;
+    for (const HelpOpener::Keyword& keyword : keywords)
+        texts << keyword.text;
+    const QString typed = QInputDialog::getItem(this, QStringLiteral("Search Keywords"),
+                                                QStringLiteral("Type a keyword, or choose one:"), texts, 0, true, &ok)
+                              .trimmed();
+    if (!ok || typed.isEmpty())
+        return;
+    const auto found = std::find_if(keywords.begin(), keywords.end(), [&](const HelpOpener::Keyword& keyword) {
+        return keyword.text.startsWith(typed, Qt::CaseInsensitive);
+    });
+    if (found == keywords.end())
+        MessageBoxPort::information(this, QStringLiteral("No help topic for \"") + typed + QStringLiteral("\"."));
+    else
+        help.showTopic(found->topic, this, found->anchor);
 }
 
 void TBexaMailerMainForm::closeEvent(QCloseEvent* event)

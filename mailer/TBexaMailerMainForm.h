@@ -153,6 +153,8 @@ public:
     QAction* actionPayment = nullptr;
     QAction* actionAddCharge = nullptr;
     QAction* actionOptions = nullptr;
+    QAction* actionSearchKeywords = nullptr;
+    QAction* actionFindAWord = nullptr;
 
 protected:
     bool event(QEvent* event) override;
@@ -181,6 +183,8 @@ private:
     static void SetHint(QWidget* control, const QString& hint);
     void btnBrowseClick();
     void btnHelpClick();
+    // Help, Search Keywords (a heading of the help, typed or chosen) or Find a Word.
+    void SearchHelp(bool findWord);
     void clearInvoice();
     void clearAddress();
     void showBody(const std::vector<std::string>& lines);

@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QInputDialog>
 #include <QTimer>
 #include <QWhatsThis>
 #include <QAction>
@@ -227,6 +228,40 @@ TEST_F(MailerDialogsTest, WhatsThisOnTheMainControlsShowsTheirHint)
             test::patienceMs))
             << text.toStdString();
         QWhatsThis::hideText();
+    }
+}
+
+TEST_F(MailerDialogsTest, HelpSearchesKeywordsAndWords)
+{
+    std::filesystem::create_directories(folder.file("Help"));
+    folder.write("Help/80.html", "<h1>BexaMailer 98</h1><h2 id=\"recurring\">Recurring invoices</h2><p>Transfer them.</p>");
+    TBexaMailerMainForm form;
+    EXPECT_EQ(form.actionSearchKeywords->text(), QStringLiteral("&Search Keywords"));
+    EXPECT_EQ(form.actionFindAWord->text(), QStringLiteral("&Find a Word"));
+    struct Case {
+        QAction* action;
+        QString typed;
+        QString message;
+    };
+    const std::vector<Case> cases{
+        {form.actionFindAWord, QStringLiteral("nowhere"), QStringLiteral("No help page holds \"nowhere\".")},
+        {form.actionSearchKeywords, QStringLiteral("Payments"), QStringLiteral("No help topic for \"Payments\".")},
+    };
+    for (const Case& c : cases) {
+        messages.clear();
+        QStringList offered;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            offered = dialog->comboBoxItems();
+            dialog->setTextValue(c.typed);
+            dialog->accept();
+        });
+        c.action->trigger();
+        EXPECT_EQ(messages, std::vector<QString>{c.message});
+        if (c.action == form.actionSearchKeywords) {
+            EXPECT_EQ(offered, QStringList({QStringLiteral("BexaMailer 98"), QStringLiteral("Recurring invoices")}));
+        }
     }
 }
 
