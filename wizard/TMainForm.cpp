@@ -650,7 +650,7 @@ bool TMainForm::ConfirmDiscard()
         return false;
     const QMessageBox::StandardButton answer = MessageBoxPort::show(
         this, {QStringLiteral("Warning"),
-               QStringLiteral("All information for ") + qs(m_draft.number)
+               QStringLiteral("All information for ") + GetInvoiceNumber()
                    + QStringLiteral("\n\rwill be discarded."),
                QMessageBox::Warning, QMessageBox::Ok | QMessageBox::Cancel});
     return answer == QMessageBox::Ok;
@@ -660,7 +660,16 @@ bool TMainForm::canLeave()
 {
     if (!m_draft.inProgress() || m_draft.saved)
         return true;
-    return SaveInvoiceToLog() || ConfirmDiscard();
+    switch (fileInvoice()) {
+    case FilingOutcome::Filed:
+        return true;
+    case FilingOutcome::Failed:
+        // The invoice stays in the wizard to be mended and filed.
+        return false;
+    case FilingOutcome::NotFiled:
+        break;
+    }
+    return ConfirmDiscard();
 }
 
 void TMainForm::btnExitClick()
@@ -849,6 +858,9 @@ bool TMainForm::addressFits()
 
 void TMainForm::enterStep(int step)
 {
+    // Before the step fills the name box: a file path is never cut to a contact name's length.
+    const int nameLength = step == 3 || step == 4 ? static_cast<int>(CustomerRecord::NameLength) : 32767;
+    comboSelectFiles->lineEdit()->setMaxLength(nameLength);
     btnBack->setToolTip(qs(m_router.backHint(step)));
     btnNext->setToolTip(qs(m_router.nextHint(step)));
     comboSelectFiles->setToolTip(qs(StepHints::entryField(step)));
@@ -881,7 +893,6 @@ void TMainForm::WizardLink1Change()
     if (step == 5)
         m_draft.initials = MakeInitials(m_draft.billToLines.size() > 1 ? m_draft.billToLines[1] : std::string());
     comboSelectFiles->setEnabled(step <= 4);
-    comboSelectFiles->lineEdit()->setMaxLength(step >= 3 ? static_cast<int>(CustomerRecord::NameLength) : 32767);
     Image1->setPixmap(m_pictures[static_cast<std::size_t>(stepPicture.at(static_cast<std::size_t>(std::clamp(step, 1, maxSteps))))]);
     Memo1->setVisible(step == 3 || step == 4);
     Memo1->setReadOnly(step != 3 && step != 4);
@@ -1328,26 +1339,23 @@ void TMainForm::Validate(QLineEdit* field)
 
 void TMainForm::btnAddItemClick()
 {
+    // The quantity is checked first: a refused item changes neither the grid nor the buttons.
+    const std::optional<long double> quantity = Format::tryStrToFloat(ansi(editQuantity->text()));
+    if (!quantity) {
+        MessageBoxPort::error(this, QStringLiteral("Not a valid quantity."));
+        return;
+    }
+    if (*quantity <= 0) {
+        warning(this, QStringLiteral("Quantity is 0. Item will\r\nnot appear on invoice."));
+        return;
+    }
     btnMoreItems->setEnabled(true);
     QFont bold = btnMoreItems->font();
     bold.setBold(true);
     btnMoreItems->setFont(bold);
     if (Trim(ansi(editProductID->text())).empty())
         editProductID->setText(qs(m_products.unusedID(Format::formatDateTime("mmddyyhhnnss", Clock::now()))));
-    const std::optional<long double> quantity = Format::tryStrToFloat(ansi(editQuantity->text()));
-    if (!quantity) {
-        MessageBoxPort::error(this, QStringLiteral("Not a valid quantity."));
-        return;
-    }
     CancelAddItem1->setEnabled(false);
-    if (*quantity <= 0) {
-        m_draft.items.setCell(m_currentRow, LineItemGrid::Quantity, ansi(editQuantity->text()));
-        warning(this, QStringLiteral("Quantity is 0. Item will\r\nnot appear on invoice."));
-        btnAddItem->setText(QStringLiteral("Update &Current Item"));
-        refreshGrid();
-        updateNextEnabled();
-        return;
-    }
     const bool adding = btnAddItem->text().contains(QStringLiteral("Add"));
     LineItemGrid::Row row;
     row[LineItemGrid::ID] = ansi(editProductID->text());
@@ -1660,13 +1668,14 @@ void TMainForm::btnFinishClick()
         dialog.SetActions(QStringLiteral("Preview P. O."), QStringLiteral("Send to Printer"));
     }
     const int action = dialog.Run();
-    GetInvoiceNumber();
-    if (action != TSelectPreviewDlg::ActionNone && !numberIsFree(dialog.ChosenInvoiceDate()))
-        return;
-    m_invoiceDate = dialog.ChosenInvoiceDate();
-    m_draft.finished = true;
+    // A cancelled dialog printed nothing: the invoice is not finished.
     if (action == TSelectPreviewDlg::ActionNone)
         return;
+    GetInvoiceNumber();
+    if (!numberIsFree(dialog.ChosenInvoiceDate()))
+        return;
+    m_invoiceDate = dialog.ChosenInvoiceDate();
+    m_draft.markFinished();
 
     TInvoiceForm form(this);
     form.FBillToLines = m_draft.billToLines;
@@ -1770,13 +1779,18 @@ std::vector<DataWriteBack> TMainForm::planProductWriteBacks()
 
 bool TMainForm::SaveInvoiceToLog()
 {
-    if (!m_draft.finished)
-        return false;
+    return fileInvoice() == FilingOutcome::Filed;
+}
+
+TMainForm::FilingOutcome TMainForm::fileInvoice()
+{
+    if (!m_draft.isFinished())
+        return FilingOutcome::NotFiled;
     TSaveForm save(this);
     save.setWindowTitle(QStringLiteral("Save Invoice ") + GetInvoiceNumber() + QStringLiteral(" to Log"));
     if (save.exec() != QDialog::Accepted) {
         m_draft.saved = false;
-        return false;
+        return FilingOutcome::NotFiled;
     }
     FilingRequest request = m_draft.filingRequest(GetCompanyLines(), m_invoiceDate,
                                                   save.AnnualLog(), save.RecurringLogFile());
@@ -1796,12 +1810,12 @@ bool TMainForm::SaveInvoiceToLog()
         MessageBoxPort::error(this, QString::fromStdString(duplicate.what())
                                         + QStringLiteral(". Nothing was filed: go back to step 9 and "
                                                          "give this invoice a number of its own."));
-        return false;
+        return FilingOutcome::Failed;
     } catch (const std::exception& error) {
         QApplication::restoreOverrideCursor();
         MessageBoxPort::error(this, QString::fromStdString(error.what())
                                         + QStringLiteral("\nNothing was filed; every file is as it was."));
-        return false;
+        return FilingOutcome::Failed;
     }
     QApplication::restoreOverrideCursor();
     // The invoice is filed; a number that cannot be noted is reported and filing goes on.
@@ -1813,7 +1827,7 @@ bool TMainForm::SaveInvoiceToLog()
         openCustomerFile();
     if (m_productFile)
         openProductFiles();
-    return true;
+    return FilingOutcome::Filed;
 }
 
 } // namespace bexa

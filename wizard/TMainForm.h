@@ -162,6 +162,11 @@ protected:
 private:
     enum class Panel { None, Memo, AddItems, ViewItems, InvoiceType, Credits, UserDefinedInfo };
 
+    // How leaving the invoice ended: filed, not filed (not finished, or the save dialog
+    // cancelled: the discard question follows), or failed (the invoice stays).
+    enum class FilingOutcome { Filed, NotFiled, Failed };
+    FilingOutcome fileInvoice();
+
     void buildWindow();
     void RichEdit1MouseMove(const QWidget& over, QPoint position);
     void buildItemPanel();

@@ -50,7 +50,9 @@ protected:
         // Answers the wizard's own modal dialogs as a user going straight on would.
         QObject::connect(&m_answerer, &QTimer::timeout, [this] {
             QWidget* modal = QApplication::activeModalWidget();
-            if (auto* finished = qobject_cast<TSelectPreviewDlg*>(modal)) {
+            if (auto* finished = qobject_cast<TSelectPreviewDlg*>(modal); finished && m_cancelFinish) {
+                finished->reject();
+            } else if (finished) {
                 finished->radioPrint->setChecked(true);
                 QMetaObject::invokeMethod(finished, [finished] {
                     for (auto* button : finished->findChildren<QPushButton*>())
@@ -135,8 +137,25 @@ protected:
         form.btnAddItem->click();
     }
 
+    // Steps 5 to 10 with one item, then Finish.
+    void finishWithOneItem(TMainForm& form)
+    {
+        addItem(form, QStringLiteral("W-1"), QStringLiteral("2"), QStringLiteral("12.50"));
+        for (int step = 5; step < 10; ++step)
+            form.btnNext->click();
+        ASSERT_EQ(form.CurrentStep(), 10);
+        form.btnFinish->click();
+    }
+
+    bool asked(const QString& start) const
+    {
+        return std::any_of(m_messages.begin(), m_messages.end(),
+                           [&](const QString& message) { return message.startsWith(start); });
+    }
+
     std::vector<QString> m_messages;
     QStringList m_dialogs;
+    bool m_cancelFinish = false;
 
 private:
     QTimer m_answerer;
@@ -316,7 +335,7 @@ TEST_F(MainFormTest, FinishRefusesAnInvoiceTooLargeToPrintAndFile)
     form.btnFinish->click();
     ASSERT_EQ(m_messages.size(), 1u);
     EXPECT_TRUE(m_messages.front().startsWith(QStringLiteral("The amounts of this invoice are too large")));
-    EXPECT_FALSE(form.Draft().finished) << "an invoice that cannot be printed is not offered for filing";
+    EXPECT_FALSE(form.Draft().isFinished()) << "an invoice that cannot be printed is not offered for filing";
     EXPECT_FALSE(std::filesystem::exists(folder() / "bexawiz.prn"));
 }
 
@@ -396,6 +415,103 @@ TEST_F(MainFormTest, AFolderThatTakesNoWritesIsReportedAndTheWizardStartsWithIts
     }));
     const std::vector<std::string>& terms = form->Draft().terms;
     EXPECT_NE(std::find(terms.begin(), terms.end(), "DUE ON RECEIPT"), terms.end());
+}
+
+TEST_F(MainFormTest, AFailedFilingKeepsTheInvoiceWithoutTheDiscardQuestion)
+{
+    TMainForm form;
+    reachItemStep(form);
+    finishWithOneItem(form);
+    ASSERT_TRUE(form.Draft().isFinished());
+    const std::string number = form.GetInvoiceNumber().toStdString();
+    {
+        // Another wizard filed the same number since Finish.
+        LogFile log = OpenLogFile("12-2026.bwl");
+        InvoiceRecord other;
+        other.InvoiceNumber = number;
+        log.append(other);
+    }
+    m_messages.clear();
+    form.btnNew->click();
+    EXPECT_TRUE(asked(QStringLiteral("Invoice number ") + QString::fromStdString(number)));
+    EXPECT_FALSE(asked(QStringLiteral("All information for "))) << "the discard question belongs to Cancel only";
+    EXPECT_EQ(form.CurrentStep(), 10);
+    EXPECT_EQ(form.GetInvoiceNumber().toStdString(), number);
+    EXPECT_EQ(OpenLogFile("12-2026.bwl").count(), 1u);
+}
+
+TEST_F(MainFormTest, AChangeAfterFinishAsksForFinishAgain)
+{
+    TMainForm form;
+    reachItemStep(form);
+    finishWithOneItem(form);
+    ASSERT_TRUE(form.Draft().isFinished());
+    form.btnBack->click();
+    ASSERT_EQ(form.CurrentStep(), 9);
+    type(form.editInvoiceNumber, QStringLiteral("ANN-8"));
+    form.btnNext->click();
+    EXPECT_FALSE(form.Draft().isFinished()) << "the paper printed says another number";
+    m_messages.clear();
+    m_dialogs.clear();
+    form.btnNew->click();
+    EXPECT_FALSE(m_dialogs.contains(QStringLiteral("Save Invoice ANN-8 to Log")));
+    EXPECT_TRUE(asked(QStringLiteral("All information for ANN-8\nwill be discarded.")));
+    EXPECT_FALSE(std::filesystem::exists(folder() / "12-2026.bwl"));
+}
+
+TEST_F(MainFormTest, CancellingTheFinishedDialogLeavesTheInvoiceUnfinished)
+{
+    TMainForm form;
+    reachItemStep(form);
+    m_cancelFinish = true;
+    finishWithOneItem(form);
+    EXPECT_FALSE(form.Draft().isFinished());
+    EXPECT_FALSE(std::filesystem::exists(folder() / "bexawiz.prn"));
+}
+
+TEST_F(MainFormTest, AQuantityRefusedByAddChangesNothing)
+{
+    TMainForm form;
+    reachItemStep(form);
+    for (const QString& quantity : {QStringLiteral("0"), QStringLiteral("-1"), QStringLiteral("x")}) {
+        type(form.editProductID, QStringLiteral("W-1"));
+        type(form.editProductName, QStringLiteral("Wheel"));
+        form.editQuantity->setText(quantity);
+        form.btnAddItem->click();
+        EXPECT_TRUE(form.Draft().items.row(1) == LineItemGrid::Row{}) << quantity.toStdString();
+        EXPECT_FALSE(form.btnMoreItems->isEnabled()) << quantity.toStdString();
+        EXPECT_FALSE(form.btnNext->isEnabled()) << quantity.toStdString();
+    }
+    type(form.editQuantity, QStringLiteral("2"));
+    form.btnAddItem->click();
+    EXPECT_EQ(form.Draft().items.cell(1, LineItemGrid::ID), "W-1");
+    EXPECT_TRUE(form.btnNext->isEnabled());
+}
+
+TEST_F(MainFormTest, ALongCustomerFilePathIsNeverCut)
+{
+    const QString longName = QStringLiteral("customers-of-the-whole-company-since-1998.bwc");
+    TMainForm form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    type(form.comboSelectFiles->lineEdit(), longName);
+    form.btnNext->click();
+    type(form.comboSelectFiles->lineEdit(), QStringLiteral("new.bwp"));
+    form.btnNext->click();
+    ASSERT_EQ(form.CurrentStep(), 3);
+    type(form.comboSelectFiles->lineEdit(), QStringLiteral("Carl Cole"));
+    form.Memo1->setFocus();
+    QTest::keyClicks(form.Memo1, QStringLiteral("2 Bay Street"));
+    form.btnNext->click();
+    form.btnNext->click();
+    ASSERT_EQ(form.CurrentStep(), 5);
+    m_messages.clear();
+    form.btnNew->click();
+    EXPECT_TRUE(asked(QStringLiteral("All information for 20261217-1405-")))
+        << "the discard question names the invoice before step 6";
+    ASSERT_EQ(form.CurrentStep(), 1);
+    EXPECT_EQ(form.comboSelectFiles->currentText(), longName);
+    EXPECT_TRUE(form.btnNext->isEnabled());
 }
 
 } // namespace
