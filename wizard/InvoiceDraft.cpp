@@ -129,7 +129,7 @@ void InvoiceDraft::applyDefaults(bool purchaseOrderMode)
     const int defaultTerms = positionOf(terms, m_settings.defaultTerms());
     if (defaultTerms >= 0)
         selectTerms(defaultTerms);
-    shipVia = m_settings.defaultCarrier();
+    shipVia = RecordBytes::cut(m_settings.defaultCarrier(), InvoiceRecord::ShipViaLength);
     shippingText = m_settings.defaultShipCost();
     depositKind = DepositKind::Percentage;
     depositText = m_settings.defaultDepositText();
@@ -254,8 +254,9 @@ std::optional<std::string> InvoiceDraft::commitDeposit(std::string_view text)
 
 void InvoiceDraft::selectCarrier(std::string carrier)
 {
-    shipVia = std::move(carrier);
-    shippingText = m_settings.shippingCharge(shipVia);
+    // The cost is remembered under the listed name; the invoice takes what its log record holds.
+    shippingText = m_settings.shippingCharge(carrier);
+    shipVia = RecordBytes::cut(carrier, InvoiceRecord::ShipViaLength);
 }
 
 std::optional<std::string> InvoiceDraft::editShipping(std::string_view text, bool remember)

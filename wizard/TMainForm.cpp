@@ -22,6 +22,7 @@
 #include "records/TextFile.h"
 #include "records/TextList.h"
 #include "wizard/DataFileCheck.h"
+#include "wizard/FieldLimit.h"
 #include "wizard/InvoiceNumbering.h"
 #include "wizard/MailerHandOff.h"
 #include "wizard/QtDates.h"
@@ -315,19 +316,19 @@ void TMainForm::buildItemPanel()
     sbtnSearchProducts = new QToolButton(panelAddItems);
     sbtnSearchProducts->setText(QStringLiteral("?"));
     sbtnSearchProducts->setToolTip(QStringLiteral("Search the products"));
-    const auto edit = [this](int maxLength) {
+    const auto edit = [this](std::size_t maxLength) {
         auto* e = new QLineEdit(panelAddItems);
-        e->setMaxLength(maxLength);
+        FieldLimit::apply(e, maxLength);
         return e;
     };
-    editProductID = edit(static_cast<int>(ProductRecord::ProductIDLength));
-    editProductName = edit(static_cast<int>(ProductRecord::ProductNameLength));
-    editDescription = edit(static_cast<int>(ProductMemoRecord::TextLength));
+    editProductID = edit(ProductRecord::ProductIDLength);
+    editProductName = edit(ProductRecord::ProductNameLength);
+    editDescription = edit(ProductMemoRecord::TextLength);
     editQuantity = edit(20);
     editUnitCost = edit(20);
     editTax1 = edit(20);
     editTax2 = edit(20);
-    editPONumber = edit(static_cast<int>(KeywordRecord::KeywordLength));
+    editPONumber = edit(KeywordRecord::KeywordLength);
     chkboxDiscount = new QCheckBox(QStringLiteral("Discount"), panelAddItems);
     btnAddItem = new QPushButton(QStringLiteral("Add &Current Item"), panelAddItems);
     btnMoreItems = new QPushButton(QStringLiteral("&More"), panelAddItems);
@@ -426,7 +427,7 @@ void TMainForm::buildCreditsPanel()
     comboShipping = new QComboBox(panelCredits);
     comboShipping->setEditable(true);
     comboShipping->setInsertPolicy(QComboBox::NoInsert);
-    comboShipping->lineEdit()->setMaxLength(static_cast<int>(OverflowRecord::ShipViaLength));
+    FieldLimit::apply(comboShipping->lineEdit(), InvoiceRecord::ShipViaLength);
     editShippingCharge = new QLineEdit(panelCredits);
     comboDeposit = new QComboBox(panelCredits);
     comboDeposit->addItems({QStringLiteral("AMOUNT"), QStringLiteral("PERCENTAGE")});
@@ -458,14 +459,14 @@ void TMainForm::buildInfoPanel()
     auto* layout = new QGridLayout(panelUserDefinedInfo);
     layout->setContentsMargins(0, 0, 0, 0);
     editInvoiceNumber = new QLineEdit(panelUserDefinedInfo);
-    editInvoiceNumber->setMaxLength(static_cast<int>(InvoiceRecord::InvoiceNumberLength));
+    FieldLimit::apply(editInvoiceNumber, InvoiceRecord::InvoiceNumberLength);
     labelNotations = new QLabel(panelUserDefinedInfo);
     editNotations = new QLineEdit(panelUserDefinedInfo);
-    editNotations->setMaxLength(static_cast<int>(OverflowRecord::NotationsLength));
+    FieldLimit::apply(editNotations, OverflowRecord::NotationsLength);
     Button1 = new QPushButton(QStringLiteral("···"), panelUserDefinedInfo);
     Button1->setMaximumWidth(30);
     editStatement = new QLineEdit(panelUserDefinedInfo);
-    editStatement->setMaxLength(static_cast<int>(InvoiceRecord::StatementMessageLength));
+    FieldLimit::apply(editStatement, InvoiceRecord::StatementMessageLength);
     layout->addWidget(new QLabel(QStringLiteral("Edit Invoice (or PO) Number"), panelUserDefinedInfo), 0, 0, 1, 2);
     layout->addWidget(editInvoiceNumber, 1, 0, 1, 2);
     layout->addWidget(labelNotations, 2, 0, 1, 2);
@@ -559,11 +560,12 @@ void TMainForm::ApplyHeadings()
                                             itemLabels[2]->text(), itemLabels[4]->text(),
                                             itemLabels[3]->text(), itemLabels[5]->text(),
                                             itemLabels[6]->text(), QStringLiteral("Search Keyword")});
-    constexpr std::array<int, 5> widths{70, 150, 200, 50, 50};
-    for (std::size_t i = 0; i < widths.size(); ++i)
-        StringGrid1->setColumnWidth(static_cast<int>(i), widths[i]);
-    StringGrid1->setColumnWidth(5, 5 * static_cast<int>(itemLabels[5]->text().size()) + 10);
-    StringGrid1->setColumnWidth(6, 150);
+    const std::array<int, LineItemGrid::ColumnCount> widths{
+        70, 150, 200, 50, 50, 5 * static_cast<int>(itemLabels[5]->text().size()) + 10, 150, 100};
+    // No heading is cut: a column is at least as wide as its heading needs.
+    for (int column = 0; column < LineItemGrid::ColumnCount; ++column)
+        StringGrid1->setColumnWidth(column, std::max(widths[static_cast<std::size_t>(column)],
+                                                     StringGrid1->horizontalHeader()->sectionSizeHint(column)));
 
     std::vector<std::string> terms;
     std::vector<std::string> carriers;
@@ -623,6 +625,7 @@ void TMainForm::resetInvoice()
     m_lastProductID.clear();
     m_addressRecord.reset();
     m_addressFromFile = false;
+    m_addressName.clear();
     {
         const QSignalBlocker blocker(Memo1);
         Memo1->clear();
@@ -859,8 +862,7 @@ bool TMainForm::addressFits()
 void TMainForm::enterStep(int step)
 {
     // Before the step fills the name box: a file path is never cut to a contact name's length.
-    const int nameLength = step == 3 || step == 4 ? static_cast<int>(CustomerRecord::NameLength) : 32767;
-    comboSelectFiles->lineEdit()->setMaxLength(nameLength);
+    FieldLimit::apply(comboSelectFiles->lineEdit(), step == 3 || step == 4 ? CustomerRecord::NameLength : 32767);
     btnBack->setToolTip(qs(m_router.backHint(step)));
     btnNext->setToolTip(qs(m_router.nextHint(step)));
     comboSelectFiles->setToolTip(qs(StepHints::entryField(step)));
@@ -990,6 +992,7 @@ void TMainForm::WizardLink1Step03()
     SettingsWriteGuard::attempt(this, [this] { m_settings.setCustomerFile(m_customerFileName); });
     const QSignalBlocker blocker(comboSelectFiles);
     comboSelectFiles->setEditText(qs(m_draft.customerName));
+    m_addressName = m_draft.customerName;
     const QSignalBlocker memoBlocker(Memo1);
     std::vector<std::string> lines = m_draft.customerLines;
     if (!lines.empty())
@@ -1008,6 +1011,7 @@ void TMainForm::WizardLink1Step04()
         m_draft.billToName = m_draft.customerName;
     const QSignalBlocker blocker(comboSelectFiles);
     comboSelectFiles->setEditText(qs(m_draft.billToName));
+    m_addressName = m_draft.billToName;
     const QSignalBlocker memoBlocker(Memo1);
     std::vector<std::string> lines = m_draft.billToLines;
     if (!lines.empty())
@@ -1113,6 +1117,8 @@ void TMainForm::comboSelectFilesEdited(const QString& text)
         m_draft.billToChanged = true;
         m_draft.billToCopied = false;
     }
+    if (step == 3 || step == 4)
+        m_addressName.clear();
     if ((step == 3 || step == 4) && !name.empty()) {
         if (m_addressFromFile) {
             const QSignalBlocker blocker(Memo1);
@@ -1148,6 +1154,8 @@ void TMainForm::comboSelectFilesActivated(int index)
         return;
     }
     const std::string name = ansi(text);
+    if (name == m_addressName)
+        return;
     if (step == 3) {
         m_draft.customerName = name;
         m_draft.customerChanged = false;
@@ -1163,19 +1171,27 @@ void TMainForm::comboSelectFilesActivated(int index)
 void TMainForm::showPickedAddress(const std::string& name)
 {
     const std::optional<std::size_t> chosen = PickCustomerRecord(name, true, std::string());
-    const QSignalBlocker blocker(Memo1);
-    Memo1->clear();
-    m_addressFromFile = false;
-    if (chosen && *chosen < m_customers.count())
+    m_addressName = name;
+    if (chosen && *chosen < m_customers.count()) {
         showAddress(*chosen);
+        return;
+    }
+    // "Add New": an address from the file makes room for a new one; one the user typed stays.
+    if (m_addressFromFile) {
+        const QSignalBlocker blocker(Memo1);
+        Memo1->clear();
+        m_addressFromFile = false;
+        m_addressRecord.reset();
+    }
 }
 
 void TMainForm::comboSelectFilesExit()
 {
     const int step = CurrentStep();
-    if ((step != 3 && step != 4) || !m_addressRecord)
-        return;
     const std::string text = ansi(comboSelectFiles->currentText());
+    // Only a name the user changed since its address was loaded or typed looks the address up.
+    if ((step != 3 && step != 4) || !m_addressRecord || text == m_addressName)
+        return;
     const std::string& recordName = m_customers.record(*m_addressRecord).Name;
     if (text.empty() || !Contains(UpCaseString(recordName), UpCaseString(text))) {
         if (m_addressFromFile) {
@@ -1194,6 +1210,7 @@ void TMainForm::comboSelectFilesExit()
     (step == 3 ? m_draft.customerName : m_draft.billToName) = recordName;
     if (m_customers.namedExactly(recordName).size() > 1)
         showPickedAddress(recordName);
+    m_addressName = recordName;
     updateNextEnabled();
 }
 
@@ -1208,6 +1225,7 @@ void TMainForm::Memo1Change()
         m_draft.billToCopied = false;
     }
     m_addressFromFile = false;
+    m_addressName = ansi(comboSelectFiles->currentText());
     updateNextEnabled();
 }
 
@@ -1281,10 +1299,17 @@ void TMainForm::btnBrowseClick()
         const QSignalBlocker blocker(comboSelectFiles);
         comboSelectFiles->setEditText(qs(name));
     }
-    (step == 3 ? m_draft.customerName : m_draft.billToName) = name;
-    if (step == 4)
+    // A customer found is a stored one: unchanged until the user edits it.
+    if (step == 3) {
+        m_draft.customerName = name;
+        m_draft.customerChanged = false;
+    } else {
+        m_draft.billToName = name;
+        m_draft.billToChanged = false;
         m_draft.billToCopied = false;
+    }
     showAddress(*found);
+    m_addressName = name;
     updateNextEnabled();
 }
 
@@ -1709,6 +1734,11 @@ std::optional<DataWriteBack> TMainForm::planCustomerWriteBack(bool changed,
 {
     if (!changed || lines.empty() || !m_customerFile)
         return std::nullopt;
+    // An address equal to a stored record of that contact is no change.
+    for (const std::size_t index : m_customers.namedExactly(lines[0])) {
+        if (SameLines(lines, AddressBlockToLines(m_customers.record(index))))
+            return std::nullopt;
+    }
     const std::string file = "\"" + fileNameOnly(m_customerFileName) + "\"?";
     const std::optional<std::size_t> index
         = PickCustomerRecord(lines[0], false, lines.size() > 1 ? lines[1] : std::string());
@@ -1748,11 +1778,15 @@ std::vector<DataWriteBack> TMainForm::planProductWriteBacks()
         const LineItemGrid::Row& cells = m_draft.items.row(r);
         if (cells[LineItemGrid::ID].empty())
             continue;
-        const std::vector<std::string> lines{cells[LineItemGrid::ID],       cells[LineItemGrid::Name],
-                                             cells[LineItemGrid::Description], cells[LineItemGrid::UnitCost],
-                                             cells[LineItemGrid::Tax1],     cells[LineItemGrid::Tax2],
-                                             cells[LineItemGrid::Keyword]};
         const std::optional<std::size_t> found = m_products.findByID(cells[LineItemGrid::ID]);
+        std::vector<std::string> lines{cells[LineItemGrid::ID],       cells[LineItemGrid::Name],
+                                       cells[LineItemGrid::Description], cells[LineItemGrid::UnitCost],
+                                       cells[LineItemGrid::Tax1],     cells[LineItemGrid::Tax2],
+                                       cells[LineItemGrid::Keyword]};
+        // A line's discount (a negative Tax2) belongs to this invoice, not to the product:
+        // the product keeps its own second tax.
+        if (m_draft.items.amount(r, LineItemGrid::Tax2) < 0)
+            lines[5] = found ? Format::floatToStr(m_products.record(*found).Tax2) : "0";
         try {
             if (!ProductChanged(*m_productFile, lines, found.value_or(m_productFile->count())))
                 continue;

@@ -265,6 +265,8 @@ private:
     ProductIndex m_products;
     std::optional<std::size_t> m_addressRecord;
     bool m_addressFromFile = false;
+    // The name the address shown belongs to: loaded from the file, chosen, or typed for.
+    std::string m_addressName;
 
     int m_currentRow = 1;
     std::string m_lastProductID;

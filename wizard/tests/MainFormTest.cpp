@@ -4,9 +4,12 @@
 #include "invoice/InvoicePreviewWindow.h"
 #include "platform/gui/MessageBoxPort.h"
 #include "platform/gui/SettingsWriteGuard.h"
+#include "records/CustomerRoutines.h"
 #include "records/InvoiceAmounts.h"
 #include "widgets/TRotate3DLabel.h"
+#include "widgets/TSearchForm.h"
 #include "widgets/TWizardLink.h"
+#include "wizard/FieldLimit.h"
 #include "wizard/TCustomerForm.h"
 #include "wizard/TNewDataForm.h"
 #include "wizard/TRadioGroup.h"
@@ -15,9 +18,11 @@
 #include "tests/FileSizeLimit.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QLabel>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -25,9 +30,11 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableWidget>
 #include <QTextEdit>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cstdlib>
@@ -59,6 +66,9 @@ protected:
                         if (button->text() == QStringLiteral("OK"))
                             button->click();
                 });
+            } else if (auto* search = qobject_cast<TSearchForm*>(modal)) {
+                search->SetSearchValues(true, false, m_searchTerm);
+                search->accept();
             } else if (qobject_cast<TSaveForm*>(modal) || qobject_cast<TNewDataForm*>(modal)
                        || qobject_cast<TCustomerForm*>(modal)) {
                 m_dialogs << modal->windowTitle();
@@ -156,6 +166,7 @@ protected:
     std::vector<QString> m_messages;
     QStringList m_dialogs;
     bool m_cancelFinish = false;
+    QString m_searchTerm;
 
 private:
     QTimer m_answerer;
@@ -512,6 +523,159 @@ TEST_F(MainFormTest, ALongCustomerFilePathIsNeverCut)
     ASSERT_EQ(form.CurrentStep(), 1);
     EXPECT_EQ(form.comboSelectFiles->currentText(), longName);
     EXPECT_TRUE(form.btnNext->isEnabled());
+}
+
+TEST_F(MainFormTest, EachFieldTakesNoMoreThanItsRecordFilesAndSaysSo)
+{
+    TMainForm form;
+    reachItemStep(form);
+    const std::vector<std::pair<QLineEdit*, int>> fields{
+        {form.editProductID, 15},  {form.editProductName, 50},  {form.editPONumber, 25},
+        {form.editInvoiceNumber, 25}, {form.editStatement, 70}, {form.editNotations, 255},
+        {form.comboShipping->lineEdit(), 15}};
+    for (const auto& [field, length] : fields) {
+        EXPECT_EQ(field->maxLength(), length);
+        field->setText(QString(length, QLatin1Char('x')));
+        QToolTip::hideText();
+        field->setFocus();
+        field->end(false);
+        QTest::keyClick(field, Qt::Key_Y);
+        EXPECT_EQ(field->text().size(), length);
+        EXPECT_EQ(QToolTip::text(), FieldLimit::refusal(length)) << length;
+    }
+    form.editProductID->clear();
+    form.editProductName->clear();
+}
+
+TEST_F(MainFormTest, ALongCarrierIsPrintedAsItIsFiled)
+{
+    ini().writeString("Shipping", "USPS PRIORITY MAIL", "7.25");
+    TMainForm form;
+    reachItemStep(form);
+    form.comboShipping->addItem(QStringLiteral("USPS PRIORITY MAIL"));
+    emit form.comboShipping->textActivated(QStringLiteral("USPS PRIORITY MAIL"));
+    EXPECT_EQ(form.Draft().shipVia, "USPS PRIORITY M");
+    EXPECT_EQ(form.Draft().shippingText, "7.25");
+    EXPECT_EQ(form.comboShipping->currentText(), QStringLiteral("USPS PRIORITY M"));
+}
+
+TEST_F(MainFormTest, TheNameBoxTakesAContactNameOnlyAtStepsThreeAndFour)
+{
+    TMainForm form;
+    reachItemStep(form);
+    form.btnBack->click();
+    ASSERT_EQ(form.CurrentStep(), 4);
+    EXPECT_EQ(form.comboSelectFiles->lineEdit()->maxLength(), 30);
+    form.btnBack->click();
+    form.btnBack->click();
+    ASSERT_EQ(form.CurrentStep(), 2);
+    EXPECT_GT(form.comboSelectFiles->lineEdit()->maxLength(), 1000);
+}
+
+TEST_F(MainFormTest, ALineDiscountIsNoChangeOfTheProduct)
+{
+    writeFixture();
+    TMainForm form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    type(form.comboSelectFiles->lineEdit(), QStringLiteral("shop.bwc"));
+    form.btnNext->click();
+    type(form.comboSelectFiles->lineEdit(), QStringLiteral("shop.bwp"));
+    form.btnNext->click();
+    form.comboSelectFiles->setCurrentIndex(form.comboSelectFiles->findText(QStringLiteral("Bob Jones")));
+    emit form.comboSelectFiles->activated(form.comboSelectFiles->currentIndex());
+    form.btnNext->click();
+    form.btnNext->click();
+    ASSERT_EQ(form.CurrentStep(), 5);
+    emit form.comboSelectProduct->activated(form.comboSelectProduct->findText(QStringLiteral("P-100")));
+    type(form.editTax2, QStringLiteral("10"));
+    form.chkboxDiscount->click();
+    form.btnAddItem->click();
+    EXPECT_EQ(form.Draft().items.cell(1, LineItemGrid::Tax2), "-10");
+    for (int step = 5; step < 10; ++step)
+        form.btnNext->click();
+    form.btnFinish->click();
+    m_dialogs.clear();
+    form.btnNew->click();
+    EXPECT_FALSE(m_dialogs.contains(QStringLiteral("Changed Product Data"))) << m_dialogs.join(',').toStdString();
+    const ProductFile products = OpenProductFile("shop.bwp");
+    EXPECT_EQ(products.read(0)->Tax2, 0.0);
+    EXPECT_EQ(products.count(), 2u);
+}
+
+TEST_F(MainFormTest, GridHeadingsAreNotCut)
+{
+    TMainForm form;
+    QHeaderView* header = form.StringGrid1->horizontalHeader();
+    for (int column = 0; column < LineItemGrid::ColumnCount; ++column)
+        EXPECT_GE(header->sectionSize(column), header->sectionSizeHint(column)) << column;
+}
+
+TEST_F(MainFormTest, TheContactQuestionComesOnlyForANameChangedAndKeepsATypedAddress)
+{
+    writeFixture();
+    {
+        CustomerFile customers = OpenCustomerFile("shop.bwc");
+        AppendCustomerRecord(customers, {"Bob Jones", "Jones West", "7 Elm Road"});
+    }
+    TMainForm form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    type(form.comboSelectFiles->lineEdit(), QStringLiteral("shop.bwc"));
+    form.btnNext->click();
+    type(form.comboSelectFiles->lineEdit(), QStringLiteral("shop.bwp"));
+    form.btnNext->click();
+    ASSERT_EQ(form.CurrentStep(), 3) << m_messages.back().toStdString();
+    const auto questions = [this] {
+        return std::count_if(m_dialogs.begin(), m_dialogs.end(),
+                             [](const QString& title) { return title.startsWith(QStringLiteral("There are 2")); });
+    };
+    form.comboSelectFiles->setCurrentIndex(form.comboSelectFiles->findText(QStringLiteral("Bob Jones")));
+    emit form.comboSelectFiles->activated(form.comboSelectFiles->currentIndex());
+    EXPECT_EQ(questions(), 1);
+    form.Memo1->setFocus();
+    form.Memo1->moveCursor(QTextCursor::End);
+    QTest::keyClick(form.Memo1, Qt::Key_Return);
+    QTest::keyClicks(form.Memo1, QStringLiteral("Floor 3"));
+    form.btnNext->click();
+    form.btnBack->click();
+    ASSERT_EQ(form.CurrentStep(), 3);
+    EXPECT_TRUE(form.Memo1->toPlainText().endsWith(QStringLiteral("Floor 3")));
+    emit form.comboSelectFiles->lineEdit()->editingFinished();
+    emit form.comboSelectFiles->activated(form.comboSelectFiles->findText(QStringLiteral("Bob Jones")));
+    EXPECT_EQ(questions(), 1) << "the name did not change";
+    EXPECT_TRUE(form.Memo1->toPlainText().endsWith(QStringLiteral("Floor 3")));
+
+    // Typing the whole name asks once, however often the field is left.
+    type(form.comboSelectFiles->lineEdit(), QStringLiteral("Ann Smith"));
+    type(form.comboSelectFiles->lineEdit(), QStringLiteral("Bob Jones"));
+    QTest::keyClick(form.comboSelectFiles->lineEdit(), Qt::Key_Return);
+    emit form.comboSelectFiles->lineEdit()->editingFinished();
+    EXPECT_EQ(questions(), 2);
+}
+
+TEST_F(MainFormTest, ACustomerFoundWithSearchIsNotFiledAgain)
+{
+    writeFixture();
+    TMainForm form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    type(form.comboSelectFiles->lineEdit(), QStringLiteral("shop.bwc"));
+    form.btnNext->click();
+    type(form.comboSelectFiles->lineEdit(), QStringLiteral("shop.bwp"));
+    form.btnNext->click();
+    type(form.comboSelectFiles->lineEdit(), QStringLiteral("Jo"));
+    m_searchTerm = QStringLiteral("JONES");
+    form.btnBrowse->click();
+    EXPECT_EQ(form.comboSelectFiles->currentText(), QStringLiteral("Bob Jones"));
+    form.btnNext->click();
+    form.btnNext->click();
+    ASSERT_EQ(form.CurrentStep(), 5);
+    finishWithOneItem(form);
+    m_dialogs.clear();
+    form.btnNew->click();
+    EXPECT_EQ(OpenCustomerFile("shop.bwc").count(), 3u) << m_dialogs.join(',').toStdString();
+    EXPECT_FALSE(m_dialogs.contains(QStringLiteral("Changed Customer Data")));
 }
 
 } // namespace
