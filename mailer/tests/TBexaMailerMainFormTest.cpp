@@ -6,6 +6,7 @@
 #include "viewer/tests/FixtureLogs.h"
 #include "widgets/TPasswordForm.h"
 #include "widgets/TTransparentButton.h"
+#include "tests/Patience.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -215,9 +216,7 @@ TEST_F(MailerWindowTest, ARefusedSendSaysSoAndLeavesTheInvoiceUnsent)
     form.sendSelectedInvoiceClick();
     EXPECT_TRUE(form.isSending());
     EXPECT_FALSE(form.tbtnEmailInvoice->isEnabled()) << "a second send could start";
-    for (int wait = 0; wait < 200 && form.isSending(); ++wait)
-        QTest::qWait(20);
-    ASSERT_FALSE(form.isSending());
+    ASSERT_TRUE(QTest::qWaitFor([&form] { return !form.isSending(); }, test::patienceMs));
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0].text, QStringLiteral("System currently connected to the Internet."));
     EXPECT_EQ(shown[1].caption, QStringLiteral("Mailing Error"));
