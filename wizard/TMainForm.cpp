@@ -82,7 +82,8 @@ constexpr int finishedCaptionPoints = 10;
 constexpr std::array<const char*, 7> pictureFiles{"wizard", "customers", "products", "desktop",
                                                   "calculate", "basic", "invoice"};
 // The picture each step shows.
-constexpr std::array<int, maxSteps + 1> stepPicture{0, 0, 2, 2, 3, 3, 4, 4, 5, 5, 6};
+// The picture each step shows; each of the steps 3, 5 and 7 differs from the one before it.
+constexpr std::array<int, maxSteps + 1> stepPicture{0, 0, 2, 1, 3, 2, 4, 6, 5, 5, 6};
 
 const QString customerPrompt = QStringLiteral("Customer Contact Name (*required*)");
 const QString addressPrompt = QStringLiteral("Customer Company Name (optional)\n"
@@ -126,14 +127,15 @@ void information(QWidget* parent, const QString& text)
                                   QMessageBox::Ok});
 }
 
-// The caption in the point size, or smaller (down to 6 points) when it is wider than its
-// label.
+// The caption in the point size, or smaller (down to 5 points) when it and its shadow on
+// either side are wider than the label.
 void fitCaption(TRotate3DLabel& label, const QString& caption, int pointSize)
 {
-    constexpr int smallest = 6;
+    constexpr int smallest = 5;
+    const int room = label.width() - 2 * std::abs(label.LabelStyle()->AHShadeOffSet());
     QFont font = label.font();
     font.setPointSize(pointSize);
-    while (font.pointSize() > smallest && QFontMetrics(font).horizontalAdvance(caption) > label.width())
+    while (font.pointSize() > smallest && QFontMetrics(font).horizontalAdvance(caption) > room)
         font.setPointSize(font.pointSize() - 1);
     label.setFont(font);
     label.SetCaption(caption);
@@ -289,7 +291,11 @@ void TMainForm::buildWindow()
     Timer1 = new QTimer(this);
     Timer1->setSingleShot(true);
     Timer1->setInterval(pictureTimeoutMs);
-    connect(Timer1, &QTimer::timeout, this, [this] { Image1->setPixmap(m_pictures[1]); });
+    // The step-1 picture gives way to the customers' once; later steps keep their own.
+    connect(Timer1, &QTimer::timeout, this, [this] {
+        if (CurrentStep() == 1)
+            Image1->setPixmap(m_pictures[1]);
+    });
 
     connect(btnNext, &QPushButton::clicked, this, &TMainForm::btnNextClick);
     connect(btnBack, &QPushButton::clicked, this, &TMainForm::btnBackClick);
@@ -622,6 +628,7 @@ void TMainForm::resetInvoice()
     editInvoiceNumber->clear();
     m_currentRow = 1;
     m_numberEdited = false;
+    m_numberReminded = false;
     m_lastProductID.clear();
     m_addressRecord.reset();
     m_addressFromFile = false;
@@ -1631,11 +1638,12 @@ void TMainForm::Button1Click()
 
 void TMainForm::editInvoiceNumberChange(const QString& text)
 {
-    m_numberEdited = true;
     if (text.isEmpty()) {
+        // The number is put back: no edit remains to remind of.
         MessageBoxPort::error(this, QStringLiteral("A valid, unique invoice number is required."));
         editInvoiceNumber->setText(qs(m_draft.number));
     } else {
+        m_numberEdited = true;
         m_draft.numberText = ansi(text);
         m_draft.number = m_draft.numberText;
     }
@@ -1645,10 +1653,14 @@ void TMainForm::editInvoiceNumberChange(const QString& text)
 
 void TMainForm::editInvoiceNumberExit()
 {
-    if (!m_numberEdited)
+    if (!m_numberEdited || m_numberReminded)
         return;
     m_numberEdited = false;
-    warning(this, QStringLiteral("Your invoice numbering scheme must\n\ryield unique invoice numbers."));
+    m_numberReminded = true;
+    // A reminder, once an invoice, shown after the click that left the field has done its work.
+    QTimer::singleShot(0, this, [this] {
+        warning(this, QStringLiteral("Your invoice numbering scheme must\n\ryield unique invoice numbers."));
+    });
 }
 
 std::vector<std::string> TMainForm::GetCompanyLines() const

@@ -271,6 +271,7 @@ private:
     int m_currentRow = 1;
     std::string m_lastProductID;
     bool m_numberEdited = false;
+    bool m_numberReminded = false;
     bool m_showingInstructions = true;
     bool m_closeApproved = false;
     bool m_defaultsNoticeUnsaved = false;

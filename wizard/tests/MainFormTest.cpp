@@ -356,8 +356,10 @@ TEST_F(MainFormTest, LongCaptionsFitTheirRotatedLabels)
     ini().writeString("Defaults", "NewStatement", "New Purchase Order");
     ini().writeString("DefaultValues", "InvoiceType", "PURCHASE ORDER");
     TMainForm form;
-    const auto fits = [](const TRotate3DLabel* label) {
-        return QFontMetrics(label->font()).horizontalAdvance(label->Caption()) <= label->width();
+    // The shadow falls beside the caption on either side of its centre.
+    const auto fits = [](TRotate3DLabel* label) {
+        return QFontMetrics(label->font()).horizontalAdvance(label->Caption())
+            + 2 * std::abs(label->LabelStyle()->AHShadeOffSet()) <= label->width();
     };
     EXPECT_LE(form.Rotate3DLabelNewInvoice->font().pointSize(), 12);
     EXPECT_TRUE(fits(form.Rotate3DLabelNewInvoice));
@@ -677,6 +679,71 @@ TEST_F(MainFormTest, ACustomerFoundWithSearchIsNotFiledAgain)
     form.btnNew->click();
     EXPECT_EQ(OpenCustomerFile("shop.bwc").count(), 3u) << m_dialogs.join(',').toStdString();
     EXPECT_FALSE(m_dialogs.contains(QStringLiteral("Changed Customer Data")));
+}
+
+TEST_F(MainFormTest, StepsThreeFiveAndSevenShowAPictureOfTheirOwn)
+{
+    TMainForm form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    const auto picture = [&form] { return form.Image1->pixmap().toImage(); };
+    type(form.comboSelectFiles->lineEdit(), QStringLiteral("new.bwc"));
+    form.btnNext->click();
+    ASSERT_EQ(form.CurrentStep(), 2);
+    const QImage step2 = picture();
+    type(form.comboSelectFiles->lineEdit(), QStringLiteral("new.bwp"));
+    form.btnNext->click();
+    ASSERT_EQ(form.CurrentStep(), 3);
+    EXPECT_NE(picture(), step2);
+    type(form.comboSelectFiles->lineEdit(), QStringLiteral("Carl Cole"));
+    form.Memo1->setFocus();
+    QTest::keyClicks(form.Memo1, QStringLiteral("2 Bay Street"));
+    form.btnNext->click();
+    const QImage step4 = picture();
+    form.btnNext->click();
+    ASSERT_EQ(form.CurrentStep(), 5);
+    EXPECT_NE(picture(), step4);
+    const QImage step5 = picture();
+    form.Timer1->start(1);
+    QTRY_VERIFY_WITH_TIMEOUT(!form.Timer1->isActive(), bexa::test::patienceMs);
+    EXPECT_EQ(picture(), step5) << "the timer changes only the first step's picture";
+    addItem(form, QStringLiteral("W-1"), QStringLiteral("1"), QStringLiteral("3"));
+    form.btnNext->click();
+    const QImage step6 = picture();
+    form.btnNext->click();
+    ASSERT_EQ(form.CurrentStep(), 7);
+    EXPECT_NE(picture(), step6);
+}
+
+TEST_F(MainFormTest, TheNumberReminderComesOnceWithoutTakingTheClick)
+{
+    TMainForm form;
+    reachItemStep(form);
+    addItem(form, QStringLiteral("W-1"), QStringLiteral("1"), QStringLiteral("3"));
+    for (int step = 5; step < 9; ++step)
+        form.btnNext->click();
+    ASSERT_EQ(form.CurrentStep(), 9);
+    const QString reminder = QStringLiteral("Your invoice numbering scheme must");
+    const auto reminders = [&] {
+        return std::count_if(m_messages.begin(), m_messages.end(),
+                             [&](const QString& text) { return text.startsWith(reminder); });
+    };
+    m_messages.clear();
+    form.editInvoiceNumber->setFocus();
+    form.editInvoiceNumber->selectAll();
+    QTest::keyClick(form.editInvoiceNumber, Qt::Key_Backspace);
+    EXPECT_EQ(m_messages.size(), 1u) << "emptying the number shows one box";
+    EXPECT_EQ(form.editInvoiceNumber->text(), form.GetInvoiceNumber());
+    type(form.editInvoiceNumber, QStringLiteral("X-1"));
+    QTest::mouseClick(form.btnNext, Qt::LeftButton);
+    EXPECT_EQ(form.CurrentStep(), 10) << "the click on Next goes through";
+    QTRY_COMPARE_WITH_TIMEOUT(reminders(), 1, bexa::test::patienceMs);
+    form.btnBack->click();
+    type(form.editInvoiceNumber, QStringLiteral("X-2"));
+    QTest::mouseClick(form.btnNext, Qt::LeftButton);
+    EXPECT_EQ(form.CurrentStep(), 10);
+    QApplication::processEvents();
+    EXPECT_EQ(reminders(), 1);
 }
 
 } // namespace
