@@ -26,6 +26,8 @@
 #include "platform/gui/WaitCursor.h"
 #include "platform/gui/WindowStateStore.h"
 #include "records/DataFileNames.h"
+#include "records/RecordBytes.h"
+#include "report/TProgressForm.h"
 #include "records/NumberHelpers.h"
 #include "records/SettingsCatalogue.h"
 #include "records/TextList.h"
@@ -829,7 +831,13 @@ void TBexaMailerMainForm::btnViewClick(bool inBatch)
     const InvoiceBodyRenderer renderer = InvoiceBodyRenderer::FromSettings(m_settings);
     try {
         const WaitCursor wait;
-        m_body = renderer.render(*m_loaded);
+        TProgressForm progress(this);
+        progress.setText(q(RecordBytes::cut(m_loaded->record.SoldTo.Name + " Invoice...", 41)));
+        progress.setMinimum(0);
+        progress.setMaximum(20);
+        progress.setPosition(1);
+        progress.showCentred();
+        m_body = renderer.render(*m_loaded, [&progress](int step) { progress.setPosition(step); });
     } catch (const std::exception& error) {
         // An invoice whose amounts cannot be computed is not shown, and nothing of it is sent.
         m_rendered = false;

@@ -4,6 +4,7 @@
 #include "platform/gui/MessageBoxPort.h"
 #include "records/SettingsCatalogue.h"
 #include "viewer/tests/FixtureLogs.h"
+#include "report/TProgressForm.h"
 #include "widgets/TPasswordForm.h"
 #include "widgets/TTransparentButton.h"
 #include "tests/Patience.h"
@@ -372,6 +373,33 @@ TEST_F(MailerWindowTest, HintsOfControlsAndMenuItemsShowInStatusPanelZero)
     }
     form.actionLoadAll->showStatusText(&form);
     EXPECT_EQ(form.statusPanel0->text(), QStringLiteral("Load all invoices in the current invoice log into the buffer"));
+}
+
+// Records the text of each progress window shown.
+class ProgressWindowSpy : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (auto* window = qobject_cast<TProgressForm*>(watched); window && event->type() == QEvent::Show)
+            texts << window->ProgressLabel()->text();
+        return false;
+    }
+    QStringList texts;
+};
+
+TEST_F(MailerWindowTest, AProgressWindowShowsWhileAnInvoiceIsRendered)
+{
+    TBexaMailerMainForm form;
+    form.OvcComboBoxEdit->setEditText(QStringLiteral("12-1998.bwl"));
+    form.GetAllInvoices();
+    ProgressWindowSpy spy;
+    qApp->installEventFilter(&spy);
+    form.btnViewClick();
+    qApp->removeEventFilter(&spy);
+    ASSERT_TRUE(form.loadedInvoice());
+    EXPECT_EQ(spy.texts,
+              QStringList{QString::fromStdString(form.loadedInvoice()->record.SoldTo.Name) + QStringLiteral(" Invoice...")});
+    EXPECT_TRUE(form.bodyIsSendable());
 }
 
 TEST_F(MailerWindowTest, ScreenshotOfAListedLog)
