@@ -34,6 +34,14 @@ std::uint16_t StandardPort(TSecurity security)
     return 25;
 }
 
+std::uint16_t PortAfterChoice(TSecurity chosen, std::optional<std::uint16_t> current)
+{
+    if (current && *current != StandardPort(TSecurity::secSTARTTLS) && *current != StandardPort(TSecurity::secTLS)
+        && *current != StandardPort(TSecurity::secNone))
+        return *current;
+    return StandardPort(chosen);
+}
+
 std::optional<std::uint16_t> ParsePort(std::string_view text)
 {
     unsigned value = 0;

@@ -22,6 +22,9 @@ std::string_view Name(TSecurity security);
 std::optional<TSecurity> Parse(std::string_view name);
 // The port a server of that security usually listens on.
 std::uint16_t StandardPort(TSecurity security);
+// The port after the user chose a security: a port left at one of the usual ones (or no
+// port) becomes the usual one of the choice; a port of the user's own stays.
+std::uint16_t PortAfterChoice(TSecurity chosen, std::optional<std::uint16_t> current);
 // A port number 1..65535 written in digits; nothing for another text.
 std::optional<std::uint16_t> ParsePort(std::string_view text);
 

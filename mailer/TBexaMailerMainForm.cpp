@@ -33,6 +33,7 @@
 #include "records/TextList.h"
 #include "viewer/DateText.h"
 #include "viewer/InvoicePrinting.h"
+#include "widgets/MailServerStore.h"
 #include "widgets/TRotate3DLabel.h"
 #include "widgets/TSearchForm.h"
 #include "widgets/TTransparentButton.h"
@@ -550,16 +551,11 @@ void TBexaMailerMainForm::restoreMailSettings()
     restore(QStringLiteral("editDefaultCC.Text"), [this](const QString& t) { editDefaultCC->setText(t); });
     restore(QStringLiteral("editFromEmailAddress.Text"), [this](const QString& t) { editFromEmailAddress->setText(t); });
     restore(QStringLiteral("editFromName.Text"), [this](const QString& t) { editFromName->setText(t); });
-    restore(QStringLiteral("editSMTPServer.Text"), [this](const QString& t) { editSMTPServer->setText(t); });
-    // A server stored by an earlier version without security keeps being reached as it was.
-    if (store.contains(mailerForm + QStringLiteral("/editSMTPServer.Text"))
-        && !store.contains(mailerForm + QStringLiteral("/cboxSecurity.Text"))) {
-        cboxSecurity->setCurrentText(q(std::string(MailSecurity::Name(TSecurity::secNone))));
-        editPort->setText(QString::number(MailSecurity::StandardPort(TSecurity::secNone)));
-    }
-    restore(QStringLiteral("cboxSecurity.Text"), [this](const QString& t) { cboxSecurity->setCurrentText(t); });
-    restore(QStringLiteral("editPort.Text"), [this](const QString& t) { editPort->setText(t); });
-    restore(QStringLiteral("editUser.Text"), [this](const QString& t) { editUser->setText(t); });
+    const MailServerFields server = MailServerStore::read();
+    editSMTPServer->setText(server.server);
+    cboxSecurity->setCurrentText(server.security);
+    editPort->setText(server.port);
+    editUser->setText(server.user);
     restore(QStringLiteral("editTimeOutSeconds.Text"), [this](const QString& t) { editTimeOutSeconds->setText(t); });
     restore(QStringLiteral("cboxEncoding.Text"), [this](const QString& t) { cboxEncoding->setCurrentText(t); });
     restore(QStringLiteral("cboxPriority.Text"), [this](const QString& t) { cboxPriority->setCurrentText(t); });
@@ -569,15 +565,13 @@ void TBexaMailerMainForm::restoreMailSettings()
 
 void TBexaMailerMainForm::saveMailSettings() const
 {
+    MailServerStore::write(
+        {editSMTPServer->text(), cboxSecurity->currentText(), editPort->text(), editUser->text()});
     QSettings store(QStringLiteral("HLV"), WindowStateStore::mailerApplication);
     store.beginGroup(mailerForm);
     store.setValue(QStringLiteral("editDefaultCC.Text"), editDefaultCC->text());
     store.setValue(QStringLiteral("editFromEmailAddress.Text"), editFromEmailAddress->text());
     store.setValue(QStringLiteral("editFromName.Text"), editFromName->text());
-    store.setValue(QStringLiteral("editSMTPServer.Text"), editSMTPServer->text());
-    store.setValue(QStringLiteral("cboxSecurity.Text"), cboxSecurity->currentText());
-    store.setValue(QStringLiteral("editPort.Text"), editPort->text());
-    store.setValue(QStringLiteral("editUser.Text"), editUser->text());
     store.setValue(QStringLiteral("editTimeOutSeconds.Text"), editTimeOutSeconds->text());
     store.setValue(QStringLiteral("cboxEncoding.Text"), cboxEncoding->currentText());
     store.setValue(QStringLiteral("cboxPriority.Text"), cboxPriority->currentText());
@@ -1147,14 +1141,8 @@ void TBexaMailerMainForm::checkChoice(QComboBox* box, const QString& fallback, b
 void TBexaMailerMainForm::cboxSecurityChange()
 {
     const auto chosen = MailSecurity::Parse(a(cboxSecurity->currentText()));
-    if (!chosen)
-        return;
-    const auto port = MailSecurity::ParsePort(a(editPort->text()));
-    const bool usual = !port || *port == MailSecurity::StandardPort(TSecurity::secSTARTTLS)
-                       || *port == MailSecurity::StandardPort(TSecurity::secTLS)
-                       || *port == MailSecurity::StandardPort(TSecurity::secNone);
-    if (usual)
-        editPort->setText(QString::number(MailSecurity::StandardPort(*chosen)));
+    if (chosen)
+        editPort->setText(QString::number(MailSecurity::PortAfterChoice(*chosen, MailSecurity::ParsePort(a(editPort->text())))));
 }
 
 void TBexaMailerMainForm::editPortExit()
