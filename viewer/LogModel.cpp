@@ -1,5 +1,6 @@
 #include "viewer/LogModel.h"
 
+#include "platform/core/DateText.h"
 #include "platform/core/Formatting.h"
 #include "platform/core/IoError.h"
 #include "records/CustomerRoutines.h"
@@ -7,7 +8,6 @@
 #include "records/DataFileNames.h"
 #include "records/RecordBytes.h"
 #include "records/StringHelpers.h"
-#include "viewer/DateText.h"
 #include "viewer/LogQueries.h"
 #include "viewer/LogSearch.h"
 
