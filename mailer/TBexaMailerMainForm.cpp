@@ -7,6 +7,7 @@
 #include "mailer/LateCharge.h"
 #include "mailer/MailerGlyphs.h"
 #include "mailer/MailerWidgets.h"
+#include "mailer/SentInvoiceRecord.h"
 #include "mailer/StatementDates.h"
 #include "mailer/TBexaMailOptionsForm.h"
 #include "mailer/TCalendarForm.h"
@@ -23,6 +24,7 @@
 #include "platform/gui/HelpOpener.h"
 #include "platform/gui/MessageBoxPort.h"
 #include "platform/gui/SettingsWriteGuard.h"
+#include "platform/gui/WaitCursor.h"
 #include "platform/gui/WindowStateStore.h"
 #include "records/DataFileNames.h"
 #include "records/NumberHelpers.h"
@@ -459,12 +461,19 @@ void TBexaMailerMainForm::connectControls()
     connect(editTimeOutSeconds, &QLineEdit::textEdited, this, &TBexaMailerMainForm::editTimeOutSecondsChange);
     connect(m_sender.get(), &InvoiceSender::progress, ProgressBar2, &QProgressBar::setValue);
     connect(m_sender.get(), &InvoiceSender::finished, this, &TBexaMailerMainForm::onSendFinished);
-    connect(m_sender.get(), &InvoiceSender::completed, this,
-            [this](const QString& text) { MessageBoxPort::information(this, text); });
+    connect(m_sender.get(), &InvoiceSender::completed, this, [this](const QString& text) {
+        if (!m_closing)
+            MessageBoxPort::information(this, text);
+    });
     connect(m_sender.get(), &InvoiceSender::transcriptNotSaved, this, [this](const QString& reason) {
-        MessageBoxPort::error(this, QStringLiteral("Could not save the Sent Invoice log: ") + reason);
+        if (!m_closing)
+            MessageBoxPort::error(this, QStringLiteral("Could not save the Sent Invoice log: ") + reason);
     });
     connect(m_batch.get(), &BatchMailing::finished, this, &TBexaMailerMainForm::onBatchFinished);
+    connect(m_batch.get(), &BatchMailing::notRendered, this, [this](const QString& number, const QString& reason) {
+        if (!m_closing)
+            MessageBoxPort::error(this, QStringLiteral("Could not send Invoice ") + number + QStringLiteral(": ") + reason);
+    });
 }
 
 void TBexaMailerMainForm::restoreMailSettings()
@@ -522,14 +531,27 @@ void TBexaMailerMainForm::FormActivate()
     if (m_activated)
         return;
     m_activated = true;
-    if (m_gate.Run(this))
-        HandOff();
+    if (!m_gate.Run(this))
+        return;
+    m_gatePassed = true;
+    HandOff();
 }
 
 void TBexaMailerMainForm::HandOff()
 {
+    if (m_closing)
+        return;
+    // A hand-off waits for the start-up password and for a send under way; it is kept,
+    // not dropped, and carried out when they are done.
+    if (!m_gatePassed || isSending()) {
+        m_handOffPending = true;
+        if (!m_activated)
+            FormActivate();
+        return;
+    }
+    m_handOffPending = false;
     SettingsCatalogue catalogue(m_settings, SettingsReader::Mailer);
-    if (!catalogue.openLast() || isSending())
+    if (!catalogue.openLast())
         return;
     // Each hand-off is carried out once, also by a mailer that was already running.
     if (!SettingsWriteGuard::attempt(this, [&] { catalogue.setOpenLast(false); }))
@@ -584,13 +606,16 @@ void TBexaMailerMainForm::btnBrowseClick()
     clearInvoice();
 }
 
-void TBexaMailerMainForm::OpenInvoiceLog()
+bool TBexaMailerMainForm::OpenInvoiceLog()
 {
     const std::string name = a(OvcComboBoxEdit->currentText());
     const std::string previous = m_log.logName();
-    clearInvoice();
-    cboxLoadedInvoice->clear();
-    switch (m_log.open(name)) {
+    const MailerLog::OpenOutcome outcome = m_log.open(name);
+    if (outcome != MailerLog::OpenOutcome::NotFound) {
+        clearInvoice();
+        cboxLoadedInvoice->clear();
+    }
+    switch (outcome) {
     case MailerLog::OpenOutcome::Opened:
         showLogStatus();
         if (OvcComboBoxEdit->findText(q(name)) < 0)
@@ -611,6 +636,7 @@ void TBexaMailerMainForm::OpenInvoiceLog()
         break;
     }
     updateCommands();
+    return outcome == MailerLog::OpenOutcome::Opened;
 }
 
 void TBexaMailerMainForm::showLogStatus()
@@ -623,8 +649,7 @@ void TBexaMailerMainForm::btnInvoicesClick(bool askTerm)
 {
     if (isSending())
         return;
-    OpenInvoiceLog();
-    if (!m_log.isOpen())
+    if (!OpenInvoiceLog())
         return;
     std::string term = m_log.lastMonthName();
     if (askTerm) {
@@ -647,8 +672,7 @@ void TBexaMailerMainForm::GetAllInvoices()
 {
     if (isSending())
         return;
-    OpenInvoiceLog();
-    if (!m_log.isOpen())
+    if (!OpenInvoiceLog())
         return;
     m_log.listAll();
     listFilled({}, false);
@@ -730,10 +754,19 @@ void TBexaMailerMainForm::btnViewClick(bool inBatch)
 {
     if (!m_loaded || (isSending() && !inBatch))
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     const InvoiceBodyRenderer renderer = InvoiceBodyRenderer::FromSettings(m_settings);
-    m_body = renderer.render(*m_loaded);
-    QApplication::restoreOverrideCursor();
+    try {
+        const WaitCursor wait;
+        m_body = renderer.render(*m_loaded);
+    } catch (const std::exception& error) {
+        // An invoice whose amounts cannot be computed is not shown, and nothing of it is sent.
+        m_rendered = false;
+        m_body = RenderedBody();
+        memoInvoiceBody->clear();
+        updateCommands();
+        MessageBoxPort::error(this, q("Could not show invoice " + m_loaded->record.InvoiceNumber + ": " + error.what()));
+        return;
+    }
     if (renderer.settings().printPreview && !inBatch)
         InvoicePrinting::preview(*m_loaded, this);
     showBody(m_body.lines);
@@ -849,6 +882,20 @@ void TBexaMailerMainForm::sendSelectedInvoiceClick()
 void TBexaMailerMainForm::onSendFinished(const QString& number, bool sent, const QString& failure)
 {
     ProgressBar2->setValue(100);
+    if (sent) {
+        const SentInvoiceRecord record;
+        try {
+            record.add(m_log.logName(), a(number), Clock::now());
+        } catch (const IoError& error) {
+            if (!m_closing)
+                MessageBoxPort::error(this, QStringLiteral("Invoice ") + number + QStringLiteral(" was sent, but ")
+                                                + q(record.file().filename().string())
+                                                + QStringLiteral(" could not record it.\n\r") + q(error.what()));
+        }
+    }
+    // The cancel a close caused is no failure to report, and no window is left to report to.
+    if (m_closing)
+        return;
     if (!sent) {
         MessageBoxPort::show(this, {QStringLiteral("Mailing Error"),
                                     QStringLiteral("Could not send ") + number + QStringLiteral(".\n\rCheck configuration.")
@@ -857,6 +904,8 @@ void TBexaMailerMainForm::onSendFinished(const QString& number, bool sent, const
     }
     ShowTranscript();
     updateCommands();
+    if (m_handOffPending)
+        HandOff();
 }
 
 void TBexaMailerMainForm::ShowTranscript()
@@ -880,10 +929,41 @@ void TBexaMailerMainForm::menuAllInvoicesClick()
     std::vector<std::string> numbers;
     for (int entry = 0; entry < cboxLoadedInvoice->count(); ++entry)
         numbers.push_back(a(cboxLoadedInvoice->itemText(entry)));
+    if (!leaveOutSentInvoices(numbers))
+        return;
     clearInvoice();
     ProgressBar2->setValue(0);
     m_batch->start(std::move(numbers), mailServerSettings());
     updateCommands();
+}
+
+bool TBexaMailerMainForm::leaveOutSentInvoices(std::vector<std::string>& numbers)
+{
+    const SentInvoiceRecord record;
+    std::vector<std::string> sent;
+    try {
+        sent = record.sentOf(m_log.logName(), numbers);
+    } catch (const IoError& error) {
+        MessageBoxPort::error(this, q(record.file().filename().string() + " cannot be read, so it is not known which "
+                                      "invoices were sent already; no invoice is sent.\n\r" + error.what()));
+        return false;
+    }
+    if (sent.empty())
+        return true;
+    std::string listed;
+    for (const std::string& number : sent)
+        listed += (listed.empty() ? "" : ", ") + number;
+    const QString question = q("These invoices of " + std::filesystem::path(m_log.logName()).filename().string()
+                               + " were sent before: " + listed + ".\n\rSend them again?");
+    if (MessageBoxPort::show(this, {QStringLiteral("Confirm"), question, QMessageBox::Question,
+                                    QMessageBox::Yes | QMessageBox::No})
+        == QMessageBox::Yes)
+        return true;
+    std::erase_if(numbers, [&](const std::string& number) { return TextList::indexOf(sent, number).has_value(); });
+    if (!numbers.empty())
+        return true;
+    MessageBoxPort::information(this, QStringLiteral("Every listed invoice was sent before; none is sent again."));
+    return false;
 }
 
 std::optional<OutgoingInvoice> TBexaMailerMainForm::renderForBatch(const std::string& number)
@@ -899,6 +979,8 @@ std::optional<OutgoingInvoice> TBexaMailerMainForm::renderForBatch(const std::st
 
 void TBexaMailerMainForm::onBatchFinished()
 {
+    if (m_closing)
+        return;
     // The report is shown but is no invoice: nothing of it can be sent.
     clearInvoice();
     showBody(m_batch->report());
@@ -906,6 +988,8 @@ void TBexaMailerMainForm::onBatchFinished()
     ShowTranscript();
     updateCommands();
     MessageBoxPort::information(this, QStringLiteral("Finished Batch Email Process."));
+    if (m_handOffPending)
+        HandOff();
 }
 
 bool TBexaMailerMainForm::eventFilter(QObject* watched, QEvent* event)
@@ -1107,8 +1191,13 @@ void TBexaMailerMainForm::menuPaymentClick()
         MessageBoxPort::error(this, q("Invoice " + m_selectedNumber + " is no longer in the log."));
         return;
     }
-    const PaymentEntry::Result result =
-        PaymentEntry::apply(this, m_log.model(), *invoice, m_dateFormat, m_runPaymentDialog);
+    PaymentEntry::Result result;
+    try {
+        result = PaymentEntry::apply(this, m_log.model(), *invoice, m_dateFormat, m_runPaymentDialog);
+    } catch (const std::exception& error) {
+        MessageBoxPort::error(this, q("Could not apply a payment to invoice " + m_selectedNumber + ": " + error.what()));
+        return;
+    }
     if (result.outcome != PaymentEntry::Outcome::Recorded)
         return;
     // What is shown or sent next is the invoice as it now stands.
@@ -1137,15 +1226,36 @@ void TBexaMailerMainForm::menuLateChargeClick()
         if (m_runChargesDialog(form) != QDialog::Accepted)
             return;
         const Money charge = form.GetChargeAmount(balance);
+        const InvoiceItemRecord item =
+            LateCharge::Item(number, form.GetChargeType(), form.GetDescription(), charge, Clock::now());
+        if (!chargeIsComputable(item))
+            return;
         if (MessageBoxPort::show(this, {QStringLiteral("Confirm"),
                                         q(LateCharge::ConfirmationText(form.GetChargeType(), form.GetDescription(), charge)),
                                         QMessageBox::Question, QMessageBox::Ok | QMessageBox::Cancel})
             == QMessageBox::Ok)
-            items.append(LateCharge::Item(number, form.GetChargeType(), form.GetDescription(), charge, Clock::now()));
+            items.append(item);
     } catch (const std::exception& error) {
         MessageBoxPort::error(this, q(std::string("Could not add the charge: ") + error.what()));
     }
     reloadAndRender();
+}
+
+bool TBexaMailerMainForm::chargeIsComputable(const InvoiceItemRecord& charge)
+{
+    m_log.refresh();
+    std::optional<LoadedInvoice> charged = m_log.load(m_selectedNumber);
+    if (!charged)
+        return false;
+    charged->lines.push_back(charge);
+    try {
+        InvoiceBodyRenderer::FromSettings(m_settings).render(*charged);
+    } catch (const std::exception& error) {
+        MessageBoxPort::error(this, q("The charge is not added: invoice " + m_selectedNumber
+                                      + " could not be computed with it (" + error.what() + ")."));
+        return false;
+    }
+    return true;
 }
 
 void TBexaMailerMainForm::reloadAndRender()
@@ -1198,8 +1308,11 @@ void TBexaMailerMainForm::btnHelpClick()
 void TBexaMailerMainForm::closeEvent(QCloseEvent* event)
 {
     // A send under way is stopped and waited for before the window goes.
+    m_closing = true;
     m_batch->cancel();
     m_sender->cancelAndWait();
+    // The stopped send's end is taken now, so a message that went out is still recorded.
+    QCoreApplication::sendPostedEvents(m_sender.get(), QEvent::MetaCall);
     saveMailSettings();
     WindowStateStore(WindowStateStore::mailerApplication, mailerForm).save(*this);
     QMainWindow::closeEvent(event);

@@ -50,11 +50,13 @@ public:
     ~TBexaMailerMainForm() override;
 
     // The wizard's hand-off: opens [Last] FileName, lists it and chooses [Last]
-    // InvoiceNumber. Done once: OpenLast is cleared when it is read.
+    // InvoiceNumber. Done once: OpenLast is cleared when it is read. Waits until the
+    // start-up password has been accepted and no send is under way.
     void HandOff();
 
-    // Opening a log and filling the list (the log box's text names the log).
-    void OpenInvoiceLog();
+    // Opening a log and filling the list (the log box's text names the log). True when
+    // the named log is open.
+    bool OpenInvoiceLog();
     void btnInvoicesClick(bool askTerm);
     void GetAllInvoices();
     // The user or the program chose an entry of the list.
@@ -187,6 +189,9 @@ private:
     void menuDetachClick();
     void saveLines(const QString& title, const QStringList& lines);
     std::optional<OutgoingInvoice> renderForBatch(const std::string& number);
+    // Asks once whether invoices of the list that were sent before go again, and leaves
+    // them out unless so; false when nothing is to be sent.
+    bool leaveOutSentInvoices(std::vector<std::string>& numbers);
     // Fills the list from the log's list; emptyText is said when it is empty.
     bool fillList(const QString& emptyText);
     void listFilled(const std::string& term, bool reportCount);
@@ -194,13 +199,18 @@ private:
     // Says why an invoice cannot be transferred; true when it can.
     bool transferAllowed(const InvoiceTransfer::Result& check, const std::string& number, bool quietWhenDone);
     void openTransferTarget();
+    // Whether the chosen invoice can still be computed with this charge added; says why not.
+    bool chargeIsComputable(const InvoiceItemRecord& charge);
     void reloadAndRender();
     void showLogStatus();
 
     IniFile m_settings;
     PasswordGate m_gate;
     bool m_activated = false;
+    bool m_gatePassed = false;
     bool m_handOffPending = false;
+    // The window is closing: a send it stopped ends without a word.
+    bool m_closing = false;
     MailerLog m_log;
     std::optional<LoadedInvoice> m_loaded;
     RenderedBody m_body;
