@@ -53,6 +53,8 @@
 #include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
+#include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -104,6 +106,8 @@ QComboBox* choiceBox(const QStringList& items, const QString& initial, QWidget* 
     auto* box = new QComboBox(parent);
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
+    // What is typed stays as typed; it is checked when the box is left.
+    box->setCompleter(nullptr);
     box->addItems(items);
     box->setCurrentText(initial);
     return box;
@@ -170,7 +174,7 @@ void TBexaMailerMainForm::buildControls()
     layout->addWidget(buildToolBar());
 
     PageControl1 = new QTabWidget(central);
-    PageControl1->setFixedHeight(185);
+    PageControl1->setFixedHeight(PageControlHeight);
     buildSelectPage();
     buildAddressPage();
     buildViewPage();
@@ -452,12 +456,9 @@ void TBexaMailerMainForm::connectControls()
     connect(editBillEmailAddress, &QLineEdit::textChanged, this, &TBexaMailerMainForm::updateCommands);
     connect(editFromEmailAddress, &QLineEdit::textChanged, this, &TBexaMailerMainForm::updateCommands);
     connect(ListBox1, &QListWidget::itemSelectionChanged, this, &TBexaMailerMainForm::updateCommands);
-    connect(cboxPriority, &QComboBox::editTextChanged, this,
-            [this] { checkChoice(cboxPriority, QStringLiteral("Normal"), &MailServerSettings::IsPriority); });
-    connect(cboxEncoding, &QComboBox::editTextChanged, this,
-            [this] { checkChoice(cboxEncoding, QStringLiteral("MIME"), &MailServerSettings::IsEncoding); });
-    connect(cboxReceipt, &QComboBox::editTextChanged, this,
-            [this] { checkChoice(cboxReceipt, QStringLiteral("False"), &MailServerSettings::IsReceipt); });
+    // Checked when the box is left, so a choice can be typed letter by letter.
+    for (QComboBox* box : {cboxPriority, cboxEncoding, cboxReceipt})
+        connect(box->lineEdit(), &QLineEdit::editingFinished, this, &TBexaMailerMainForm::checkMailServerChoices);
     connect(editTimeOutSeconds, &QLineEdit::textEdited, this, &TBexaMailerMainForm::editTimeOutSecondsChange);
     connect(m_sender.get(), &InvoiceSender::progress, ProgressBar2, &QProgressBar::setValue);
     connect(m_sender.get(), &InvoiceSender::finished, this, &TBexaMailerMainForm::onSendFinished);
@@ -492,6 +493,7 @@ void TBexaMailerMainForm::restoreMailSettings()
     restore(QStringLiteral("cboxEncoding.Text"), [this](const QString& t) { cboxEncoding->setCurrentText(t); });
     restore(QStringLiteral("cboxPriority.Text"), [this](const QString& t) { cboxPriority->setCurrentText(t); });
     restore(QStringLiteral("cboxReceipt.Text"), [this](const QString& t) { cboxReceipt->setCurrentText(t); });
+    checkMailServerChoices();
 }
 
 void TBexaMailerMainForm::saveMailSettings() const
@@ -577,7 +579,10 @@ void TBexaMailerMainForm::PageControl1Change()
         PageControl1->setMinimumHeight(0);
         PageControl1->setMaximumHeight(QWIDGETSIZE_MAX);
     } else {
-        PageControl1->setFixedHeight(185);
+        // At least the classic height, and as much as the page's fields need to be read.
+        const int frame = 2 * PageControl1->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, PageControl1);
+        const int needed = page->sizeHint().height() + PageControl1->tabBar()->sizeHint().height() + frame;
+        PageControl1->setFixedHeight(std::max(PageControlHeight, needed));
     }
 }
 
@@ -839,8 +844,10 @@ bool TBexaMailerMainForm::ValidateAddress(QLineEdit* edit)
     return false;
 }
 
-MailServerSettings TBexaMailerMainForm::mailServerSettings() const
+MailServerSettings TBexaMailerMainForm::mailServerSettings()
 {
+    // A send can start while a box is still being typed in.
+    checkMailServerChoices();
     MailServerSettings settings;
     settings.server = a(editSMTPServer->text());
     settings.encoding = a(cboxEncoding->currentText());
@@ -858,10 +865,7 @@ void TBexaMailerMainForm::sendSelectedInvoiceClick()
     if (isSending() || !m_rendered || m_log.isRecurring())
         return;
     const QString number = q(m_selectedNumber);
-    const bool go = ValidateAddress(editBillEmailAddress) && ValidateAddress(editFromEmailAddress)
-        && MessageBoxPort::show(this, {QStringLiteral("Confirm"), QStringLiteral("System currently connected to the Internet."),
-                                       QMessageBox::Question, QMessageBox::Yes | QMessageBox::No})
-            == QMessageBox::Yes;
+    const bool go = ValidateAddress(editBillEmailAddress) && ValidateAddress(editFromEmailAddress) && ConfirmConnected();
     if (!go) {
         MessageBoxPort::information(this, QStringLiteral("Emailing of Invoice ") + number + QStringLiteral(" halted."));
         return;
@@ -877,6 +881,13 @@ void TBexaMailerMainForm::sendSelectedInvoiceClick()
     ProgressBar2->setValue(0);
     m_sender->start(invoice, mailServerSettings(), false);
     updateCommands();
+}
+
+bool TBexaMailerMainForm::ConfirmConnected()
+{
+    return MessageBoxPort::show(this, {QStringLiteral("Confirm"), connectedQuestion, QMessageBox::Question,
+                                       QMessageBox::Yes | QMessageBox::No})
+        == QMessageBox::Yes;
 }
 
 void TBexaMailerMainForm::onSendFinished(const QString& number, bool sent, const QString& failure)
@@ -924,7 +935,7 @@ void TBexaMailerMainForm::menuAllInvoicesClick()
 {
     if (isSending() || m_log.isRecurring() || cboxLoadedInvoice->count() == 0)
         return;
-    if (!ValidateAddress(editFromEmailAddress))
+    if (!ValidateAddress(editFromEmailAddress) || !ConfirmConnected())
         return;
     std::vector<std::string> numbers;
     for (int entry = 0; entry < cboxLoadedInvoice->count(); ++entry)
@@ -981,11 +992,13 @@ void TBexaMailerMainForm::onBatchFinished()
 {
     if (m_closing)
         return;
-    // The report is shown but is no invoice: nothing of it can be sent.
+    // The report is no invoice: it joins the session's log of sent mail, after the
+    // dialogue it sums up, and no invoice stays on show as if it could be sent.
     clearInvoice();
-    showBody(m_batch->report());
-    PageControl1->setCurrentWidget(ViewInvoiceTab);
     ShowTranscript();
+    for (const std::string& line : m_batch->report())
+        Memo2->appendPlainText(q(line));
+    PageControl1->setCurrentWidget(SentInvoiceLogInvoiceTab);
     updateCommands();
     MessageBoxPort::information(this, QStringLiteral("Finished Batch Email Process."));
     if (m_handOffPending)
@@ -1023,6 +1036,13 @@ void TBexaMailerMainForm::checkChoice(QComboBox* box, const QString& fallback, b
         return;
     const QSignalBlocker blocker(box);
     box->setCurrentText(fallback);
+}
+
+void TBexaMailerMainForm::checkMailServerChoices()
+{
+    checkChoice(cboxPriority, QStringLiteral("Normal"), &MailServerSettings::IsPriority);
+    checkChoice(cboxEncoding, QStringLiteral("MIME"), &MailServerSettings::IsEncoding);
+    checkChoice(cboxReceipt, QStringLiteral("False"), &MailServerSettings::IsReceipt);
 }
 
 void TBexaMailerMainForm::editTimeOutSecondsChange()
@@ -1074,16 +1094,27 @@ void TBexaMailerMainForm::saveLines(const QString& title, const QStringList& lin
 
 void TBexaMailerMainForm::menuLoadInvoicesDueClick()
 {
-    const int left = StatementDates::DaysLeftInMonth(Clock::today());
+    const DateTimeValue today = Clock::today();
+    const int left = StatementDates::DaysLeftInMonth(today);
     actionDue3->setEnabled(left > 1);
     actionDue7->setEnabled(left > 3);
     actionDue10->setEnabled(left > 7);
     actionDue30->setEnabled(left > 10);
+    // A horizon that the month's end cuts says so, and how far it reaches.
+    const std::pair<QAction*, int> horizons[] = {{actionDue3, 3}, {actionDue7, 7}, {actionDue10, 10}, {actionDue30, 30}};
+    for (const auto& [action, tag] : horizons) {
+        const int days = StatementDates::HorizonFor(tag, today);
+        QString text = QStringLiteral("Next &") + QString::number(tag) + QStringLiteral(" Days");
+        if (days < tag && action->isEnabled())
+            text += QStringLiteral(" (to the month's end: ") + QString::number(days) + QStringLiteral(")");
+        action->setText(text);
+    }
 }
 
 void TBexaMailerMainForm::menuDueClick(int tag)
 {
-    LoadDueInvoices(StatementDates::HorizonFor(tag, Clock::today()));
+    const int days = StatementDates::HorizonFor(tag, Clock::today());
+    LoadDueInvoices(days, days < tag);
 }
 
 void TBexaMailerMainForm::menuCustomDueClick()
@@ -1093,14 +1124,15 @@ void TBexaMailerMainForm::menuCustomDueClick()
     LoadDueInvoices(static_cast<long long>(std::trunc(calendar.GetDueDate() - Clock::today())));
 }
 
-void TBexaMailerMainForm::LoadDueInvoices(long long days)
+void TBexaMailerMainForm::LoadDueInvoices(long long days, bool toMonthsEnd)
 {
     if (isSending() || !m_log.isRecurring())
         return;
     m_log.refresh();
     m_log.listNumbers(StatementDates(m_log.logName()).dueWithin(m_log.model().snapshot(), days, Clock::now()));
     fillList(days == 0 ? QStringLiteral("No invoices due today.")
-                       : q("No invoices due within " + Format::intToStr(days) + " days."));
+                       : q("No invoices due within " + Format::intToStr(days) + " days"
+                           + (toMonthsEnd ? ", the rest of this month." : ".")));
 }
 
 bool TBexaMailerMainForm::transferAllowed(const InvoiceTransfer::Result& check, const std::string& number,

@@ -45,6 +45,10 @@ class TBexaMailerMainForm : public QMainWindow {
 public:
     static inline const QString caption = QStringLiteral("BexaMailer for BexaWiz 98 ");
     static constexpr int HelpContext = 80;
+    static inline const QString connectedQuestion = QStringLiteral("Is this computer connected to the Internet now?");
+    // The page control's height on the pages that show the picture below it, when their
+    // fields need no more.
+    static constexpr int PageControlHeight = 185;
 
     explicit TBexaMailerMainForm(PasswordGate gate = PasswordGate(), QWidget* parent = nullptr);
     ~TBexaMailerMainForm() override;
@@ -66,8 +70,9 @@ public:
     void menuAllInvoicesClick();
     void cancelSend();
     bool isSending() const;
-    // Lists the invoices of the recurring log due within days.
-    void LoadDueInvoices(long long days);
+    // Lists the invoices of the recurring log due within days; toMonthsEnd: the horizon
+    // asked for was cut at the month's end.
+    void LoadDueInvoices(long long days, bool toMonthsEnd = false);
     void menuDueClick(int tag);
     void menuCustomDueClick();
     // Transfers the chosen invoice; with the question and the closing message when asked.
@@ -178,12 +183,15 @@ private:
     void showBody(const std::vector<std::string>& lines);
     void updateCommands();
     bool ValidateAddress(QLineEdit* edit);
-    MailServerSettings mailServerSettings() const;
+    // Asked before a single send and once before a batch.
+    bool ConfirmConnected();
+    MailServerSettings mailServerSettings();
     void onSendFinished(const QString& number, bool sent, const QString& failure);
     void onBatchFinished();
     void ShowTranscript();
     void memoInvoiceBodyExit();
     void checkChoice(QComboBox* box, const QString& fallback, bool (*valid)(const std::string&));
+    void checkMailServerChoices();
     void editTimeOutSecondsChange();
     void menuAttachFilesClick();
     void menuDetachClick();

@@ -2,7 +2,9 @@
 #include "mailer/TBexaMailerMainForm.h"
 #include "mailer/TChargesForm.h"
 #include "mailer/TShowInvoiceForm.h"
+#include "platform/core/Clock.h"
 #include "platform/core/IniFile.h"
+#include "records/DataFile.h"
 #include "platform/gui/MessageBoxPort.h"
 #include "platform/gui/SettingsWriteGuard.h"
 #include "records/SettingsCatalogue.h"
@@ -13,6 +15,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -150,6 +153,30 @@ TEST_F(MailerDialogsTest, DueListsOfARecurringLog)
     EXPECT_NE(form.cboxLoadedInvoice->findText(QStringLiteral("A-1008")), -1);
     EXPECT_EQ(form.cboxLoadedInvoice->findText(QStringLiteral("A-1003")), -1) << "voided invoice listed";
     EXPECT_FALSE(form.bodyIsSendable());
+}
+
+TEST_F(MailerDialogsTest, AHorizonCutAtTheMonthsEndSaysSo)
+{
+    InvoiceRecord record;
+    record.InvoiceNumber = "M-1";
+    record.InvoiceDate = DateTime::encodeDate(1998, 12, 5) + 0.5; // billed again on Jan 4
+    OpenLogFile("monthly.bwl").append(record);
+    OpenItemFile("monthly.bwi");
+    // Eleven days are left in December.
+    Clock::setForTesting(DateTime::encodeDate(1998, 12, 20) + 0.75);
+    TBexaMailerMainForm form;
+    form.OvcComboBoxEdit->setEditText(QStringLiteral("monthly.bwl"));
+    form.GetAllInvoices();
+    ASSERT_TRUE(form.log().isRecurring());
+    emit form.menuStatementDates->aboutToShow();
+    EXPECT_EQ(form.actionDue7->text(), QStringLiteral("Next &7 Days"));
+    EXPECT_EQ(form.actionDue30->text(), QStringLiteral("Next &30 Days (to the month's end: 11)"));
+    messages.clear();
+    form.actionDue30->trigger();
+    EXPECT_EQ(messages, std::vector<QString>{QStringLiteral("No invoices due within 11 days, the rest of this month.")});
+    messages.clear();
+    form.actionDue7->trigger();
+    EXPECT_EQ(messages, std::vector<QString>{QStringLiteral("No invoices due within 7 days.")});
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "mailer/SentInvoiceRecord.h"
 #include "mailer/TBexaMailerMainForm.h"
 #include "platform/gui/MessageBoxPort.h"
+#include "tests/Patience.h"
 #include "viewer/tests/FixtureLogs.h"
 
 #include <QComboBox>
@@ -54,7 +55,7 @@ protected:
         form.editBillEmailAddress->setText(QStringLiteral("ann@example.com"));
         answerAll(QMessageBox::Yes);
         form.sendSelectedInvoiceClick();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !form.isSending(); }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !form.isSending(); }, test::patienceMs));
         ASSERT_TRUE(server.stored());
         form.smtp().SetDefaultPort(test::FakeSmtpServer::closedPort());
         messages.clear();
@@ -65,6 +66,8 @@ protected:
     {
         MessageBoxPort::setResponderForTesting([this, answer](const MessageBoxPort::Message& message) {
             messages.push_back(message.text);
+            if (message.text == TBexaMailerMainForm::connectedQuestion)
+                return QMessageBox::Yes;
             return message.buttons.testFlag(answer) ? answer : QMessageBox::Ok;
         });
     }
@@ -72,8 +75,8 @@ protected:
     QStringList batch()
     {
         form.menuAllInvoicesClick();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !form.isSending(); }, 20000));
-        return form.memoInvoiceBody->toPlainText().split(QLatin1Char('\n'));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !form.isSending(); }, test::patienceMs));
+        return form.Memo2->toPlainText().split(QLatin1Char('\n'));
     }
 
     TBexaMailerMainForm form;
@@ -86,8 +89,8 @@ TEST_F(SentInvoicesInABatch, AreLeftOutUnlessTheUserSaysSendAgain)
     ASSERT_EQ(first, QStringLiteral("A-1001"));
     answerAll(QMessageBox::No);
     const QStringList report = batch();
-    ASSERT_FALSE(messages.empty());
-    EXPECT_EQ(messages[0], QStringLiteral("These invoices of 12-1998.bwl were sent before: A-1001.\nSend them again?"));
+    ASSERT_GE(messages.size(), 2u);
+    EXPECT_EQ(messages[1], QStringLiteral("These invoices of 12-1998.bwl were sent before: A-1001.\nSend them again?"));
     EXPECT_FALSE(report.contains(QStringLiteral(" Could not send Invoice: A-1001")));
     EXPECT_TRUE(report.contains(QStringLiteral(" Could not send Invoice: A-1004")));
 

@@ -9,6 +9,7 @@
 #include "tests/Patience.h"
 
 #include <QComboBox>
+#include <QListWidget>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabWidget>
@@ -166,7 +167,7 @@ TEST_F(MailerWindowTest, AHandOffDuringASendIsCarriedOutWhenTheSendEnds)
     EXPECT_TRUE(settings().openLast());
 
     form.cancelSend();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.isSending(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.isSending(); }, test::patienceMs));
     EXPECT_EQ(form.cboxLoadedInvoice->currentText(), QStringLiteral("A-1004"));
     EXPECT_TRUE(form.bodyIsSendable());
     EXPECT_FALSE(settings().openLast());
@@ -218,19 +219,43 @@ TEST_F(MailerWindowTest, ARefusedSendSaysSoAndLeavesTheInvoiceUnsent)
     EXPECT_FALSE(form.tbtnEmailInvoice->isEnabled()) << "a second send could start";
     ASSERT_TRUE(QTest::qWaitFor([&form] { return !form.isSending(); }, test::patienceMs));
     ASSERT_EQ(shown.size(), 2u);
-    EXPECT_EQ(shown[0].text, QStringLiteral("System currently connected to the Internet."));
+    EXPECT_EQ(shown[0].text, TBexaMailerMainForm::connectedQuestion);
     EXPECT_EQ(shown[1].caption, QStringLiteral("Mailing Error"));
     EXPECT_TRUE(shown[1].text.startsWith(QStringLiteral("Could not send A-1001.\nCheck configuration.")));
     EXPECT_TRUE(form.bodyIsSendable());
 }
 
-TEST_F(MailerWindowTest, MailServerFieldsFallBackToTheirDefaults)
+TEST_F(MailerWindowTest, MailServerChoicesAreTypedAndCheckedWhenTheBoxIsLeft)
 {
     TBexaMailerMainForm form;
-    form.cboxPriority->setEditText(QStringLiteral("Urgent"));
-    EXPECT_EQ(form.cboxPriority->currentText(), QStringLiteral("Normal"));
-    form.cboxPriority->setEditText(QStringLiteral("high"));
-    EXPECT_EQ(form.cboxPriority->currentText(), QStringLiteral("high"));
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form, test::patienceMs));
+    form.PageControl1->setCurrentWidget(form.MailServerTab);
+    struct Case {
+        QComboBox* box;
+        QString typed;
+        QString kept;
+    };
+    const std::vector<Case> cases{
+        {form.cboxPriority, QStringLiteral("high"), QStringLiteral("high")},
+        {form.cboxPriority, QStringLiteral("Low"), QStringLiteral("Low")},
+        {form.cboxPriority, QStringLiteral("Urgent"), QStringLiteral("Normal")},
+        {form.cboxEncoding, QStringLiteral("UUENCODE"), QStringLiteral("UUENCODE")},
+        {form.cboxEncoding, QStringLiteral("uu"), QStringLiteral("MIME")},
+        {form.cboxReceipt, QStringLiteral("true"), QStringLiteral("true")},
+        {form.cboxReceipt, QStringLiteral("yes"), QStringLiteral("False")},
+    };
+    for (const Case& c : cases) {
+        c.box->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return c.box->hasFocus(); }, test::patienceMs));
+        c.box->lineEdit()->selectAll();
+        QTest::keyClicks(c.box->lineEdit(), c.typed);
+        EXPECT_EQ(c.box->currentText(), c.typed) << "changed while typed";
+        form.editSMTPServer->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form.editSMTPServer->hasFocus(); }, test::patienceMs));
+        EXPECT_EQ(c.box->currentText(), c.kept) << c.typed.toStdString();
+    }
     form.editTimeOutSeconds->clear();
     QTest::keyClicks(form.editTimeOutSeconds, QStringLiteral("x"));
     EXPECT_EQ(form.editTimeOutSeconds->text(), QStringLiteral("60"));
@@ -257,12 +282,46 @@ TEST_F(MailerWindowTest, ClosingDuringASendStopsItWithoutAWord)
     messages.clear();
     form.sendSelectedInvoiceClick();
     ASSERT_TRUE(form.isSending());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return server.connected(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.connected(); }, test::patienceMs));
     EXPECT_TRUE(form.close());
     EXPECT_FALSE(form.isVisible());
     EXPECT_FALSE(form.isSending());
     QCoreApplication::processEvents();
-    EXPECT_EQ(messages, std::vector<QString>{QStringLiteral("System currently connected to the Internet.")});
+    EXPECT_EQ(messages, std::vector<QString>{TBexaMailerMainForm::connectedQuestion});
+}
+
+TEST_F(MailerWindowTest, ScreenshotsOfTheAddressAndMailServerPagesShowEveryFieldWhole)
+{
+    TBexaMailerMainForm form;
+    form.OvcComboBoxEdit->setEditText(QStringLiteral("12-1998.bwl"));
+    form.GetAllInvoices();
+    form.btnViewClick();
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, test::patienceMs));
+    for (QWidget* page : {form.AddressEmailTab, form.MailServerTab}) {
+        form.PageControl1->setCurrentWidget(page);
+        QApplication::processEvents();
+        const QString name = page == form.AddressEmailTab ? QStringLiteral("address") : QStringLiteral("server");
+        const std::filesystem::path shot =
+            std::filesystem::path(std::getenv("BEXA_BINARY_DIR")) / ("mailer-" + name.toStdString() + "-page.png");
+        EXPECT_TRUE(form.grab().save(QString::fromStdString(shot.string())));
+        std::vector<QWidget*> fields;
+        for (QWidget* field : page->findChildren<QWidget*>()) {
+            if (qobject_cast<QLineEdit*>(field) || qobject_cast<QComboBox*>(field) || qobject_cast<QListWidget*>(field))
+                fields.push_back(field);
+        }
+        ASSERT_GE(fields.size(), 6u);
+        for (QWidget* field : fields) {
+            if (qobject_cast<QLineEdit*>(field) && qobject_cast<QComboBox*>(field->parentWidget()))
+                continue;
+            const QString what = name + QLatin1Char(' ') + field->objectName() + QLatin1Char(' ')
+                + QString::fromLatin1(field->metaObject()->className());
+            EXPECT_TRUE(field->isVisible()) << what.toStdString();
+            EXPECT_GE(field->height(), field->fontMetrics().height() + 4) << what.toStdString();
+            const QRect onPage(field->mapTo(page, QPoint(0, 0)), field->size());
+            EXPECT_TRUE(page->rect().contains(onPage)) << what.toStdString();
+        }
+    }
 }
 
 TEST_F(MailerWindowTest, ScreenshotOfAListedLog)

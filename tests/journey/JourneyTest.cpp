@@ -342,7 +342,7 @@ void Journey::enterCustomersAndProducts()
     form.ExportCSV->trigger();
     for (const char* file : {"customers.bwc", "products.bwp"}) {
         const fs::path csv = (folder / file).replace_extension(".csv");
-        EXPECT_TRUE(messages.contains(qs(folder / file).toLower() + QStringLiteral(" exported to\n") + qs(csv).toLower() + '.'))
+        EXPECT_TRUE(messages.contains(qs(folder / file) + QStringLiteral(" exported to\n") + qs(csv) + '.'))
             << messages.join('|').toStdString();
     }
     form.close();
