@@ -151,9 +151,16 @@ TBexaMailerMainForm::TBexaMailerMainForm(PasswordGate gate, QWidget* parent)
     buildMenus();
     connectControls();
     restoreMailSettings();
+    // A fixed single border: neither resized nor maximized, with a help button.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::WindowContextHelpButtonHint);
     const int screenHeight = screen() ? screen()->size().height() : 1024;
-    resize(405, IntMin(540, static_cast<int>(screenHeight * 0.9)));
+    const QSize fixedSize(405, IntMin(540, static_cast<int>(screenHeight * 0.9)));
+    resize(fixedSize);
     WindowStateStore(WindowStateStore::mailerApplication, mailerForm).restore(*this);
+    // Only the position is taken from the stored state.
+    setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+    setFixedSize(fixedSize);
     PageControl1Change();
     updateCommands();
 }
@@ -175,6 +182,12 @@ void TBexaMailerMainForm::buildControls()
 
     PageControl1 = new QTabWidget(central);
     PageControl1->setFixedHeight(PageControlHeight);
+    // Every tab stays in sight at the window's fixed width: compact tabs, no scrolling.
+    PageControl1->setUsesScrollButtons(false);
+    PageControl1->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 3px; }"));
+    QFont tabFont = PageControl1->tabBar()->font();
+    tabFont.setPointSizeF(tabFont.pointSizeF() * 0.8);
+    PageControl1->tabBar()->setFont(tabFont);
     buildSelectPage();
     buildAddressPage();
     buildViewPage();
@@ -695,7 +708,6 @@ bool TBexaMailerMainForm::fillList(const QString& emptyText)
         updateCommands();
         return false;
     }
-    memoInvoiceBody->setToolTip(q(m_log.numbers().front()));
     PageControl1->setCurrentWidget(SelectInvoiceTab);
     cboxLoadedInvoice->setCurrentIndex(0);
     cboxLoadedInvoiceChange(false);
@@ -731,6 +743,13 @@ void TBexaMailerMainForm::cboxLoadedInvoiceChange(bool byUser)
     SetStatusText(1, q(std::filesystem::path(m_log.logName()).filename().string()));
     if (byUser)
         SetStatusText(0, q(LogModel::customerText(m_loaded->record)));
+    std::string hint = "Invoice Number " + m_selectedNumber + ".";
+    if (m_log.isRecurring()) {
+        hint += " Due on "
+            + DateText(m_dateFormat,
+                       StatementDates(m_log.logName()).statementDate(m_loaded->record.InvoiceDate, Clock::now()));
+    }
+    memoInvoiceBody->setToolTip(q(hint));
     if (byUser && SettingsCatalogue(m_settings, SettingsReader::Mailer).mailerAutoLoad())
         btnViewClick();
     updateCommands();

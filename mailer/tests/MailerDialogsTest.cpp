@@ -151,6 +151,15 @@ TEST_F(MailerDialogsTest, DueListsOfARecurringLog)
     EXPECT_EQ(messages, std::vector<QString>{QStringLiteral("No invoices due today.")});
     form.LoadDueInvoices(17);
     EXPECT_NE(form.cboxLoadedInvoice->findText(QStringLiteral("A-1008")), -1);
+    // The body's hint names the chosen invoice and its statement date.
+    const std::pair<QString, QString> hints[] = {{QStringLiteral("A-1004"), QStringLiteral("Jan 14, 1999")},
+                                                 {QStringLiteral("A-1008"), QStringLiteral("Jan 27, 1999")}};
+    for (const auto& [number, due] : hints) {
+        form.cboxLoadedInvoice->setCurrentIndex(form.cboxLoadedInvoice->findText(number));
+        form.cboxLoadedInvoiceChange(true);
+        EXPECT_EQ(form.memoInvoiceBody->toolTip(), QStringLiteral("Invoice Number ") + number
+                                                       + QStringLiteral(". Due on ") + due);
+    }
     EXPECT_EQ(form.cboxLoadedInvoice->findText(QStringLiteral("A-1003")), -1) << "voided invoice listed";
     EXPECT_FALSE(form.bodyIsSendable());
 }

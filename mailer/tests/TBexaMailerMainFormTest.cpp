@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QApplication>
 #include <QPushButton>
@@ -63,6 +64,7 @@ TEST_F(MailerWindowTest, LoadAllListsEachInvoiceOnceWithoutVoidedAndRendersTheCh
     EXPECT_EQ(std::count(numbers.begin(), numbers.end(), QStringLiteral("A-1001")), 1);
     ASSERT_TRUE(form.loadedInvoice());
     EXPECT_EQ(form.loadedInvoice()->record.InvoiceNumber, numbers.front().toStdString());
+    EXPECT_EQ(form.memoInvoiceBody->toolTip(), QStringLiteral("Invoice Number ") + numbers.front() + QLatin1Char('.'));
     EXPECT_FALSE(form.bodyIsSendable());
 
     form.btnViewClick();
@@ -322,6 +324,31 @@ TEST_F(MailerWindowTest, ScreenshotsOfTheAddressAndMailServerPagesShowEveryField
             EXPECT_TRUE(page->rect().contains(onPage)) << what.toStdString();
         }
     }
+}
+
+TEST_F(MailerWindowTest, AFixedWindowShowsEveryTabWhole)
+{
+    TBexaMailerMainForm form;
+    form.OvcComboBoxEdit->setEditText(QStringLiteral("12-1998.bwl"));
+    form.GetAllInvoices();
+    form.btnViewClick();
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, test::patienceMs));
+    EXPECT_EQ(form.minimumSize(), form.maximumSize()) << "the window can be resized";
+    EXPECT_FALSE(form.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(form.windowFlags().testFlag(Qt::WindowContextHelpButtonHint));
+    QTabBar* tabs = form.PageControl1->tabBar();
+    ASSERT_EQ(tabs->count(), 5);
+    for (int tab = 0; tab < tabs->count(); ++tab) {
+        ASSERT_TRUE(tabs->isTabVisible(tab));
+        const QRect rect = tabs->tabRect(tab);
+        const QString text = tabs->tabText(tab).remove(QLatin1Char('&'));
+        EXPECT_TRUE(form.PageControl1->rect().contains(QRect(tabs->mapTo(form.PageControl1, rect.topLeft()), rect.size())))
+            << text.toStdString();
+        EXPECT_GE(rect.width(), tabs->fontMetrics().horizontalAdvance(text)) << text.toStdString();
+    }
+    const std::filesystem::path shot = std::filesystem::path(std::getenv("BEXA_BINARY_DIR")) / "mailer-tabs.png";
+    EXPECT_TRUE(form.grab().save(QString::fromStdString(shot.string())));
 }
 
 TEST_F(MailerWindowTest, ScreenshotOfAListedLog)
