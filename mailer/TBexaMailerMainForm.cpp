@@ -1041,8 +1041,10 @@ bool TBexaMailerMainForm::leaveOutSentInvoices(std::vector<std::string>& numbers
         listed += (listed.empty() ? "" : ", ") + number;
     const QString question = q("These invoices of " + std::filesystem::path(m_log.logName()).filename().string()
                                + " were sent before: " + listed + ".\n\rSend them again?");
+    // Sending again is the exception: No is the default answer.
     if (MessageBoxPort::show(this, {QStringLiteral("Confirm"), question, QMessageBox::Question,
-                                    QMessageBox::Yes | QMessageBox::No})
+                                    QMessageBox::Yes | QMessageBox::No},
+                             QMessageBox::No)
         == QMessageBox::Yes)
         return true;
     std::erase_if(numbers, [&](const std::string& number) { return TextList::indexOf(sent, number).has_value(); });
