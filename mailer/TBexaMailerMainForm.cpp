@@ -686,8 +686,12 @@ bool TBexaMailerMainForm::OpenInvoiceLog()
     switch (outcome) {
     case MailerLog::OpenOutcome::Opened:
         showLogStatus();
-        if (OvcComboBoxEdit->findText(q(name)) < 0)
+        if (OvcComboBoxEdit->findText(q(name)) < 0) {
+            // The recent list takes the name; the box keeps showing the log opened.
+            const QSignalBlocker blocker(OvcComboBoxEdit);
             OvcComboBoxEdit->insertItem(0, q(name));
+            OvcComboBoxEdit->setCurrentIndex(0);
+        }
         break;
     case MailerLog::OpenOutcome::NotFound: {
         MessageBoxPort::error(this, q(std::filesystem::path(name).filename().string() + " not found."));
