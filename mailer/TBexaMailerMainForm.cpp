@@ -986,6 +986,8 @@ void TBexaMailerMainForm::onSendFinished(const QString& number, bool sent, const
     // The cancel a close caused is no failure to report, and no window is left to report to.
     if (m_closing)
         return;
+    // The window no longer shows a send under way while the outcome is told.
+    updateCommands();
     if (!sent) {
         MessageBoxPort::show(this, {QStringLiteral("Mailing Error"),
                                     QStringLiteral("Could not send ") + number + QStringLiteral(".\n\rCheck configuration.")
