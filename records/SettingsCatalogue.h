@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/DateTime.h"
 #include "platform/core/IniFile.h"
 #include "records/GeneralSettingKeys.h"
 #include "records/SettingsSections.h"
@@ -88,6 +89,8 @@ public:
     // Formats and numbering.
     std::string dateFormat() const;
     void setDateFormat(std::string_view format);
+    // A date as every window shows it: in dateFormat(); empty for a damaged date.
+    std::string dateText(DateTimeValue date) const;
     // Decimals of printed unit costs, 2..5.
     int unitCostDecimals() const;
     void setUnitCostDecimals(int decimals);
@@ -97,10 +100,11 @@ public:
     void setSerialInvoices(bool serial);
     // The starting and last serial numbers as the numbering reads them (integers) and as
     // the dialogs show them (texts).
-    int startingInvoiceNumber() const;
+    // Serial numbers are 64-bit: a number filed past 2,147,483,647 reads back.
+    long long startingInvoiceNumber() const;
     std::string startingInvoiceText() const;
     void setStartingInvoice(std::string_view number);
-    int lastInvoiceNumber() const;
+    long long lastInvoiceNumber() const;
     std::string lastInvoiceText() const;
     void setLastInvoice(std::string_view number);
     std::string region() const;
@@ -170,6 +174,9 @@ public:
     void setToolbarStaysOnTop(bool onTop);
 
 private:
+    // A serial number as a 64-bit integer; what does not read so reads as the setting does.
+    long long serialNumber(const IntegerSetting& setting) const;
+
     SettingsStore m_store;
 };
 
