@@ -8,6 +8,8 @@
 #include "platform/gui/AnsiText.h"
 #include "platform/gui/HelpOpener.h"
 #include "platform/gui/MessageBoxPort.h"
+#include "platform/gui/WaitCursor.h"
+#include "platform/gui/WindowStateStore.h"
 #include "platform/core/Clock.h"
 #include "records/DataFileNames.h"
 #include "records/InvoiceAmounts.h"
@@ -196,6 +198,7 @@ void TViewerForm::buildControls()
         b->setEnabled(false);
     setWindowIcon(ViewerIcons::view());
     resize(720, 480);
+    windowState().restore(*this);
 
     connect(btnBrowse, &QPushButton::clicked, this, &TViewerForm::btnBrowseClick);
     connect(OvcComboBoxEdit->lineEdit(), &QLineEdit::returnPressed, this, &TViewerForm::OvcComboBoxEditExit);
@@ -227,8 +230,14 @@ bool TViewerForm::event(QEvent* event)
     return handled;
 }
 
+WindowStateStore TViewerForm::windowState()
+{
+    return WindowStateStore(WindowStateStore::wizardApplication, QStringLiteral("BexaViewer/Window"));
+}
+
 void TViewerForm::closeEvent(QCloseEvent* event)
 {
+    windowState().save(*this);
     saveRecentLogs();
     event->accept();
 }
@@ -296,6 +305,8 @@ void TViewerForm::OvcComboBoxReady()
         return;
     }
     m_currentDate = m_model.lastDate();
+    btnAllInvoices->setToolTip(QStringLiteral("Load all invoices contained in log file ")
+                               + q(m_model.fileNameText()) + QLatin1Char('.'));
     m_recentLogs.add(logName);
     fillLogBox();
     saveRecentLogs();
@@ -512,16 +523,25 @@ void TViewerForm::MergeInvoices1Click()
         MessageBoxPort::error(this, q(*why));
         return;
     }
+    bool merged = false;
     try {
+        const WaitCursor wait;
         InvoiceMerger::merge(request, dateFormat(), [this](InvoiceMerger::Step step, const std::string& text) {
             if (step == InvoiceMerger::Step::Summing)
                 MessageBoxPort::information(this, q(text));
         });
+        merged = true;
     } catch (const std::exception& error) {
         MessageBoxPort::error(this, QStringLiteral("The merge failed and the log was put back as it was: ")
                                         + QString::fromLocal8Bit(error.what()));
     }
-    m_model.listAfterMerge(request.newNumber, m_model.listing().includeVoided);
+    const bool transferred = merged && request.monthLog.has_value();
+    if (transferred) {
+        // The open log keeps only a voided copy: say where the merged invoice is.
+        MessageBoxPort::information(this, q("Invoice " + request.newNumber + " was merged into " + monthLog + "; its copy in "
+                                            + m_model.fileNameText() + " is voided."));
+    }
+    m_model.listAfterMerge(request.newNumber, m_model.listing().includeVoided || transferred);
     showList(request.newNumber);
     SetStatusText(1, q(m_model.createdBetweenText("mm/dd/yyyy")));
     ShowTabs(true, false, 0, false, false);
