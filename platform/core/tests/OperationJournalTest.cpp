@@ -43,7 +43,11 @@ protected:
         ProgramFolder::setForTesting(m_folder.path());
         OperationJournal::setRecoveryNotice([this](const std::string& text) { m_notices.push_back(text); });
     }
-    ~OperationJournalTest() override { OperationJournal::setRecoveryNotice({}); }
+    ~OperationJournalTest() override
+    {
+        OperationJournal::setRecoveryNotice({});
+        ProgramFolder::setForTesting(m_programFolder);
+    }
 
     fs::path appended() const { return m_folder.path() / "a.bwl"; }
     fs::path rewritten() const { return m_folder.path() / "b.bwi"; }
@@ -84,6 +88,7 @@ protected:
     static constexpr std::string_view before = "aaa\nbbb\n|ccc\nddd\neee\n|one\n";
     static constexpr std::string_view after = "aaa\nbbb\nnew\nnew\n|ccc\nDDD\neee\n|two\n";
 
+    const fs::path m_programFolder = ProgramFolder::path();
     test::TestCaseFolder m_folder{"bexa-operation"};
     std::vector<std::string> m_notices;
 };
