@@ -1109,7 +1109,7 @@ void TBexaMailerMainForm::menuPaymentClick()
     }
     const PaymentEntry::Result result =
         PaymentEntry::apply(this, m_log.model(), *invoice, m_dateFormat, m_runPaymentDialog);
-    if (result.outcome != PaymentEntry::Outcome::Recorded)
+    if (result.outcome != PaymentEntry::Outcome::Recorded && result.outcome != PaymentEntry::Outcome::Changed)
         return;
     // What is shown or sent next is the invoice as it now stands.
     m_log.refresh();

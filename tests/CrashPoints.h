@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <exception>
 #include <functional>
 #include <sys/wait.h>
@@ -46,6 +50,43 @@ inline std::size_t forEachCrashPoint(const std::function<void()>& prepare, const
     }
     ADD_FAILURE() << "the operation never completed";
     return bound;
+}
+
+// Runs the operation on the fixture of folder to completion and once for every crash
+// point; after each crash, reopen() lets a program open the files (which puts back what
+// the crash left). The Python decoder then checks that every folder so left holds what
+// the folder held before the operation or what it holds after it. Returns the crash points.
+inline std::size_t expectBeforeOrAfterAtEveryCrash(const std::filesystem::path& folder,
+                                                   const std::function<void()>& prepare,
+                                                   const std::function<void()>& operation,
+                                                   const std::function<void()>& reopen)
+{
+    namespace fs = std::filesystem;
+    const fs::path states = folder.parent_path() / (folder.filename().string() + "-states");
+    fs::remove_all(states);
+    fs::create_directories(states);
+    const auto keep = [&](const std::string& name) {
+        fs::copy(folder, states / name, fs::copy_options::recursive);
+    };
+    prepare();
+    keep("before");
+    std::string command = "/usr/bin/python3 " + std::string(std::getenv("BEXA_SOURCE_DIR"))
+        + "/tests/folder_records.py " + (states / "before").string() + " " + (states / "after").string();
+    const std::size_t points = forEachCrashPoint(prepare, operation, [&](std::size_t call) {
+        reopen();
+        keep(std::to_string(call));
+        command += " " + (states / std::to_string(call)).string();
+    });
+    prepare();
+    operation();
+    keep("after");
+    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
+    std::string told;
+    for (char buffer[512]; std::fgets(buffer, sizeof buffer, pipe);)
+        told += buffer;
+    EXPECT_EQ(::pclose(pipe), 0) << told;
+    fs::remove_all(states);
+    return points;
 }
 
 } // namespace bexa::test

@@ -3,6 +3,7 @@
 #include "widgets/TRotate3DLabel.h"
 #include "widgets/TSearchForm.h"
 #include "platform/core/IoError.h"
+#include "platform/core/OperationJournal.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/gui/AnsiText.h"
 #include "platform/gui/HelpOpener.h"
@@ -410,7 +411,7 @@ void TViewerForm::EditInvoiceStatus1Click()
     if (!m_current)
         return;
     const PaymentEntry::Result result = PaymentEntry::apply(this, m_model, *m_current, dateFormat());
-    if (result.outcome != PaymentEntry::Outcome::Recorded)
+    if (result.outcome != PaymentEntry::Outcome::Recorded && result.outcome != PaymentEntry::Outcome::Changed)
         return;
     m_model.refresh();
     btnLoadClick();
@@ -470,6 +471,10 @@ void TViewerForm::MergeInvoices1Click()
             if (step == InvoiceMerger::Step::Summing)
                 MessageBoxPort::information(this, q(text));
         });
+    } catch (const NotPutBack& error) {
+        MessageBoxPort::error(this, QStringLiteral("The merge failed and the log could not all be put back yet; "
+                                                   "the next program that opens it puts it back: ")
+                                        + QString::fromLocal8Bit(error.what()));
     } catch (const std::exception& error) {
         MessageBoxPort::error(this, QStringLiteral("The merge failed and the log was put back as it was: ")
                                         + QString::fromLocal8Bit(error.what()));

@@ -7,6 +7,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Formatting.h"
 #include "platform/core/IoError.h"
+#include "platform/core/OperationJournal.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/gui/AnsiText.h"
 #include "platform/gui/MessageBoxPort.h"
@@ -1724,7 +1725,7 @@ std::optional<DataWriteBack> TMainForm::planCustomerWriteBack(bool changed,
     form.ShowOriginal({}, old);
     if (form.exec() != QDialog::Accepted)
         return std::nullopt;
-    return DataWriteBack{old.empty() ? std::nullopt : index, lines};
+    return DataWriteBack{old.empty() ? std::nullopt : index, lines, old};
 }
 
 std::vector<DataWriteBack> TMainForm::planProductWriteBacks()
@@ -1763,7 +1764,7 @@ std::vector<DataWriteBack> TMainForm::planProductWriteBacks()
         form.ShowUpdated(headings, lines);
         form.SetQuestion(qs("Update Record in " + fileNameOnly(m_productFileName) + "?"));
         if (form.exec() == QDialog::Accepted)
-            writes.push_back({found, lines});
+            writes.push_back({found, lines, found ? ProductToLines(m_products.record(*found)) : std::vector<std::string>()});
     }
     return writes;
 }
@@ -1788,6 +1789,8 @@ bool TMainForm::SaveInvoiceToLog()
     }
     request.productFile = m_productFileName;
     request.productWrites = planProductWriteBacks();
+    request.settingsFile = m_settings.file().fileName();
+    request.noteNumber = [this] { InvoiceNumbering::noteFiled(m_settings, m_draft.number); };
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
         m_monthlyLogName = InvoiceFiler::file(request);
@@ -1797,6 +1800,13 @@ bool TMainForm::SaveInvoiceToLog()
                                         + QStringLiteral(". Nothing was filed: go back to step 9 and "
                                                          "give this invoice a number of its own."));
         return false;
+    } catch (const NotPutBack& error) {
+        QApplication::restoreOverrideCursor();
+        MessageBoxPort::error(this, QString::fromStdString(error.what())
+                                        + QStringLiteral("\nThe invoice was not filed, but its files could not all "
+                                                         "be put back yet: the next program that opens them puts "
+                                                         "them back."));
+        return false;
     } catch (const std::exception& error) {
         QApplication::restoreOverrideCursor();
         MessageBoxPort::error(this, QString::fromStdString(error.what())
@@ -1804,8 +1814,6 @@ bool TMainForm::SaveInvoiceToLog()
         return false;
     }
     QApplication::restoreOverrideCursor();
-    // The invoice is filed; a number that cannot be noted is reported and filing goes on.
-    SettingsWriteGuard::attempt(this, [this] { InvoiceNumbering::noteFiled(m_settings, m_draft.number); });
     information(this, QStringLiteral("Invoice ") + qs(m_draft.number) + QStringLiteral(" saved\n\rto log file ")
                           + QString::fromStdString(m_monthlyLogName.string()) + QStringLiteral("."));
     m_draft.saved = true;

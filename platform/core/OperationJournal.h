@@ -9,10 +9,18 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace bexa {
+
+// An operation failed and its files could not all be put back yet: its journal stays, and
+// the next program that locks one of them finishes the undo.
+class NotPutBack : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 // All or nothing for an operation that writes several files (or several records of one
 // where half of them means something wrong), after a failure, a full disk or a crash.
@@ -52,6 +60,21 @@ public:
 
     // Puts the journal on disk: from here on, the changes are undone after a crash.
     void start();
+    // start(), changes(), commit(): when changes throws, every file is put back and the
+    // exception thrown on, or NotPutBack when that could not be done. Returns commit's.
+    template <class Changes>
+    bool apply(Changes&& changes)
+    {
+        start();
+        try {
+            changes();
+        } catch (const std::exception& error) {
+            if (!rollBack())
+                throw NotPutBack(error.what());
+            throw;
+        }
+        return commit();
+    }
     // Flushes the held files and removes the journal. False when only the flush of the
     // folder after that failed: the operation is made, but a power cut may still undo it.
     bool commit();

@@ -35,10 +35,10 @@ PaymentEntry::Result PaymentEntry::apply(QWidget* parent, const LogModel& model,
                     AnsiText::toQString("Invoice Date: " + DateText(dateFormat, record.InvoiceDate)), dateFormat);
         if (runDialog(dialog) != QDialog::Accepted)
             return {Outcome::Cancelled};
-        if (!InvoicePayment::record(log, invoice.index, number, total, dialog.GetAmountToApply(),
+        if (!InvoicePayment::record(log, invoice.index, record, total, dialog.GetAmountToApply(),
                                     dialog.GetPaymentDate(), AnsiText::fromQString(dialog.GetStatusText()))) {
             MessageBoxPort::error(parent, TInvoiceStatusForm::changedMeanwhileText);
-            return {Outcome::Failed};
+            return {Outcome::Changed};
         }
         return {Outcome::Recorded, dialog.ShowUpdatedInvoice()};
     } catch (const IoError& error) {

@@ -21,7 +21,9 @@ public:
     using RunDialog = std::function<int(TInvoiceStatusForm& dialog)>;
     static int execDialog(TInvoiceStatusForm& dialog);
 
-    enum class Outcome { Recorded, Cancelled, Refused, Failed };
+    // Changed: the invoice is no longer as the dialog showed it; nothing was written, and
+    // the caller shows it as it is now.
+    enum class Outcome { Recorded, Cancelled, Refused, Changed, Failed };
     struct Result {
         Outcome outcome = Outcome::Cancelled;
         bool showUpdated = false;
@@ -32,8 +34,8 @@ public:
         "period. Apply the payment once the invoice is in this month's log.");
 
     // Asks for the payment on the invoice as found in the model's log and rewrites its
-    // record at the index it was found at. A recurring log is refused, and a record that
-    // holds another invoice now or cannot be written is reported; neither writes anything.
+    // record, when it is still as shown. A recurring log is refused, and an invoice changed
+    // meanwhile or a record that cannot be written is reported; neither writes anything.
     static Result apply(QWidget* parent, const LogModel& model, const LoadedInvoice& invoice,
                         const std::string& dateFormat, const RunDialog& runDialog = execDialog);
 };
