@@ -4,6 +4,7 @@
 #include "dataeditor/DataFileKind.h"
 #include "dataeditor/DataFilePassword.h"
 #include "dataeditor/DbfTable.h"
+#include "dataeditor/EditorRules.h"
 #include "dataeditor/EditorRefusal.h"
 #include "dataeditor/ProductFields.h"
 #include "dataeditor/TLabelForm.h"
@@ -11,12 +12,12 @@
 #include "dataeditor/TProductForm.h"
 #include "dataeditor/TaxFieldLabel.h"
 #include "platform/core/IniFile.h"
-#include "platform/core/WholeFile.h"
 #include "platform/gui/AnsiText.h"
 #include "platform/gui/HelpOpener.h"
 #include "platform/gui/Launcher.h"
 #include "platform/gui/MessageBoxPort.h"
 #include "platform/gui/ScreenCentre.h"
+#include "platform/gui/WaitCursor.h"
 #include "records/CustomerRoutines.h"
 #include "records/GeneralSettingKeys.h"
 #include "records/SettingsStore.h"
@@ -25,7 +26,10 @@
 #include "widgets/TSearchForm.h"
 #include "widgets/TTransparentButton.h"
 
+#include <algorithm>
+
 #include <QApplication>
+#include <QTextDocument>
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -34,6 +38,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -47,32 +52,31 @@ const QString openTitle = QStringLiteral("Open or Create BexaWiz Data File");
 const QString openFilter = QStringLiteral("BexaWiz (*.bwc,*.bwp) or CSV Files (*.bwc *.bwp *.csv)");
 const QColor maroon(128, 0, 0);
 
-QString lowerPath(const std::filesystem::path& file)
+// Paths are shown as they are: on this file system another case is another file.
+QString shownPath(const std::filesystem::path& file)
 {
-    return QString::fromStdString(file.string()).toLower();
+    return QString::fromStdString(file.string());
 }
 
-QString lowerFileName(const std::filesystem::path& file)
+QString shownName(const std::filesystem::path& file)
 {
-    return lowerPath(file.filename());
+    return shownPath(file.filename());
 }
 
-// Qt's own dialogs, starting in folder.
-TDataEditorForm::FileQuestion fileDialog(QWidget* parent, const std::filesystem::path& folder,
-                                         bool save)
+QString counted(std::size_t count, const QString& thing)
 {
-    return [parent, folder, save](const QString& title, const QString& filter,
-                                  const std::filesystem::path& proposed)
-               -> std::optional<std::filesystem::path> {
-        const QString start = QString::fromStdString((folder / proposed).string());
-        const QString chosen = save ? QFileDialog::getSaveFileName(parent, title, start, filter)
-                                    : QFileDialog::getOpenFileName(parent, title, start, filter,
-                                                                   nullptr,
-                                                                   QFileDialog::DontConfirmOverwrite);
-        if (chosen.isEmpty())
-            return std::nullopt;
-        return std::filesystem::path(chosen.toStdString());
-    };
+    return QString::number(count) + QLatin1Char(' ') + thing + (count == 1 ? QString() : QStringLiteral("s"));
+}
+
+// The findings of an import check, one a line.
+QString notesText(const std::vector<std::string>& notes, std::size_t leftOut)
+{
+    QString text;
+    for (const std::string& note : notes)
+        text += QStringLiteral("\n\r") + AnsiText::toQString(note);
+    if (leftOut != 0)
+        text += QStringLiteral("\n\rand ") + QString::number(leftOut) + QStringLiteral(" more.");
+    return text;
 }
 
 QString askPasswordInDialog(QWidget* parent)
@@ -118,8 +122,10 @@ TDataEditorForm::TDataEditorForm(PasswordGate gate, QWidget* parent)
     , m_gate(std::move(gate))
     , m_suiteFolder(m_systemIni.suiteFolder())
     , m_suiteIni(IniFile(m_suiteFolder / "bexawiz.ini"), SettingsReader::DataEditor)
-    , m_askOpen(fileDialog(this, m_suiteFolder, false))
-    , m_askSave(fileDialog(this, m_suiteFolder, true))
+    , m_lastFolder(m_suiteFolder)
+    , m_askOpen(fileDialog(FileDialogKind::Open))
+    , m_askSave(fileDialog(FileDialogKind::Save))
+    , m_askTarget(fileDialog(FileDialogKind::Target))
     , m_askPassword(askPasswordInDialog)
     , m_runModal([](QDialog& window) { window.exec(); })
 {
@@ -130,6 +136,33 @@ TDataEditorForm::TDataEditorForm(PasswordGate gate, QWidget* parent)
 }
 
 TDataEditorForm::~TDataEditorForm() = default;
+
+TDataEditorForm::FileQuestion TDataEditorForm::fileDialog(FileDialogKind kind)
+{
+    return [this, kind](const QString& title, const QString& filter,
+                        const std::filesystem::path& proposed) -> std::optional<std::filesystem::path> {
+        QFileDialog dialog(this, title, shownPath(m_lastFolder / proposed), filter);
+        dialog.setAcceptMode(kind == FileDialogKind::Open ? QFileDialog::AcceptOpen
+                                                          : QFileDialog::AcceptSave);
+        // Open also names a file to create; an import target is appended to, not replaced.
+        dialog.setFileMode(QFileDialog::AnyFile);
+        if (kind == FileDialogKind::Open)
+            dialog.setDefaultSuffix(QStringLiteral("bwc"));
+        if (kind != FileDialogKind::Save)
+            dialog.setOption(QFileDialog::DontConfirmOverwrite);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return std::nullopt;
+        const std::filesystem::path chosen = dialog.selectedFiles().front().toStdString();
+        m_lastFolder = chosen.parent_path();
+        return chosen;
+    };
+}
+
+void TDataEditorForm::setSaveQuestion(FileQuestion question)
+{
+    m_askSave = question;
+    m_askTarget = std::move(question);
+}
 
 TTransparentButton* TDataEditorForm::toolButton(const QString& text, const QString& hint,
                                                 QStyle::StandardPixmap glyph)
@@ -200,6 +233,8 @@ void TDataEditorForm::buildControls()
 
     ProgressControl1 = new TProgressControl(this);
     buildMenus();
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
+            &TDataEditorForm::CancelEdit);
 
     connect(tbtnOpenFile, &TTransparentButton::OnClick, this, &TDataEditorForm::tbtnOpenFileClick);
     connect(tbtnSearch, &TTransparentButton::OnClick, this, &TDataEditorForm::tbtnSearchClick);
@@ -226,15 +261,14 @@ QWidget* TDataEditorForm::buildStartPanel()
 }
 
 QTabWidget* TDataEditorForm::buttonPages(QWidget* panel, const QString& navigateTitle,
-                                         const std::array<QPushButton**, 4>& modify,
-                                         const std::array<Handler, 4>& handlers,
+                                         const std::array<QPushButton**, 5>& modify,
+                                         const std::array<Handler, 5>& handlers,
                                          const std::array<QPushButton**, 4>& navigate)
 {
     auto* pages = new QTabWidget(panel);
     pages->setTabPosition(QTabWidget::South);
     pages->setGeometry(50, 178, 410, 70);
-    const auto page = [&](const QString& title, const std::array<QString, 4>& captions,
-                          const std::array<QPushButton**, 4>& buttons) {
+    const auto page = [&](const QString& title, const auto& captions, const auto& buttons) {
         auto* tab = new QWidget;
         auto* row = new QHBoxLayout(tab);
         for (std::size_t i = 0; i < captions.size(); ++i) {
@@ -244,14 +278,15 @@ QTabWidget* TDataEditorForm::buttonPages(QWidget* panel, const QString& navigate
         pages->addTab(tab, title);
     };
     page(QStringLiteral("Modify Database"),
-         {QStringLiteral("&Add"), QStringLiteral("&Delete"), QStringLiteral("&Edit"),
-          QStringLiteral("Sa&ve")},
+         std::array{QStringLiteral("&Add"), QStringLiteral("&Delete"), QStringLiteral("&Edit"),
+                    QStringLiteral("Sa&ve"), QStringLiteral("&Cancel")},
          modify);
     page(navigateTitle,
-         {QStringLiteral("<< &First"), QStringLiteral("< &Prev"), QStringLiteral("&Next >"),
-          QStringLiteral("&Last >>")},
+         std::array{QStringLiteral("<< &First"), QStringLiteral("< &Prev"), QStringLiteral("&Next >"),
+                    QStringLiteral("&Last >>")},
          navigate);
     (*modify[3])->setEnabled(false);
+    (*modify[4])->setEnabled(false);
     for (std::size_t i = 0; i < modify.size(); ++i)
         connect(*modify[i], &QPushButton::clicked, this, handlers[i]);
     connect(*navigate[0], &QPushButton::clicked, this,
@@ -276,9 +311,10 @@ QWidget* TDataEditorForm::buildCustomerPanel()
     Memo1->setGeometry(50, 62, 300, 112);
     Memo1->setEnabled(false);
     PageControlCustData = buttonPages(
-        panel, QStringLiteral("NavigateDatabase"), {&bbtnCustAdd, &bbtnCustDelete, &bbtnEditCustomer, &bbtnCustSave},
+        panel, QStringLiteral("Navigate Database"), {&bbtnCustAdd, &bbtnCustDelete, &bbtnEditCustomer, &bbtnCustSave, &bbtnCustCancel},
         {&TDataEditorForm::bbtnCustAddClick, &TDataEditorForm::bbtnCustDeleteClick,
-         &TDataEditorForm::btnEditCustomerClick, &TDataEditorForm::bbtnCustSaveClick},
+         &TDataEditorForm::btnEditCustomerClick, &TDataEditorForm::bbtnCustSaveClick,
+         &TDataEditorForm::CancelEdit},
         {&bbtnCustFirst, &bbtnCustPrev, &bbtnCustNext, &bbtnCustLast});
     return panel;
 }
@@ -300,9 +336,10 @@ QWidget* TDataEditorForm::buildInventoryPanel()
     labTax2 = captionLabel(QString(), panel, QRect(330, 90, 120, 16));
     editTax2 = fieldEdit(panel, QRect(330, 106, 120, 22));
     PageControlProductData = buttonPages(
-        panel, QStringLiteral("Navigate Database"), {&bbtnProdAdd, &bbtnProdDelete, &btnEditProducts, &bbtnProdSave},
+        panel, QStringLiteral("Navigate Database"), {&bbtnProdAdd, &bbtnProdDelete, &btnEditProducts, &bbtnProdSave, &bbtnProdCancel},
         {&TDataEditorForm::bbtnProdAddClick, &TDataEditorForm::bbtnProdDeleteClick,
-         &TDataEditorForm::btnEditCustomerClick, &TDataEditorForm::bbtnProdSaveClick},
+         &TDataEditorForm::btnEditCustomerClick, &TDataEditorForm::bbtnProdSaveClick,
+         &TDataEditorForm::CancelEdit},
         {&bbtnInvFirst, &bbtnInvPrev, &bbtnInvNext, &bbtnInvLast});
     const std::array<QLineEdit*, 3> numbers{editUCost, editTax1, editTax2};
     for (int i = 0; i < 3; ++i) {
@@ -360,8 +397,57 @@ bool TDataEditorForm::event(QEvent* event)
 
 void TDataEditorForm::closeEvent(QCloseEvent* event)
 {
+    if (!ConfirmLeaveEdit()) {
+        event->ignore();
+        return;
+    }
     PackOpenFile();
     event->accept();
+}
+
+bool TDataEditorForm::Editing() const
+{
+    return (m_customers && m_customers->mode() != CustomerEditor::Mode::Browse)
+           || (m_products && m_products->mode() != ProductEditor::Mode::Browse);
+}
+
+bool TDataEditorForm::Typed() const
+{
+    if (Memo1->document()->isModified())
+        return true;
+    return std::ranges::any_of(std::array{editCustomerName, editProdNo, editProductName, editProductDesc,
+                                          editUCost, editTax1, editTax2},
+                               [](const QLineEdit* edit) { return edit->isModified(); });
+}
+
+void TDataEditorForm::CancelEdit()
+{
+    if (!Editing())
+        return;
+    withOpenEditor([](auto& editor) { editor.cancelEdit(); });
+}
+
+bool TDataEditorForm::ConfirmLeaveEdit()
+{
+    if (!Editing())
+        return true;
+    if (!Typed()) {
+        CancelEdit();
+        return true;
+    }
+    const bool adding = (m_customers && m_customers->mode() == CustomerEditor::Mode::Adding)
+                        || (m_products && m_products->mode() == ProductEditor::Mode::Adding);
+    const QString text = adding ? QStringLiteral("The new record has not been saved.\n\rSave it?")
+                                : QStringLiteral("The changes to this record have not been saved.\n\rSave them?");
+    const QMessageBox::StandardButton choice =
+        MessageBoxPort::show(this, {QStringLiteral("Confirm"), text, QMessageBox::Question,
+                                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel},
+                             QMessageBox::Save);
+    if (choice == QMessageBox::Discard)
+        CancelEdit();
+    else if (choice == QMessageBox::Save)
+        m_customers ? bbtnCustSaveClick() : bbtnProdSaveClick();
+    return !Editing();
 }
 
 template <class Work>
@@ -403,6 +489,8 @@ bool TDataEditorForm::SecurityCheck()
 
 void TDataEditorForm::tbtnOpenFileClick()
 {
+    if (!ConfirmLeaveEdit())
+        return;
     PackOpenFile();
     if (!SecurityCheck()) {
         MessageBoxPort::error(this, wrongPasswordText);
@@ -416,34 +504,56 @@ void TDataEditorForm::tbtnOpenFileClick()
 
 bool TDataEditorForm::AllowRepair(const std::filesystem::path& file, std::size_t strayBytes)
 {
-    const QString text = lowerFileName(file) + QStringLiteral(" is damaged: its last ")
+    const QString text = shownName(file) + QStringLiteral(" is damaged: its last ")
                          + QString::number(strayBytes)
                          + QStringLiteral(" bytes are not a whole record.\n\rCut them off so the "
                                           "file can be changed? (No opens it for reading only.)");
     return MessageBoxPort::show(this, {QStringLiteral("Warning"), text, QMessageBox::Warning,
+                                       QMessageBox::Yes | QMessageBox::No},
+                                QMessageBox::No)
+           == QMessageBox::Yes;
+}
+
+bool TDataEditorForm::AllowCreate(const std::filesystem::path& file, DataFileKind kind)
+{
+    const QString text = shownName(file) + QStringLiteral(" does not exist.\n\rCreate it as a new, empty ")
+                         + (kind == DataFileKind::Customer ? QStringLiteral("customer") : QStringLiteral("product"))
+                         + QStringLiteral(" file?");
+    return MessageBoxPort::show(this, {QStringLiteral("Confirm"), text, QMessageBox::Question,
                                        QMessageBox::Yes | QMessageBox::No})
            == QMessageBox::Yes;
 }
 
-void TDataEditorForm::OpenChosenFile(const std::filesystem::path& chosen)
+void TDataEditorForm::OpenChosenFile(const std::filesystem::path& named)
 {
+    std::filesystem::path chosen = named;
+    if (!chosen.has_extension())
+        chosen += ".bwc";
+    if (DataFileKindOf(chosen) == DataFileKind::Csv) {
+        const std::optional<std::filesystem::path> target = ImportCsv(chosen);
+        if (!target)
+            return;
+        chosen = *target;
+    }
+    const DataFileKind kind = DataFileKindOf(chosen);
+    std::error_code ignored;
+    if ((kind == DataFileKind::Customer || kind == DataFileKind::Product)
+        && !std::filesystem::exists(chosen, ignored) && !AllowCreate(chosen, kind))
+        return;
     const std::filesystem::path previous =
         m_customers ? m_customers->file() : m_products ? m_products->file() : std::filesystem::path();
-    if (previous.empty() || !lowerPath(chosen).contains(lowerFileName(previous))) {
+    if (previous.empty() || !shownPath(chosen).toLower().contains(shownName(previous).toLower())) {
         PageControlCustData->setCurrentIndex(0);
         PageControlProductData->setCurrentIndex(0);
     }
     m_customers.reset();
     m_products.reset();
-    const DataFileKind kind = DataFileKindOf(chosen);
     const QString name = QString::fromStdString(chosen.filename().string());
     try {
         if (kind == DataFileKind::Customer)
             m_customers.emplace(chosen);
         else if (kind == DataFileKind::Product)
             m_products.emplace(chosen);
-        else if (kind == DataFileKind::Csv)
-            ImportCsv(chosen);
         else
             MessageBoxPort::error(this, name + QStringLiteral(" is not an BexaWiz file type.\n\rTry ")
                                             + name + QStringLiteral(".bwc or ") + name
@@ -458,7 +568,7 @@ void TDataEditorForm::OpenChosenFile(const std::filesystem::path& chosen)
     withOpenEditor(repairIfAllowed);
     panels->setCurrentWidget(m_customers ? pnlCustomer : m_products ? pnlInventory : pnlNone);
     const bool open = m_customers || m_products;
-    statusFile->setText(open ? lowerPath(chosen) : noFileText);
+    statusFile->setText(open ? shownPath(chosen) : noFileText);
     QPalette palette = statusFile->palette();
     palette.setColor(QPalette::WindowText, open ? QColor(Qt::black) : maroon);
     statusFile->setPalette(palette);
@@ -468,7 +578,7 @@ void TDataEditorForm::OpenChosenFile(const std::filesystem::path& chosen)
         tbtnSearch->setToolTip(QStringLiteral("Search for a record in the Customer Database"));
     const QString kindText = m_products ? QStringLiteral("Product") : QStringLiteral("Customer");
     tbtnBackup->setToolTip(QStringLiteral("Backup, Export, or Merge ") + kindText
-                           + QStringLiteral(" File \"") + lowerFileName(chosen) + QStringLiteral("\""));
+                           + QStringLiteral(" File \"") + shownName(chosen) + QStringLiteral("\""));
 }
 
 void TDataEditorForm::ShowOpenRecord()
@@ -534,13 +644,17 @@ void TDataEditorForm::SetEditMode(bool edit)
                            || (m_products && m_products->current());
     for (QWidget* field : std::initializer_list<QWidget*>{
              Memo1, editCustomerName, editProdNo, editProductName, editProductDesc, editUCost,
-             editTax1, editTax2, bbtnCustSave, bbtnProdSave})
+             editTax1, editTax2, bbtnCustSave, bbtnProdSave, bbtnCustCancel, bbtnProdCancel})
         field->setEnabled(edit);
     for (QPushButton* button : {bbtnCustAdd, bbtnProdAdd})
         button->setEnabled(!edit && !readOnly);
     for (QPushButton* button : {bbtnEditCustomer, btnEditProducts, bbtnCustDelete, bbtnProdDelete})
         button->setEnabled(!edit && !readOnly && hasRecord);
     if (edit) {
+        Memo1->document()->setModified(false);
+        for (QLineEdit* field : {editCustomerName, editProdNo, editProductName, editProductDesc, editUCost,
+                                 editTax1, editTax2})
+            field->setModified(false);
         for (QPushButton* button : {bbtnCustFirst, bbtnCustPrev, bbtnCustNext, bbtnCustLast,
                                     bbtnInvFirst, bbtnInvPrev, bbtnInvNext, bbtnInvLast})
             button->setEnabled(false);
@@ -722,8 +836,8 @@ void TDataEditorForm::menuBackupClick()
         return;
     }
     const std::optional<std::filesystem::path> target =
-        m_askSave(QStringLiteral("Create Backup of ") + lowerPath(open),
-                  QStringLiteral("BexaWiz Backup Files (*.bbk)"), lowerPath(proposed).toStdString());
+        m_askSave(QStringLiteral("Create Backup of ") + shownPath(open),
+                  QStringLiteral("BexaWiz Backup Files (*.bbk)"), shownPath(proposed).toStdString());
     if (!target)
         return;
     if (MessageBoxPort::show(this, {QStringLiteral("Confirm"), QStringLiteral("Perform Backup Now?"),
@@ -738,8 +852,8 @@ void TDataEditorForm::menuBackupClick()
     });
     QApplication::restoreOverrideCursor();
     if (done)
-        MessageBoxPort::information(this, QStringLiteral("Backup of ") + lowerPath(open)
-                                              + QStringLiteral("\n\rto ") + lowerPath(*target)
+        MessageBoxPort::information(this, QStringLiteral("Backup of ") + shownPath(open)
+                                              + QStringLiteral("\n\rto ") + shownPath(*target)
                                               + QStringLiteral(" complete."));
 }
 
@@ -765,17 +879,17 @@ void TDataEditorForm::MergeFilesClick()
     } catch (const EditorRefusal& refusal) {
         showError(refusal);
     } catch (const std::exception& error) {
-        MessageBoxPort::error(this, QStringLiteral("Could not merge ") + lowerFileName(open)
-                                        + QStringLiteral(" and ") + lowerFileName(*source)
+        MessageBoxPort::error(this, QStringLiteral("Could not merge ") + shownName(open)
+                                        + QStringLiteral(" and ") + shownName(*source)
                                         + QStringLiteral(".\n\r") + AnsiText::toQString(error.what()));
     }
     ProgressControl1->finish();
     QApplication::restoreOverrideCursor();
     ShowOpenRecord();
     if (merged)
-        MessageBoxPort::information(this, (m_customers ? lowerFileName(*source) : lowerPath(*source))
+        MessageBoxPort::information(this, (m_customers ? shownName(*source) : shownPath(*source))
                                               + QStringLiteral(" merged to\n\r")
-                                              + (m_customers ? lowerFileName(open) : lowerPath(open))
+                                              + (m_customers ? shownName(open) : shownPath(open))
                                               + QStringLiteral("."));
 }
 
@@ -819,7 +933,8 @@ void TDataEditorForm::tbtnHelpClick()
 
 void TDataEditorForm::tbtnBexaWizClick()
 {
-    close();
+    if (!close())
+        return;
     Launcher::startProgram(m_suiteFolder / "bexawiz", m_suiteFolder);
 }
 
@@ -835,11 +950,10 @@ void TDataEditorForm::ExportCSVFile()
     ExportOpenFile(QStringLiteral(" to CSV"), QStringLiteral("Comma Separated Variable Files (*.csv)"),
                    ".csv", [this](const std::filesystem::path& target) {
                        if (m_customers)
-                           CsvExchange<CustomerRecord>({CustomerCsvHeader.begin(), CustomerCsvHeader.end()})
+                           return CsvExchange<CustomerRecord>({CustomerCsvHeader.begin(), CustomerCsvHeader.end()})
                                .Export(*m_customers, target, *ProgressControl1);
-                       else
-                           CsvExchange<ProductRecord>(ProductCsvHeader())
-                               .Export(*m_products, target, *ProgressControl1);
+                       return CsvExchange<ProductRecord>(ProductCsvHeader())
+                           .Export(*m_products, target, *ProgressControl1);
                    });
 }
 
@@ -848,15 +962,14 @@ void TDataEditorForm::dBaseIIIDBF1Click()
     ExportOpenFile(QStringLiteral(" to dBase"), QStringLiteral("dBase III Files (*.dbf)"), ".dbf",
                    [this](const std::filesystem::path& target) {
                        if (m_customers)
-                           DbfTable::Export(*m_customers, target, *ProgressControl1);
-                       else
-                           DbfTable::Export(*m_products, target, *ProgressControl1);
+                           return DbfTable::Export(*m_customers, target, *ProgressControl1);
+                       return DbfTable::Export(*m_products, target, *ProgressControl1);
                    });
 }
 
 void TDataEditorForm::ExportOpenFile(const QString& titleSuffix, const QString& filter,
                                      const char* extension,
-                                     const std::function<void(const std::filesystem::path&)>& write)
+                                     const std::function<std::size_t(const std::filesystem::path&)>& write)
 {
     const std::filesystem::path open = m_customers ? m_customers->file() : m_products->file();
     std::filesystem::path proposed = open.filename();
@@ -866,70 +979,113 @@ void TDataEditorForm::ExportOpenFile(const QString& titleSuffix, const QString& 
         return;
     }
     const std::optional<std::filesystem::path> target = m_askSave(
-        QStringLiteral("Export ") + lowerFileName(open) + titleSuffix, filter, lowerPath(proposed).toStdString());
+        QStringLiteral("Export ") + shownName(open) + titleSuffix, filter, shownPath(proposed).toStdString());
     if (!target)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     bool exported = false;
+    std::size_t emptied = 0;
     try {
-        write(*target);
+        emptied = write(*target);
         exported = true;
     } catch (const EditorRefusal& refusal) {
         showError(refusal);
     } catch (const std::exception& error) {
-        MessageBoxPort::error(this, QStringLiteral("Could not export ") + lowerPath(open)
+        MessageBoxPort::error(this, QStringLiteral("Could not export ") + shownPath(open)
                                         + QStringLiteral(".\n\r") + AnsiText::toQString(error.what()));
     }
     QApplication::restoreOverrideCursor();
-    if (exported)
-        MessageBoxPort::information(this, lowerPath(open) + QStringLiteral(" exported to\n\r")
-                                              + lowerPath(*target) + QStringLiteral("."));
+    if (!exported)
+        return;
+    QString text = shownPath(open) + QStringLiteral(" exported to\n\r") + shownPath(*target) + QStringLiteral(".");
+    if (emptied != 0)
+        text += QStringLiteral("\n\r") + counted(emptied, QStringLiteral("number"))
+                + QStringLiteral(" of damaged records could not be read and were left empty.");
+    MessageBoxPort::information(this, text);
 }
 
 template <class Record>
-QString TDataEditorForm::ImportInto(const std::string& csv, const std::filesystem::path& target,
-                                    const std::vector<std::string>& header)
+bool TDataEditorForm::ImportInto(const std::filesystem::path& csvFile, const std::filesystem::path& target,
+                                 const std::vector<std::string>& header)
 {
-    RecordEditor<Record> editor(target);
-    const auto result = CsvExchange<Record>(header).Import(csv, editor, *ProgressControl1);
-    QString text = QString::number(result.imported) + QStringLiteral(" records imported into ")
-                   + lowerPath(target) + QStringLiteral(".");
-    if (!result.zeroed.empty()) {
-        text += QStringLiteral("\n\rThese numbers could not be read and were set to 0:");
-        for (const auto& zeroed : result.zeroed)
-            text += QStringLiteral("\n\rrecord ") + QString::number(zeroed.record) + QStringLiteral(", ")
-                    + AnsiText::toQString(zeroed.column);
+    const CsvExchange<Record> exchange(header);
+    const QString kind = AnsiText::toQString(LowerCaseString(EditorRules<Record>::kindName));
+    std::optional<typename CsvExchange<Record>::ImportCheck> check;
+    {
+        const WaitCursor wait;
+        check = exchange.Check(csvFile);
     }
-    return text;
+    const QString notes = notesText(check->notes, check->notesLeftOut);
+    if (check->fitting == 0) {
+        MessageBoxPort::error(this, shownName(csvFile) + QStringLiteral(" holds no line that fits a ") + kind
+                                        + QStringLiteral(" file; nothing was imported.") + notes);
+        return false;
+    }
+    if (check->needsConsent()) {
+        QString question = shownName(csvFile) + QStringLiteral(" does not fit a ") + kind
+                           + QStringLiteral(" file as it is:") + notes + QStringLiteral("\n\rImport the ")
+                           + counted(check->fitting, QStringLiteral("record")) + QStringLiteral(" that fit");
+        if (check->unreadableNumbers != 0)
+            question += QStringLiteral(", with the numbers that cannot be read set to 0");
+        question += QStringLiteral("? No imports nothing.");
+        if (MessageBoxPort::show(this, {QStringLiteral("Confirm"), question, QMessageBox::Question,
+                                        QMessageBox::Yes | QMessageBox::No},
+                                 QMessageBox::No)
+            != QMessageBox::Yes)
+            return false;
+    }
+    std::size_t imported = 0;
+    {
+        const WaitCursor wait;
+        RecordEditor<Record> editor(target);
+        imported = exchange.Import(csvFile, *check, editor, *ProgressControl1);
+    }
+    QString report = counted(imported, QStringLiteral("record")) + QStringLiteral(" imported into ")
+                     + shownPath(target) + QStringLiteral(".");
+    if (check->wrongShape != 0)
+        report += QStringLiteral("\n\r") + counted(check->wrongShape, QStringLiteral("line"))
+                  + QStringLiteral(" that did not fit left out.");
+    if (check->headerLine && !check->ownHeader)
+        report += QStringLiteral("\n\rThe header row on line ") + QString::number(*check->headerLine)
+                  + QStringLiteral(" left out.");
+    if (check->unreadableNumbers != 0)
+        report += QStringLiteral("\n\r") + counted(check->unreadableNumbers, QStringLiteral("number"))
+                  + QStringLiteral(" that could not be read set to 0.");
+    if (check->lineBreaks != 0)
+        report += QStringLiteral("\n\r") + counted(check->lineBreaks, QStringLiteral("field"))
+                  + QStringLiteral(" with line breaks: each break became a blank, or the lines went to the "
+                                   "empty address lines after it.");
+    MessageBoxPort::information(this, report + notes);
+    return true;
 }
 
-void TDataEditorForm::ImportCsv(const std::filesystem::path& csvFile)
+std::optional<std::filesystem::path> TDataEditorForm::ImportCsv(const std::filesystem::path& csvFile)
 {
     const std::optional<std::filesystem::path> target =
-        m_askSave(QStringLiteral("Import CSV into BexaWiz File"),
-                  QStringLiteral("BexaWiz Files (*.bwc *.bwp)"), std::filesystem::path());
+        m_askTarget(QStringLiteral("Import CSV into BexaWiz File"),
+                    QStringLiteral("BexaWiz Files (*.bwc *.bwp)"), std::filesystem::path());
     if (!target)
-        return;
+        return std::nullopt;
     const DataFileKind kind = DataFileKindOf(*target);
     if (kind != DataFileKind::Customer && kind != DataFileKind::Product) {
         MessageBoxPort::error(this, QStringLiteral("Invalid file type."));
-        return;
+        return std::nullopt;
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    QString report;
+    bool imported = false;
     try {
-        const WholeFile csv = WholeFile::read(csvFile);
-        report = kind == DataFileKind::Customer
-                     ? ImportInto<CustomerRecord>(
-                           csv.bytes, *target, {CustomerCsvHeader.begin(), CustomerCsvHeader.end()})
-                     : ImportInto<ProductRecord>(csv.bytes, *target, ProductCsvHeader());
+        imported = kind == DataFileKind::Customer
+                       ? ImportInto<CustomerRecord>(csvFile, *target,
+                                                    {CustomerCsvHeader.begin(), CustomerCsvHeader.end()})
+                       : ImportInto<ProductRecord>(csvFile, *target, ProductCsvHeader());
+    } catch (const CsvError& error) {
+        MessageBoxPort::error(this, shownName(csvFile) + QStringLiteral(" cannot be read as CSV, ")
+                                        + AnsiText::toQString(error.what())
+                                        + QStringLiteral(". Nothing was imported."));
     } catch (const std::exception& error) {
         showError(error);
     }
     ProgressControl1->finish();
-    QApplication::restoreOverrideCursor();
-    if (!report.isEmpty())
-        MessageBoxPort::information(this, report);
+    return imported ? target : std::nullopt;
 }
 
 } // namespace bexa

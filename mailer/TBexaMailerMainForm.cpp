@@ -7,6 +7,7 @@
 #include "mailer/LateCharge.h"
 #include "mailer/MailerGlyphs.h"
 #include "mailer/MailerWidgets.h"
+#include "mailer/SentInvoiceRecord.h"
 #include "mailer/StatementDates.h"
 #include "mailer/TBexaMailOptionsForm.h"
 #include "mailer/TCalendarForm.h"
@@ -22,6 +23,7 @@
 #include "platform/gui/HelpOpener.h"
 #include "platform/gui/MessageBoxPort.h"
 #include "platform/gui/SettingsWriteGuard.h"
+#include "platform/gui/WaitCursor.h"
 #include "platform/gui/WindowStateStore.h"
 #include "records/DataFileNames.h"
 #include "records/NumberHelpers.h"
@@ -51,6 +53,8 @@
 #include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
+#include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -102,6 +106,8 @@ QComboBox* choiceBox(const QStringList& items, const QString& initial, QWidget* 
     auto* box = new QComboBox(parent);
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
+    // What is typed stays as typed; it is checked when the box is left.
+    box->setCompleter(nullptr);
     box->addItems(items);
     box->setCurrentText(initial);
     return box;
@@ -145,9 +151,16 @@ TBexaMailerMainForm::TBexaMailerMainForm(PasswordGate gate, QWidget* parent)
     buildMenus();
     connectControls();
     restoreMailSettings();
+    // A fixed single border: neither resized nor maximized, with a help button.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::WindowContextHelpButtonHint);
     const int screenHeight = screen() ? screen()->size().height() : 1024;
-    resize(405, IntMin(540, static_cast<int>(screenHeight * 0.9)));
+    const QSize fixedSize(405, IntMin(540, static_cast<int>(screenHeight * 0.9)));
+    resize(fixedSize);
     WindowStateStore(WindowStateStore::mailerApplication, mailerForm).restore(*this);
+    // Only the position is taken from the stored state.
+    setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+    setFixedSize(fixedSize);
     PageControl1Change();
     updateCommands();
 }
@@ -168,7 +181,13 @@ void TBexaMailerMainForm::buildControls()
     layout->addWidget(buildToolBar());
 
     PageControl1 = new QTabWidget(central);
-    PageControl1->setFixedHeight(185);
+    PageControl1->setFixedHeight(PageControlHeight);
+    // Every tab stays in sight at the window's fixed width: compact tabs, no scrolling.
+    PageControl1->setUsesScrollButtons(false);
+    PageControl1->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 3px; }"));
+    QFont tabFont = PageControl1->tabBar()->font();
+    tabFont.setPointSizeF(tabFont.pointSizeF() * 0.8);
+    PageControl1->tabBar()->setFont(tabFont);
     buildSelectPage();
     buildAddressPage();
     buildViewPage();
@@ -450,21 +469,25 @@ void TBexaMailerMainForm::connectControls()
     connect(editBillEmailAddress, &QLineEdit::textChanged, this, &TBexaMailerMainForm::updateCommands);
     connect(editFromEmailAddress, &QLineEdit::textChanged, this, &TBexaMailerMainForm::updateCommands);
     connect(ListBox1, &QListWidget::itemSelectionChanged, this, &TBexaMailerMainForm::updateCommands);
-    connect(cboxPriority, &QComboBox::editTextChanged, this,
-            [this] { checkChoice(cboxPriority, QStringLiteral("Normal"), &MailServerSettings::IsPriority); });
-    connect(cboxEncoding, &QComboBox::editTextChanged, this,
-            [this] { checkChoice(cboxEncoding, QStringLiteral("MIME"), &MailServerSettings::IsEncoding); });
-    connect(cboxReceipt, &QComboBox::editTextChanged, this,
-            [this] { checkChoice(cboxReceipt, QStringLiteral("False"), &MailServerSettings::IsReceipt); });
+    // Checked when the box is left, so a choice can be typed letter by letter.
+    for (QComboBox* box : {cboxPriority, cboxEncoding, cboxReceipt})
+        connect(box->lineEdit(), &QLineEdit::editingFinished, this, &TBexaMailerMainForm::checkMailServerChoices);
     connect(editTimeOutSeconds, &QLineEdit::textEdited, this, &TBexaMailerMainForm::editTimeOutSecondsChange);
     connect(m_sender.get(), &InvoiceSender::progress, ProgressBar2, &QProgressBar::setValue);
     connect(m_sender.get(), &InvoiceSender::finished, this, &TBexaMailerMainForm::onSendFinished);
-    connect(m_sender.get(), &InvoiceSender::completed, this,
-            [this](const QString& text) { MessageBoxPort::information(this, text); });
+    connect(m_sender.get(), &InvoiceSender::completed, this, [this](const QString& text) {
+        if (!m_closing)
+            MessageBoxPort::information(this, text);
+    });
     connect(m_sender.get(), &InvoiceSender::transcriptNotSaved, this, [this](const QString& reason) {
-        MessageBoxPort::error(this, QStringLiteral("Could not save the Sent Invoice log: ") + reason);
+        if (!m_closing)
+            MessageBoxPort::error(this, QStringLiteral("Could not save the Sent Invoice log: ") + reason);
     });
     connect(m_batch.get(), &BatchMailing::finished, this, &TBexaMailerMainForm::onBatchFinished);
+    connect(m_batch.get(), &BatchMailing::notRendered, this, [this](const QString& number, const QString& reason) {
+        if (!m_closing)
+            MessageBoxPort::error(this, QStringLiteral("Could not send Invoice ") + number + QStringLiteral(": ") + reason);
+    });
 }
 
 void TBexaMailerMainForm::restoreMailSettings()
@@ -483,6 +506,7 @@ void TBexaMailerMainForm::restoreMailSettings()
     restore(QStringLiteral("cboxEncoding.Text"), [this](const QString& t) { cboxEncoding->setCurrentText(t); });
     restore(QStringLiteral("cboxPriority.Text"), [this](const QString& t) { cboxPriority->setCurrentText(t); });
     restore(QStringLiteral("cboxReceipt.Text"), [this](const QString& t) { cboxReceipt->setCurrentText(t); });
+    checkMailServerChoices();
 }
 
 void TBexaMailerMainForm::saveMailSettings() const
@@ -522,14 +546,27 @@ void TBexaMailerMainForm::FormActivate()
     if (m_activated)
         return;
     m_activated = true;
-    if (m_gate.Run(this))
-        HandOff();
+    if (!m_gate.Run(this))
+        return;
+    m_gatePassed = true;
+    HandOff();
 }
 
 void TBexaMailerMainForm::HandOff()
 {
+    if (m_closing)
+        return;
+    // A hand-off waits for the start-up password and for a send under way; it is kept,
+    // not dropped, and carried out when they are done.
+    if (!m_gatePassed || isSending()) {
+        m_handOffPending = true;
+        if (!m_activated)
+            FormActivate();
+        return;
+    }
+    m_handOffPending = false;
     SettingsCatalogue catalogue(m_settings, SettingsReader::Mailer);
-    if (!catalogue.openLast() || isSending())
+    if (!catalogue.openLast())
         return;
     // Each hand-off is carried out once, also by a mailer that was already running.
     if (!SettingsWriteGuard::attempt(this, [&] { catalogue.setOpenLast(false); }))
@@ -555,7 +592,10 @@ void TBexaMailerMainForm::PageControl1Change()
         PageControl1->setMinimumHeight(0);
         PageControl1->setMaximumHeight(QWIDGETSIZE_MAX);
     } else {
-        PageControl1->setFixedHeight(185);
+        // At least the classic height, and as much as the page's fields need to be read.
+        const int frame = 2 * PageControl1->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, PageControl1);
+        const int needed = page->sizeHint().height() + PageControl1->tabBar()->sizeHint().height() + frame;
+        PageControl1->setFixedHeight(std::max(PageControlHeight, needed));
     }
 }
 
@@ -584,13 +624,16 @@ void TBexaMailerMainForm::btnBrowseClick()
     clearInvoice();
 }
 
-void TBexaMailerMainForm::OpenInvoiceLog()
+bool TBexaMailerMainForm::OpenInvoiceLog()
 {
     const std::string name = a(OvcComboBoxEdit->currentText());
     const std::string previous = m_log.logName();
-    clearInvoice();
-    cboxLoadedInvoice->clear();
-    switch (m_log.open(name)) {
+    const MailerLog::OpenOutcome outcome = m_log.open(name);
+    if (outcome != MailerLog::OpenOutcome::NotFound) {
+        clearInvoice();
+        cboxLoadedInvoice->clear();
+    }
+    switch (outcome) {
     case MailerLog::OpenOutcome::Opened:
         showLogStatus();
         if (OvcComboBoxEdit->findText(q(name)) < 0)
@@ -611,6 +654,7 @@ void TBexaMailerMainForm::OpenInvoiceLog()
         break;
     }
     updateCommands();
+    return outcome == MailerLog::OpenOutcome::Opened;
 }
 
 void TBexaMailerMainForm::showLogStatus()
@@ -623,8 +667,7 @@ void TBexaMailerMainForm::btnInvoicesClick(bool askTerm)
 {
     if (isSending())
         return;
-    OpenInvoiceLog();
-    if (!m_log.isOpen())
+    if (!OpenInvoiceLog())
         return;
     std::string term = m_log.lastMonthName();
     if (askTerm) {
@@ -647,8 +690,7 @@ void TBexaMailerMainForm::GetAllInvoices()
 {
     if (isSending())
         return;
-    OpenInvoiceLog();
-    if (!m_log.isOpen())
+    if (!OpenInvoiceLog())
         return;
     m_log.listAll();
     listFilled({}, false);
@@ -666,7 +708,6 @@ bool TBexaMailerMainForm::fillList(const QString& emptyText)
         updateCommands();
         return false;
     }
-    memoInvoiceBody->setToolTip(q(m_log.numbers().front()));
     PageControl1->setCurrentWidget(SelectInvoiceTab);
     cboxLoadedInvoice->setCurrentIndex(0);
     cboxLoadedInvoiceChange(false);
@@ -702,6 +743,13 @@ void TBexaMailerMainForm::cboxLoadedInvoiceChange(bool byUser)
     SetStatusText(1, q(std::filesystem::path(m_log.logName()).filename().string()));
     if (byUser)
         SetStatusText(0, q(LogModel::customerText(m_loaded->record)));
+    std::string hint = "Invoice Number " + m_selectedNumber + ".";
+    if (m_log.isRecurring()) {
+        hint += " Due on "
+            + DateText(m_dateFormat,
+                       StatementDates(m_log.logName()).statementDate(m_loaded->record.InvoiceDate, Clock::now()));
+    }
+    memoInvoiceBody->setToolTip(q(hint));
     if (byUser && SettingsCatalogue(m_settings, SettingsReader::Mailer).mailerAutoLoad())
         btnViewClick();
     updateCommands();
@@ -730,10 +778,19 @@ void TBexaMailerMainForm::btnViewClick(bool inBatch)
 {
     if (!m_loaded || (isSending() && !inBatch))
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     const InvoiceBodyRenderer renderer = InvoiceBodyRenderer::FromSettings(m_settings);
-    m_body = renderer.render(*m_loaded);
-    QApplication::restoreOverrideCursor();
+    try {
+        const WaitCursor wait;
+        m_body = renderer.render(*m_loaded);
+    } catch (const std::exception& error) {
+        // An invoice whose amounts cannot be computed is not shown, and nothing of it is sent.
+        m_rendered = false;
+        m_body = RenderedBody();
+        memoInvoiceBody->clear();
+        updateCommands();
+        MessageBoxPort::error(this, q("Could not show invoice " + m_loaded->record.InvoiceNumber + ": " + error.what()));
+        return;
+    }
     if (renderer.settings().printPreview && !inBatch)
         InvoicePrinting::preview(*m_loaded, this);
     showBody(m_body.lines);
@@ -806,8 +863,10 @@ bool TBexaMailerMainForm::ValidateAddress(QLineEdit* edit)
     return false;
 }
 
-MailServerSettings TBexaMailerMainForm::mailServerSettings() const
+MailServerSettings TBexaMailerMainForm::mailServerSettings()
 {
+    // A send can start while a box is still being typed in.
+    checkMailServerChoices();
     MailServerSettings settings;
     settings.server = a(editSMTPServer->text());
     settings.encoding = a(cboxEncoding->currentText());
@@ -825,10 +884,7 @@ void TBexaMailerMainForm::sendSelectedInvoiceClick()
     if (isSending() || !m_rendered || m_log.isRecurring())
         return;
     const QString number = q(m_selectedNumber);
-    const bool go = ValidateAddress(editBillEmailAddress) && ValidateAddress(editFromEmailAddress)
-        && MessageBoxPort::show(this, {QStringLiteral("Confirm"), QStringLiteral("System currently connected to the Internet."),
-                                       QMessageBox::Question, QMessageBox::Yes | QMessageBox::No})
-            == QMessageBox::Yes;
+    const bool go = ValidateAddress(editBillEmailAddress) && ValidateAddress(editFromEmailAddress) && ConfirmConnected();
     if (!go) {
         MessageBoxPort::information(this, QStringLiteral("Emailing of Invoice ") + number + QStringLiteral(" halted."));
         return;
@@ -846,9 +902,30 @@ void TBexaMailerMainForm::sendSelectedInvoiceClick()
     updateCommands();
 }
 
+bool TBexaMailerMainForm::ConfirmConnected()
+{
+    return MessageBoxPort::show(this, {QStringLiteral("Confirm"), connectedQuestion, QMessageBox::Question,
+                                       QMessageBox::Yes | QMessageBox::No})
+        == QMessageBox::Yes;
+}
+
 void TBexaMailerMainForm::onSendFinished(const QString& number, bool sent, const QString& failure)
 {
     ProgressBar2->setValue(100);
+    if (sent) {
+        const SentInvoiceRecord record;
+        try {
+            record.add(m_log.logName(), a(number), Clock::now());
+        } catch (const IoError& error) {
+            if (!m_closing)
+                MessageBoxPort::error(this, QStringLiteral("Invoice ") + number + QStringLiteral(" was sent, but ")
+                                                + q(record.file().filename().string())
+                                                + QStringLiteral(" could not record it.\n\r") + q(error.what()));
+        }
+    }
+    // The cancel a close caused is no failure to report, and no window is left to report to.
+    if (m_closing)
+        return;
     if (!sent) {
         MessageBoxPort::show(this, {QStringLiteral("Mailing Error"),
                                     QStringLiteral("Could not send ") + number + QStringLiteral(".\n\rCheck configuration.")
@@ -857,6 +934,8 @@ void TBexaMailerMainForm::onSendFinished(const QString& number, bool sent, const
     }
     ShowTranscript();
     updateCommands();
+    if (m_handOffPending)
+        HandOff();
 }
 
 void TBexaMailerMainForm::ShowTranscript()
@@ -875,15 +954,46 @@ void TBexaMailerMainForm::menuAllInvoicesClick()
 {
     if (isSending() || m_log.isRecurring() || cboxLoadedInvoice->count() == 0)
         return;
-    if (!ValidateAddress(editFromEmailAddress))
+    if (!ValidateAddress(editFromEmailAddress) || !ConfirmConnected())
         return;
     std::vector<std::string> numbers;
     for (int entry = 0; entry < cboxLoadedInvoice->count(); ++entry)
         numbers.push_back(a(cboxLoadedInvoice->itemText(entry)));
+    if (!leaveOutSentInvoices(numbers))
+        return;
     clearInvoice();
     ProgressBar2->setValue(0);
     m_batch->start(std::move(numbers), mailServerSettings());
     updateCommands();
+}
+
+bool TBexaMailerMainForm::leaveOutSentInvoices(std::vector<std::string>& numbers)
+{
+    const SentInvoiceRecord record;
+    std::vector<std::string> sent;
+    try {
+        sent = record.sentOf(m_log.logName(), numbers);
+    } catch (const IoError& error) {
+        MessageBoxPort::error(this, q(record.file().filename().string() + " cannot be read, so it is not known which "
+                                      "invoices were sent already; no invoice is sent.\n\r" + error.what()));
+        return false;
+    }
+    if (sent.empty())
+        return true;
+    std::string listed;
+    for (const std::string& number : sent)
+        listed += (listed.empty() ? "" : ", ") + number;
+    const QString question = q("These invoices of " + std::filesystem::path(m_log.logName()).filename().string()
+                               + " were sent before: " + listed + ".\n\rSend them again?");
+    if (MessageBoxPort::show(this, {QStringLiteral("Confirm"), question, QMessageBox::Question,
+                                    QMessageBox::Yes | QMessageBox::No})
+        == QMessageBox::Yes)
+        return true;
+    std::erase_if(numbers, [&](const std::string& number) { return TextList::indexOf(sent, number).has_value(); });
+    if (!numbers.empty())
+        return true;
+    MessageBoxPort::information(this, QStringLiteral("Every listed invoice was sent before; none is sent again."));
+    return false;
 }
 
 std::optional<OutgoingInvoice> TBexaMailerMainForm::renderForBatch(const std::string& number)
@@ -899,13 +1009,19 @@ std::optional<OutgoingInvoice> TBexaMailerMainForm::renderForBatch(const std::st
 
 void TBexaMailerMainForm::onBatchFinished()
 {
-    // The report is shown but is no invoice: nothing of it can be sent.
+    if (m_closing)
+        return;
+    // The report is no invoice: it joins the session's log of sent mail, after the
+    // dialogue it sums up, and no invoice stays on show as if it could be sent.
     clearInvoice();
-    showBody(m_batch->report());
-    PageControl1->setCurrentWidget(ViewInvoiceTab);
     ShowTranscript();
+    for (const std::string& line : m_batch->report())
+        Memo2->appendPlainText(q(line));
+    PageControl1->setCurrentWidget(SentInvoiceLogInvoiceTab);
     updateCommands();
     MessageBoxPort::information(this, QStringLiteral("Finished Batch Email Process."));
+    if (m_handOffPending)
+        HandOff();
 }
 
 bool TBexaMailerMainForm::eventFilter(QObject* watched, QEvent* event)
@@ -939,6 +1055,13 @@ void TBexaMailerMainForm::checkChoice(QComboBox* box, const QString& fallback, b
         return;
     const QSignalBlocker blocker(box);
     box->setCurrentText(fallback);
+}
+
+void TBexaMailerMainForm::checkMailServerChoices()
+{
+    checkChoice(cboxPriority, QStringLiteral("Normal"), &MailServerSettings::IsPriority);
+    checkChoice(cboxEncoding, QStringLiteral("MIME"), &MailServerSettings::IsEncoding);
+    checkChoice(cboxReceipt, QStringLiteral("False"), &MailServerSettings::IsReceipt);
 }
 
 void TBexaMailerMainForm::editTimeOutSecondsChange()
@@ -990,16 +1113,27 @@ void TBexaMailerMainForm::saveLines(const QString& title, const QStringList& lin
 
 void TBexaMailerMainForm::menuLoadInvoicesDueClick()
 {
-    const int left = StatementDates::DaysLeftInMonth(Clock::today());
+    const DateTimeValue today = Clock::today();
+    const int left = StatementDates::DaysLeftInMonth(today);
     actionDue3->setEnabled(left > 1);
     actionDue7->setEnabled(left > 3);
     actionDue10->setEnabled(left > 7);
     actionDue30->setEnabled(left > 10);
+    // A horizon that the month's end cuts says so, and how far it reaches.
+    const std::pair<QAction*, int> horizons[] = {{actionDue3, 3}, {actionDue7, 7}, {actionDue10, 10}, {actionDue30, 30}};
+    for (const auto& [action, tag] : horizons) {
+        const int days = StatementDates::HorizonFor(tag, today);
+        QString text = QStringLiteral("Next &") + QString::number(tag) + QStringLiteral(" Days");
+        if (days < tag && action->isEnabled())
+            text += QStringLiteral(" (to the month's end: ") + QString::number(days) + QStringLiteral(")");
+        action->setText(text);
+    }
 }
 
 void TBexaMailerMainForm::menuDueClick(int tag)
 {
-    LoadDueInvoices(StatementDates::HorizonFor(tag, Clock::today()));
+    const int days = StatementDates::HorizonFor(tag, Clock::today());
+    LoadDueInvoices(days, days < tag);
 }
 
 void TBexaMailerMainForm::menuCustomDueClick()
@@ -1009,14 +1143,15 @@ void TBexaMailerMainForm::menuCustomDueClick()
     LoadDueInvoices(static_cast<long long>(std::trunc(calendar.GetDueDate() - Clock::today())));
 }
 
-void TBexaMailerMainForm::LoadDueInvoices(long long days)
+void TBexaMailerMainForm::LoadDueInvoices(long long days, bool toMonthsEnd)
 {
     if (isSending() || !m_log.isRecurring())
         return;
     m_log.refresh();
     m_log.listNumbers(StatementDates(m_log.logName()).dueWithin(m_log.model().snapshot(), days, Clock::now()));
     fillList(days == 0 ? QStringLiteral("No invoices due today.")
-                       : q("No invoices due within " + Format::intToStr(days) + " days."));
+                       : q("No invoices due within " + Format::intToStr(days) + " days"
+                           + (toMonthsEnd ? ", the rest of this month." : ".")));
 }
 
 bool TBexaMailerMainForm::transferAllowed(const InvoiceTransfer::Result& check, const std::string& number,
@@ -1107,8 +1242,13 @@ void TBexaMailerMainForm::menuPaymentClick()
         MessageBoxPort::error(this, q("Invoice " + m_selectedNumber + " is no longer in the log."));
         return;
     }
-    const PaymentEntry::Result result =
-        PaymentEntry::apply(this, m_log.model(), *invoice, m_dateFormat, m_runPaymentDialog);
+    PaymentEntry::Result result;
+    try {
+        result = PaymentEntry::apply(this, m_log.model(), *invoice, m_dateFormat, m_runPaymentDialog);
+    } catch (const std::exception& error) {
+        MessageBoxPort::error(this, q("Could not apply a payment to invoice " + m_selectedNumber + ": " + error.what()));
+        return;
+    }
     if (result.outcome != PaymentEntry::Outcome::Recorded && result.outcome != PaymentEntry::Outcome::Changed)
         return;
     // What is shown or sent next is the invoice as it now stands.
@@ -1137,15 +1277,36 @@ void TBexaMailerMainForm::menuLateChargeClick()
         if (m_runChargesDialog(form) != QDialog::Accepted)
             return;
         const Money charge = form.GetChargeAmount(balance);
+        const InvoiceItemRecord item =
+            LateCharge::Item(number, form.GetChargeType(), form.GetDescription(), charge, Clock::now());
+        if (!chargeIsComputable(item))
+            return;
         if (MessageBoxPort::show(this, {QStringLiteral("Confirm"),
                                         q(LateCharge::ConfirmationText(form.GetChargeType(), form.GetDescription(), charge)),
                                         QMessageBox::Question, QMessageBox::Ok | QMessageBox::Cancel})
             == QMessageBox::Ok)
-            items.append(LateCharge::Item(number, form.GetChargeType(), form.GetDescription(), charge, Clock::now()));
+            items.append(item);
     } catch (const std::exception& error) {
         MessageBoxPort::error(this, q(std::string("Could not add the charge: ") + error.what()));
     }
     reloadAndRender();
+}
+
+bool TBexaMailerMainForm::chargeIsComputable(const InvoiceItemRecord& charge)
+{
+    m_log.refresh();
+    std::optional<LoadedInvoice> charged = m_log.load(m_selectedNumber);
+    if (!charged)
+        return false;
+    charged->lines.push_back(charge);
+    try {
+        InvoiceBodyRenderer::FromSettings(m_settings).render(*charged);
+    } catch (const std::exception& error) {
+        MessageBoxPort::error(this, q("The charge is not added: invoice " + m_selectedNumber
+                                      + " could not be computed with it (" + error.what() + ")."));
+        return false;
+    }
+    return true;
 }
 
 void TBexaMailerMainForm::reloadAndRender()
@@ -1198,8 +1359,11 @@ void TBexaMailerMainForm::btnHelpClick()
 void TBexaMailerMainForm::closeEvent(QCloseEvent* event)
 {
     // A send under way is stopped and waited for before the window goes.
+    m_closing = true;
     m_batch->cancel();
     m_sender->cancelAndWait();
+    // The stopped send's end is taken now, so a message that went out is still recorded.
+    QCoreApplication::sendPostedEvents(m_sender.get(), QEvent::MetaCall);
     saveMailSettings();
     WindowStateStore(WindowStateStore::mailerApplication, mailerForm).save(*this);
     QMainWindow::closeEvent(event);

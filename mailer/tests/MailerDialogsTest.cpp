@@ -2,7 +2,9 @@
 #include "mailer/TBexaMailerMainForm.h"
 #include "mailer/TChargesForm.h"
 #include "mailer/TShowInvoiceForm.h"
+#include "platform/core/Clock.h"
 #include "platform/core/IniFile.h"
+#include "records/DataFile.h"
 #include "platform/gui/MessageBoxPort.h"
 #include "platform/gui/SettingsWriteGuard.h"
 #include "records/SettingsCatalogue.h"
@@ -13,6 +15,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -110,18 +113,19 @@ TEST_F(MailerDialogsTest, TheInvoiceWindowStepsThroughEveryListedInvoice)
     form.GetAllInvoices();
     ASSERT_GT(form.cboxLoadedInvoice->count(), 2);
     std::vector<QString> shown;
-    std::function<void()> answer = [&] {
+    std::function<void()> answer;
+    // Destroyed first, so the answering timers die with the test, not after it.
+    QObject answering;
+    answer = [&] {
         auto* window = qobject_cast<TShowInvoiceForm*>(QApplication::activeModalWidget());
-        if (!window) {
-            QTimer::singleShot(10, answer);
-            return;
+        if (window) {
+            shown.push_back(window->windowTitle());
+            EXPECT_TRUE(window->Memo1->toPlainText().startsWith(QStringLiteral("Bexa Shop")));
+            window->accept();
         }
-        shown.push_back(window->windowTitle());
-        EXPECT_TRUE(window->Memo1->toPlainText().startsWith(QStringLiteral("Bexa Shop")));
-        window->accept();
-        QTimer::singleShot(10, answer);
+        QTimer::singleShot(10, &answering, answer);
     };
-    QTimer::singleShot(10, answer);
+    QTimer::singleShot(10, &answering, answer);
     form.btnDigestClick();
     std::vector<QString> expected;
     for (int i = 0; i < form.cboxLoadedInvoice->count(); ++i)
@@ -147,8 +151,41 @@ TEST_F(MailerDialogsTest, DueListsOfARecurringLog)
     EXPECT_EQ(messages, std::vector<QString>{QStringLiteral("No invoices due today.")});
     form.LoadDueInvoices(17);
     EXPECT_NE(form.cboxLoadedInvoice->findText(QStringLiteral("A-1008")), -1);
+    // The body's hint names the chosen invoice and its statement date.
+    const std::pair<QString, QString> hints[] = {{QStringLiteral("A-1004"), QStringLiteral("Jan 14, 1999")},
+                                                 {QStringLiteral("A-1008"), QStringLiteral("Jan 27, 1999")}};
+    for (const auto& [number, due] : hints) {
+        form.cboxLoadedInvoice->setCurrentIndex(form.cboxLoadedInvoice->findText(number));
+        form.cboxLoadedInvoiceChange(true);
+        EXPECT_EQ(form.memoInvoiceBody->toolTip(), QStringLiteral("Invoice Number ") + number
+                                                       + QStringLiteral(". Due on ") + due);
+    }
     EXPECT_EQ(form.cboxLoadedInvoice->findText(QStringLiteral("A-1003")), -1) << "voided invoice listed";
     EXPECT_FALSE(form.bodyIsSendable());
+}
+
+TEST_F(MailerDialogsTest, AHorizonCutAtTheMonthsEndSaysSo)
+{
+    InvoiceRecord record;
+    record.InvoiceNumber = "M-1";
+    record.InvoiceDate = DateTime::encodeDate(1998, 12, 5) + 0.5; // billed again on Jan 4
+    OpenLogFile("monthly.bwl").append(record);
+    OpenItemFile("monthly.bwi");
+    // Eleven days are left in December.
+    Clock::setForTesting(DateTime::encodeDate(1998, 12, 20) + 0.75);
+    TBexaMailerMainForm form;
+    form.OvcComboBoxEdit->setEditText(QStringLiteral("monthly.bwl"));
+    form.GetAllInvoices();
+    ASSERT_TRUE(form.log().isRecurring());
+    emit form.menuStatementDates->aboutToShow();
+    EXPECT_EQ(form.actionDue7->text(), QStringLiteral("Next &7 Days"));
+    EXPECT_EQ(form.actionDue30->text(), QStringLiteral("Next &30 Days (to the month's end: 11)"));
+    messages.clear();
+    form.actionDue30->trigger();
+    EXPECT_EQ(messages, std::vector<QString>{QStringLiteral("No invoices due within 11 days, the rest of this month.")});
+    messages.clear();
+    form.actionDue7->trigger();
+    EXPECT_EQ(messages, std::vector<QString>{QStringLiteral("No invoices due within 7 days.")});
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "setup/TForm1.h"
 #include "tests/TestCaseFolder.h"
 #include "widgets/TRotate3DLabel.h"
+#include "tests/Patience.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -141,7 +142,7 @@ TEST(AdvertisingPanelTest, TurnsFourPagesOfOnePictureEveryFiveSeconds)
         EXPECT_EQ(panel.PageIndex(), page);
         EXPECT_EQ(panel.Caption->text(), expected[page]);
         EXPECT_EQ(panel.Image->pixmap().toImage(), picture) << page;
-        EXPECT_TRUE(QTest::qWaitFor([&] { return panel.PageIndex() == (page + 1) % 4; }, 2000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return panel.PageIndex() == (page + 1) % 4; }, bexa::test::patienceMs));
     }
     panel.Stop();
     EXPECT_FALSE(panel.Timer->isActive());
