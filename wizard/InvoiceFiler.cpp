@@ -6,6 +6,7 @@
 #include "records/DataFile.h"
 #include "records/DataFileNames.h"
 #include "records/ProductRoutines.h"
+#include "wizard/LogNumberIndex.h"
 
 #include <algorithm>
 #include <deque>
@@ -15,17 +16,6 @@ namespace bexa {
 namespace {
 
 constexpr std::size_t productKeywordEntry = 6;
-
-template <class Record>
-bool logHolds(const DataFile<Record>& log, std::string_view number)
-{
-    bool found = false;
-    log.scan([&](std::size_t, std::span<const std::byte> bytes) {
-        found = Record::numberOf(bytes) == number;
-        return !found;
-    });
-    return found;
-}
 
 std::vector<std::string> shownLines(const CustomerRecord& record)
 {
@@ -74,8 +64,10 @@ public:
         open(targetLogs());
         OperationJournal journal("Filing invoice " + m_request.header.InvoiceNumber);
         journal.hold(files());
+        // Under the locks, so no other filing adds the number meanwhile; the index reads
+        // only what was appended since the check at Finish.
         for (const LogFile& log : m_logs) {
-            if (logHolds(log, m_request.header.InvoiceNumber))
+            if (LogNumberIndex::shared().holds(log.file(), m_request.header.InvoiceNumber))
                 throw DuplicateInvoiceNumber(m_request.header.InvoiceNumber, log.file());
         }
         const std::vector<std::size_t> customerIndexes = findAll(m_customers, m_request.customerWrites, "Customer");
@@ -241,9 +233,7 @@ std::filesystem::path InvoiceFiler::annualLog(DateTimeValue invoiceDate)
 
 bool InvoiceFiler::holdsNumber(const std::filesystem::path& log, std::string_view number)
 {
-    if (!std::filesystem::exists(log))
-        return false;
-    return logHolds(OpenLogFile(log), number);
+    return LogNumberIndex::shared().holds(log, number);
 }
 
 std::filesystem::path InvoiceFiler::file(const FilingRequest& request)
