@@ -287,7 +287,11 @@ void recoverUnderLock()
 
 OperationJournal::OperationJournal(std::string what)
     : m_what(std::move(what))
+    , m_nested(OperationLock::heldHere())
 {
+    // One journal a folder: an operation never starts inside another.
+    if (m_nested)
+        throw IoError("An operation is already under way in", file().parent_path(), EDEADLK);
     recoverUnderLock();
 }
 

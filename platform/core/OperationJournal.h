@@ -109,6 +109,7 @@ private:
     void release() noexcept;
 
     std::string m_what;
+    bool m_nested;
     OperationLock m_lock;
     std::vector<Entry> m_entries;
     std::vector<RecordFile*> m_files;
