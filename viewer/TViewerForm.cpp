@@ -96,7 +96,12 @@ TViewerForm::TViewerForm(PasswordGate gate, QWidget* parent)
     saveRecentLogs();
 }
 
-TViewerForm::~TViewerForm() = default;
+TViewerForm::~TViewerForm()
+{
+    // The log box reports leaving it while the window is taken down; nothing is opened then.
+    OvcComboBoxEdit->disconnect(this);
+    OvcComboBoxEdit->lineEdit()->disconnect(this);
+}
 
 void TViewerForm::buildControls()
 {
@@ -256,18 +261,26 @@ void TViewerForm::fillLogBox()
 
 void TViewerForm::Edit1Change()
 {
+    m_logNameEdited = true;
     ComboBox1->clear();
 }
 
 void TViewerForm::OvcComboBoxEditExit()
 {
-    if (!OvcComboBoxEdit->currentText().isEmpty())
-        OvcComboBoxReady();
+    const QString text = OvcComboBoxEdit->currentText();
+    if (text.isEmpty())
+        return;
+    // Return in the box, the entry it matches and leaving the box each report the one
+    // choice: the log opens once, and again only after the name was edited.
+    if (!m_logNameEdited && m_model.isOpen() && text == q(m_model.logName()))
+        return;
+    OvcComboBoxReady();
 }
 
 void TViewerForm::OvcComboBoxReady()
 {
     const std::string logName = AnsiText::fromQString(OvcComboBoxEdit->currentText());
+    m_logNameEdited = false;
     const LogModel::OpenResult result = m_model.open(logName);
     m_current.reset();
     ComboBox1->clear();
@@ -300,6 +313,7 @@ void TViewerForm::btnBrowseClick()
     if (file.isEmpty())
         return;
     OvcComboBoxEdit->setEditText(file);
+    m_logNameEdited = true;
     OvcComboBoxEditExit();
 }
 
@@ -509,13 +523,21 @@ std::string TViewerForm::dateFormat() const
 
 void TViewerForm::btnPrintAllClick()
 {
+    const std::optional<InvoicePrinting::Destination> destination = InvoicePrinting::batchDestination(this);
+    if (!destination)
+        return;
     m_model.refresh();
     SetStatusText(0, q(m_model.fileNameText()));
-    InvoicePrinting::printAll(m_model, InvoicePrinting::batchDestination(),
-                              [this](const std::string& text) {
-                                  SetStatusText(1, q(text));
-                                  QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-                              });
+    const InvoicePrinting::BatchResult result =
+        InvoicePrinting::printAll(m_model, *destination, [this](const std::string& text) {
+            SetStatusText(1, q(text));
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        });
+    const QString report = q(InvoicePrinting::batchReport(*destination, result));
+    if (!result.failures.empty())
+        MessageBoxPort::error(this, report);
+    else if (!report.isEmpty())
+        MessageBoxPort::information(this, report);
 }
 
 void TViewerForm::btnDigestClick(bool showDigest)
