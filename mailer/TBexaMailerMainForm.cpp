@@ -57,6 +57,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
+#include <QFocusEvent>
 #include <QStatusTipEvent>
 #include <QStyle>
 #include <QTabBar>
@@ -1115,8 +1116,14 @@ void TBexaMailerMainForm::onBatchFinished()
 
 bool TBexaMailerMainForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == memoInvoiceBody && event->type() == QEvent::FocusOut)
-        memoInvoiceBodyExit();
+    if (watched == memoInvoiceBody && event->type() == QEvent::FocusOut) {
+        // A menu opened over the body takes the focus for a moment only. Any other exit
+        // is checked once the focus change is done: a message box shown inside it runs
+        // while the menu bar is still handling the key that moved the focus.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::MenuBarFocusReason && reason != Qt::PopupFocusReason)
+            QTimer::singleShot(0, this, &TBexaMailerMainForm::memoInvoiceBodyExit);
+    }
     else if (event->type() == QEvent::Enter && watched != memoInvoiceBody)
         SetStatusText(0, {});
     return QMainWindow::eventFilter(watched, event);
@@ -1354,7 +1361,7 @@ void TBexaMailerMainForm::menuPaymentClick()
         MessageBoxPort::error(this, q("Could not apply a payment to invoice " + m_selectedNumber + ": " + error.what()));
         return;
     }
-    if (result.outcome != PaymentEntry::Outcome::Recorded)
+    if (result.outcome != PaymentEntry::Outcome::Recorded && result.outcome != PaymentEntry::Outcome::Changed)
         return;
     // What is shown or sent next is the invoice as it now stands.
     m_log.refresh();
