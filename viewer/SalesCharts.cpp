@@ -1,5 +1,6 @@
 #include "viewer/SalesCharts.h"
 
+#include "platform/core/DateText.h"
 #include "platform/core/Formatting.h"
 #include "platform/gui/AnsiText.h"
 
@@ -15,6 +16,7 @@
 #include <QValueAxis>
 
 #include <algorithm>
+#include <cmath>
 
 namespace bexa {
 
@@ -33,7 +35,7 @@ QChartView* chartView(const QString& title, QAbstractSeries* series, bool legend
 
 QString valueText(double value)
 {
-    return AnsiText::toQString(Format::floatToStr(value));
+    return AnsiText::toQString(Format::formatMoney(value));
 }
 
 // A category axis merges equal labels: a day met twice, or a gap, gets trailing blanks.
@@ -60,6 +62,8 @@ SalesCharts::SalesCharts(QObject* parent)
     Chart3->chart()->legend()->setAlignment(Qt::AlignLeft);
     m_series2->setLabelsVisible(true);
     m_series2->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
+    // Bars carry whole cents; Qt prints a label in its general format with this many digits.
+    m_series2->setLabelsPrecision(15);
 }
 
 SalesCharts::~SalesCharts()
@@ -72,7 +76,7 @@ SalesCharts::~SalesCharts()
 }
 
 void SalesCharts::Fill(const SalesSummary& summary, const std::string& listTitle,
-                       DateTimeValue firstDate, DateTimeValue lastDate)
+                       DateTimeValue firstDate, DateTimeValue lastDate, const std::string& dateFormat)
 {
     QChart* byDate = Chart1->chart();
     m_series2->clear();
@@ -90,10 +94,10 @@ void SalesCharts::Fill(const SalesSummary& summary, const std::string& listTitle
     for (int x = 1; x <= days; ++x) {
         const auto bar = std::ranges::find(summary.bars(), x, &SalesSummary::DayBar::x);
         const bool sold = bar != summary.bars().end();
-        const qreal value = sold ? static_cast<qreal>(bar->total) : 0.0;
+        const qreal value = sold ? static_cast<qreal>(std::nearbyintl(bar->total * 100) / 100) : 0.0;
         highest = std::max(highest, value);
         set->append(value);
-        labels << uniqueLabel(sold ? AnsiText::toQString(bar->label) : QStringLiteral(" "), labels);
+        labels << uniqueLabel(sold ? AnsiText::toQString(DateText(dateFormat, bar->date)) : QStringLiteral(" "), labels);
     }
     m_series2->append(set);
     auto* days_axis = new QBarCategoryAxis;
@@ -107,7 +111,7 @@ void SalesCharts::Fill(const SalesSummary& summary, const std::string& listTitle
     byDate->addAxis(amounts, Qt::AlignLeft);
     m_series2->attachAxis(days_axis);
     m_series2->attachAxis(amounts);
-    byDate->setTitle(AnsiText::toQString(summary.byDateTitle(listTitle, firstDate, lastDate)));
+    byDate->setTitle(AnsiText::toQString(summary.byDateTitle(listTitle, firstDate, lastDate, dateFormat)));
 
     fillPie(m_series1, summary.products(), false);
     Chart2->chart()->setTitle(AnsiText::toQString(summary.byProductTitle(listTitle)));

@@ -5,6 +5,7 @@
 #include "records/StringHelpers.h"
 #include "viewer/LogQueries.h"
 
+#include <cmath>
 #include <unordered_map>
 
 namespace bexa {
@@ -33,11 +34,6 @@ private:
     std::unordered_map<std::string, std::size_t> m_indexes;
 };
 
-std::string dayLabel(DateTimeValue date)
-{
-    return DateText("mm/dd/yy", date);
-}
-
 } // namespace
 
 SalesSummary::SalesSummary(const LogSnapshot& snapshot, const std::vector<std::string>& listed)
@@ -63,7 +59,7 @@ SalesSummary::SalesSummary(const LogSnapshot& snapshot, const std::vector<std::s
         if (!SameDay(dayDate, record.InvoiceDate)) {
             ++dayCounter;
             if (dayTotal.isPositive())
-                m_bars.push_back({dayCounter, dayTotal.value(), dayLabel(dayDate)});
+                m_bars.push_back({dayCounter, dayTotal.value(), std::trunc(dayDate)});
             dayDate = record.InvoiceDate;
             dayTotal = Money();
         }
@@ -86,7 +82,7 @@ SalesSummary::SalesSummary(const LogSnapshot& snapshot, const std::vector<std::s
         return true;
     });
     if (!m_rows.empty() && dayTotal.isPositive())
-        m_bars.push_back({dayCounter + 1, dayTotal.value(), dayLabel(m_rows.back().InvoiceDate)});
+        m_bars.push_back({dayCounter + 1, dayTotal.value(), std::trunc(m_rows.back().InvoiceDate)});
 }
 
 std::vector<SalesSummary::NamedTotal> SalesSummary::slices(const std::vector<NamedTotal>& totals)
@@ -101,15 +97,15 @@ std::vector<SalesSummary::NamedTotal> SalesSummary::slices(const std::vector<Nam
 
 std::string SalesSummary::titleStart(const std::string& listTitle) const
 {
-    return "Invoice Totals " + Format::floatToStrF(m_grandTotal.value(), FloatFormat::Currency, 8, 2)
+    return "Invoice Totals " + Format::formatMoney(m_grandTotal.value())
         + " matching \"" + listTitle + "\"";
 }
 
 std::string SalesSummary::byDateTitle(const std::string& listTitle, DateTimeValue firstDate,
-                                      DateTimeValue lastDate) const
+                                      DateTimeValue lastDate, const std::string& dateFormat) const
 {
-    return titleStart(listTitle) + " (" + DateText("mm/dd/yyyy", firstDate) + " to "
-        + DateText("mm/dd/yyyy", lastDate) + ")";
+    return titleStart(listTitle) + " (" + DateText(dateFormat, firstDate) + " to "
+        + DateText(dateFormat, lastDate) + ")";
 }
 
 std::string SalesSummary::byProductTitle(const std::string& listTitle) const

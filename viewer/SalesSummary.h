@@ -19,8 +19,8 @@ public:
     struct DayBar {
         int x = 0;
         long double total = 0;
-        // The day as "mm/dd/yy".
-        std::string label;
+        // The day, without its time.
+        DateTimeValue date = 0;
         friend bool operator==(const DayBar&, const DayBar&) = default;
     };
     // A name with its sales; names equal ignoring case share one entry, named as first met.
@@ -45,8 +45,8 @@ public:
 
     // The chart titles: "Invoice Totals $1,234.50 matching "title" ..." with the listing's
     // title and the log's first and last invoice dates.
-    std::string byDateTitle(const std::string& listTitle, DateTimeValue firstDate,
-                            DateTimeValue lastDate) const;
+    std::string byDateTitle(const std::string& listTitle, DateTimeValue firstDate, DateTimeValue lastDate,
+                            const std::string& dateFormat) const;
     std::string byProductTitle(const std::string& listTitle) const;
     std::string byCustomerTitle(const std::string& listTitle) const;
 

@@ -27,7 +27,7 @@ protected:
     void fill(const std::vector<std::string>& numbers)
     {
         const SalesSummary summary(model.snapshot(), numbers);
-        charts.Fill(summary, "Month of December, 1998", model.firstDate(), model.lastDate());
+        charts.Fill(summary, "Month of December, 1998", model.firstDate(), model.lastDate(), "mmm dd, yyyy");
     }
     static QList<qreal> values(const QBarSeries* series)
     {
@@ -62,14 +62,14 @@ TEST_F(SalesChartsTest, SeriesAndTitlesHoldTheSummary)
     fill(model.numbers());
     ASSERT_EQ(charts.Series2()->count(), 1);
     EXPECT_EQ(values(charts.Series2()), (QList<qreal>{157.5, 50, 13.5, 40}));
-    EXPECT_EQ(charts.DayLabels(), (QStringList{"12/01/98", "11/20/98", "12/20/98", "12/28/98"}));
-    EXPECT_EQ(labels(charts.Series1()), (QStringList{"75=75", "110=110", "36=36", "40=40"}));
+    EXPECT_EQ(charts.DayLabels(), (QStringList{"Dec 01, 1998", "Nov 20, 1998", "Dec 20, 1998", "Dec 28, 1998"}));
+    EXPECT_EQ(labels(charts.Series1()), (QStringList{"$75.00=75", "$110.00=110", "$36.00=36", "$40.00=40"}));
     EXPECT_EQ(legend(charts.Chart2, charts.Series1()), (QStringList{"Widget", "Gadget", "Paint", "Hammer"}));
-    EXPECT_EQ(labels(charts.PieSeries1()), (QStringList{"135=135", "22.5=22.5", "50=50", "13.5=13.5", "40=40"}));
+    EXPECT_EQ(labels(charts.PieSeries1()), (QStringList{"$135.00=135", "$22.50=22.5", "$50.00=50", "$13.50=13.5", "$40.00=40"}));
     EXPECT_EQ(legend(charts.Chart3, charts.PieSeries1()),
-              (QStringList{"Ann Lee: 135", "Bob Roe: 22.5", "Cy Doe: 50", "Dee Fox: 13.5", "Gus Hill: 40"}));
+              (QStringList{"Ann Lee: $135.00", "Bob Roe: $22.50", "Cy Doe: $50.00", "Dee Fox: $13.50", "Gus Hill: $40.00"}));
     EXPECT_EQ(charts.Chart1->chart()->title(),
-              "Invoice Totals $261.00 matching \"Month of December, 1998\" (12/01/1998 to 12/28/1998)");
+              "Invoice Totals $261.00 matching \"Month of December, 1998\" (Dec 01, 1998 to Dec 28, 1998)");
     EXPECT_EQ(charts.Chart2->chart()->title(),
               "Invoice Totals $261.00 matching \"Month of December, 1998\" (Listed by Product)");
     EXPECT_EQ(charts.Chart3->chart()->title(),
@@ -82,10 +82,10 @@ TEST_F(SalesChartsTest, ADayWithoutSalesIsAGapAndAnotherPassReplacesThePoints)
     fill({"A-1002", "A-1007", "A-1008"});
     EXPECT_EQ(values(charts.Series2()), (QList<qreal>{22.5, 0, 40}));
     EXPECT_EQ(charts.DayLabels().size(), 3);
-    EXPECT_EQ(charts.DayLabels().front(), "12/01/98");
-    EXPECT_EQ(charts.DayLabels().back(), "12/28/98");
+    EXPECT_EQ(charts.DayLabels().front(), "Dec 01, 1998");
+    EXPECT_EQ(charts.DayLabels().back(), "Dec 28, 1998");
     EXPECT_EQ(charts.DayLabels()[1].trimmed(), "");
-    EXPECT_EQ(labels(charts.Series1()), (QStringList{"22.5=22.5", "40=40"}));
+    EXPECT_EQ(labels(charts.Series1()), (QStringList{"$22.50=22.5", "$40.00=40"}));
 }
 
 TEST_F(SalesChartsTest, RendersOffscreen)
