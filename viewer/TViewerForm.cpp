@@ -285,7 +285,7 @@ void TViewerForm::OvcComboBoxReady()
     m_recentLogs.add(logName);
     fillLogBox();
     saveRecentLogs();
-    SetStatusText(1, q(m_model.createdBetweenText("mmm, dd yyyy")));
+    SetStatusText(1, q(m_model.createdBetweenText(dateFormat())));
     if (!result.damage.empty())
         MessageBoxPort::show(this, {QStringLiteral("Warning"), q(result.damage), QMessageBox::Warning, QMessageBox::Ok});
 }
@@ -336,7 +336,7 @@ void TViewerForm::GetAllInvoices()
 {
     m_model.listAll(askIncludeVoided());
     showList("");
-    SetStatusText(1, q(m_model.createdBetweenText("mm/dd/yyyy")));
+    SetStatusText(1, q(m_model.createdBetweenText(dateFormat())));
     ShowTabs(true, false, 0, false, false);
 }
 
@@ -493,7 +493,7 @@ void TViewerForm::MergeInvoices1Click()
     }
     m_model.listAfterMerge(request.newNumber, m_model.listing().includeVoided);
     showList(request.newNumber);
-    SetStatusText(1, q(m_model.createdBetweenText("mm/dd/yyyy")));
+    SetStatusText(1, q(m_model.createdBetweenText(dateFormat())));
     ShowTabs(true, false, 0, false, false);
 }
 
@@ -517,7 +517,7 @@ void TViewerForm::btnDigestClick(bool showDigest)
 {
     m_model.refresh();
     const SalesSummary summary(m_model.snapshot(), m_model.numbers());
-    m_charts->Fill(summary, m_model.listing().title, m_model.firstDate(), m_model.lastDate());
+    m_charts->Fill(summary, m_model.listing().title, m_model.firstDate(), m_model.lastDate(), dateFormat());
     ShowTabs(true, true, 0, true, true);
     if (showDigest)
         InvoicePrinting::previewDigest(summary, m_model, this);
