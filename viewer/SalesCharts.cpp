@@ -1,6 +1,5 @@
 #include "viewer/SalesCharts.h"
 
-#include "platform/core/DateText.h"
 #include "platform/core/Formatting.h"
 #include "platform/gui/AnsiText.h"
 
@@ -38,6 +37,39 @@ QString valueText(double value)
     return AnsiText::toQString(Format::formatMoney(value));
 }
 
+// Colours apart from each other around the colour wheel, one a slice.
+QColor sliceColour(int index, int count)
+{
+    return QColor::fromHsv(index * 360 / std::max(count, 1), 170, 235);
+}
+
+// More days than this and the bars stand for months, so a year's log stays readable.
+constexpr int MaxDayBars = 62;
+
+// The bars to draw: the days as they are, or, for a long listing, one bar a month labelled
+// "mm/yy" from the days' "mm/dd/yy" labels. Empty labels stand for days without sales.
+std::vector<std::pair<QString, qreal>> barsToDraw(const std::vector<SalesSummary::DayBar>& bars)
+{
+    std::vector<std::pair<QString, qreal>> drawn;
+    const int days = bars.empty() ? 0 : bars.back().x;
+    if (days <= MaxDayBars) {
+        for (int x = 1; x <= days; ++x) {
+            const auto bar = std::ranges::find(bars, x, &SalesSummary::DayBar::x);
+            drawn.emplace_back(bar == bars.end() ? QString() : AnsiText::toQString(bar->label),
+                               bar == bars.end() ? 0.0 : static_cast<qreal>(bar->total));
+        }
+        return drawn;
+    }
+    for (const SalesSummary::DayBar& bar : bars) {
+        const QString label = AnsiText::toQString(bar.label);
+        const QString month = label.left(3) + label.right(2);
+        if (drawn.empty() || drawn.back().first != month)
+            drawn.emplace_back(month, 0.0);
+        drawn.back().second += static_cast<qreal>(bar.total);
+    }
+    return drawn;
+}
+
 // A category axis merges equal labels: a day met twice, or a gap, gets trailing blanks.
 QString uniqueLabel(QString label, const QStringList& labels)
 {
@@ -62,8 +94,6 @@ SalesCharts::SalesCharts(QObject* parent)
     Chart3->chart()->legend()->setAlignment(Qt::AlignLeft);
     m_series2->setLabelsVisible(true);
     m_series2->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
-    // Bars carry whole cents; Qt prints a label in its general format with this many digits.
-    m_series2->setLabelsPrecision(15);
 }
 
 SalesCharts::~SalesCharts()
@@ -76,7 +106,7 @@ SalesCharts::~SalesCharts()
 }
 
 void SalesCharts::Fill(const SalesSummary& summary, const std::string& listTitle,
-                       DateTimeValue firstDate, DateTimeValue lastDate, const std::string& dateFormat)
+                       DateTimeValue firstDate, DateTimeValue lastDate)
 {
     QChart* byDate = Chart1->chart();
     m_series2->clear();
@@ -85,24 +115,28 @@ void SalesCharts::Fill(const SalesSummary& summary, const std::string& listTitle
         delete axis;
     }
 
-    const int days = summary.bars().empty() ? 0 : summary.bars().back().x;
     auto* set = new QBarSet(QStringLiteral("Sales"));
     set->setColor(Qt::red);
     set->setLabelColor(Qt::black);
     QStringList labels;
     qreal highest = 0;
-    for (int x = 1; x <= days; ++x) {
-        const auto bar = std::ranges::find(summary.bars(), x, &SalesSummary::DayBar::x);
-        const bool sold = bar != summary.bars().end();
-        const qreal value = sold ? static_cast<qreal>(std::nearbyintl(bar->total * 100) / 100) : 0.0;
+    const std::vector<std::pair<QString, qreal>> drawn = barsToDraw(summary.bars());
+    for (const auto& [label, value] : drawn) {
         highest = std::max(highest, value);
-        set->append(value);
-        labels << uniqueLabel(sold ? AnsiText::toQString(DateText(dateFormat, bar->date)) : QStringLiteral(" "), labels);
+        // In whole cents, so the label Qt prints holds no binary remainder.
+        set->append(std::nearbyint(value * 100) / 100);
+        labels << uniqueLabel(label.isEmpty() ? QStringLiteral(" ") : label, labels);
     }
+    // Values over many bars would run into each other.
+    m_series2->setLabelsVisible(drawn.size() <= 31);
+    m_series2->setLabelsFormat(QStringLiteral("@value"));
+    // Qt prints a label in its general format: enough digits for every cent of a large day.
+    m_series2->setLabelsPrecision(15);
     m_series2->append(set);
     auto* days_axis = new QBarCategoryAxis;
     days_axis->append(labels);
     days_axis->setLabelsAngle(-90);
+    days_axis->setTruncateLabels(false);
     auto* amounts = new QValueAxis;
     // Room above the highest bar for its value.
     amounts->setRange(0, highest > 0 ? highest * 1.15 : 1);
@@ -111,7 +145,7 @@ void SalesCharts::Fill(const SalesSummary& summary, const std::string& listTitle
     byDate->addAxis(amounts, Qt::AlignLeft);
     m_series2->attachAxis(days_axis);
     m_series2->attachAxis(amounts);
-    byDate->setTitle(AnsiText::toQString(summary.byDateTitle(listTitle, firstDate, lastDate, dateFormat)));
+    byDate->setTitle(AnsiText::toQString(summary.byDateTitle(listTitle, firstDate, lastDate)));
 
     fillPie(m_series1, summary.products(), false);
     Chart2->chart()->setTitle(AnsiText::toQString(summary.byProductTitle(listTitle)));
@@ -124,8 +158,16 @@ void SalesCharts::fillPie(QPieSeries* series, const std::vector<SalesSummary::Na
 {
     series->clear();
     const std::vector<SalesSummary::NamedTotal> shown = SalesSummary::slices(totals);
-    for (const SalesSummary::NamedTotal& entry : shown)
-        series->append(valueText(entry.total), entry.total)->setLabelVisible(true);
+    const int count = static_cast<int>(shown.size());
+    for (int i = 0; i < count; ++i) {
+        QPieSlice* slice = series->append(valueText(shown[static_cast<std::size_t>(i)].total),
+                                          shown[static_cast<std::size_t>(i)].total);
+        slice->setColor(sliceColour(i, count));
+        slice->setLabelVisible(true);
+    }
+    // Labels of thin slices would lie on one another; the legend gives their names.
+    for (QPieSlice* slice : series->slices())
+        slice->setLabelVisible(slice->percentage() >= 0.04);
     // The slices carry their values; the legend names them.
     const QList<QLegendMarker*> markers = series->chart()->legend()->markers(series);
     for (std::size_t i = 0; i < shown.size() && i < static_cast<std::size_t>(markers.size()); ++i) {

@@ -33,9 +33,8 @@ public:
     QChartView* Chart3 = nullptr; // "Sales by Customer"
 
     // Replaces the points and titles with the summary's.
-    // Days show in dateFormat, the [Formats] Date of the settings.
     void Fill(const SalesSummary& summary, const std::string& listTitle, DateTimeValue firstDate,
-              DateTimeValue lastDate, const std::string& dateFormat);
+              DateTimeValue lastDate);
 
     QBarSeries* Series2() const { return m_series2; }
     QPieSeries* Series1() const { return m_series1; }

@@ -5,7 +5,8 @@
 #include "records/StringHelpers.h"
 #include "viewer/LogQueries.h"
 
-#include <cmath>
+#include <algorithm>
+#include <functional>
 #include <unordered_map>
 
 namespace bexa {
@@ -34,6 +35,11 @@ private:
     std::unordered_map<std::string, std::size_t> m_indexes;
 };
 
+std::string dayLabel(DateTimeValue date)
+{
+    return DateText("mm/dd/yy", date);
+}
+
 } // namespace
 
 SalesSummary::SalesSummary(const LogSnapshot& snapshot, const std::vector<std::string>& listed)
@@ -59,7 +65,7 @@ SalesSummary::SalesSummary(const LogSnapshot& snapshot, const std::vector<std::s
         if (!SameDay(dayDate, record.InvoiceDate)) {
             ++dayCounter;
             if (dayTotal.isPositive())
-                m_bars.push_back({dayCounter, dayTotal.value(), std::trunc(dayDate)});
+                m_bars.push_back({dayCounter, dayTotal.value(), dayLabel(dayDate)});
             dayDate = record.InvoiceDate;
             dayTotal = Money();
         }
@@ -82,30 +88,53 @@ SalesSummary::SalesSummary(const LogSnapshot& snapshot, const std::vector<std::s
         return true;
     });
     if (!m_rows.empty() && dayTotal.isPositive())
-        m_bars.push_back({dayCounter + 1, dayTotal.value(), std::trunc(m_rows.back().InvoiceDate)});
+        m_bars.push_back({dayCounter + 1, dayTotal.value(), dayLabel(m_rows.back().InvoiceDate)});
 }
 
 std::vector<SalesSummary::NamedTotal> SalesSummary::slices(const std::vector<NamedTotal>& totals)
 {
     std::vector<NamedTotal> positive;
+    double sum = 0;
     for (const NamedTotal& entry : totals) {
-        if (entry.total > 0)
+        if (entry.total > 0) {
             positive.push_back(entry);
+            sum += entry.total;
+        }
     }
-    return positive;
+    // The largest keep their slices; the smallest share one, so every slice can be read.
+    std::vector<double> sizes;
+    for (const NamedTotal& entry : positive)
+        sizes.push_back(entry.total);
+    std::ranges::sort(sizes, std::greater<>());
+    const double smallestKept =
+        std::max(sizes.size() > MaxSlices ? sizes[MaxSlices - 1] : 0.0, sum * MinSliceShare);
+    std::vector<NamedTotal> shown;
+    NamedTotal other{otherName, 0};
+    for (const NamedTotal& entry : positive) {
+        if (entry.total >= smallestKept && shown.size() < MaxSlices - 1)
+            shown.push_back(entry);
+        else
+            other.total += entry.total;
+    }
+    if (other.total > 0) {
+        if (shown.size() + 1 == positive.size())
+            return positive;
+        shown.push_back(other);
+    }
+    return shown;
 }
 
 std::string SalesSummary::titleStart(const std::string& listTitle) const
 {
-    return "Invoice Totals " + Format::formatMoney(m_grandTotal.value())
-        + " matching \"" + listTitle + "\"";
+    return "Invoice Totals " + Format::formatMoney(m_grandTotal.value()) + " without shipping matching \"" + listTitle
+        + "\"";
 }
 
 std::string SalesSummary::byDateTitle(const std::string& listTitle, DateTimeValue firstDate,
-                                      DateTimeValue lastDate, const std::string& dateFormat) const
+                                      DateTimeValue lastDate) const
 {
-    return titleStart(listTitle) + " (" + DateText(dateFormat, firstDate) + " to "
-        + DateText(dateFormat, lastDate) + ")";
+    return titleStart(listTitle) + " (" + DateText("mm/dd/yyyy", firstDate) + " to "
+        + DateText("mm/dd/yyyy", lastDate) + ")";
 }
 
 std::string SalesSummary::byProductTitle(const std::string& listTitle) const

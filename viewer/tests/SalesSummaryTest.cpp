@@ -48,10 +48,8 @@ TEST_F(SalesSummaryTest, OnePassGivesRowsBarsAndSlices)
     }
     EXPECT_EQ(summary.grandTotal(), Money(261));
     // A day group closes when the date changes; the first group is the log's first day.
-    EXPECT_EQ(summary.bars(), (std::vector<Bar>{{1, 157.5L, DateTime::encodeDate(1998, 12, 1)},
-                                                {2, 50, DateTime::encodeDate(1998, 11, 20)},
-                                                {3, 13.5L, DateTime::encodeDate(1998, 12, 20)},
-                                                {4, 40, DateTime::encodeDate(1998, 12, 28)}}));
+    EXPECT_EQ(summary.bars(), (std::vector<Bar>{{1, 157.5L, "12/01/98"}, {2, 50, "11/20/98"}, {3, 13.5L, "12/20/98"},
+                                                {4, 40, "12/28/98"}}));
     // "widget" and "Widget" are one product, named as first met; "Zero" sold nothing.
     EXPECT_EQ(summary.products(), (std::vector<Named>{{"Widget", 75}, {"Gadget", 110}, {"Paint", 36}, {"Zero", 0}, {"Hammer", 40}}));
     EXPECT_EQ(SalesSummary::slices(summary.products()),
@@ -60,20 +58,19 @@ TEST_F(SalesSummaryTest, OnePassGivesRowsBarsAndSlices)
               (std::vector<Named>{{"Ann Lee", 135}, {"Bob Roe", 22.5}, {"Cy Doe", 50}, {"Dee Fox", 13.5}, {"Gus Hill", 40}}));
 
     const std::string title = model.listing().title;
-    EXPECT_EQ(summary.byDateTitle(title, model.firstDate(), model.lastDate(), "mmm dd, yyyy"),
-              "Invoice Totals $261.00 matching \"Month of December, 1998\" (Dec 01, 1998 to Dec 28, 1998)");
+    EXPECT_EQ(summary.byDateTitle(title, model.firstDate(), model.lastDate()),
+              "Invoice Totals $261.00 without shipping matching \"Month of December, 1998\" (12/01/1998 to 12/28/1998)");
     EXPECT_EQ(summary.byProductTitle(title),
-              "Invoice Totals $261.00 matching \"Month of December, 1998\" (Listed by Product)");
+              "Invoice Totals $261.00 without shipping matching \"Month of December, 1998\" (Listed by Product)");
     EXPECT_EQ(summary.byCustomerTitle(title),
-              "Invoice Totals $261.00 matching \"Month of December, 1998\" (Listed by Customer)");
+              "Invoice Totals $261.00 without shipping matching \"Month of December, 1998\" (Listed by Customer)");
 }
 
 TEST_F(SalesSummaryTest, ADayWithoutSalesLeavesAGap)
 {
     const SalesSummary summary(model.snapshot(), {"A-1002", "A-1007", "A-1008"});
     // A-1007 (12/20) totals 0: no bar, but the later day still counts it.
-    EXPECT_EQ(summary.bars(), (std::vector<Bar>{{1, 22.5L, DateTime::encodeDate(1998, 12, 1)},
-                                                {3, 40, DateTime::encodeDate(1998, 12, 28)}}));
+    EXPECT_EQ(summary.bars(), (std::vector<Bar>{{1, 22.5L, "12/01/98"}, {3, 40, "12/28/98"}}));
 }
 
 TEST_F(SalesSummaryTest, NoSalesDocumentsGiveNothing)
@@ -82,7 +79,27 @@ TEST_F(SalesSummaryTest, NoSalesDocumentsGiveNothing)
     EXPECT_TRUE(summary.rows().empty());
     EXPECT_TRUE(summary.bars().empty());
     EXPECT_TRUE(summary.customers().empty());
-    EXPECT_EQ(summary.byProductTitle("ESTIMATE"), "Invoice Totals $0.00 matching \"ESTIMATE\" (Listed by Product)");
+    EXPECT_EQ(summary.byProductTitle("ESTIMATE"), "Invoice Totals $0.00 without shipping matching \"ESTIMATE\" (Listed by Product)");
+}
+
+TEST(SalesSummarySlices, SmallAndManyShareOneSliceNamedOther)
+{
+    using Named = SalesSummary::NamedTotal;
+    std::vector<Named> totals;
+    for (int i = 0; i < 12; ++i)
+        totals.push_back({"C" + std::to_string(i), i < 3 ? 100.0 : 20.0 - i * 0.5});
+    totals.push_back({"Nothing", 0});
+    const std::vector<Named> shown = SalesSummary::slices(totals);
+    ASSERT_EQ(shown.size(), 10u);
+    EXPECT_EQ(shown.back().name, "Other");
+    double sum = 0;
+    for (const Named& entry : shown)
+        sum += entry.total;
+    EXPECT_DOUBLE_EQ(shown.back().total, 15.5 + 15 + 14.5);
+    EXPECT_DOUBLE_EQ(sum, 300 + 9 * 20 - 0.5 * (3 + 4 + 5 + 6 + 7 + 8 + 9 + 10 + 11));
+    // A tiny share goes to "Other" also among few; a lone small one keeps its name.
+    EXPECT_EQ(SalesSummary::slices({{"A", 100}, {"B", 1}, {"C", 1}}), (std::vector<Named>{{"A", 100}, {"Other", 2}}));
+    EXPECT_EQ(SalesSummary::slices({{"A", 100}, {"B", 1}}), (std::vector<Named>{{"A", 100}, {"B", 1}}));
 }
 
 } // namespace
