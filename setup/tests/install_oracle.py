@@ -418,6 +418,9 @@ class InstallTest(unittest.TestCase):
         self.assertEqual(result.returncode, 0, result.stderr)
         for line in result.stdout.splitlines():
             self.assertTrue(line.endswith(" Application True"), line)
+        for f in entries:
+            icon = ini(f).get("Desktop Entry", "icon")
+            self.assertTrue(os.path.isfile(icon), f)
         web = ini(os.path.join(self.root, "data", "applications", "hlv-bexawiz98-web-web-site.desktop"))
         self.assertEqual(web.get("Desktop Entry", "exec"),
                          'xdg-open "%s"' % os.path.join(self.folder, "Docs", "bexawiz.html"))
