@@ -128,7 +128,7 @@ class InstallTest(unittest.TestCase):
             entries = read_archive(f.read())
         names = {e[0]: e for e in entries}
         for name in ["bexawiz.ini", "dueItems.txt", "shipItms.txt", "step1.txt", "inv10.txt",
-                     "Docs/License.txt", "Docs/About.txt", "bw2setup"]:
+                     "Docs/License.txt", "Docs/About.txt", "Docs/install.txt", "bw2setup"]:
             self.assertIn(name, names)
         self.assertEqual([names[n][2] for n in ("bexawiz.ini", "dueItems.txt", "shipItms.txt",
                                                 "sample.bwc", "sample.bwp")],
