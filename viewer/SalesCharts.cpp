@@ -19,6 +19,7 @@
 #include <QValueAxis>
 
 #include <algorithm>
+#include <cmath>
 
 namespace bexa {
 
@@ -142,7 +143,8 @@ void SalesCharts::Fill(const SalesSummary& summary, const std::string& listTitle
     const std::vector<std::pair<QString, qreal>> drawn = barsToDraw(summary.bars());
     for (const auto& [label, value] : drawn) {
         highest = std::max(highest, value);
-        set->append(value);
+        // In whole cents, so the label Qt prints holds no binary remainder.
+        set->append(std::nearbyint(value * 100) / 100);
         labels << uniqueLabel(label.isEmpty() ? QStringLiteral(" ") : label, labels);
     }
     m_series2->append(set);
