@@ -314,7 +314,7 @@ void TViewerForm::OvcComboBoxReady()
     m_recentLogs.add(logName);
     fillLogBox();
     saveRecentLogs();
-    SetStatusText(1, q(m_model.createdBetweenText("mmm, dd yyyy")));
+    SetStatusText(1, q(m_model.createdBetweenText(dateFormat())));
     if (!result.damage.empty())
         MessageBoxPort::show(this, {QStringLiteral("Warning"),
                                     q(result.damage) + QStringLiteral("\nThe log is opened for reading only: payments, "
@@ -380,7 +380,7 @@ void TViewerForm::GetAllInvoices()
 {
     m_model.listAll(askIncludeVoided());
     showList("");
-    SetStatusText(1, q(m_model.createdBetweenText("mm/dd/yyyy")));
+    SetStatusText(1, q(m_model.createdBetweenText(dateFormat())));
     ShowTabs(true, false, 0, false, false);
 }
 
@@ -554,7 +554,7 @@ void TViewerForm::MergeInvoices1Click()
     }
     m_model.listAfterMerge(request.newNumber, m_model.listing().includeVoided || transferred);
     showList(request.newNumber);
-    SetStatusText(1, q(m_model.createdBetweenText("mm/dd/yyyy")));
+    SetStatusText(1, q(m_model.createdBetweenText(dateFormat())));
     ShowTabs(true, false, 0, false, false);
 }
 
