@@ -2,7 +2,8 @@
 """Fails when a source file includes a header from a layer above its own.
 
 Layers, lowest first: platform/core, platform/gui, records, report, widgets, invoice, the
-programs. mail/ rests on platform/core only, widgets/ on platform/gui only. A program's
+programs. mail/ rests on platform/core only, widgets/ on platform/gui and mail/ (the mail
+login and server settings that the mailer and the first-time setup share). A program's
 library uses another program's library only where the two share a window.
 Usage: check_layers.py [SOURCE_ROOT]
 """
@@ -15,9 +16,9 @@ CORE = {"platform/core"}
 GUI = CORE | {"platform/gui"}
 RECORDS = GUI | {"records"}
 REPORT = RECORDS | {"report"}
-WIDGETS = GUI | {"widgets"}
-INVOICE = REPORT | WIDGETS | {"invoice"}
 MAIL = CORE | {"mail"}
+WIDGETS = GUI | MAIL | {"widgets"}
+INVOICE = REPORT | WIDGETS | {"invoice"}
 PROGRAMS = ("wizard", "viewer", "dataeditor", "mailer", "toolbar", "setup")
 
 # The viewer's log queries and payment dialog serve the mailer too; the wizard's presets
