@@ -5,6 +5,7 @@
 #include "setup/TForm1.h"
 #include "tests/TestCaseFolder.h"
 #include "widgets/TRotate3DLabel.h"
+#include "platform/gui/tests/SlotFailureCheck.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -167,6 +168,14 @@ TEST_F(SetupWizardTest, TheBackdropShowsTheAdvertisingPanelWhileCopying)
     EXPECT_FALSE(form.AdvertisePanel->Timer->isActive());
     wizard.button(QWizard::FinishButton)->click();
     EXPECT_FALSE(form.isVisible()) << "the backdrop closes with the wizard";
+}
+
+
+TEST_F(SetupWizardTest, AHandlerThatFailsIsShownAndTheSetupStays)
+{
+    SetupWizard wizard(SuiteInstaller(suite()), options);
+    testsupport::expectSlotFailureIsShownAndWindowStays(wizard, *wizard.button(QWizard::NextButton),
+                                                        &QAbstractButton::clicked);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "wizard/TSaveForm.h"
 #include "wizard/TSelectPreviewDlg.h"
 #include "tests/FileSizeLimit.h"
+#include "platform/gui/tests/SlotFailureCheck.h"
 
 #include <QAction>
 #include <QApplication>
@@ -396,6 +397,13 @@ TEST_F(MainFormTest, AFolderThatTakesNoWritesIsReportedAndTheWizardStartsWithIts
     }));
     const std::vector<std::string>& terms = form->Draft().terms;
     EXPECT_NE(std::find(terms.begin(), terms.end(), "DUE ON RECEIPT"), terms.end());
+}
+
+
+TEST_F(MainFormTest, AHandlerThatFailsIsShownAndTheWizardStays)
+{
+    TMainForm form;
+    testsupport::expectSlotFailureIsShownAndWindowStays(form, *form.btnFinish, &QPushButton::clicked);
 }
 
 } // namespace
