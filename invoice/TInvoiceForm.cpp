@@ -40,7 +40,7 @@ TInvoiceForm::TInvoiceForm(QWidget* parent)
     , m_settings(ProgramFolder::resolve("bexawiz.ini"))
 {
     FDateFormat = SettingsCatalogue(m_settings, SettingsReader::InvoiceForm).dateFormat();
-    FMemoFile.emplace(OpenMemoFile(MemoFileName));
+    FMemoFile = MemoFile::openIfReadable(MemoFileName);
     SettingsWriteGuard::attempt(this, [this] {
         LayoutSettings(m_settings, SettingsReader::InvoiceForm).clearReprintTexts();
     });

@@ -1131,7 +1131,7 @@ void TBexaMailerMainForm::menuLateChargeClick()
     TChargesForm form(this);
     form.setWindowTitle(q("Add Charge to Invoice " + number));
     try {
-        const LogFile log = OpenLogFile(m_log.model().logPath());
+        const LogFile log = LogFile(m_log.model().logPath(), LogFile::Access::ReadOnly);
         ItemFile items = OpenItemFile(m_log.model().itemPath());
         const Money balance = InvoiceBalance(log, items, number);
         if (m_runChargesDialog(form) != QDialog::Accepted)

@@ -267,16 +267,8 @@ void TViewerForm::OvcComboBoxReady()
 {
     const std::string logName = AnsiText::fromQString(OvcComboBoxEdit->currentText());
     const LogModel::OpenResult result = m_model.open(logName);
-    m_current.reset();
-    ComboBox1->clear();
-    SetStatusText(0, q(m_model.logPanelText()));
-    ShowTabs(true, false, 0, false, false);
-    const bool opened = result.outcome == LogModel::OpenOutcome::Opened;
-    btnAllInvoices->setEnabled(opened);
-    btnInvoices->setEnabled(opened);
-    enableInvoiceButtons(false);
-    if (!opened) {
-        SetStatusText(1, QString());
+    showLogState();
+    if (result.outcome != LogModel::OpenOutcome::Opened) {
         MessageBoxPort::error(this, q(LogModel::cannotAccessText));
         return;
     }
@@ -287,6 +279,28 @@ void TViewerForm::OvcComboBoxReady()
     SetStatusText(1, q(m_model.createdBetweenText("mmm, dd yyyy")));
     if (!result.damage.empty())
         MessageBoxPort::show(this, {QStringLiteral("Warning"), q(result.damage), QMessageBox::Warning, QMessageBox::Ok});
+}
+
+void TViewerForm::showLogState()
+{
+    m_current.reset();
+    ComboBox1->clear();
+    SetStatusText(0, q(m_model.logPanelText()));
+    ShowTabs(true, false, 0, false, false);
+    btnAllInvoices->setEnabled(m_model.isOpen());
+    btnInvoices->setEnabled(m_model.isOpen());
+    enableInvoiceButtons(false);
+    if (!m_model.isOpen())
+        SetStatusText(1, QString());
+}
+
+bool TViewerForm::logStillReadable()
+{
+    if (m_model.refresh())
+        return true;
+    showLogState();
+    MessageBoxPort::error(this, q(m_model.lostText()));
+    return false;
 }
 
 void TViewerForm::btnBrowseClick()
@@ -314,6 +328,8 @@ bool TViewerForm::askIncludeVoided()
 
 void TViewerForm::btnInvoicesClick()
 {
+    if (!logStillReadable())
+        return;
     TSearchForm search(TSearchForm::Kind::Full, this);
     search.SetSearchValues(true, true, q(DateText("mmmm", m_currentDate)));
     search.SetDataDate(m_currentDate);
@@ -333,6 +349,8 @@ void TViewerForm::btnInvoicesClick()
 
 void TViewerForm::GetAllInvoices()
 {
+    if (!logStillReadable())
+        return;
     m_model.listAll(askIncludeVoided());
     showList("");
     SetStatusText(1, q(m_model.createdBetweenText("mm/dd/yyyy")));
@@ -392,7 +410,8 @@ void TViewerForm::btnViewEnter()
     statusBar()->showMessage(QStringLiteral("Work with the currently selected invoice [") + ComboBox1->currentText()
                                  + QLatin1Char(']'),
                              3000);
-    m_model.refresh();
+    if (!logStillReadable())
+        return;
     btnLoadClick();
     InvoicePopup->popup(btnView->mapToGlobal(QPoint(btnView->width() / 2, btnView->height() * 3 / 2)));
 }
@@ -405,14 +424,16 @@ void TViewerForm::btnViewClick()
 
 void TViewerForm::EditInvoiceStatus1Click()
 {
-    m_model.refresh();
+    if (!logStillReadable())
+        return;
     btnLoadClick();
     if (!m_current)
         return;
     const PaymentEntry::Result result = PaymentEntry::apply(this, m_model, *m_current, dateFormat());
     if (result.outcome != PaymentEntry::Outcome::Recorded)
         return;
-    m_model.refresh();
+    if (!logStillReadable())
+        return;
     btnLoadClick();
     if (result.showUpdated)
         btnViewClick();
@@ -420,7 +441,8 @@ void TViewerForm::EditInvoiceStatus1Click()
 
 void TViewerForm::EditInvoice1Click()
 {
-    m_model.refresh();
+    if (!logStillReadable())
+        return;
     btnLoadClick();
     if (!m_current)
         return;
@@ -438,7 +460,8 @@ void TViewerForm::EditInvoice1Click()
 
 void TViewerForm::MergeInvoices1Click()
 {
-    m_model.refresh();
+    if (!logStillReadable())
+        return;
     const std::vector<std::string> numbers = m_model.numbers();
     if (numbers.empty())
         return;
@@ -487,7 +510,8 @@ std::string TViewerForm::dateFormat() const
 
 void TViewerForm::btnPrintAllClick()
 {
-    m_model.refresh();
+    if (!logStillReadable())
+        return;
     SetStatusText(0, q(m_model.fileNameText()));
     InvoicePrinting::printAll(m_model, InvoicePrinting::batchDestination(),
                               [this](const std::string& text) {
@@ -498,7 +522,8 @@ void TViewerForm::btnPrintAllClick()
 
 void TViewerForm::btnDigestClick(bool showDigest)
 {
-    m_model.refresh();
+    if (!logStillReadable())
+        return;
     const SalesSummary summary(m_model.snapshot(), m_model.numbers());
     m_charts->Fill(summary, m_model.listing().title, m_model.firstDate(), m_model.lastDate());
     ShowTabs(true, true, 0, true, true);
@@ -508,6 +533,8 @@ void TViewerForm::btnDigestClick(bool showDigest)
 
 void TViewerForm::btnGraphicsClick()
 {
+    if (!logStillReadable())
+        return;
     m_model.relist();
     showList(m_model.listing().term);
     btnDigestClick(false);

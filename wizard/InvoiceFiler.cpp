@@ -229,9 +229,8 @@ std::filesystem::path InvoiceFiler::annualLog(DateTimeValue invoiceDate)
 
 bool InvoiceFiler::holdsNumber(const std::filesystem::path& log, std::string_view number)
 {
-    if (!std::filesystem::exists(log))
-        return false;
-    return logHolds(OpenLogFile(log), number);
+    const std::optional<LogFile> file = LogFile::openIfReadable(log);
+    return file && logHolds(*file, number);
 }
 
 std::filesystem::path InvoiceFiler::file(const FilingRequest& request)

@@ -27,7 +27,7 @@ PaymentEntry::Result PaymentEntry::apply(QWidget* parent, const LogModel& model,
         const InvoiceRecord& record = invoice.record;
         const std::string& number = record.InvoiceNumber;
         LogFile log = OpenLogFile(model.logPath());
-        const ItemFile items = OpenItemFile(model.itemPath());
+        const ItemFile items = ItemFile(model.itemPath(), ItemFile::Access::ReadOnly);
         const Money total = InvoiceTotal(log, items, number);
         TInvoiceStatusForm dialog(parent);
         dialog.Fill(InvoicePayment::historyOf(record, total), AnsiText::toQString("Payment - " + number),

@@ -1,5 +1,7 @@
 #include "records/InvoiceAmounts.h"
 #include "report/ReportPrinter.h"
+#include "platform/gui/tests/MessageRecorder.h"
+#include "tests/AnotherAccount.h"
 #include "tests/CupsTestServer.h"
 #include "viewer/FormFilling.h"
 #include "viewer/InvoicePrinting.h"
@@ -86,6 +88,51 @@ TEST_F(ViewerPrinting, DigestSumsEqualTheLogsTotals)
     // Lines, taxes and shipping: 140 + 22.50 + 50 + 13.50 + 2.50 + 40; less the credits.
     EXPECT_TRUE(text.contains(QStringLiteral("Total SALES on Invoices: $268.50"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("$258.25"))) << text.toStdString();
+}
+
+// In a shared folder the log, its items and overflow.bwo may be another account's files
+// that this user may only read: viewing, printing and the digest still work.
+class ViewerPrintingFromReadOnlyFiles : public ViewerPrinting {
+protected:
+    void SetUp() override
+    {
+        namespace fs = std::filesystem;
+        ViewerPrinting::SetUp();
+        const fs::perms readable = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+        for (const char* name : {"12-1998.bwl", "12-1998.bwi", "overflow.bwo"})
+            fs::permissions(folder.file(name), readable);
+        fs::permissions(folder.path(), readable | fs::perms::owner_all | fs::perms::group_exec
+                                           | fs::perms::others_exec);
+        fs::create_directory(output);
+        fs::permissions(output, fs::perms::all);
+    }
+    QString outputFile(const char* name) const { return QString::fromStdString((output / name).string()); }
+
+    std::filesystem::path output = folder.file("out");
+    testsupport::MessageRecorder messages;
+};
+
+TEST_F(ViewerPrintingFromReadOnlyFiles, DigestSumsTheLogsTotals)
+{
+    model.listAll(false);
+    const SalesSummary summary(model.snapshot(), model.numbers());
+    {
+        const test::AnotherAccount other;
+        InvoicePrinting::printDigest(summary, model, dFile, outputFile("digest.prn"));
+    }
+    const QString text = pdfText(output / "digest.prn");
+    EXPECT_TRUE(text.contains(QStringLiteral("Total SALES on Invoices: $268.50"))) << text.toStdString();
+    EXPECT_FALSE(std::filesystem::exists(folder.file("products.mem"))) << "printing created the memo file";
+}
+
+TEST_F(ViewerPrintingFromReadOnlyFiles, AnInvoiceGetsItsFullNotationsFromTheOverflowFile)
+{
+    {
+        const test::AnotherAccount other;
+        InvoicePrinting::print(*model.load("A-1002"), dFile, outputFile("reprint.prn"));
+    }
+    const QString text = pdfText(output / "reprint.prn");
+    EXPECT_TRUE(text.contains(QStringLiteral("Forklift needed for the pallets."))) << text.toStdString();
 }
 
 TEST_F(ViewerPrinting, BatchToPrintFilesWritesOneFilePerInvoice)

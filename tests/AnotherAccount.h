@@ -1,0 +1,36 @@
+#pragma once
+
+#include "tests/ChildProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace bexa::test {
+
+// While it lives, files are opened as an account that owns none of them, where the tests
+// run as root (whom permissions never stop): a file others may only read is then refused
+// for writing as it is to another user of a shared folder. Keep it to the step under test.
+class AnotherAccount {
+public:
+    AnotherAccount()
+    {
+        if (::geteuid() == 0) {
+            EXPECT_EQ(::seteuid(nobody), 0);
+            m_switched = true;
+        }
+    }
+    ~AnotherAccount()
+    {
+        if (m_switched) {
+            EXPECT_EQ(::seteuid(0), 0);
+        }
+    }
+    AnotherAccount(const AnotherAccount&) = delete;
+    AnotherAccount& operator=(const AnotherAccount&) = delete;
+
+private:
+    bool m_switched = false;
+};
+
+} // namespace bexa::test
