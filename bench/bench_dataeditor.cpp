@@ -133,7 +133,7 @@ void BM_CsvAgainstPython(benchmark::State& state)
             exchange.Export(editor, csv, progress);
             std::filesystem::remove(benchFolder() / "imported.bwc");
             CustomerEditor target(benchFolder() / "imported.bwc");
-            exchange.Import(bexa::WholeFile::read(csv).bytes, target, progress);
+            exchange.Import(csv, exchange.Check(csv), target, progress);
         },
         [&] { benchmark::DoNotOptimize(std::system(python.c_str())); });
 }

@@ -2,22 +2,23 @@
 
 #include "dataeditor/CsvFormat.h"
 #include "dataeditor/DataFileKind.h"
+#include "dataeditor/EditorRules.h"
 #include "dataeditor/ExportProgress.h"
 #include "platform/core/AtomicFile.h"
 #include "records/RecordBytes.h"
 #include "records/StringHelpers.h"
 
-#include <optional>
+#include <algorithm>
+#include <utility>
 
 namespace bexa {
 
 namespace {
 
+// Records appended to the data file at a time while importing.
+constexpr std::size_t BlockRecords = 8192;
 
-std::string fieldAt(const std::vector<std::string>& fields, std::size_t index)
-{
-    return index < fields.size() ? fields[index] : std::string();
-}
+constexpr std::string_view lineBreakChars = "\r\n";
 
 std::string csvLine(const CustomerRecord& record)
 {
@@ -35,42 +36,95 @@ std::string csvLine(const ProductRecord& record)
                                  CsvFormat::number(record.UnitCost)});
 }
 
-template <class Record>
-Record recordOf(const std::vector<std::string>& fields, const std::vector<std::string>& header,
-                std::size_t line, std::vector<typename CsvExchange<Record>::ZeroedField>& zeroed);
+bool holdsLineBreak(std::string_view field)
+{
+    return field.find_first_of(lineBreakChars) != std::string_view::npos;
+}
 
-template <>
-CustomerRecord recordOf<CustomerRecord>(const std::vector<std::string>& fields,
-                                        const std::vector<std::string>&, std::size_t,
-                                        std::vector<CsvExchange<CustomerRecord>::ZeroedField>&)
+// The field's lines, trimmed, empty ones left out.
+std::vector<std::string> linesOf(std::string_view field)
+{
+    std::vector<std::string> lines;
+    while (!field.empty()) {
+        const std::size_t end = std::min(field.find_first_of(lineBreakChars), field.size());
+        const std::string_view line = Trim(field.substr(0, end));
+        if (!line.empty())
+            lines.emplace_back(line);
+        field.remove_prefix(std::min(end + 1, field.size()));
+    }
+    return lines;
+}
+
+// Every line break becomes one blank.
+std::string oneLine(std::string_view field)
+{
+    std::string joined;
+    for (const std::string& line : linesOf(field))
+        joined += (joined.empty() ? "" : " ") + line;
+    return joined;
+}
+
+// A number field: empty gives 0, as does a text that is no number (which Check reports).
+double numberOf(const std::string& text)
+{
+    return text.empty() ? 0.0 : CsvFormat::readNumber(text).value_or(0.0);
+}
+
+bool readableNumber(const std::string& text)
+{
+    return text.empty() || CsvFormat::readNumber(text).has_value();
+}
+
+CustomerRecord recordOf(const std::vector<std::string>& fields, const CustomerRecord*)
 {
     CustomerRecord record;
-    record.Name = RecordBytes::cut(fieldAt(fields, 0), CustomerRecord::NameLength);
-    for (std::size_t i = 0; i < CustomerRecord::LineCount; ++i)
-        record.Lines[i] = RecordBytes::cut(fieldAt(fields, i + 1), CustomerRecord::LineLength);
+    record.Name = RecordBytes::cut(oneLine(CsvFormat::unguarded(fields[0])), CustomerRecord::NameLength);
+    std::array<std::string, CustomerRecord::LineCount> lines;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        lines[i] = CsvFormat::unguarded(fields[i + 1]);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (!holdsLineBreak(lines[i]))
+            continue;
+        // The lines of a field go to the empty address lines after it while there are
+        // enough of them; otherwise they are joined by blanks.
+        const std::vector<std::string> parts = linesOf(lines[i]);
+        std::size_t empty = 0;
+        while (i + 1 + empty < lines.size() && lines[i + 1 + empty].empty())
+            ++empty;
+        if (parts.size() > 1 && parts.size() - 1 <= empty) {
+            std::copy(parts.begin(), parts.end(), lines.begin() + static_cast<std::ptrdiff_t>(i));
+            i += parts.size() - 1;
+        } else {
+            lines[i] = oneLine(lines[i]);
+        }
+    }
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        record.Lines[i] = RecordBytes::cut(lines[i], CustomerRecord::LineLength);
     return record;
 }
 
-template <>
-ProductRecord recordOf<ProductRecord>(const std::vector<std::string>& fields,
-                                      const std::vector<std::string>& header, std::size_t line,
-                                      std::vector<CsvExchange<ProductRecord>::ZeroedField>& zeroed)
+ProductRecord recordOf(const std::vector<std::string>& fields, const ProductRecord*)
 {
-    ProductRecord record;
-    record.ProductID = RecordBytes::cut(fieldAt(fields, 0), ProductRecord::ProductIDLength);
-    record.ProductName = RecordBytes::cut(fieldAt(fields, 1), ProductRecord::ProductNameLength);
-    record.Description = RecordBytes::cut(fieldAt(fields, 2), ProductRecord::DescriptionLength);
-    const auto number = [&](std::size_t index) {
-        const std::string text = fieldAt(fields, index);
-        const std::optional<double> value = text.empty() ? 0.0 : CsvFormat::readNumber(text);
-        if (!value)
-            zeroed.push_back({line, fieldAt(header, index)});
-        return value.value_or(0.0);
+    const auto text = [&](std::size_t index, std::size_t length) {
+        return RecordBytes::cut(oneLine(CsvFormat::unguarded(fields[index])), length);
     };
-    record.Tax1 = number(3);
-    record.Tax2 = number(4);
-    record.UnitCost = number(5);
+    ProductRecord record;
+    record.ProductID = text(0, ProductRecord::ProductIDLength);
+    record.ProductName = text(1, ProductRecord::ProductNameLength);
+    record.Description = text(2, ProductRecord::DescriptionLength);
+    record.Tax1 = numberOf(fields[3]);
+    record.Tax2 = numberOf(fields[4]);
+    record.UnitCost = numberOf(fields[5]);
     return record;
+}
+
+// The columns that hold numbers.
+constexpr std::size_t numberColumns(const CustomerRecord*) { return 0; }
+constexpr std::size_t numberColumns(const ProductRecord*) { return 3; }
+
+std::string fieldsText(std::size_t count)
+{
+    return std::to_string(count) + (count == 1 ? " field" : " fields");
 }
 
 } // namespace
@@ -99,27 +153,109 @@ void CsvExchange<Record>::Export(const RecordEditor<Record>& editor,
 }
 
 template <class Record>
-typename CsvExchange<Record>::ImportResult
-CsvExchange<Record>::Import(std::string_view csv, RecordEditor<Record>& editor,
-                            ProgressSink& progress) const
+bool CsvExchange<Record>::fits(const std::vector<std::string>& fields) const noexcept
 {
-    std::vector<std::vector<std::string>> rows = CsvFormat::parse(csv);
-    std::size_t first = 0;
-    if (!rows.empty() && rows.front() == m_header)
-        first = 1;
-    ImportResult result;
-    progress.start("Importing CSV File into " + editor.file().filename().string() + "...",
-                   static_cast<int>(rows.size() - first));
-    std::vector<Record> records;
-    records.reserve(rows.size() - first);
-    for (std::size_t i = first; i < rows.size(); ++i) {
-        records.push_back(recordOf<Record>(rows[i], m_header, i + 1, result.zeroed));
-        progress.step();
+    // Empty columns a spreadsheet adds after the last one are no data.
+    return fields.size() >= fieldCount()
+           && std::all_of(fields.begin() + static_cast<std::ptrdiff_t>(fieldCount()), fields.end(),
+                          [](const std::string& field) { return field.empty(); });
+}
+
+template <class Record>
+bool CsvExchange<Record>::isHeader(const std::vector<std::string>& fields, bool& own) const
+{
+    own = std::equal(m_header.begin(), m_header.end(), fields.begin(),
+                     [](const std::string& name, const std::string& field) {
+                         return UpCaseString(name) == UpCaseString(field);
+                     });
+    if (own)
+        return true;
+    // A header written with other column names: no number column holds a number.
+    const std::size_t numbers = numberColumns(static_cast<const Record*>(nullptr));
+    if (numbers == 0)
+        return false;
+    const auto end = fields.begin() + static_cast<std::ptrdiff_t>(fieldCount());
+    return std::all_of(end - static_cast<std::ptrdiff_t>(numbers), end, [](const std::string& field) {
+        return !field.empty() && !readableNumber(field);
+    });
+}
+
+template <class Record>
+typename CsvExchange<Record>::ImportCheck
+CsvExchange<Record>::Check(const std::filesystem::path& csv) const
+{
+    ImportCheck check;
+    const auto note = [&check](std::size_t line, const std::string& text) {
+        if (check.notes.size() < MaxNotes)
+            check.notes.push_back("line " + std::to_string(line) + ": " + text);
+        else
+            ++check.notesLeftOut;
+    };
+    const std::string kind = LowerCaseString(EditorRules<Record>::kindName);
+    const std::size_t numbers = numberColumns(static_cast<const Record*>(nullptr));
+    CsvReader reader(csv, CsvReader::Encoding::Ansi);
+    bool first = true;
+    while (const std::optional<CsvReader::Record> record = reader.next()) {
+        const std::vector<std::string>& fields = record->fields;
+        const bool firstRecord = std::exchange(first, false);
+        if (!fits(fields)) {
+            ++check.wrongShape;
+            note(record->line, fieldsText(fields.size()) + ", where a " + kind + " line has "
+                                   + std::to_string(fieldCount()) + " separated by commas");
+            continue;
+        }
+        bool own = false;
+        if (firstRecord && isHeader(fields, own)) {
+            check.headerLine = record->line;
+            check.ownHeader = own;
+            if (!own)
+                note(record->line, "a header row; it is left out");
+            continue;
+        }
+        ++check.fitting;
+        for (std::size_t i = 0; i < fieldCount(); ++i) {
+            if (i >= fieldCount() - numbers && !readableNumber(fields[i])) {
+                ++check.unreadableNumbers;
+                note(record->line, m_header[i] + " \"" + fields[i] + "\" is not a number");
+            } else if (holdsLineBreak(fields[i])) {
+                ++check.lineBreaks;
+                note(record->line, m_header[i] + " holds a line break");
+            }
+        }
     }
-    editor.appendAll(records);
+    if (reader.lookedLikeUtf8())
+        check.encoding = CsvReader::Encoding::Utf8;
+    return check;
+}
+
+template <class Record>
+std::size_t CsvExchange<Record>::Import(const std::filesystem::path& csv, const ImportCheck& check,
+                                        RecordEditor<Record>& editor, ProgressSink& progress) const
+{
+    progress.start("Importing CSV File into " + editor.file().filename().string() + "...",
+                   static_cast<int>(check.fitting));
+    CsvReader reader(csv, check.encoding);
+    std::vector<Record> block;
+    block.reserve(std::min(check.fitting, BlockRecords));
+    std::size_t imported = 0;
+    const auto appendBlock = [&] {
+        editor.appendAll(block);
+        imported += block.size();
+        for (std::size_t i = 0; i < block.size(); ++i)
+            progress.step();
+        block.clear();
+    };
+    while (const std::optional<CsvReader::Record> record = reader.next()) {
+        if (record->line == check.headerLine || !fits(record->fields))
+            continue;
+        block.push_back(recordOf(record->fields, static_cast<const Record*>(nullptr)));
+        if (block.size() == BlockRecords)
+            appendBlock();
+    }
+    if (!block.empty())
+        appendBlock();
     progress.finish();
-    result.imported = records.size();
-    return result;
+    return imported;
 }
 
 template class CsvExchange<CustomerRecord>;

@@ -1,13 +1,14 @@
 #pragma once
 
+#include "dataeditor/CsvReader.h"
 #include "dataeditor/ProgressSink.h"
 #include "dataeditor/RecordEditor.h"
 
 #include <array>
-#include <string_view>
-
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace bexa {
@@ -18,33 +19,65 @@ inline constexpr std::array<std::string_view, 7> CustomerCsvHeader{
 
 // A data file as CSV and back. Customers: contact name and the six lines. Products: ID,
 // name, description, Tax1, Tax2, unit cost.
+//
+// An import reads the CSV file twice, a block at a time: Check finds what would not fit
+// before anything is written, Import then appends the records that fit.
 template <class Record>
 class CsvExchange {
 public:
-    // A number field an import could not read and stored as 0.
-    struct ZeroedField {
-        std::size_t record = 0; // 1-based, counting the CSV text's records
-        std::string column;
+    // What an import of a CSV file would give.
+    struct ImportCheck {
+        CsvReader::Encoding encoding = CsvReader::Encoding::Ansi;
+        // The line of a header row at the top, which is passed over.
+        std::optional<std::size_t> headerLine;
+        // That header row is the one this editor writes.
+        bool ownHeader = false;
+        // Records that will be imported.
+        std::size_t fitting = 0;
+        // Lines left out: another number of fields than a record has.
+        std::size_t wrongShape = 0;
+        // Numbers that cannot be read and will be stored as 0.
+        std::size_t unreadableNumbers = 0;
+        // Fields holding line breaks, which become blanks (or fill the empty address
+        // lines that follow).
+        std::size_t lineBreaks = 0;
+        // The first few findings, one line of text each, and how many more there are.
+        std::vector<std::string> notes;
+        std::size_t notesLeftOut = 0;
+
+        // Lines would be left out, numbers set to 0 or a foreign header passed over: the
+        // user has to agree first.
+        bool needsConsent() const
+        {
+            return wrongShape != 0 || unreadableNumbers != 0 || (headerLine && !ownHeader);
+        }
     };
-    struct ImportResult {
-        std::size_t imported = 0;
-        std::vector<ZeroedField> zeroed;
-    };
+
+    static constexpr std::size_t MaxNotes = 10;
 
     // header: the column names of the first line.
     explicit CsvExchange(std::vector<std::string> header);
+
+    std::size_t fieldCount() const noexcept { return m_header.size(); }
 
     // Writes the header and every record to target, through a temporary file and a rename.
     // Throws EditorRefusal for a target that is the data file or has a data-file
     // extension, IoError when writing fails (the old target stays whole).
     void Export(const RecordEditor<Record>& editor, const std::filesystem::path& target,
                 ProgressSink& progress) const;
-    // Appends a record for every record of the CSV text to file; a first record equal to
-    // the header is passed over. Missing trailing fields are empty.
-    ImportResult Import(std::string_view csv, RecordEditor<Record>& editor,
-                        ProgressSink& progress) const;
+
+    // Reads the CSV file through and says what an import would do. Throws CsvError for a
+    // file that cannot be read as CSV (nothing may be imported from it), IoError.
+    ImportCheck Check(const std::filesystem::path& csv) const;
+    // Appends the records that fit, as check found them, a block at a time; returns how
+    // many were appended.
+    std::size_t Import(const std::filesystem::path& csv, const ImportCheck& check,
+                       RecordEditor<Record>& editor, ProgressSink& progress) const;
 
 private:
+    bool fits(const std::vector<std::string>& fields) const noexcept;
+    bool isHeader(const std::vector<std::string>& fields, bool& own) const;
+
     std::vector<std::string> m_header;
 };
 

@@ -1,6 +1,6 @@
 #include "dataeditor/CsvFormat.h"
 
-#include "platform/core/Cp1252.h"
+#include "dataeditor/CsvReader.h"
 #include "platform/core/Formatting.h"
 #include "platform/core/LocaleInfo.h"
 #include "records/StringHelpers.h"
@@ -13,48 +13,19 @@ namespace {
 
 constexpr std::string_view lineEnd = "\r\n";
 
-// Valid UTF-8 that holds at least one multi-byte sequence.
-bool isUtf8WithNonAscii(std::string_view text)
+bool runsAsFormula(std::string_view text)
 {
-    bool nonAscii = false;
-    for (std::size_t i = 0; i < text.size();) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        std::size_t length = 1;
-        if (byte >= 0xF0 && byte <= 0xF4)
-            length = 4;
-        else if (byte >= 0xE0)
-            length = 3;
-        else if (byte >= 0xC2 && byte <= 0xDF)
-            length = 2;
-        else if (byte >= 0x80)
-            return false;
-        if (i + length > text.size())
-            return false;
-        for (std::size_t k = 1; k < length; ++k) {
-            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
-                return false;
-        }
-        nonAscii = nonAscii || length > 1;
-        i += length;
-    }
-    return nonAscii;
-}
-
-std::string toAnsi(std::string_view text)
-{
-    constexpr std::string_view bom = "\xEF\xBB\xBF";
-    if (text.starts_with(bom))
-        return Cp1252::fromUtf8(text.substr(bom.size()));
-    if (isUtf8WithNonAscii(text))
-        return Cp1252::fromUtf8(text);
-    return std::string(text);
+    return !text.empty() && std::string_view("=+-@").find(text.front()) != std::string_view::npos;
 }
 
 } // namespace
 
 std::string quoteField(std::string_view text)
 {
-    const std::string_view trimmed = Trim(text);
+    std::string guarded(Trim(text));
+    if (runsAsFormula(guarded))
+        guarded.insert(0, 1, '\'');
+    const std::string_view trimmed = guarded;
     const bool quoted = trimmed.find_first_of(",\"\r\n") != std::string_view::npos
                         || trimmed.starts_with('0');
     if (!quoted)
@@ -66,6 +37,13 @@ std::string quoteField(std::string_view text)
             result += '"';
     }
     return result + "\"";
+}
+
+std::string unguarded(std::string_view field)
+{
+    if (field.starts_with('\'') && runsAsFormula(field.substr(1)))
+        field.remove_prefix(1);
+    return std::string(field);
 }
 
 std::string plainLine(const std::vector<std::string>& fields)
@@ -87,6 +65,8 @@ std::string line(const std::vector<std::string>& fields)
 
 std::string number(double value)
 {
+    if (!std::isfinite(value))
+        return {};
     return Format::floatToStr(value, LocaleInfo::us());
 }
 
@@ -98,54 +78,16 @@ std::optional<double> readNumber(std::string_view text)
     return static_cast<double>(*value);
 }
 
-std::vector<std::vector<std::string>> parse(std::string_view source)
+std::vector<std::vector<std::string>> parse(std::string_view text)
 {
-    const std::string text = toAnsi(source);
-    std::vector<std::vector<std::string>> records;
-    std::vector<std::string> fields;
-    std::string field;
-    bool inQuotes = false;
-    bool lineHasContent = false;
-    const auto endField = [&] {
-        fields.emplace_back(Trim(field));
-        field.clear();
-    };
-    const auto endLine = [&] {
-        if (lineHasContent) {
-            endField();
-            records.push_back(std::move(fields));
-        }
-        fields.clear();
-        field.clear();
-        lineHasContent = false;
-    };
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (inQuotes) {
-            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"')
-                field += text[++i];
-            else if (c == '"')
-                inQuotes = false;
-            else
-                field += c;
-            continue;
-        }
-        if (c == '"') {
-            inQuotes = true;
-            lineHasContent = true;
-        } else if (c == ',') {
-            endField();
-            lineHasContent = true;
-        } else if (c == '\r' || c == '\n') {
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-                ++i;
-            endLine();
-        } else {
-            field += c;
-            lineHasContent = lineHasContent || c != ' ';
-        }
+    // The first reading tells the encoding, the second converts.
+    CsvReader probe(text, CsvReader::Encoding::Ansi);
+    while (probe.next()) {
     }
-    endLine();
+    CsvReader reader(text, probe.lookedLikeUtf8() ? CsvReader::Encoding::Utf8 : CsvReader::Encoding::Ansi);
+    std::vector<std::vector<std::string>> records;
+    while (std::optional<CsvReader::Record> record = reader.next())
+        records.push_back(std::move(record->fields));
     return records;
 }
 

@@ -4,6 +4,7 @@
 #include "dataeditor/DataFileKind.h"
 #include "dataeditor/DataFilePassword.h"
 #include "dataeditor/DbfTable.h"
+#include "dataeditor/EditorRules.h"
 #include "dataeditor/EditorRefusal.h"
 #include "dataeditor/ProductFields.h"
 #include "dataeditor/TLabelForm.h"
@@ -11,12 +12,12 @@
 #include "dataeditor/TProductForm.h"
 #include "dataeditor/TaxFieldLabel.h"
 #include "platform/core/IniFile.h"
-#include "platform/core/WholeFile.h"
 #include "platform/gui/AnsiText.h"
 #include "platform/gui/HelpOpener.h"
 #include "platform/gui/Launcher.h"
 #include "platform/gui/MessageBoxPort.h"
 #include "platform/gui/ScreenCentre.h"
+#include "platform/gui/WaitCursor.h"
 #include "records/CustomerRoutines.h"
 #include "records/GeneralSettingKeys.h"
 #include "records/SettingsStore.h"
@@ -47,32 +48,31 @@ const QString openTitle = QStringLiteral("Open or Create BexaWiz Data File");
 const QString openFilter = QStringLiteral("BexaWiz (*.bwc,*.bwp) or CSV Files (*.bwc *.bwp *.csv)");
 const QColor maroon(128, 0, 0);
 
-QString lowerPath(const std::filesystem::path& file)
+// Paths are shown as they are: on this file system another case is another file.
+QString shownPath(const std::filesystem::path& file)
 {
-    return QString::fromStdString(file.string()).toLower();
+    return QString::fromStdString(file.string());
 }
 
-QString lowerFileName(const std::filesystem::path& file)
+QString shownName(const std::filesystem::path& file)
 {
-    return lowerPath(file.filename());
+    return shownPath(file.filename());
 }
 
-// Qt's own dialogs, starting in folder.
-TDataEditorForm::FileQuestion fileDialog(QWidget* parent, const std::filesystem::path& folder,
-                                         bool save)
+QString counted(std::size_t count, const QString& thing)
 {
-    return [parent, folder, save](const QString& title, const QString& filter,
-                                  const std::filesystem::path& proposed)
-               -> std::optional<std::filesystem::path> {
-        const QString start = QString::fromStdString((folder / proposed).string());
-        const QString chosen = save ? QFileDialog::getSaveFileName(parent, title, start, filter)
-                                    : QFileDialog::getOpenFileName(parent, title, start, filter,
-                                                                   nullptr,
-                                                                   QFileDialog::DontConfirmOverwrite);
-        if (chosen.isEmpty())
-            return std::nullopt;
-        return std::filesystem::path(chosen.toStdString());
-    };
+    return QString::number(count) + QLatin1Char(' ') + thing + (count == 1 ? QString() : QStringLiteral("s"));
+}
+
+// The findings of an import check, one a line.
+QString notesText(const std::vector<std::string>& notes, std::size_t leftOut)
+{
+    QString text;
+    for (const std::string& note : notes)
+        text += QStringLiteral("\n\r") + AnsiText::toQString(note);
+    if (leftOut != 0)
+        text += QStringLiteral("\n\rand ") + QString::number(leftOut) + QStringLiteral(" more.");
+    return text;
 }
 
 QString askPasswordInDialog(QWidget* parent)
@@ -118,8 +118,10 @@ TDataEditorForm::TDataEditorForm(PasswordGate gate, QWidget* parent)
     , m_gate(std::move(gate))
     , m_suiteFolder(m_systemIni.suiteFolder())
     , m_suiteIni(IniFile(m_suiteFolder / "bexawiz.ini"), SettingsReader::DataEditor)
-    , m_askOpen(fileDialog(this, m_suiteFolder, false))
-    , m_askSave(fileDialog(this, m_suiteFolder, true))
+    , m_lastFolder(m_suiteFolder)
+    , m_askOpen(fileDialog(FileDialogKind::Open))
+    , m_askSave(fileDialog(FileDialogKind::Save))
+    , m_askTarget(fileDialog(FileDialogKind::Target))
     , m_askPassword(askPasswordInDialog)
     , m_runModal([](QDialog& window) { window.exec(); })
 {
@@ -130,6 +132,33 @@ TDataEditorForm::TDataEditorForm(PasswordGate gate, QWidget* parent)
 }
 
 TDataEditorForm::~TDataEditorForm() = default;
+
+TDataEditorForm::FileQuestion TDataEditorForm::fileDialog(FileDialogKind kind)
+{
+    return [this, kind](const QString& title, const QString& filter,
+                        const std::filesystem::path& proposed) -> std::optional<std::filesystem::path> {
+        QFileDialog dialog(this, title, shownPath(m_lastFolder / proposed), filter);
+        dialog.setAcceptMode(kind == FileDialogKind::Open ? QFileDialog::AcceptOpen
+                                                          : QFileDialog::AcceptSave);
+        // Open also names a file to create; an import target is appended to, not replaced.
+        dialog.setFileMode(QFileDialog::AnyFile);
+        if (kind == FileDialogKind::Open)
+            dialog.setDefaultSuffix(QStringLiteral("bwc"));
+        if (kind != FileDialogKind::Save)
+            dialog.setOption(QFileDialog::DontConfirmOverwrite);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return std::nullopt;
+        const std::filesystem::path chosen = dialog.selectedFiles().front().toStdString();
+        m_lastFolder = chosen.parent_path();
+        return chosen;
+    };
+}
+
+void TDataEditorForm::setSaveQuestion(FileQuestion question)
+{
+    m_askSave = question;
+    m_askTarget = std::move(question);
+}
 
 TTransparentButton* TDataEditorForm::toolButton(const QString& text, const QString& hint,
                                                 QStyle::StandardPixmap glyph)
@@ -276,7 +305,7 @@ QWidget* TDataEditorForm::buildCustomerPanel()
     Memo1->setGeometry(50, 62, 300, 112);
     Memo1->setEnabled(false);
     PageControlCustData = buttonPages(
-        panel, QStringLiteral("NavigateDatabase"), {&bbtnCustAdd, &bbtnCustDelete, &bbtnEditCustomer, &bbtnCustSave},
+        panel, QStringLiteral("Navigate Database"), {&bbtnCustAdd, &bbtnCustDelete, &bbtnEditCustomer, &bbtnCustSave},
         {&TDataEditorForm::bbtnCustAddClick, &TDataEditorForm::bbtnCustDeleteClick,
          &TDataEditorForm::btnEditCustomerClick, &TDataEditorForm::bbtnCustSaveClick},
         {&bbtnCustFirst, &bbtnCustPrev, &bbtnCustNext, &bbtnCustLast});
@@ -416,34 +445,56 @@ void TDataEditorForm::tbtnOpenFileClick()
 
 bool TDataEditorForm::AllowRepair(const std::filesystem::path& file, std::size_t strayBytes)
 {
-    const QString text = lowerFileName(file) + QStringLiteral(" is damaged: its last ")
+    const QString text = shownName(file) + QStringLiteral(" is damaged: its last ")
                          + QString::number(strayBytes)
                          + QStringLiteral(" bytes are not a whole record.\n\rCut them off so the "
                                           "file can be changed? (No opens it for reading only.)");
     return MessageBoxPort::show(this, {QStringLiteral("Warning"), text, QMessageBox::Warning,
+                                       QMessageBox::Yes | QMessageBox::No},
+                                QMessageBox::No)
+           == QMessageBox::Yes;
+}
+
+bool TDataEditorForm::AllowCreate(const std::filesystem::path& file, DataFileKind kind)
+{
+    const QString text = shownName(file) + QStringLiteral(" does not exist.\n\rCreate it as a new, empty ")
+                         + (kind == DataFileKind::Customer ? QStringLiteral("customer") : QStringLiteral("product"))
+                         + QStringLiteral(" file?");
+    return MessageBoxPort::show(this, {QStringLiteral("Confirm"), text, QMessageBox::Question,
                                        QMessageBox::Yes | QMessageBox::No})
            == QMessageBox::Yes;
 }
 
-void TDataEditorForm::OpenChosenFile(const std::filesystem::path& chosen)
+void TDataEditorForm::OpenChosenFile(const std::filesystem::path& named)
 {
+    std::filesystem::path chosen = named;
+    if (!chosen.has_extension())
+        chosen += ".bwc";
+    if (DataFileKindOf(chosen) == DataFileKind::Csv) {
+        const std::optional<std::filesystem::path> target = ImportCsv(chosen);
+        if (!target)
+            return;
+        chosen = *target;
+    }
+    const DataFileKind kind = DataFileKindOf(chosen);
+    std::error_code ignored;
+    if ((kind == DataFileKind::Customer || kind == DataFileKind::Product)
+        && !std::filesystem::exists(chosen, ignored) && !AllowCreate(chosen, kind))
+        return;
     const std::filesystem::path previous =
         m_customers ? m_customers->file() : m_products ? m_products->file() : std::filesystem::path();
-    if (previous.empty() || !lowerPath(chosen).contains(lowerFileName(previous))) {
+    if (previous.empty() || !shownPath(chosen).toLower().contains(shownName(previous).toLower())) {
         PageControlCustData->setCurrentIndex(0);
         PageControlProductData->setCurrentIndex(0);
     }
     m_customers.reset();
     m_products.reset();
-    const DataFileKind kind = DataFileKindOf(chosen);
     const QString name = QString::fromStdString(chosen.filename().string());
     try {
         if (kind == DataFileKind::Customer)
             m_customers.emplace(chosen);
         else if (kind == DataFileKind::Product)
             m_products.emplace(chosen);
-        else if (kind == DataFileKind::Csv)
-            ImportCsv(chosen);
         else
             MessageBoxPort::error(this, name + QStringLiteral(" is not an BexaWiz file type.\n\rTry ")
                                             + name + QStringLiteral(".bwc or ") + name
@@ -458,7 +509,7 @@ void TDataEditorForm::OpenChosenFile(const std::filesystem::path& chosen)
     withOpenEditor(repairIfAllowed);
     panels->setCurrentWidget(m_customers ? pnlCustomer : m_products ? pnlInventory : pnlNone);
     const bool open = m_customers || m_products;
-    statusFile->setText(open ? lowerPath(chosen) : noFileText);
+    statusFile->setText(open ? shownPath(chosen) : noFileText);
     QPalette palette = statusFile->palette();
     palette.setColor(QPalette::WindowText, open ? QColor(Qt::black) : maroon);
     statusFile->setPalette(palette);
@@ -468,7 +519,7 @@ void TDataEditorForm::OpenChosenFile(const std::filesystem::path& chosen)
         tbtnSearch->setToolTip(QStringLiteral("Search for a record in the Customer Database"));
     const QString kindText = m_products ? QStringLiteral("Product") : QStringLiteral("Customer");
     tbtnBackup->setToolTip(QStringLiteral("Backup, Export, or Merge ") + kindText
-                           + QStringLiteral(" File \"") + lowerFileName(chosen) + QStringLiteral("\""));
+                           + QStringLiteral(" File \"") + shownName(chosen) + QStringLiteral("\""));
 }
 
 void TDataEditorForm::ShowOpenRecord()
@@ -722,8 +773,8 @@ void TDataEditorForm::menuBackupClick()
         return;
     }
     const std::optional<std::filesystem::path> target =
-        m_askSave(QStringLiteral("Create Backup of ") + lowerPath(open),
-                  QStringLiteral("BexaWiz Backup Files (*.bbk)"), lowerPath(proposed).toStdString());
+        m_askSave(QStringLiteral("Create Backup of ") + shownPath(open),
+                  QStringLiteral("BexaWiz Backup Files (*.bbk)"), shownPath(proposed).toStdString());
     if (!target)
         return;
     if (MessageBoxPort::show(this, {QStringLiteral("Confirm"), QStringLiteral("Perform Backup Now?"),
@@ -738,8 +789,8 @@ void TDataEditorForm::menuBackupClick()
     });
     QApplication::restoreOverrideCursor();
     if (done)
-        MessageBoxPort::information(this, QStringLiteral("Backup of ") + lowerPath(open)
-                                              + QStringLiteral("\n\rto ") + lowerPath(*target)
+        MessageBoxPort::information(this, QStringLiteral("Backup of ") + shownPath(open)
+                                              + QStringLiteral("\n\rto ") + shownPath(*target)
                                               + QStringLiteral(" complete."));
 }
 
@@ -765,17 +816,17 @@ void TDataEditorForm::MergeFilesClick()
     } catch (const EditorRefusal& refusal) {
         showError(refusal);
     } catch (const std::exception& error) {
-        MessageBoxPort::error(this, QStringLiteral("Could not merge ") + lowerFileName(open)
-                                        + QStringLiteral(" and ") + lowerFileName(*source)
+        MessageBoxPort::error(this, QStringLiteral("Could not merge ") + shownName(open)
+                                        + QStringLiteral(" and ") + shownName(*source)
                                         + QStringLiteral(".\n\r") + AnsiText::toQString(error.what()));
     }
     ProgressControl1->finish();
     QApplication::restoreOverrideCursor();
     ShowOpenRecord();
     if (merged)
-        MessageBoxPort::information(this, (m_customers ? lowerFileName(*source) : lowerPath(*source))
+        MessageBoxPort::information(this, (m_customers ? shownName(*source) : shownPath(*source))
                                               + QStringLiteral(" merged to\n\r")
-                                              + (m_customers ? lowerFileName(open) : lowerPath(open))
+                                              + (m_customers ? shownName(open) : shownPath(open))
                                               + QStringLiteral("."));
 }
 
@@ -866,7 +917,7 @@ void TDataEditorForm::ExportOpenFile(const QString& titleSuffix, const QString& 
         return;
     }
     const std::optional<std::filesystem::path> target = m_askSave(
-        QStringLiteral("Export ") + lowerFileName(open) + titleSuffix, filter, lowerPath(proposed).toStdString());
+        QStringLiteral("Export ") + shownName(open) + titleSuffix, filter, shownPath(proposed).toStdString());
     if (!target)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -877,59 +928,97 @@ void TDataEditorForm::ExportOpenFile(const QString& titleSuffix, const QString& 
     } catch (const EditorRefusal& refusal) {
         showError(refusal);
     } catch (const std::exception& error) {
-        MessageBoxPort::error(this, QStringLiteral("Could not export ") + lowerPath(open)
+        MessageBoxPort::error(this, QStringLiteral("Could not export ") + shownPath(open)
                                         + QStringLiteral(".\n\r") + AnsiText::toQString(error.what()));
     }
     QApplication::restoreOverrideCursor();
     if (exported)
-        MessageBoxPort::information(this, lowerPath(open) + QStringLiteral(" exported to\n\r")
-                                              + lowerPath(*target) + QStringLiteral("."));
+        MessageBoxPort::information(this, shownPath(open) + QStringLiteral(" exported to\n\r")
+                                              + shownPath(*target) + QStringLiteral("."));
 }
 
 template <class Record>
-QString TDataEditorForm::ImportInto(const std::string& csv, const std::filesystem::path& target,
-                                    const std::vector<std::string>& header)
+bool TDataEditorForm::ImportInto(const std::filesystem::path& csvFile, const std::filesystem::path& target,
+                                 const std::vector<std::string>& header)
 {
-    RecordEditor<Record> editor(target);
-    const auto result = CsvExchange<Record>(header).Import(csv, editor, *ProgressControl1);
-    QString text = QString::number(result.imported) + QStringLiteral(" records imported into ")
-                   + lowerPath(target) + QStringLiteral(".");
-    if (!result.zeroed.empty()) {
-        text += QStringLiteral("\n\rThese numbers could not be read and were set to 0:");
-        for (const auto& zeroed : result.zeroed)
-            text += QStringLiteral("\n\rrecord ") + QString::number(zeroed.record) + QStringLiteral(", ")
-                    + AnsiText::toQString(zeroed.column);
+    const CsvExchange<Record> exchange(header);
+    const QString kind = AnsiText::toQString(LowerCaseString(EditorRules<Record>::kindName));
+    std::optional<typename CsvExchange<Record>::ImportCheck> check;
+    {
+        const WaitCursor wait;
+        check = exchange.Check(csvFile);
     }
-    return text;
+    const QString notes = notesText(check->notes, check->notesLeftOut);
+    if (check->fitting == 0) {
+        MessageBoxPort::error(this, shownName(csvFile) + QStringLiteral(" holds no line that fits a ") + kind
+                                        + QStringLiteral(" file; nothing was imported.") + notes);
+        return false;
+    }
+    if (check->needsConsent()) {
+        QString question = shownName(csvFile) + QStringLiteral(" does not fit a ") + kind
+                           + QStringLiteral(" file as it is:") + notes + QStringLiteral("\n\rImport the ")
+                           + counted(check->fitting, QStringLiteral("record")) + QStringLiteral(" that fit");
+        if (check->unreadableNumbers != 0)
+            question += QStringLiteral(", with the numbers that cannot be read set to 0");
+        question += QStringLiteral("? No imports nothing.");
+        if (MessageBoxPort::show(this, {QStringLiteral("Confirm"), question, QMessageBox::Question,
+                                        QMessageBox::Yes | QMessageBox::No},
+                                 QMessageBox::No)
+            != QMessageBox::Yes)
+            return false;
+    }
+    std::size_t imported = 0;
+    {
+        const WaitCursor wait;
+        RecordEditor<Record> editor(target);
+        imported = exchange.Import(csvFile, *check, editor, *ProgressControl1);
+    }
+    QString report = counted(imported, QStringLiteral("record")) + QStringLiteral(" imported into ")
+                     + shownPath(target) + QStringLiteral(".");
+    if (check->wrongShape != 0)
+        report += QStringLiteral("\n\r") + counted(check->wrongShape, QStringLiteral("line"))
+                  + QStringLiteral(" that did not fit left out.");
+    if (check->headerLine && !check->ownHeader)
+        report += QStringLiteral("\n\rThe header row on line ") + QString::number(*check->headerLine)
+                  + QStringLiteral(" left out.");
+    if (check->unreadableNumbers != 0)
+        report += QStringLiteral("\n\r") + counted(check->unreadableNumbers, QStringLiteral("number"))
+                  + QStringLiteral(" that could not be read set to 0.");
+    if (check->lineBreaks != 0)
+        report += QStringLiteral("\n\r") + counted(check->lineBreaks, QStringLiteral("field"))
+                  + QStringLiteral(" with line breaks: each break became a blank, or the lines went to the "
+                                   "empty address lines after it.");
+    MessageBoxPort::information(this, report + notes);
+    return true;
 }
 
-void TDataEditorForm::ImportCsv(const std::filesystem::path& csvFile)
+std::optional<std::filesystem::path> TDataEditorForm::ImportCsv(const std::filesystem::path& csvFile)
 {
     const std::optional<std::filesystem::path> target =
-        m_askSave(QStringLiteral("Import CSV into BexaWiz File"),
-                  QStringLiteral("BexaWiz Files (*.bwc *.bwp)"), std::filesystem::path());
+        m_askTarget(QStringLiteral("Import CSV into BexaWiz File"),
+                    QStringLiteral("BexaWiz Files (*.bwc *.bwp)"), std::filesystem::path());
     if (!target)
-        return;
+        return std::nullopt;
     const DataFileKind kind = DataFileKindOf(*target);
     if (kind != DataFileKind::Customer && kind != DataFileKind::Product) {
         MessageBoxPort::error(this, QStringLiteral("Invalid file type."));
-        return;
+        return std::nullopt;
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    QString report;
+    bool imported = false;
     try {
-        const WholeFile csv = WholeFile::read(csvFile);
-        report = kind == DataFileKind::Customer
-                     ? ImportInto<CustomerRecord>(
-                           csv.bytes, *target, {CustomerCsvHeader.begin(), CustomerCsvHeader.end()})
-                     : ImportInto<ProductRecord>(csv.bytes, *target, ProductCsvHeader());
+        imported = kind == DataFileKind::Customer
+                       ? ImportInto<CustomerRecord>(csvFile, *target,
+                                                    {CustomerCsvHeader.begin(), CustomerCsvHeader.end()})
+                       : ImportInto<ProductRecord>(csvFile, *target, ProductCsvHeader());
+    } catch (const CsvError& error) {
+        MessageBoxPort::error(this, shownName(csvFile) + QStringLiteral(" cannot be read as CSV, ")
+                                        + AnsiText::toQString(error.what())
+                                        + QStringLiteral(". Nothing was imported."));
     } catch (const std::exception& error) {
         showError(error);
     }
     ProgressControl1->finish();
-    QApplication::restoreOverrideCursor();
-    if (!report.isEmpty())
-        MessageBoxPort::information(this, report);
+    return imported ? target : std::nullopt;
 }
 
 } // namespace bexa

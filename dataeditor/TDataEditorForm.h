@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dataeditor/DataFileKind.h"
 #include "dataeditor/RecordEditor.h"
 #include "dataeditor/TProgressControl.h"
 #include "records/SettingsCatalogue.h"
@@ -55,7 +56,8 @@ public:
     ~TDataEditorForm() override;
 
     void setOpenQuestion(FileQuestion question) { m_askOpen = std::move(question); }
-    void setSaveQuestion(FileQuestion question) { m_askSave = std::move(question); }
+    // Answers the save dialogs and the one that chooses the file an import appends to.
+    void setSaveQuestion(FileQuestion question);
     void setPasswordQuestion(PasswordQuestion question) { m_askPassword = std::move(question); }
     void setModalRunner(ModalRunner runner) { m_runModal = std::move(runner); }
 
@@ -125,6 +127,10 @@ protected:
 
 private:
     using Handler = void (TDataEditorForm::*)();
+    enum class FileDialogKind { Open, Save, Target };
+
+    // Qt's own dialogs, starting in the folder last chosen in any of them.
+    FileQuestion fileDialog(FileDialogKind kind);
 
     void buildControls();
     TTransparentButton* toolButton(const QString& text, const QString& hint, QStyle::StandardPixmap glyph);
@@ -171,12 +177,14 @@ private:
     void ExportOpenFile(const QString& titleSuffix, const QString& filter, const char* extension,
                         const std::function<void(const std::filesystem::path&)>& write);
     std::vector<std::string> ProductCsvHeader() const;
-    // Reads the CSV file's records into a data file chosen in the save dialog.
-    void ImportCsv(const std::filesystem::path& csvFile);
-    // Appends the CSV text to target; the report shown afterwards.
+    // Reads the CSV file's records into a data file chosen in the target dialog; returns
+    // that file when records were imported.
+    std::optional<std::filesystem::path> ImportCsv(const std::filesystem::path& csvFile);
+    // Checks the CSV file, asks when not all of it fits, appends to target and reports;
+    // true when the import ran.
     template <class Record>
-    QString ImportInto(const std::string& csv, const std::filesystem::path& target,
-                       const std::vector<std::string>& header);
+    bool ImportInto(const std::filesystem::path& csvFile, const std::filesystem::path& target,
+                    const std::vector<std::string>& header);
     void popupPrintPopup();
     // Fills the label table from the open customer file and shows the label window.
     void menuCustomerLabelsClick();
@@ -185,13 +193,16 @@ private:
     void tbtnBexaWizClick();
     void ProductNumberEdited(int field);
     bool AllowRepair(const std::filesystem::path& file, std::size_t strayBytes);
+    bool AllowCreate(const std::filesystem::path& file, DataFileKind kind);
 
     PasswordGate m_gate;
     SystemIni m_systemIni;
     std::filesystem::path m_suiteFolder;
     SettingsCatalogue m_suiteIni;
+    std::filesystem::path m_lastFolder;
     FileQuestion m_askOpen;
     FileQuestion m_askSave;
+    FileQuestion m_askTarget;
     PasswordQuestion m_askPassword;
     ModalRunner m_runModal;
     std::optional<CustomerEditor> m_customers;

@@ -57,7 +57,14 @@ void BatchMailing::next()
 {
     while (m_next < m_numbers.size() && !m_canceled) {
         const std::string number = m_numbers[m_next++];
-        const std::optional<OutgoingInvoice> invoice = m_prepare(number);
+        std::optional<OutgoingInvoice> invoice;
+        try {
+            invoice = m_prepare(number);
+        } catch (const std::exception& error) {
+            m_report.push_back(NotSentLine(number));
+            emit notRendered(AnsiText::toQString(number), AnsiText::toQString(error.what()));
+            continue;
+        }
         // An invoice that cannot be mailed gets its line too, so the report accounts
         // for every listed invoice.
         if (!invoice || !MailServerSettings::IsValidAddress(invoice->recipientAddress)

@@ -20,7 +20,8 @@ class InvoiceSender;
 class BatchMailing : public QObject {
     Q_OBJECT
 public:
-    // Loads and renders the invoice with this number; nothing when it cannot be.
+    // Loads and renders the invoice with this number; nothing when it is not there. Throws
+    // when the invoice cannot be rendered (amounts it cannot compute).
     using Prepare = std::function<std::optional<OutgoingInvoice>(const std::string& number)>;
 
     static inline const std::string closingLine = "See the Sent Invoice log for more details.";
@@ -38,6 +39,8 @@ public:
     static std::string NotSentLine(const std::string& number);
 
 signals:
+    // The invoice could not be rendered; the batch goes on with the next.
+    void notRendered(const QString& number, const QString& reason);
     // The report is complete.
     void finished();
 

@@ -1,5 +1,7 @@
 #include "mailer/MailerGlyphs.h"
 
+#include "widgets/GlyphImages.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -67,8 +69,11 @@ QImage glyph(Glyph which)
     QPainter painter(&image);
     drawCell(painter, which);
     if (cells == 2) {
-        painter.translate(Cell + 1, 1);
-        drawCell(painter, which);
+        // The disabled cell: the picture's shape embossed in gray, so a disabled command
+        // does not look like one that can be used.
+        const QImage disabled = GlyphImages::MakeDisabledBitmap(
+            image.copy(0, 0, Cell, Cell), {transparentColour, QColor(Qt::white), QColor(128, 128, 128)});
+        painter.drawImage(Cell, 0, disabled);
     }
     return image;
 }

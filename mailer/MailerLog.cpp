@@ -19,10 +19,10 @@ bool listed(const std::vector<std::string>& numbers, const std::string& number)
 
 MailerLog::OpenOutcome MailerLog::open(const std::string& logName)
 {
-    close();
     std::error_code error;
     if (!std::filesystem::is_regular_file(ExpandDataFileName(logName), error))
         return OpenOutcome::NotFound;
+    close();
     if (m_model.open(logName).outcome != LogModel::OpenOutcome::Opened) {
         close();
         return OpenOutcome::Unrecognized;

@@ -15,7 +15,8 @@ class MailerLog {
 public:
     enum class OpenOutcome { Opened, NotFound, NoItemFile, Unrecognized };
 
-    // Opens the log (a bare name lies in the program folder). Only Opened leaves a log
+    // Opens the log (a bare name lies in the program folder). A name that names no file
+    // changes nothing: the log open before stays open. Otherwise only Opened leaves a log
     // open; anything else leaves none, so no earlier log's items stand in.
     OpenOutcome open(const std::string& logName);
     void close();

@@ -15,18 +15,33 @@ StatementDates::StatementDates(std::string_view logName)
 {
 }
 
+namespace {
+
+long long dayOf(DateTimeValue value)
+{
+    return static_cast<long long>(std::trunc(value));
+}
+
+} // namespace
+
+long long StatementDates::statementDay(DateTimeValue invoiceDate, DateTimeValue now) const
+{
+    const long long today = dayOf(now);
+    const long long filed = DateTime::isInCalendar(invoiceDate) ? dayOf(invoiceDate) : today;
+    const long long elapsed = today - filed;
+    const long long periods = elapsed <= 0 ? 1 : (elapsed + m_period - 1) / m_period;
+    return filed + periods * m_period;
+}
+
 long long StatementDates::daysUntilDue(DateTimeValue invoiceDate, DateTimeValue now) const
 {
-    const auto days = static_cast<long long>(std::trunc(now - invoiceDate));
-    const long long remainder = days % m_period;
-    if (days > 0 && remainder == 0)
-        return 0;
-    return m_period - remainder;
+    return statementDay(invoiceDate, now) - dayOf(now);
 }
 
 DateTimeValue StatementDates::statementDate(DateTimeValue invoiceDate, DateTimeValue now) const
 {
-    return now + static_cast<double>(daysUntilDue(invoiceDate, now));
+    const DateTimeValue time = DateTime::isInCalendar(invoiceDate) ? invoiceDate : 0;
+    return DateTime::combine(static_cast<DateTimeValue>(statementDay(invoiceDate, now)), time);
 }
 
 std::vector<std::string> StatementDates::dueWithin(const LogSnapshot& log, long long days, DateTimeValue now) const

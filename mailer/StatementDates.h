@@ -11,18 +11,20 @@ namespace bexa {
 class LogSnapshot;
 
 // When the invoices of a recurring log are billed again: every period (30, 91 or 182
-// days by the log's name) after their date. The due list, a transferred invoice's date
-// and the once-per-period check all use the statement date computed here.
+// days by the log's name) after their date. Counted in calendar days, whatever the hour
+// of the invoice's filing or of the clock: the statement date is the invoice's day plus
+// a whole number of periods, at least one, the first on or after today. The due list, a
+// transferred invoice's date and the once-per-period check all use that one day.
 class StatementDates {
 public:
     explicit StatementDates(std::string_view logName);
 
     int periodDays() const { return m_period; }
-    // Whole days from now to the invoice's next statement date: 0 when today is one (a
-    // whole number of periods after its date, at least one), otherwise 1 to the period;
-    // an invoice filed today is next due a period from now.
+    // Calendar days from today to the invoice's statement date: 0 when it is today,
+    // otherwise 1 to the period (more for an invoice dated ahead); an invoice filed today
+    // is next due a period from today. A damaged invoice date counts as today.
     long long daysUntilDue(DateTimeValue invoiceDate, DateTimeValue now) const;
-    // now plus daysUntilDue.
+    // The statement day, at the invoice's time of day.
     DateTimeValue statementDate(DateTimeValue invoiceDate, DateTimeValue now) const;
 
     // The numbers of the log's invoices due within days (each once, voided left out),
@@ -35,6 +37,9 @@ public:
     static int HorizonFor(int tag, DateTimeValue today);
 
 private:
+    // The statement day's number (days since 1899-12-30).
+    long long statementDay(DateTimeValue invoiceDate, DateTimeValue now) const;
+
     int m_period;
 };
 

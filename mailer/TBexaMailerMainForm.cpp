@@ -7,6 +7,7 @@
 #include "mailer/LateCharge.h"
 #include "mailer/MailerGlyphs.h"
 #include "mailer/MailerWidgets.h"
+#include "mailer/SentInvoiceRecord.h"
 #include "mailer/StatementDates.h"
 #include "mailer/TBexaMailOptionsForm.h"
 #include "mailer/TCalendarForm.h"
@@ -22,6 +23,7 @@
 #include "platform/gui/HelpOpener.h"
 #include "platform/gui/MessageBoxPort.h"
 #include "platform/gui/SettingsWriteGuard.h"
+#include "platform/gui/WaitCursor.h"
 #include "platform/gui/WindowStateStore.h"
 #include "records/DataFileNames.h"
 #include "records/NumberHelpers.h"
@@ -51,6 +53,8 @@
 #include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
+#include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -102,6 +106,8 @@ QComboBox* choiceBox(const QStringList& items, const QString& initial, QWidget* 
     auto* box = new QComboBox(parent);
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
+    // What is typed stays as typed; it is checked when the box is left.
+    box->setCompleter(nullptr);
     box->addItems(items);
     box->setCurrentText(initial);
     return box;
@@ -168,7 +174,7 @@ void TBexaMailerMainForm::buildControls()
     layout->addWidget(buildToolBar());
 
     PageControl1 = new QTabWidget(central);
-    PageControl1->setFixedHeight(185);
+    PageControl1->setFixedHeight(PageControlHeight);
     buildSelectPage();
     buildAddressPage();
     buildViewPage();
@@ -450,21 +456,25 @@ void TBexaMailerMainForm::connectControls()
     connect(editBillEmailAddress, &QLineEdit::textChanged, this, &TBexaMailerMainForm::updateCommands);
     connect(editFromEmailAddress, &QLineEdit::textChanged, this, &TBexaMailerMainForm::updateCommands);
     connect(ListBox1, &QListWidget::itemSelectionChanged, this, &TBexaMailerMainForm::updateCommands);
-    connect(cboxPriority, &QComboBox::editTextChanged, this,
-            [this] { checkChoice(cboxPriority, QStringLiteral("Normal"), &MailServerSettings::IsPriority); });
-    connect(cboxEncoding, &QComboBox::editTextChanged, this,
-            [this] { checkChoice(cboxEncoding, QStringLiteral("MIME"), &MailServerSettings::IsEncoding); });
-    connect(cboxReceipt, &QComboBox::editTextChanged, this,
-            [this] { checkChoice(cboxReceipt, QStringLiteral("False"), &MailServerSettings::IsReceipt); });
+    // Checked when the box is left, so a choice can be typed letter by letter.
+    for (QComboBox* box : {cboxPriority, cboxEncoding, cboxReceipt})
+        connect(box->lineEdit(), &QLineEdit::editingFinished, this, &TBexaMailerMainForm::checkMailServerChoices);
     connect(editTimeOutSeconds, &QLineEdit::textEdited, this, &TBexaMailerMainForm::editTimeOutSecondsChange);
     connect(m_sender.get(), &InvoiceSender::progress, ProgressBar2, &QProgressBar::setValue);
     connect(m_sender.get(), &InvoiceSender::finished, this, &TBexaMailerMainForm::onSendFinished);
-    connect(m_sender.get(), &InvoiceSender::completed, this,
-            [this](const QString& text) { MessageBoxPort::information(this, text); });
+    connect(m_sender.get(), &InvoiceSender::completed, this, [this](const QString& text) {
+        if (!m_closing)
+            MessageBoxPort::information(this, text);
+    });
     connect(m_sender.get(), &InvoiceSender::transcriptNotSaved, this, [this](const QString& reason) {
-        MessageBoxPort::error(this, QStringLiteral("Could not save the Sent Invoice log: ") + reason);
+        if (!m_closing)
+            MessageBoxPort::error(this, QStringLiteral("Could not save the Sent Invoice log: ") + reason);
     });
     connect(m_batch.get(), &BatchMailing::finished, this, &TBexaMailerMainForm::onBatchFinished);
+    connect(m_batch.get(), &BatchMailing::notRendered, this, [this](const QString& number, const QString& reason) {
+        if (!m_closing)
+            MessageBoxPort::error(this, QStringLiteral("Could not send Invoice ") + number + QStringLiteral(": ") + reason);
+    });
 }
 
 void TBexaMailerMainForm::restoreMailSettings()
@@ -483,6 +493,7 @@ void TBexaMailerMainForm::restoreMailSettings()
     restore(QStringLiteral("cboxEncoding.Text"), [this](const QString& t) { cboxEncoding->setCurrentText(t); });
     restore(QStringLiteral("cboxPriority.Text"), [this](const QString& t) { cboxPriority->setCurrentText(t); });
     restore(QStringLiteral("cboxReceipt.Text"), [this](const QString& t) { cboxReceipt->setCurrentText(t); });
+    checkMailServerChoices();
 }
 
 void TBexaMailerMainForm::saveMailSettings() const
@@ -522,14 +533,27 @@ void TBexaMailerMainForm::FormActivate()
     if (m_activated)
         return;
     m_activated = true;
-    if (m_gate.Run(this))
-        HandOff();
+    if (!m_gate.Run(this))
+        return;
+    m_gatePassed = true;
+    HandOff();
 }
 
 void TBexaMailerMainForm::HandOff()
 {
+    if (m_closing)
+        return;
+    // A hand-off waits for the start-up password and for a send under way; it is kept,
+    // not dropped, and carried out when they are done.
+    if (!m_gatePassed || isSending()) {
+        m_handOffPending = true;
+        if (!m_activated)
+            FormActivate();
+        return;
+    }
+    m_handOffPending = false;
     SettingsCatalogue catalogue(m_settings, SettingsReader::Mailer);
-    if (!catalogue.openLast() || isSending())
+    if (!catalogue.openLast())
         return;
     // Each hand-off is carried out once, also by a mailer that was already running.
     if (!SettingsWriteGuard::attempt(this, [&] { catalogue.setOpenLast(false); }))
@@ -555,7 +579,10 @@ void TBexaMailerMainForm::PageControl1Change()
         PageControl1->setMinimumHeight(0);
         PageControl1->setMaximumHeight(QWIDGETSIZE_MAX);
     } else {
-        PageControl1->setFixedHeight(185);
+        // At least the classic height, and as much as the page's fields need to be read.
+        const int frame = 2 * PageControl1->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, PageControl1);
+        const int needed = page->sizeHint().height() + PageControl1->tabBar()->sizeHint().height() + frame;
+        PageControl1->setFixedHeight(std::max(PageControlHeight, needed));
     }
 }
 
@@ -584,13 +611,16 @@ void TBexaMailerMainForm::btnBrowseClick()
     clearInvoice();
 }
 
-void TBexaMailerMainForm::OpenInvoiceLog()
+bool TBexaMailerMainForm::OpenInvoiceLog()
 {
     const std::string name = a(OvcComboBoxEdit->currentText());
     const std::string previous = m_log.logName();
-    clearInvoice();
-    cboxLoadedInvoice->clear();
-    switch (m_log.open(name)) {
+    const MailerLog::OpenOutcome outcome = m_log.open(name);
+    if (outcome != MailerLog::OpenOutcome::NotFound) {
+        clearInvoice();
+        cboxLoadedInvoice->clear();
+    }
+    switch (outcome) {
     case MailerLog::OpenOutcome::Opened:
         showLogStatus();
         if (OvcComboBoxEdit->findText(q(name)) < 0)
@@ -611,6 +641,7 @@ void TBexaMailerMainForm::OpenInvoiceLog()
         break;
     }
     updateCommands();
+    return outcome == MailerLog::OpenOutcome::Opened;
 }
 
 void TBexaMailerMainForm::showLogStatus()
@@ -623,8 +654,7 @@ void TBexaMailerMainForm::btnInvoicesClick(bool askTerm)
 {
     if (isSending())
         return;
-    OpenInvoiceLog();
-    if (!m_log.isOpen())
+    if (!OpenInvoiceLog())
         return;
     std::string term = m_log.lastMonthName();
     if (askTerm) {
@@ -647,8 +677,7 @@ void TBexaMailerMainForm::GetAllInvoices()
 {
     if (isSending())
         return;
-    OpenInvoiceLog();
-    if (!m_log.isOpen())
+    if (!OpenInvoiceLog())
         return;
     m_log.listAll();
     listFilled({}, false);
@@ -730,10 +759,19 @@ void TBexaMailerMainForm::btnViewClick(bool inBatch)
 {
     if (!m_loaded || (isSending() && !inBatch))
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     const InvoiceBodyRenderer renderer = InvoiceBodyRenderer::FromSettings(m_settings);
-    m_body = renderer.render(*m_loaded);
-    QApplication::restoreOverrideCursor();
+    try {
+        const WaitCursor wait;
+        m_body = renderer.render(*m_loaded);
+    } catch (const std::exception& error) {
+        // An invoice whose amounts cannot be computed is not shown, and nothing of it is sent.
+        m_rendered = false;
+        m_body = RenderedBody();
+        memoInvoiceBody->clear();
+        updateCommands();
+        MessageBoxPort::error(this, q("Could not show invoice " + m_loaded->record.InvoiceNumber + ": " + error.what()));
+        return;
+    }
     if (renderer.settings().printPreview && !inBatch)
         InvoicePrinting::preview(*m_loaded, this);
     showBody(m_body.lines);
@@ -806,8 +844,10 @@ bool TBexaMailerMainForm::ValidateAddress(QLineEdit* edit)
     return false;
 }
 
-MailServerSettings TBexaMailerMainForm::mailServerSettings() const
+MailServerSettings TBexaMailerMainForm::mailServerSettings()
 {
+    // A send can start while a box is still being typed in.
+    checkMailServerChoices();
     MailServerSettings settings;
     settings.server = a(editSMTPServer->text());
     settings.encoding = a(cboxEncoding->currentText());
@@ -849,6 +889,20 @@ void TBexaMailerMainForm::sendSelectedInvoiceClick()
 void TBexaMailerMainForm::onSendFinished(const QString& number, bool sent, const QString& failure)
 {
     ProgressBar2->setValue(100);
+    if (sent) {
+        const SentInvoiceRecord record;
+        try {
+            record.add(m_log.logName(), a(number), Clock::now());
+        } catch (const IoError& error) {
+            if (!m_closing)
+                MessageBoxPort::error(this, QStringLiteral("Invoice ") + number + QStringLiteral(" was sent, but ")
+                                                + q(record.file().filename().string())
+                                                + QStringLiteral(" could not record it.\n\r") + q(error.what()));
+        }
+    }
+    // The cancel a close caused is no failure to report, and no window is left to report to.
+    if (m_closing)
+        return;
     if (!sent) {
         MessageBoxPort::show(this, {QStringLiteral("Mailing Error"),
                                     QStringLiteral("Could not send ") + number + QStringLiteral(".\n\rCheck configuration.")
@@ -857,6 +911,8 @@ void TBexaMailerMainForm::onSendFinished(const QString& number, bool sent, const
     }
     ShowTranscript();
     updateCommands();
+    if (m_handOffPending)
+        HandOff();
 }
 
 void TBexaMailerMainForm::ShowTranscript()
@@ -880,10 +936,41 @@ void TBexaMailerMainForm::menuAllInvoicesClick()
     std::vector<std::string> numbers;
     for (int entry = 0; entry < cboxLoadedInvoice->count(); ++entry)
         numbers.push_back(a(cboxLoadedInvoice->itemText(entry)));
+    if (!leaveOutSentInvoices(numbers))
+        return;
     clearInvoice();
     ProgressBar2->setValue(0);
     m_batch->start(std::move(numbers), mailServerSettings());
     updateCommands();
+}
+
+bool TBexaMailerMainForm::leaveOutSentInvoices(std::vector<std::string>& numbers)
+{
+    const SentInvoiceRecord record;
+    std::vector<std::string> sent;
+    try {
+        sent = record.sentOf(m_log.logName(), numbers);
+    } catch (const IoError& error) {
+        MessageBoxPort::error(this, q(record.file().filename().string() + " cannot be read, so it is not known which "
+                                      "invoices were sent already; no invoice is sent.\n\r" + error.what()));
+        return false;
+    }
+    if (sent.empty())
+        return true;
+    std::string listed;
+    for (const std::string& number : sent)
+        listed += (listed.empty() ? "" : ", ") + number;
+    const QString question = q("These invoices of " + std::filesystem::path(m_log.logName()).filename().string()
+                               + " were sent before: " + listed + ".\n\rSend them again?");
+    if (MessageBoxPort::show(this, {QStringLiteral("Confirm"), question, QMessageBox::Question,
+                                    QMessageBox::Yes | QMessageBox::No})
+        == QMessageBox::Yes)
+        return true;
+    std::erase_if(numbers, [&](const std::string& number) { return TextList::indexOf(sent, number).has_value(); });
+    if (!numbers.empty())
+        return true;
+    MessageBoxPort::information(this, QStringLiteral("Every listed invoice was sent before; none is sent again."));
+    return false;
 }
 
 std::optional<OutgoingInvoice> TBexaMailerMainForm::renderForBatch(const std::string& number)
@@ -899,6 +986,8 @@ std::optional<OutgoingInvoice> TBexaMailerMainForm::renderForBatch(const std::st
 
 void TBexaMailerMainForm::onBatchFinished()
 {
+    if (m_closing)
+        return;
     // The report is shown but is no invoice: nothing of it can be sent.
     clearInvoice();
     showBody(m_batch->report());
@@ -906,6 +995,8 @@ void TBexaMailerMainForm::onBatchFinished()
     ShowTranscript();
     updateCommands();
     MessageBoxPort::information(this, QStringLiteral("Finished Batch Email Process."));
+    if (m_handOffPending)
+        HandOff();
 }
 
 bool TBexaMailerMainForm::eventFilter(QObject* watched, QEvent* event)
@@ -939,6 +1030,13 @@ void TBexaMailerMainForm::checkChoice(QComboBox* box, const QString& fallback, b
         return;
     const QSignalBlocker blocker(box);
     box->setCurrentText(fallback);
+}
+
+void TBexaMailerMainForm::checkMailServerChoices()
+{
+    checkChoice(cboxPriority, QStringLiteral("Normal"), &MailServerSettings::IsPriority);
+    checkChoice(cboxEncoding, QStringLiteral("MIME"), &MailServerSettings::IsEncoding);
+    checkChoice(cboxReceipt, QStringLiteral("False"), &MailServerSettings::IsReceipt);
 }
 
 void TBexaMailerMainForm::editTimeOutSecondsChange()
@@ -1107,8 +1205,13 @@ void TBexaMailerMainForm::menuPaymentClick()
         MessageBoxPort::error(this, q("Invoice " + m_selectedNumber + " is no longer in the log."));
         return;
     }
-    const PaymentEntry::Result result =
-        PaymentEntry::apply(this, m_log.model(), *invoice, m_dateFormat, m_runPaymentDialog);
+    PaymentEntry::Result result;
+    try {
+        result = PaymentEntry::apply(this, m_log.model(), *invoice, m_dateFormat, m_runPaymentDialog);
+    } catch (const std::exception& error) {
+        MessageBoxPort::error(this, q("Could not apply a payment to invoice " + m_selectedNumber + ": " + error.what()));
+        return;
+    }
     if (result.outcome != PaymentEntry::Outcome::Recorded)
         return;
     // What is shown or sent next is the invoice as it now stands.
@@ -1137,15 +1240,36 @@ void TBexaMailerMainForm::menuLateChargeClick()
         if (m_runChargesDialog(form) != QDialog::Accepted)
             return;
         const Money charge = form.GetChargeAmount(balance);
+        const InvoiceItemRecord item =
+            LateCharge::Item(number, form.GetChargeType(), form.GetDescription(), charge, Clock::now());
+        if (!chargeIsComputable(item))
+            return;
         if (MessageBoxPort::show(this, {QStringLiteral("Confirm"),
                                         q(LateCharge::ConfirmationText(form.GetChargeType(), form.GetDescription(), charge)),
                                         QMessageBox::Question, QMessageBox::Ok | QMessageBox::Cancel})
             == QMessageBox::Ok)
-            items.append(LateCharge::Item(number, form.GetChargeType(), form.GetDescription(), charge, Clock::now()));
+            items.append(item);
     } catch (const std::exception& error) {
         MessageBoxPort::error(this, q(std::string("Could not add the charge: ") + error.what()));
     }
     reloadAndRender();
+}
+
+bool TBexaMailerMainForm::chargeIsComputable(const InvoiceItemRecord& charge)
+{
+    m_log.refresh();
+    std::optional<LoadedInvoice> charged = m_log.load(m_selectedNumber);
+    if (!charged)
+        return false;
+    charged->lines.push_back(charge);
+    try {
+        InvoiceBodyRenderer::FromSettings(m_settings).render(*charged);
+    } catch (const std::exception& error) {
+        MessageBoxPort::error(this, q("The charge is not added: invoice " + m_selectedNumber
+                                      + " could not be computed with it (" + error.what() + ")."));
+        return false;
+    }
+    return true;
 }
 
 void TBexaMailerMainForm::reloadAndRender()
@@ -1198,8 +1322,11 @@ void TBexaMailerMainForm::btnHelpClick()
 void TBexaMailerMainForm::closeEvent(QCloseEvent* event)
 {
     // A send under way is stopped and waited for before the window goes.
+    m_closing = true;
     m_batch->cancel();
     m_sender->cancelAndWait();
+    // The stopped send's end is taken now, so a message that went out is still recorded.
+    QCoreApplication::sendPostedEvents(m_sender.get(), QEvent::MetaCall);
     saveMailSettings();
     WindowStateStore(WindowStateStore::mailerApplication, mailerForm).save(*this);
     QMainWindow::closeEvent(event);

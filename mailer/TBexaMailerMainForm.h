@@ -45,16 +45,21 @@ class TBexaMailerMainForm : public QMainWindow {
 public:
     static inline const QString caption = QStringLiteral("BexaMailer for BexaWiz 98 ");
     static constexpr int HelpContext = 80;
+    // The page control's height on the pages that show the picture below it, when their
+    // fields need no more.
+    static constexpr int PageControlHeight = 185;
 
     explicit TBexaMailerMainForm(PasswordGate gate = PasswordGate(), QWidget* parent = nullptr);
     ~TBexaMailerMainForm() override;
 
     // The wizard's hand-off: opens [Last] FileName, lists it and chooses [Last]
-    // InvoiceNumber. Done once: OpenLast is cleared when it is read.
+    // InvoiceNumber. Done once: OpenLast is cleared when it is read. Waits until the
+    // start-up password has been accepted and no send is under way.
     void HandOff();
 
-    // Opening a log and filling the list (the log box's text names the log).
-    void OpenInvoiceLog();
+    // Opening a log and filling the list (the log box's text names the log). True when
+    // the named log is open.
+    bool OpenInvoiceLog();
     void btnInvoicesClick(bool askTerm);
     void GetAllInvoices();
     // The user or the program chose an entry of the list.
@@ -176,17 +181,21 @@ private:
     void showBody(const std::vector<std::string>& lines);
     void updateCommands();
     bool ValidateAddress(QLineEdit* edit);
-    MailServerSettings mailServerSettings() const;
+    MailServerSettings mailServerSettings();
     void onSendFinished(const QString& number, bool sent, const QString& failure);
     void onBatchFinished();
     void ShowTranscript();
     void memoInvoiceBodyExit();
     void checkChoice(QComboBox* box, const QString& fallback, bool (*valid)(const std::string&));
+    void checkMailServerChoices();
     void editTimeOutSecondsChange();
     void menuAttachFilesClick();
     void menuDetachClick();
     void saveLines(const QString& title, const QStringList& lines);
     std::optional<OutgoingInvoice> renderForBatch(const std::string& number);
+    // Asks once whether invoices of the list that were sent before go again, and leaves
+    // them out unless so; false when nothing is to be sent.
+    bool leaveOutSentInvoices(std::vector<std::string>& numbers);
     // Fills the list from the log's list; emptyText is said when it is empty.
     bool fillList(const QString& emptyText);
     void listFilled(const std::string& term, bool reportCount);
@@ -194,13 +203,18 @@ private:
     // Says why an invoice cannot be transferred; true when it can.
     bool transferAllowed(const InvoiceTransfer::Result& check, const std::string& number, bool quietWhenDone);
     void openTransferTarget();
+    // Whether the chosen invoice can still be computed with this charge added; says why not.
+    bool chargeIsComputable(const InvoiceItemRecord& charge);
     void reloadAndRender();
     void showLogStatus();
 
     IniFile m_settings;
     PasswordGate m_gate;
     bool m_activated = false;
+    bool m_gatePassed = false;
     bool m_handOffPending = false;
+    // The window is closing: a send it stopped ends without a word.
+    bool m_closing = false;
     MailerLog m_log;
     std::optional<LoadedInvoice> m_loaded;
     RenderedBody m_body;

@@ -9,11 +9,13 @@
 namespace bexa {
 
 // Which invoices of a recurring log were transferred for which statement date, so that
-// every period is billed once. A text file per recurring log and month of the statement
-// date, in the program folder: the first letter of the log's file name, "-", the month
-// "mm-yyyy" and ".log" (q-04-1999.log). One transfer a line: the invoice number, a tab
-// and the statement date "mm-dd-yyyy"; a line holding a number alone stands for every
-// statement date of its month.
+// every period is billed once. A text file per recurring log and month, in the program
+// folder: the first letter of the log's file name, "-", the month "mm-yyyy" and ".log"
+// (q-04-1999.log). One transfer a line: the invoice number, a tab and the statement date
+// "mm-dd-yyyy", in the file of the statement date's month. A line holding a number alone
+// was written by the earlier program in the file of the month it transferred in, for the
+// statement date next after that day: it stands for every statement date up to a period
+// after any day of its month.
 class TransferRecord {
 public:
     TransferRecord(std::string_view logName, DateTimeValue statementDate);
@@ -27,6 +29,8 @@ public:
     void add(std::string_view number) const;
 
 private:
+    std::string m_logName;
+    DateTimeValue m_statementDate;
     std::filesystem::path m_file;
     std::string m_date;
 };

@@ -15,6 +15,7 @@ using test::fileBytes;
 using test::quoted;
 using test::runOracle;
 using test::writeDataFile;
+using test::writeText;
 
 using Rows = std::vector<std::vector<std::string>>;
 
@@ -59,6 +60,78 @@ TEST(CsvFormat, ReadsFieldsInTheirPlaces)
         {"Zo\xEB,1", {{"Zo\xEB", "1"}}}};
     for (const auto& [text, rows] : cases)
         EXPECT_EQ(CsvFormat::parse(text), rows) << text;
+}
+
+// Rows as Python's json.dump writes them (ASCII texts only).
+std::string asJson(const Rows& rows)
+{
+    std::string json = "[";
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        json += r == 0 ? "[" : ", [";
+        for (std::size_t f = 0; f < rows[r].size(); ++f) {
+            json += f == 0 ? "\"" : ", \"";
+            for (char c : rows[r][f]) {
+                if (c == '"' || c == '\\')
+                    json += '\\';
+                json += c == '\r' ? std::string("\\r") : c == '\n' ? std::string("\\n") : std::string(1, c);
+            }
+            json += "\"";
+        }
+        json += "]";
+    }
+    return json + "]";
+}
+
+TEST(CsvFormat, ReadsQuotesAsPythonsCsvDoes)
+{
+    const test::TestCaseFolder folder("dataeditor-csv-quotes");
+    const char* const texts[] = {
+        "Ann,12\" Pipe Supply,Main St\r\nBob,Acme,\"1 \"\"Elm\"\" St\"\r\n",
+        "a\"b\"c,d\r\ne,f\"\r\n",
+        "\"Smith, John\" x,Acme\r\n",
+        "\"two\r\nlines\",y\r\nz,w\r\n",
+        "\"a\"\"\",b\nc,\"\"\"d\"\r\n",
+        "5 1/2\" nail,\"3\"\" screw\"\rlast,\"\"\r\n",
+        "x,,\r\n,y\r\n",
+    };
+    for (const char* text : texts) {
+        writeText(folder.path() / "in.csv", text);
+        EXPECT_EQ(asJson(CsvFormat::parse(text)),
+                  runOracle("csv_oracle.py", "trimmed " + quoted((folder.path() / "in.csv").string())))
+            << text;
+    }
+}
+
+TEST(CsvFormat, AQuotedFieldNeverClosedIsAnErrorOnItsLine)
+{
+    const std::pair<const char*, std::size_t> cases[] = {
+        {"Ann,Acme\r\n\"Bob,Elm St\r\nCy,Oak\r\n", 2},
+        {"a,b\n\nc,\"d\"\"\n", 3},
+        {"\"x\"\r\ny,\"", 2},
+    };
+    for (const auto& [text, line] : cases) {
+        try {
+            CsvFormat::parse(text);
+            ADD_FAILURE() << "no error for " << text;
+        } catch (const CsvError& error) {
+            EXPECT_EQ(error.line(), line) << text;
+            EXPECT_STREQ(error.what(), ("line " + std::to_string(line) + ": a quoted field is not closed").c_str());
+        }
+    }
+    EXPECT_THROW(CsvFormat::parse(std::string_view("a,b\r\n\x01\x00\x7F", 7)), CsvError);
+}
+
+TEST(CsvFormat, FormulasAreGuardedAndComeBackAsWritten)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"=SUM(A1:A9)", "'=SUM(A1:A9)"}, {"+7", "'+7"}, {"-5 off", "'-5 off"},
+        {"@home", "'@home"}, {"=1,2", "\"'=1,2\""}, {"a=b", "a=b"}, {"'quoted'", "'quoted'"}};
+    for (const auto& [text, written] : cases) {
+        EXPECT_EQ(CsvFormat::quoteField(text), written) << text;
+        EXPECT_EQ(CsvFormat::unguarded(CsvFormat::parse(written).at(0).at(0)), text) << text;
+    }
+    EXPECT_EQ(CsvFormat::number(std::numeric_limits<double>::quiet_NaN()), "");
+    EXPECT_EQ(CsvFormat::number(std::numeric_limits<double>::infinity()), "");
 }
 
 class CsvExchangeTest : public ::testing::Test {
@@ -113,15 +186,133 @@ TEST_F(CsvExchangeTest, ImportsAFilePythonsCsvWrote)
                            R"(["0042","Bolt, hex","say \"hi\"","7","0","12.5"],)"
                            R"(["A1","Crème","","","","$12.50"],["B2"]])"));
     ProductEditor editor(file("p.bwp"));
-    const auto result = CsvExchange<ProductRecord>(productHeader())
-                            .Import(fileBytes(file("in.csv")), editor, progress);
-    EXPECT_EQ(result.imported, 3u);
-    ASSERT_EQ(result.zeroed.size(), 1u);
-    EXPECT_EQ(result.zeroed[0].record, 3u);
-    EXPECT_EQ(result.zeroed[0].column, "Unit Cost");
+    const CsvExchange<ProductRecord> exchange(productHeader());
+    const auto check = exchange.Check(file("in.csv"));
+    EXPECT_EQ(check.headerLine, 1u);
+    EXPECT_TRUE(check.ownHeader);
+    EXPECT_EQ(check.fitting, 2u);
+    EXPECT_EQ(check.wrongShape, 1u);
+    EXPECT_EQ(check.unreadableNumbers, 1u);
+    EXPECT_EQ(check.notes, (std::vector<std::string>{"line 3: Unit Cost \"$12.50\" is not a number",
+                                                     "line 4: 1 field, where a product line has 6 separated by commas"}));
+    EXPECT_TRUE(check.needsConsent());
+    EXPECT_EQ(exchange.Import(file("in.csv"), check, editor, progress), 2u);
     EXPECT_EQ(dumpDataFile(file("p.bwp")),
-              R"([["0042", "Bolt, hex", "say \"hi\"", 12.5, 7.0, 0.0], ["A1", "Crème", "", 0.0, 0.0, 0.0], )"
-              R"(["B2", "", "", 0.0, 0.0, 0.0]])");
+              R"([["0042", "Bolt, hex", "say \"hi\"", 12.5, 7.0, 0.0], ["A1", "Crème", "", 0.0, 0.0, 0.0]])");
+}
+
+TEST_F(CsvExchangeTest, ABareQuoteInAFieldLosesNoCustomer)
+{
+    writeText(file("in.csv"), "Ann,12\" Pipe Supply,,,,,\r\nBob,Acme,,,,,\r\nCy,5 1/2\" Nails,,,,,\r\n"
+                              "Di,Oak,,,,,\r\nEd,Elm,,,,,\r\n");
+    CustomerEditor editor(file("c.bwc"));
+    const CsvExchange<CustomerRecord> exchange(customerHeader());
+    const auto check = exchange.Check(file("in.csv"));
+    EXPECT_EQ(check.fitting, 5u);
+    EXPECT_FALSE(check.needsConsent());
+    EXPECT_EQ(exchange.Import(file("in.csv"), check, editor, progress), 5u);
+    EXPECT_EQ(dumpDataFile(file("c.bwc")),
+              R"([["Ann", "12\" Pipe Supply", "", "", "", "", ""], ["Bob", "Acme", "", "", "", "", ""], )"
+              R"(["Cy", "5 1/2\" Nails", "", "", "", "", ""], ["Di", "Oak", "", "", "", "", ""], )"
+              R"(["Ed", "Elm", "", "", "", "", ""]])");
+}
+
+TEST_F(CsvExchangeTest, AnUnclosedQuoteImportsNothing)
+{
+    writeText(file("in.csv"), "Ann,Acme,,,,,\r\n\"Bob,Elm,,,,,\r\nCy,Oak,,,,,\r\n");
+    const CsvExchange<CustomerRecord> exchange(customerHeader());
+    EXPECT_THROW(exchange.Check(file("in.csv")), CsvError);
+}
+
+TEST_F(CsvExchangeTest, LineBreaksInFieldsBecomeBlanksOrFillTheEmptyLinesAfterThem)
+{
+    writeText(file("in.csv"),
+              "\"Ann\r\nSmith\",\"Acme\r\n1 Main St\r\nSuite 4\",,,,,Springfield\r\n"
+              "Bob,\"Acme\nWest\",2 Elm St,,,,\r\n"
+              "Cy,Oak,,,,,\"Box 1\r\nBox 2\"\r\n");
+    CustomerEditor editor(file("c.bwc"));
+    const CsvExchange<CustomerRecord> exchange(customerHeader());
+    const auto check = exchange.Check(file("in.csv"));
+    EXPECT_EQ(check.lineBreaks, 4u);
+    EXPECT_EQ(check.notes.front(), "line 1: Contact Name holds a line break");
+    EXPECT_FALSE(check.needsConsent());
+    exchange.Import(file("in.csv"), check, editor, progress);
+    EXPECT_EQ(dumpDataFile(file("c.bwc")),
+              R"([["Ann Smith", "Acme", "1 Main St", "Suite 4", "", "", "Springfield"], )"
+              R"(["Bob", "Acme West", "2 Elm St", "", "", "", ""], ["Cy", "Oak", "", "", "", "", "Box 1 Box 2"]])");
+
+    writeText(file("p.csv"), "\"A\r\n1\",\"Bolt\nhex\",\"long\r\nthin\",7,0,1\r\n");
+    ProductEditor products(file("p.bwp"));
+    const CsvExchange<ProductRecord> productExchange(productHeader());
+    const auto productCheck = productExchange.Check(file("p.csv"));
+    EXPECT_EQ(productCheck.lineBreaks, 3u);
+    productExchange.Import(file("p.csv"), productCheck, products, progress);
+    EXPECT_EQ(dumpDataFile(file("p.bwp")), R"([["A 1", "Bolt hex", "long thin", 1.0, 7.0, 0.0]])");
+}
+
+struct ShapeCase {
+    const char* name;
+    const char* text;
+    std::size_t fitting;
+    std::size_t wrongShape;
+    std::optional<std::size_t> headerLine;
+    bool consent;
+};
+
+class ProductShapes : public CsvExchangeTest, public ::testing::WithParamInterface<ShapeCase> {};
+
+TEST_P(ProductShapes, WhatDoesNotFitIsFoundBeforeAnythingIsWritten)
+{
+    const ShapeCase& shape = GetParam();
+    writeText(file("in.csv"), shape.text);
+    const auto check = CsvExchange<ProductRecord>(productHeader()).Check(file("in.csv"));
+    EXPECT_EQ(check.fitting, shape.fitting);
+    EXPECT_EQ(check.wrongShape, shape.wrongShape);
+    EXPECT_EQ(check.headerLine, shape.headerLine);
+    EXPECT_EQ(check.needsConsent(), shape.consent);
+    EXPECT_EQ(std::filesystem::exists(file("p.bwp")), false);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Csv, ProductShapes,
+    ::testing::Values(
+        ShapeCase{"ten_fields", "A,Bolt,,7,0,1\r\nB,Nut,,7,0,1,x,y,z,w\r\n", 1, 1, std::nullopt, true},
+        ShapeCase{"empty_columns_after", "A,Bolt,,7,0,1,,,\r\n", 1, 0, std::nullopt, false},
+        ShapeCase{"semicolons", "A;Bolt;;7;0;1\r\nB;Nut;;7;0;1\r\n", 0, 2, std::nullopt, true},
+        ShapeCase{"other_tax_names", "Product ID,Product Name,Description,VAT,GST,Unit Cost\r\nA,Bolt,,7,0,1\r\n",
+                  1, 0, 1, true},
+        ShapeCase{"own_header", "product id,Product Name,Description,Tax 1,Tax 2,Unit Cost\r\nA,Bolt,,7,0,1\r\n",
+                  1, 0, 1, false},
+        ShapeCase{"customer_file", "Contact Name,Company or Addr Line1,Addr Line2,Addr Line3,Addr Line4,Addr Line5,"
+                                   "Addr Line6\r\nAnn,Acme,,,,,\r\n",
+                  1, 1, std::nullopt, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CsvExchangeTest, AHeaderOfAnotherFileIsNoCustomer)
+{
+    writeText(file("in.csv"), "CONTACT NAME,Company or Addr Line1,Addr Line2,Addr Line3,Addr Line4,Addr Line5,"
+                              "Addr Line6\r\nAnn,Acme,,,,,\r\n");
+    const auto check = CsvExchange<CustomerRecord>(customerHeader()).Check(file("in.csv"));
+    EXPECT_EQ(check.headerLine, 1u);
+    EXPECT_EQ(check.fitting, 1u);
+    writeText(file("p.csv"), "Product ID,Product Name,Description,Tax 1,Tax 2,Unit Cost\r\nA,Bolt,,7,0,1\r\n");
+    const auto products = CsvExchange<CustomerRecord>(customerHeader()).Check(file("p.csv"));
+    EXPECT_EQ(products.fitting, 0u);
+    EXPECT_EQ(products.wrongShape, 2u);
+}
+
+TEST_F(CsvExchangeTest, TheFindingsAreBounded)
+{
+    std::string text;
+    for (int i = 0; i < 3000; ++i)
+        text += "P" + std::to_string(i) + ",Bolt,,7,0,\"12,50\"\r\n";
+    writeText(file("in.csv"), text);
+    const auto check = CsvExchange<ProductRecord>(productHeader()).Check(file("in.csv"));
+    EXPECT_EQ(check.unreadableNumbers, 3000u);
+    EXPECT_EQ(check.notes.size(), CsvExchange<ProductRecord>::MaxNotes);
+    EXPECT_EQ(check.notesLeftOut, 3000u - CsvExchange<ProductRecord>::MaxNotes);
+    EXPECT_EQ(check.notes.front(), "line 1: Unit Cost \"12,50\" is not a number");
+    EXPECT_TRUE(check.needsConsent());
 }
 
 TEST_F(CsvExchangeTest, ExportAndImportGiveBackEveryField)
@@ -131,8 +322,24 @@ TEST_F(CsvExchangeTest, ExportAndImportGiveBackEveryField)
     const CsvExchange<CustomerRecord> exchange(customerHeader());
     exchange.Export(source, file("out.csv"), progress);
     CustomerEditor copy(file("copy.bwc"));
-    EXPECT_EQ(exchange.Import(fileBytes(file("out.csv")), copy, progress).imported, 2u);
+    EXPECT_EQ(exchange.Import(file("out.csv"), exchange.Check(file("out.csv")), copy, progress), 2u);
     EXPECT_EQ(fileBytes(file("copy.bwc")), fileBytes(file("c.bwc")));
+}
+
+TEST_F(CsvExchangeTest, IdsASpreadsheetWouldChangeOrRunComeBackUnchanged)
+{
+    writeDataFile(file("p.bwp"), R"x([["0042","=HYPERLINK(1)","+7 days",1,2,3],["1E5","@SUM","-5",0,0,0],)x"
+                                 R"(["+7","x","y",0,0,0]])");
+    const ProductEditor source(file("p.bwp"));
+    const CsvExchange<ProductRecord> exchange(productHeader());
+    exchange.Export(source, file("out.csv"), progress);
+    EXPECT_EQ(runOracle("csv_oracle.py", "read " + quoted(file("out.csv").string())),
+              R"([["Product ID", "Product Name", "Description", "Tax 1", "Tax 2", "Unit Cost"], )"
+              R"x(["0042", "'=HYPERLINK(1)", "'+7 days", "2", "3", "1"], ["1E5", "'@SUM", "'-5", "0", "0", "0"], )x"
+              R"(["'+7", "x", "y", "0", "0", "0"]])");
+    ProductEditor copy(file("copy.bwp"));
+    exchange.Import(file("out.csv"), exchange.Check(file("out.csv")), copy, progress);
+    EXPECT_EQ(fileBytes(file("copy.bwp")), fileBytes(file("p.bwp")));
 }
 
 TEST_F(CsvExchangeTest, ExportRefusesDataFilesAndKeepsAnOldTargetWhole)

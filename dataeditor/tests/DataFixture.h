@@ -8,7 +8,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <string_view>
 
 namespace bexa::test {
 
@@ -36,6 +38,12 @@ inline std::string quoted(const std::string& text)
     for (char c : text)
         result += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return result + "'";
+}
+
+// Writes text to file byte for byte.
+inline void writeText(const std::filesystem::path& file, std::string_view text)
+{
+    std::ofstream(file, std::ios::binary) << text;
 }
 
 // Writes the records (JSON, see data_fixture.py) to file.

@@ -10,6 +10,7 @@
 #include "report/TReportWorks.h"
 #include "report/tests/PdfFixtures.h"
 #include "tests/CupsTestServer.h"
+#include "tests/Patience.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -29,7 +30,7 @@ QString run(const QString& program, const QStringList& arguments)
 {
     QProcess process;
     process.start(program, arguments);
-    EXPECT_TRUE(process.waitForFinished(20000)) << program.toStdString();
+    EXPECT_TRUE(process.waitForFinished(bexa::test::patienceMs)) << program.toStdString();
     EXPECT_EQ(process.exitCode(), 0) << program.toStdString();
     return QString::fromUtf8(process.readAllStandardOutput());
 }

@@ -1,5 +1,7 @@
 #include "FakeSmtpServer.h"
 
+#include "tests/Patience.h"
+
 #include <chrono>
 #include <stdexcept>
 
@@ -77,13 +79,13 @@ FakeSmtpServer::Action FakeSmtpServer::Accepting(const std::string& command)
 bool FakeSmtpServer::waitForClientClose()
 {
     std::unique_lock lock(m_mutex);
-    return m_changed.wait_for(lock, std::chrono::seconds(2), [this] { return m_clientClosed; });
+    return m_changed.wait_for(lock, std::chrono::milliseconds(test::patienceMs), [this] { return m_clientClosed; });
 }
 
 bool FakeSmtpServer::waitForEnd()
 {
     std::unique_lock lock(m_mutex);
-    return m_changed.wait_for(lock, std::chrono::seconds(3), [this] { return m_ended; });
+    return m_changed.wait_for(lock, std::chrono::milliseconds(test::patienceMs), [this] { return m_ended; });
 }
 
 std::vector<std::string> FakeSmtpServer::commands()

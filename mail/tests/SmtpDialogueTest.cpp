@@ -7,6 +7,7 @@
 #include "mail/TUUCode.h"
 #include "mail/TextLines.h"
 #include "platform/core/ProgramFolder.h"
+#include "tests/Patience.h"
 
 #include <gtest/gtest.h>
 
@@ -432,12 +433,13 @@ TEST(MailSendWorker, CancelFromAnotherThreadStopsTheWait)
     MailSendWorker worker(smtp);
     ASSERT_TRUE(worker.Start([&](std::exception_ptr failure) { finished.set_value(failure); }));
     EXPECT_FALSE(worker.Start({}));
-    for (int i = 0; i < 200 && server.commands().empty(); ++i)
+    const auto patience = std::chrono::steady_clock::now() + std::chrono::milliseconds(test::patienceMs);
+    while (server.commands().empty() && std::chrono::steady_clock::now() < patience)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ASSERT_EQ(server.commands().size(), 1u);
     worker.Cancel();
     auto result = finished.get_future();
-    ASSERT_EQ(result.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    ASSERT_EQ(result.wait_for(std::chrono::milliseconds(test::patienceMs)), std::future_status::ready);
     EXPECT_EQ(Outcome(result.get()), "ECanceledError: Operation has been canceled");
     worker.Wait();
     EXPECT_FALSE(worker.IsRunning());

@@ -110,18 +110,19 @@ TEST_F(MailerDialogsTest, TheInvoiceWindowStepsThroughEveryListedInvoice)
     form.GetAllInvoices();
     ASSERT_GT(form.cboxLoadedInvoice->count(), 2);
     std::vector<QString> shown;
-    std::function<void()> answer = [&] {
+    std::function<void()> answer;
+    // Destroyed first, so the answering timers die with the test, not after it.
+    QObject answering;
+    answer = [&] {
         auto* window = qobject_cast<TShowInvoiceForm*>(QApplication::activeModalWidget());
-        if (!window) {
-            QTimer::singleShot(10, answer);
-            return;
+        if (window) {
+            shown.push_back(window->windowTitle());
+            EXPECT_TRUE(window->Memo1->toPlainText().startsWith(QStringLiteral("Bexa Shop")));
+            window->accept();
         }
-        shown.push_back(window->windowTitle());
-        EXPECT_TRUE(window->Memo1->toPlainText().startsWith(QStringLiteral("Bexa Shop")));
-        window->accept();
-        QTimer::singleShot(10, answer);
+        QTimer::singleShot(10, &answering, answer);
     };
-    QTimer::singleShot(10, answer);
+    QTimer::singleShot(10, &answering, answer);
     form.btnDigestClick();
     std::vector<QString> expected;
     for (int i = 0; i < form.cboxLoadedInvoice->count(); ++i)

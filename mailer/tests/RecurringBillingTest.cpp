@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace bexa {
 namespace {
 
@@ -255,18 +257,129 @@ TEST_F(RecurringBillingTest, EachStatementDateIsTransferredOnce)
     }
 }
 
-TEST_F(RecurringBillingTest, TheRecordReadsNumbersAloneAsTheWholeMonth)
+TEST_F(RecurringBillingTest, StatementDatesCountCalendarDaysWhateverTheHour)
 {
-    // A record holding numbers alone, one transfer a line.
-    folder.write("q-04-1999.log", "R-1\r\nR-2\tx\r\n");
-    const DateTimeValue april1 = DateTime::encodeDate(1999, 4, 1);
-    const TransferRecord record("quarterly.bwl", april1);
-    EXPECT_TRUE(record.contains("r-1"));
-    EXPECT_FALSE(record.contains("R-2"));
-    EXPECT_FALSE(TransferRecord("quarterly.bwl", april1 + 30).contains("R-1")) << "May read as April";
-    record.add("R-2");
-    EXPECT_EQ(folder.bytes("q-04-1999.log"), "R-1\r\nR-2\tx\r\nR-2\t04-01-1999\r\n");
-    EXPECT_TRUE(record.contains("R-2"));
+    struct Case {
+        const char* log;
+        int filedMonth, filedDay, filedHour, filedMinute; // 2026
+        int month, day, hour, minute;                      // the clock, 2026
+        long long due;
+        int statementMonth, statementDay; // 2026, or 2027 for January
+    };
+    const std::vector<Case> cases{
+        // Filed today: not due, whether the clock is before or after the hour of filing.
+        {"monthly.bwl", 12, 17, 16, 50, 12, 17, 8, 30, 30, 1, 16},
+        {"monthly.bwl", 12, 17, 16, 50, 12, 17, 16, 50, 30, 1, 16},
+        {"monthly.bwl", 12, 17, 16, 50, 12, 17, 23, 59, 30, 1, 16},
+        // The next morning and the next evening: one statement date.
+        {"monthly.bwl", 12, 17, 16, 50, 12, 18, 8, 30, 29, 1, 16},
+        {"monthly.bwl", 12, 17, 16, 50, 12, 18, 17, 0, 29, 1, 16},
+        // Due on the day a period after filing, all day long.
+        {"monthly.bwl", 11, 17, 16, 50, 12, 17, 0, 5, 0, 12, 17},
+        {"monthly.bwl", 11, 17, 16, 50, 12, 17, 16, 49, 0, 12, 17},
+        {"monthly.bwl", 11, 17, 16, 50, 12, 17, 22, 0, 0, 12, 17},
+        {"monthly.bwl", 11, 17, 16, 50, 12, 16, 22, 0, 1, 12, 17},
+        {"monthly.bwl", 11, 17, 16, 50, 12, 18, 0, 1, 29, 1, 16},
+        {"quarterly.bwl", 9, 17, 12, 0, 12, 17, 8, 30, 0, 12, 17},
+        {"quarterly.bwl", 9, 17, 12, 0, 12, 17, 16, 0, 0, 12, 17},
+        {"semiannual.bwl", 6, 18, 23, 0, 12, 17, 1, 0, 0, 12, 17},
+        // Dated ahead: its first statement date is a period after its day.
+        {"monthly.bwl", 12, 27, 9, 0, 12, 17, 10, 0, 40, 1, 26},
+    };
+    for (const Case& c : cases) {
+        const DateTimeValue filed = DateTime::encodeDate(2026, c.filedMonth, c.filedDay)
+            + DateTime::encodeTime(c.filedHour, c.filedMinute, 0);
+        const DateTimeValue now = DateTime::encodeDate(2026, c.month, c.day) + DateTime::encodeTime(c.hour, c.minute, 0);
+        const StatementDates dates(c.log);
+        const std::string when = std::string(c.log) + " " + Format::formatDateTime("mm-dd hh:nn", filed) + " at "
+            + Format::formatDateTime("mm-dd hh:nn", now);
+        EXPECT_EQ(dates.daysUntilDue(filed, now), c.due) << when;
+        const DateTimeValue expected = DateTime::encodeDate(c.statementMonth == 1 ? 2027 : 2026, c.statementMonth,
+                                                            c.statementDay)
+            + DateTime::encodeTime(c.filedHour, c.filedMinute, 0);
+        EXPECT_NEAR(dates.statementDate(filed, now), expected, 1e-9) << when;
+    }
+    // A damaged date counts as filed today.
+    const DateTimeValue now = DateTime::encodeDate(2026, 12, 17) + 0.25;
+    for (const DateTimeValue damaged : {std::nan(""), 1e300, -1e9})
+        EXPECT_EQ(StatementDates("monthly.bwl").daysUntilDue(damaged, now), 30) << damaged;
+}
+
+TEST_F(RecurringBillingTest, ADueListDoesNotChangeWithTheHour)
+{
+    const DateTimeValue dec17 = DateTime::encodeDate(2026, 12, 17);
+    writeMonthly({invoice("M-1", DateTime::encodeDate(2026, 11, 17) + DateTime::encodeTime(16, 50, 0)),
+                  invoice("M-2", DateTime::encodeDate(2026, 11, 18) + DateTime::encodeTime(8, 0, 0)),
+                  invoice("M-3", dec17 + DateTime::encodeTime(9, 0, 0))},
+                 {});
+    MailerLog log;
+    ASSERT_EQ(log.open("monthly.bwl"), MailerLog::OpenOutcome::Opened);
+    const StatementDates dates("monthly.bwl");
+    for (const int hour : {0, 8, 12, 16, 17, 23}) {
+        const DateTimeValue now = dec17 + DateTime::encodeTime(hour, 30, 0);
+        EXPECT_EQ(dates.dueWithin(log.model().snapshot(), 0, now), std::vector<std::string>{"M-1"}) << hour;
+        EXPECT_EQ(dates.dueWithin(log.model().snapshot(), 1, now), (std::vector<std::string>{"M-1", "M-2"})) << hour;
+    }
+}
+
+TEST_F(RecurringBillingTest, OneTransferAPeriodWhateverTheHour)
+{
+    struct Case {
+        const char* log;
+        DateTimeValue filed;
+        std::vector<DateTimeValue> clocks; // the first transfers, the others find it done
+    };
+    const DateTimeValue dec17 = DateTime::encodeDate(2026, 12, 17);
+    const std::vector<Case> cases{
+        {"monthly.bwl", DateTime::encodeDate(2026, 11, 20) + DateTime::encodeTime(10, 0, 0),
+         {dec17 + DateTime::encodeTime(16, 50, 0), dec17 + 1 + DateTime::encodeTime(8, 30, 0),
+          dec17 + 3 + DateTime::encodeTime(23, 0, 0)}},
+        {"quarterly.bwl", DateTime::encodeDate(2026, 9, 17) + DateTime::encodeTime(12, 0, 0),
+         {dec17 + DateTime::encodeTime(8, 30, 0), dec17 + DateTime::encodeTime(16, 0, 0)}},
+    };
+    for (const Case& c : cases) {
+        OpenLogFile(c.log).append(invoice("R-1", c.filed));
+        OpenItemFile(DataFileNames::itemFileOf(folder.file(c.log))).append(item("R-1", "S-1", 40));
+        MailerLog log;
+        ASSERT_EQ(log.open(c.log), MailerLog::OpenOutcome::Opened);
+        const InvoiceTransfer transfer{IniFile(SettingsCatalogue::defaultFileName())};
+        const InvoiceTransfer::Result first = transfer.transfer(log, "R-1", c.clocks.front());
+        ASSERT_EQ(first.outcome, InvoiceTransfer::Outcome::Transferred) << c.log << first.failure;
+        for (std::size_t i = 1; i < c.clocks.size(); ++i) {
+            const InvoiceTransfer::Result again = transfer.transfer(log, "R-1", c.clocks[i]);
+            EXPECT_EQ(again.outcome, InvoiceTransfer::Outcome::AlreadyTransferred) << c.log << " " << i;
+            EXPECT_EQ(again.statementDate, first.statementDate) << c.log << " " << i;
+        }
+        EXPECT_EQ(decodedRecords(folder.file("12-2026.bwl"), "log").size(), 1U) << c.log;
+        std::filesystem::remove(folder.file("12-2026.bwl"));
+        std::filesystem::remove(folder.file("12-2026.bwi"));
+    }
+}
+
+TEST_F(RecurringBillingTest, TheEarlierProgramsRecordsOfNumbersAloneAreHonoured)
+{
+    // The earlier program wrote the number alone into the file of the month it
+    // transferred in, for the statement date next after that day.
+    folder.write("m-12-2026.log", "M-1\r\nM-2\tx\r\n");
+    struct Case {
+        const char* number;
+        int year, month, day; // the statement date
+        bool transferred;
+    };
+    const std::vector<Case> cases{
+        {"m-1", 2026, 12, 20, true},  {"M-1", 2027, 1, 4, true},   {"M-1", 2027, 1, 30, true},
+        {"M-1", 2027, 2, 1, false},   {"M-1", 2026, 11, 30, false}, {"M-2", 2026, 12, 20, false},
+        {"M-3", 2027, 1, 4, false},
+    };
+    for (const Case& c : cases) {
+        const TransferRecord record("/srv/monthly.bwl", DateTime::encodeDate(c.year, c.month, c.day) + 0.5);
+        EXPECT_EQ(record.contains(c.number), c.transferred) << c.number << " " << c.month << "-" << c.day;
+    }
+    const TransferRecord january("monthly.bwl", DateTime::encodeDate(2027, 1, 4));
+    january.add("M-2");
+    EXPECT_EQ(folder.bytes("m-01-2027.log"), "M-2\t01-04-2027\r\n");
+    EXPECT_TRUE(january.contains("M-2"));
+    EXPECT_EQ(folder.bytes("m-12-2026.log"), "M-1\r\nM-2\tx\r\n");
 }
 
 TEST_F(RecurringBillingTest, SerialNumbersTakeTheNextNumberOnlyWhenTransferred)

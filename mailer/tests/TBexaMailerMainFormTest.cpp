@@ -1,16 +1,23 @@
+#include "mail/tests/FakeSmtpServer.h"
 #include "mailer/TBexaMailerMainForm.h"
 #include "platform/core/IniFile.h"
 #include "platform/gui/MessageBoxPort.h"
 #include "records/SettingsCatalogue.h"
 #include "viewer/tests/FixtureLogs.h"
+#include "widgets/TPasswordForm.h"
 #include "widgets/TTransparentButton.h"
 #include "platform/gui/tests/SlotFailureCheck.h"
+#include "tests/Patience.h"
 
 #include <QComboBox>
+#include <QListWidget>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QApplication>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <cstdlib>
 
@@ -71,30 +78,44 @@ TEST_F(MailerWindowTest, LoadAllListsEachInvoiceOnceWithoutVoidedAndRendersTheCh
     EXPECT_TRUE(form.editBillEmailAddress->text().isEmpty());
 }
 
-TEST_F(MailerWindowTest, OpeningFailuresSayWhatIsWrongAndLeaveNoLogOpen)
+TEST_F(MailerWindowTest, OpeningFailuresSayWhatIsWrong)
 {
     struct Case {
         std::string file;
         QString message;
+        // A name that names no file changes nothing: the open log stays open.
+        bool stillOpen;
     };
     folder.write("lonely.bwl", folder.bytes("12-1998.bwl"));
     folder.write("short.bwl", "xx");
     folder.write("short.bwi", "");
-    const std::vector<Case> cases{{"missing.bwl", QStringLiteral("missing.bwl not found.")},
-                                  {"lonely.bwl", QStringLiteral("lonely.bwi not found.")},
-                                  {"short.bwl", QStringLiteral("Unrecognized file format")}};
+    const std::vector<Case> cases{{"missing.bwl", QStringLiteral("missing.bwl not found."), true},
+                                  {"lonely.bwl", QStringLiteral("lonely.bwi not found."), false},
+                                  {"short.bwl", QStringLiteral("Unrecognized file format"), false}};
     for (const Case& c : cases) {
         TBexaMailerMainForm form;
-        form.OvcComboBoxEdit->setEditText(QString::fromStdString(folder.file("12-1998.bwl").string()));
+        const QString open = QString::fromStdString(folder.file("12-1998.bwl").string());
+        form.OvcComboBoxEdit->setEditText(open);
         form.GetAllInvoices();
         ASSERT_TRUE(form.log().isOpen());
         messages.clear();
-        form.OvcComboBoxEdit->setEditText(QString::fromStdString(folder.file(c.file).string()));
-        form.GetAllInvoices();
-        EXPECT_FALSE(form.log().isOpen()) << c.file;
-        EXPECT_EQ(form.cboxLoadedInvoice->count(), 0) << c.file;
-        ASSERT_FALSE(messages.empty()) << c.file;
-        EXPECT_EQ(messages.front(), c.message);
+        for (const bool loadAll : {true, false}) {
+            form.OvcComboBoxEdit->setEditText(QString::fromStdString(folder.file(c.file).string()));
+            if (loadAll)
+                form.GetAllInvoices();
+            else
+                form.btnInvoicesClick(false);
+            EXPECT_EQ(form.log().isOpen(), c.stillOpen) << c.file;
+            EXPECT_EQ(form.cboxLoadedInvoice->count(), 0) << c.file;
+            ASSERT_FALSE(messages.empty()) << c.file;
+            EXPECT_EQ(messages.back(), c.message);
+            EXPECT_EQ(form.actionLoadAll->isEnabled(), c.stillOpen) << c.file;
+            EXPECT_EQ(form.actionMatching->isEnabled(), c.stillOpen) << c.file;
+            if (c.stillOpen) {
+                EXPECT_EQ(form.OvcComboBoxEdit->currentText(), open);
+                EXPECT_EQ(form.log().model().logPath(), folder.file("12-1998.bwl"));
+            }
+        }
     }
 }
 
@@ -119,6 +140,64 @@ TEST_F(MailerWindowTest, HandOffOpensTheLogAndChoosesTheInvoiceOnce)
     EXPECT_NE(form.cboxLoadedInvoice->currentText(), QStringLiteral("A-1004")) << "hand-off done twice";
 }
 
+TEST_F(MailerWindowTest, AHandOffDuringASendIsCarriedOutWhenTheSendEnds)
+{
+    test::FakeSmtpServer server("", test::FakeSmtpServer::Accepting);
+    TBexaMailerMainForm form;
+    form.smtp().SetServiceName("x-bexa-test-no-such-service");
+    form.smtp().SetDefaultPort(server.port());
+    form.OvcComboBoxEdit->setEditText(QStringLiteral("12-1998.bwl"));
+    form.GetAllInvoices();
+    form.btnViewClick();
+    form.editBillEmailAddress->setText(QStringLiteral("ann@example.com"));
+    form.editFromEmailAddress->setText(QStringLiteral("seller@example.com"));
+    form.editSMTPServer->setText(QStringLiteral("127.0.0.1"));
+    MessageBoxPort::setResponderForTesting([](const MessageBoxPort::Message& message) {
+        return message.buttons.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;
+    });
+    form.sendSelectedInvoiceClick();
+    ASSERT_TRUE(form.isSending());
+
+    SettingsCatalogue catalogue = settings();
+    catalogue.setOpenLast(true);
+    catalogue.setHandOffFileName("12-1998.bwl");
+    catalogue.setHandOffInvoiceNumber("A-1004");
+    catalogue.setMailerAutoLoad(true);
+    form.HandOff();
+    EXPECT_EQ(form.cboxLoadedInvoice->currentText(), QStringLiteral("A-1001"));
+    EXPECT_TRUE(settings().openLast());
+
+    form.cancelSend();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.isSending(); }, test::patienceMs));
+    EXPECT_EQ(form.cboxLoadedInvoice->currentText(), QStringLiteral("A-1004"));
+    EXPECT_TRUE(form.bodyIsSendable());
+    EXPECT_FALSE(settings().openLast());
+}
+
+TEST_F(MailerWindowTest, AHandOffWaitsForTheStartUpPassword)
+{
+    PasswordLock().Store(QStringLiteral("secret1"));
+    SettingsCatalogue catalogue = settings();
+    catalogue.setOpenLast(true);
+    catalogue.setHandOffFileName("12-1998.bwl");
+    catalogue.setHandOffInvoiceNumber("A-1004");
+    TBexaMailerMainForm form(PasswordGate(PasswordLock(), [](QWidget*) { FAIL() << "the program was ended"; }));
+    int listedBehindThePrompt = -1;
+    QTimer::singleShot(0, [&] {
+        auto* prompt = qobject_cast<TPasswordForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(prompt, nullptr);
+        // Another start hands over while the prompt is up.
+        form.HandOff();
+        listedBehindThePrompt = form.cboxLoadedInvoice->count();
+        prompt->Edit1->setText(QStringLiteral("secret1"));
+        prompt->BitBtn1->click();
+    });
+    form.HandOff();
+    EXPECT_EQ(listedBehindThePrompt, 0);
+    EXPECT_EQ(form.cboxLoadedInvoice->currentText(), QStringLiteral("A-1004"));
+    EXPECT_FALSE(settings().openLast());
+}
+
 TEST_F(MailerWindowTest, ARefusedSendSaysSoAndLeavesTheInvoiceUnsent)
 {
     TBexaMailerMainForm form;
@@ -139,9 +218,7 @@ TEST_F(MailerWindowTest, ARefusedSendSaysSoAndLeavesTheInvoiceUnsent)
     form.sendSelectedInvoiceClick();
     EXPECT_TRUE(form.isSending());
     EXPECT_FALSE(form.tbtnEmailInvoice->isEnabled()) << "a second send could start";
-    for (int wait = 0; wait < 200 && form.isSending(); ++wait)
-        QTest::qWait(20);
-    ASSERT_FALSE(form.isSending());
+    ASSERT_TRUE(QTest::qWaitFor([&form] { return !form.isSending(); }, test::patienceMs));
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0].text, QStringLiteral("System currently connected to the Internet."));
     EXPECT_EQ(shown[1].caption, QStringLiteral("Mailing Error"));
@@ -149,16 +226,103 @@ TEST_F(MailerWindowTest, ARefusedSendSaysSoAndLeavesTheInvoiceUnsent)
     EXPECT_TRUE(form.bodyIsSendable());
 }
 
-TEST_F(MailerWindowTest, MailServerFieldsFallBackToTheirDefaults)
+TEST_F(MailerWindowTest, MailServerChoicesAreTypedAndCheckedWhenTheBoxIsLeft)
 {
     TBexaMailerMainForm form;
-    form.cboxPriority->setEditText(QStringLiteral("Urgent"));
-    EXPECT_EQ(form.cboxPriority->currentText(), QStringLiteral("Normal"));
-    form.cboxPriority->setEditText(QStringLiteral("high"));
-    EXPECT_EQ(form.cboxPriority->currentText(), QStringLiteral("high"));
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form, test::patienceMs));
+    form.PageControl1->setCurrentWidget(form.MailServerTab);
+    struct Case {
+        QComboBox* box;
+        QString typed;
+        QString kept;
+    };
+    const std::vector<Case> cases{
+        {form.cboxPriority, QStringLiteral("high"), QStringLiteral("high")},
+        {form.cboxPriority, QStringLiteral("Low"), QStringLiteral("Low")},
+        {form.cboxPriority, QStringLiteral("Urgent"), QStringLiteral("Normal")},
+        {form.cboxEncoding, QStringLiteral("UUENCODE"), QStringLiteral("UUENCODE")},
+        {form.cboxEncoding, QStringLiteral("uu"), QStringLiteral("MIME")},
+        {form.cboxReceipt, QStringLiteral("true"), QStringLiteral("true")},
+        {form.cboxReceipt, QStringLiteral("yes"), QStringLiteral("False")},
+    };
+    for (const Case& c : cases) {
+        c.box->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return c.box->hasFocus(); }, test::patienceMs));
+        c.box->lineEdit()->selectAll();
+        QTest::keyClicks(c.box->lineEdit(), c.typed);
+        EXPECT_EQ(c.box->currentText(), c.typed) << "changed while typed";
+        form.editSMTPServer->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form.editSMTPServer->hasFocus(); }, test::patienceMs));
+        EXPECT_EQ(c.box->currentText(), c.kept) << c.typed.toStdString();
+    }
     form.editTimeOutSeconds->clear();
     QTest::keyClicks(form.editTimeOutSeconds, QStringLiteral("x"));
     EXPECT_EQ(form.editTimeOutSeconds->text(), QStringLiteral("60"));
+}
+
+TEST_F(MailerWindowTest, ClosingDuringASendStopsItWithoutAWord)
+{
+    // A server that never greets: the send waits until it is stopped.
+    test::FakeSmtpServer server("", test::FakeSmtpServer::Accepting);
+    TBexaMailerMainForm form;
+    form.smtp().SetServiceName("x-bexa-test-no-such-service");
+    form.smtp().SetDefaultPort(server.port());
+    form.show();
+    form.OvcComboBoxEdit->setEditText(QStringLiteral("12-1998.bwl"));
+    form.GetAllInvoices();
+    form.btnViewClick();
+    form.editBillEmailAddress->setText(QStringLiteral("ann@example.com"));
+    form.editFromEmailAddress->setText(QStringLiteral("seller@example.com"));
+    form.editSMTPServer->setText(QStringLiteral("127.0.0.1"));
+    MessageBoxPort::setResponderForTesting([this](const MessageBoxPort::Message& message) {
+        messages.push_back(message.text);
+        return message.buttons.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;
+    });
+    messages.clear();
+    form.sendSelectedInvoiceClick();
+    ASSERT_TRUE(form.isSending());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.connected(); }, test::patienceMs));
+    EXPECT_TRUE(form.close());
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_FALSE(form.isSending());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(messages, std::vector<QString>{QStringLiteral("System currently connected to the Internet.")});
+}
+
+TEST_F(MailerWindowTest, ScreenshotsOfTheAddressAndMailServerPagesShowEveryFieldWhole)
+{
+    TBexaMailerMainForm form;
+    form.OvcComboBoxEdit->setEditText(QStringLiteral("12-1998.bwl"));
+    form.GetAllInvoices();
+    form.btnViewClick();
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, test::patienceMs));
+    for (QWidget* page : {form.AddressEmailTab, form.MailServerTab}) {
+        form.PageControl1->setCurrentWidget(page);
+        QApplication::processEvents();
+        const QString name = page == form.AddressEmailTab ? QStringLiteral("address") : QStringLiteral("server");
+        const std::filesystem::path shot =
+            std::filesystem::path(std::getenv("BEXA_BINARY_DIR")) / ("mailer-" + name.toStdString() + "-page.png");
+        EXPECT_TRUE(form.grab().save(QString::fromStdString(shot.string())));
+        std::vector<QWidget*> fields;
+        for (QWidget* field : page->findChildren<QWidget*>()) {
+            if (qobject_cast<QLineEdit*>(field) || qobject_cast<QComboBox*>(field) || qobject_cast<QListWidget*>(field))
+                fields.push_back(field);
+        }
+        ASSERT_GE(fields.size(), 6u);
+        for (QWidget* field : fields) {
+            if (qobject_cast<QLineEdit*>(field) && qobject_cast<QComboBox*>(field->parentWidget()))
+                continue;
+            const QString what = name + QLatin1Char(' ') + field->objectName() + QLatin1Char(' ')
+                + QString::fromLatin1(field->metaObject()->className());
+            EXPECT_TRUE(field->isVisible()) << what.toStdString();
+            EXPECT_GE(field->height(), field->fontMetrics().height() + 4) << what.toStdString();
+            const QRect onPage(field->mapTo(page, QPoint(0, 0)), field->size());
+            EXPECT_TRUE(page->rect().contains(onPage)) << what.toStdString();
+        }
+    }
 }
 
 TEST_F(MailerWindowTest, ScreenshotOfAListedLog)

@@ -14,8 +14,9 @@ namespace bexa {
 namespace {
 
 const QByteArray activateRequest = QByteArrayLiteral("activate\n");
-// How long a later start keeps trying while the first one is still setting up its socket.
-constexpr int connectPatienceMs = 3000;
+// How long a later start keeps trying while the first one is still setting up its socket;
+// a loaded machine may take seconds to start a program.
+constexpr int connectPatienceMs = 15000;
 constexpr int retryPauseMs = 50;
 
 } // namespace
@@ -66,14 +67,25 @@ bool SingleInstance::listen()
 void SingleInstance::acceptConnection()
 {
     while (QLocalSocket* socket = m_server->nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-            if (!socket->readAll().contains(activateRequest.trimmed()))
-                return;
-            if (m_window)
-                bringToFront(*m_window);
-            emit activationRequested();
+        // A later start writes its request and hangs up at once: the request may already
+        // be waiting here, or arrive together with the hang-up.
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readRequest(*socket); });
+        connect(socket, &QLocalSocket::disconnected, this, [this, socket] {
+            readRequest(*socket);
+            socket->deleteLater();
         });
+        readRequest(*socket);
+    }
+}
+
+void SingleInstance::readRequest(QLocalSocket& socket)
+{
+    while (socket.canReadLine()) {
+        if (socket.readLine() != activateRequest)
+            continue;
+        if (m_window)
+            bringToFront(*m_window);
+        emit activationRequested();
     }
 }
 

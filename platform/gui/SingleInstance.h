@@ -7,6 +7,7 @@
 #include <memory>
 
 class QLocalServer;
+class QLocalSocket;
 class QLockFile;
 class QWidget;
 
@@ -36,6 +37,7 @@ private:
     QString runtimePath(const QString& suffix) const;
     bool listen();
     void acceptConnection();
+    void readRequest(QLocalSocket& socket);
     void sendActivationRequest() const;
 
     QString m_name;

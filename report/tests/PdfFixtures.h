@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/Patience.h"
+
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -27,7 +29,7 @@ inline int pdfPageCount(const QString& file)
 {
     QProcess pdfinfo;
     pdfinfo.start(QStringLiteral("pdfinfo"), {file});
-    if (!pdfinfo.waitForFinished(10000) || pdfinfo.exitCode() != 0)
+    if (!pdfinfo.waitForFinished(bexa::test::patienceMs) || pdfinfo.exitCode() != 0)
         return -1;
     const QRegularExpressionMatch pages = QRegularExpression(QStringLiteral("^Pages:\\s+(\\d+)$"),
                                                              QRegularExpression::MultilineOption)

@@ -1,6 +1,7 @@
 #include "platform/core/ProgramFolder.h"
 #include "report/ReportPrinter.h"
 #include "report/TReportWorks.h"
+#include "tests/Patience.h"
 
 #include <QFile>
 #include <QProcess>
@@ -21,7 +22,7 @@ QString run(const QString& program, const QStringList& arguments)
 {
     QProcess process;
     process.start(program, arguments);
-    process.waitForFinished(30000);
+    process.waitForFinished(bexa::test::patienceMs);
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 

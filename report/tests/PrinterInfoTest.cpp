@@ -4,6 +4,8 @@
 #include "report/tests/PdfFixtures.h"
 #include "tests/CupsTestServer.h"
 
+#include "tests/Patience.h"
+
 #include <QCoreApplication>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -247,7 +249,7 @@ TEST(PrinterInfoWithoutPrinters, ReportsNoPrinter)
     TMPrinterInfo info;
     QSignalSpy noPrinter(&info, &TMPrinterInfo::OnNoPrinter);
     QObject::connect(&info, &TMPrinterInfo::OnJobStatusChange, [] {});
-    EXPECT_TRUE(noPrinter.wait(1000));
+    EXPECT_TRUE(noPrinter.wait(test::patienceMs));
     EXPECT_TRUE(info.Printers().isEmpty());
     EXPECT_TRUE(info.PrinterName().isEmpty());
     EXPECT_FALSE(info.findChild<QTimer*>()->isActive());

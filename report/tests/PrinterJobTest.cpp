@@ -3,6 +3,7 @@
 #include "report/ReportPrinter.h"
 #include "report/TReportWorks.h"
 #include "tests/CupsTestServer.h"
+#include "tests/Patience.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -47,7 +48,7 @@ protected:
     {
         QProcess process;
         process.start(program, arguments);
-        process.waitForFinished(30000);
+        process.waitForFinished(bexa::test::patienceMs);
         return QString::fromUtf8(process.readAllStandardOutput());
     }
 

@@ -6,6 +6,7 @@
 #include "tests/TestCaseFolder.h"
 #include "widgets/TRotate3DLabel.h"
 #include "platform/gui/tests/SlotFailureCheck.h"
+#include "tests/Patience.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -142,7 +143,7 @@ TEST(AdvertisingPanelTest, TurnsFourPagesOfOnePictureEveryFiveSeconds)
         EXPECT_EQ(panel.PageIndex(), page);
         EXPECT_EQ(panel.Caption->text(), expected[page]);
         EXPECT_EQ(panel.Image->pixmap().toImage(), picture) << page;
-        EXPECT_TRUE(QTest::qWaitFor([&] { return panel.PageIndex() == (page + 1) % 4; }, 2000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return panel.PageIndex() == (page + 1) % 4; }, bexa::test::patienceMs));
     }
     panel.Stop();
     EXPECT_FALSE(panel.Timer->isActive());

@@ -29,6 +29,7 @@
 #include "wizard/TNewDataForm.h"
 #include "wizard/TSaveForm.h"
 #include "wizard/TSelectPreviewDlg.h"
+#include "tests/Patience.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -105,7 +106,7 @@ QString pdfText(const fs::path& pdf)
 {
     QProcess process;
     process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), qs(pdf), QStringLiteral("-")});
-    process.waitForFinished(30000);
+    process.waitForFinished(bexa::test::patienceMs);
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
@@ -158,7 +159,7 @@ protected:
         QProcess python;
         python.start(QString::fromUtf8(std::getenv("BEXA_PYTHON")),
                      QStringList{source(QStringLiteral("tests/journey/journey_check.py"))} + arguments);
-        EXPECT_TRUE(python.waitForFinished(60000));
+        EXPECT_TRUE(python.waitForFinished(bexa::test::patienceMs));
         const QByteArray errors = python.readAllStandardError();
         EXPECT_EQ(python.exitCode(), 0) << arguments.join(' ').toStdString() << ":\n" << errors.toStdString();
         return python.exitCode() == 0 ? python.readAllStandardOutput() : QByteArray();
@@ -291,7 +292,7 @@ void Journey::setUpTheBusiness()
         return dialog.result();
     });
     toolbar.show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.isEmpty(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.isEmpty(); }, bexa::test::patienceMs));
     EXPECT_EQ(shown, QStringList{QStringLiteral("bexa::TInitializeForm")});
     EXPECT_TRUE(messages.contains(TInitializeForm::pleaseSetupText)) << messages.join('|').toStdString();
     toolbar.close();
@@ -341,7 +342,7 @@ void Journey::enterCustomersAndProducts()
     form.ExportCSV->trigger();
     for (const char* file : {"customers.bwc", "products.bwp"}) {
         const fs::path csv = (folder / file).replace_extension(".csv");
-        EXPECT_TRUE(messages.contains(qs(folder / file).toLower() + QStringLiteral(" exported to\n") + qs(csv).toLower() + '.'))
+        EXPECT_TRUE(messages.contains(qs(folder / file) + QStringLiteral(" exported to\n") + qs(csv) + '.'))
             << messages.join('|').toStdString();
     }
     form.close();
@@ -518,16 +519,16 @@ void Journey::mailTheInvoices()
     form.editFromEmailAddress->setText(strings(data[QStringLiteral("company")]).at(4));
     // The window opens the handed-over invoice by itself.
     form.show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form.bodyIsSendable(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.bodyIsSendable(); }, bexa::test::patienceMs));
     EXPECT_EQ(form.cboxLoadedInvoice->currentText(), handed);
     form.sendSelectedInvoiceClick();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.isSending(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.isSending(); }, bexa::test::patienceMs));
     ASSERT_TRUE(fs::exists(inbox / "1.eml")) << messages.join('|').toStdString();
 
     form.GetAllInvoices();
     EXPECT_EQ(form.cboxLoadedInvoice->count(), month.size());
     form.menuAllInvoicesClick();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.isSending(); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.isSending(); }, bexa::test::patienceMs));
     EXPECT_TRUE(messages.contains(QStringLiteral("Finished Batch Email Process."))) << messages.join('|').toStdString();
     form.close();
 

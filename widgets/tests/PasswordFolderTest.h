@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/gui/tests/ProgramFolderTest.h"
+#include "tests/Patience.h"
 
 #include <QProcess>
 #include <QString>
@@ -18,7 +19,7 @@ protected:
         QProcess process;
         process.start(QStringLiteral(BEXA_PASSWORD_PROBE),
                       QStringList{QString::fromStdString(folder().string())} + arguments);
-        if (!process.waitForFinished(30000))
+        if (!process.waitForFinished(bexa::test::patienceMs))
             return -1;
         if (output)
             *output = QString::fromUtf8(process.readAllStandardOutput());

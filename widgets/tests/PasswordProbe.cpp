@@ -11,6 +11,8 @@
 #include "widgets/PasswordLock.h"
 #include "widgets/TPasswordForm.h"
 
+#include "tests/Patience.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLineEdit>
@@ -68,7 +70,7 @@ int runGate(QApplication& application, bool refuseClose, const QString& password
             QCoreApplication::exit(0);
     });
     // Ending the program is the gate's job; this only keeps a broken run from hanging.
-    QTimer::singleShot(10000, &application, [] { QCoreApplication::exit(3); });
+    QTimer::singleShot(bexa::test::patienceMs, &application, [] { QCoreApplication::exit(3); });
     return application.exec();
 }
 

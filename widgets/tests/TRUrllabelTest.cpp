@@ -4,6 +4,8 @@
 #include "platform/gui/tests/LaunchRecord.h"
 #include "platform/gui/tests/MessageRecorder.h"
 
+#include "tests/Patience.h"
+
 #include <QEnterEvent>
 #include <QSignalSpy>
 
@@ -108,7 +110,7 @@ TEST_F(TRUrllabelTest, OpenerThatFailsToStartOrEndsInErrorSaysSo)
         TRUrllabel label;
         label.SetURL(QStringLiteral("www.example.com"));
         label.Open();
-        EXPECT_TRUE(QTest::qWaitFor([this] { return !m_messages.messages.empty(); }, 5000))
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !m_messages.messages.empty(); }, test::patienceMs))
             << opener.toStdString();
         EXPECT_EQ(m_messages.texts(), QStringList{QStringLiteral("Searching for alternate browser.")});
     }

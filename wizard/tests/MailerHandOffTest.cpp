@@ -1,7 +1,8 @@
 #include "wizard/MailerHandOff.h"
 #include "wizard/tests/WizardTestFolder.h"
+#include "tests/Patience.h"
 
-#include <QThread>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -33,9 +34,7 @@ TEST_F(MailerHandOffTest, WritesTheKeysInOrderAndStartsTheMailerInTheProgramFold
         ASSERT_NE(found, std::string::npos) << key << " in\n" << ini;
         at = found + key.size();
     }
-    for (int i = 0; i < 100 && !std::filesystem::exists(record); ++i)
-        QThread::msleep(50);
-    QThread::msleep(50);
+    ASSERT_TRUE(QTest::qWaitFor([&record] { return std::filesystem::exists(record); }, test::patienceMs));
     EXPECT_EQ(contents(record), "cwd=" + folder().string() + "\n");
     unsetenv("BEXA_LAUNCH_RECORD");
 }

@@ -14,6 +14,7 @@
 #include "wizard/TSelectPreviewDlg.h"
 #include "tests/FileSizeLimit.h"
 #include "platform/gui/tests/SlotFailureCheck.h"
+#include "tests/Patience.h"
 
 #include <QAction>
 #include <QApplication>
@@ -85,7 +86,7 @@ protected:
         python.start(QStringLiteral("/usr/bin/python3"),
                      {QString::fromUtf8(std::getenv("BEXA_SOURCE_DIR")) + QStringLiteral("/wizard/tests/wizard_fixture.py"),
                       QString::fromStdString(folder().string())});
-        ASSERT_TRUE(python.waitForFinished(30000));
+        ASSERT_TRUE(python.waitForFinished(bexa::test::patienceMs));
         ASSERT_EQ(python.exitCode(), 0);
     }
 
@@ -257,7 +258,7 @@ TEST_F(MainFormTest, FromAnEmptyFolderToAFiledInvoicePrintedToAPdfFile)
     QProcess pdftotext;
     pdftotext.start(QStringLiteral("pdftotext"), {QString::fromStdString((folder() / "bexawiz.prn").string()),
                                                   QStringLiteral("-")});
-    ASSERT_TRUE(pdftotext.waitForFinished(30000));
+    ASSERT_TRUE(pdftotext.waitForFinished(bexa::test::patienceMs));
     const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
     EXPECT_TRUE(text.contains(QStringLiteral("26.75"))) << text.toStdString();
     EXPECT_EQ(form.CurrentStep(), 1);

@@ -11,6 +11,7 @@
 #include "report/TReportWorks.h"
 #include "widgets/TTransparentButton.h"
 #include "platform/gui/tests/SlotFailureCheck.h"
+#include "tests/Patience.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -108,7 +109,7 @@ TEST_F(TDataEditorFormTest, OpensACustomerFileOnItsFirstRecordAndBrowses)
     auto form = makeForm();
     open(*form, "Clients.BWC");
     EXPECT_EQ(form->panels->currentWidget(), form->pnlCustomer);
-    EXPECT_EQ(form->statusFile->text(), QString::fromStdString(file("clients.bwc").string()).toLower());
+    EXPECT_EQ(form->statusFile->text(), QString::fromStdString(file("Clients.BWC").string())) << "the real path";
     EXPECT_EQ(form->statusRecord->text(), "Ann Smith [1 of 3]");
     form->show();
     QApplication::processEvents();
@@ -227,24 +228,79 @@ TEST_F(TDataEditorFormTest, ADamagedFileIsNotCutWithoutTheUsersYes)
 
 TEST_F(TDataEditorFormTest, ExportsTheOpenFileToCsvAndImportsItIntoAnother)
 {
-    writeDataFile(file("a.bwc"), R"([["Ann","Smith, Jones & Co"]])");
+    writeDataFile(file("A.bwc"), R"([["Ann","Smith, Jones & Co"]])");
     auto form = makeForm();
-    std::filesystem::path saveAs = file("out.csv");
+    std::filesystem::path saveAs = file("Out.csv");
     form->setSaveQuestion([&](const QString&, const QString&, const std::filesystem::path&) {
         return std::optional(saveAs);
     });
-    open(*form, "a.bwc");
+    open(*form, "A.bwc");
     form->ExportCSV->trigger();
-    EXPECT_EQ(messages.value(0), QString::fromStdString(file("a.bwc").string()).toLower()
-                                     + " exported to\n" + QString::fromStdString(file("out.csv").string()).toLower()
-                                     + ".");
-    saveAs = file("b.bwc");
-    open(*form, "out.csv");
-    EXPECT_EQ(messages.value(1), "1 records imported into " + QString::fromStdString(file("b.bwc").string()).toLower() + ".");
-    EXPECT_EQ(dumpDataFile(file("b.bwc")), R"([["Ann", "Smith, Jones & Co", "", "", "", "", ""]])");
+    EXPECT_EQ(messages.value(0), QString::fromStdString(file("A.bwc").string()) + " exported to\n"
+                                     + QString::fromStdString(file("Out.csv").string()) + ".");
+    saveAs = file("B.bwc");
+    open(*form, "Out.csv");
+    EXPECT_EQ(messages.value(1), "1 record imported into " + QString::fromStdString(file("B.bwc").string()) + ".");
+    EXPECT_EQ(dumpDataFile(file("B.bwc")), R"([["Ann", "Smith, Jones & Co", "", "", "", "", ""]])");
+    EXPECT_EQ(form->statusFile->text(), QString::fromStdString(file("B.bwc").string())) << "the target is open";
+    EXPECT_EQ(form->panels->currentWidget(), form->pnlCustomer);
+    EXPECT_EQ(form->statusRecord->text(), "Ann [1 of 1]");
     saveAs = file("b.txt");
-    open(*form, "out.csv");
+    open(*form, "Out.csv");
     EXPECT_EQ(messages.value(2), "Invalid file type.");
+    EXPECT_EQ(form->statusFile->text(), QString::fromStdString(file("B.bwc").string())) << "still open";
+}
+
+TEST_F(TDataEditorFormTest, AnImportThatDoesNotFitAsksBeforeWritingAndCanBeDeclined)
+{
+    test::writeText(file("in.csv"), "P1,Bolt,,7,0,\"12,50\"\r\nP2,Nut,,7,0,1\r\nP3;Washer;;7;0;1\r\n");
+    auto form = makeForm();
+    form->setSaveQuestion([&](const QString&, const QString&, const std::filesystem::path&) {
+        return std::optional(file("p.bwp"));
+    });
+    answer = QMessageBox::No;
+    open(*form, "in.csv");
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0], "in.csv does not fit a product file as it is:\n"
+                           "line 1: Unit Cost \"12,50\" is not a number\n"
+                           "line 3: 1 field, where a product line has 6 separated by commas\n"
+                           "Import the 2 records that fit, with the numbers that cannot be read set to 0? "
+                           "No imports nothing.");
+    EXPECT_FALSE(std::filesystem::exists(file("p.bwp")));
+    answer = QMessageBox::Yes;
+    open(*form, "in.csv");
+    EXPECT_EQ(messages.value(2), "2 records imported into " + QString::fromStdString(file("p.bwp").string())
+                                     + ".\n1 line that did not fit left out.\n1 number that could not be read set "
+                                       "to 0.\nline 1: Unit Cost \"12,50\" is not a number\n"
+                                       "line 3: 1 field, where a product line has 6 separated by commas");
+    EXPECT_EQ(dumpDataFile(file("p.bwp")), R"([["P1", "Bolt", "", 0.0, 7.0, 0.0], ["P2", "Nut", "", 1.0, 7.0, 0.0]])");
+
+    test::writeText(file("bad.csv"), "Ann,Acme\r\n\"Bob,Elm\r\n");
+    open(*form, "bad.csv");
+    EXPECT_EQ(messages.value(3), "bad.csv cannot be read as CSV, line 2: a quoted field is not closed. "
+                                 "Nothing was imported.");
+    test::writeText(file("semi.csv"), "P1;Bolt;;7;0;1\r\n");
+    open(*form, "semi.csv");
+    EXPECT_TRUE(messages.value(4).startsWith("semi.csv holds no line that fits a product file; nothing was imported."));
+    EXPECT_EQ(dumpDataFile(file("p.bwp")), R"([["P1", "Bolt", "", 0.0, 7.0, 0.0], ["P2", "Nut", "", 1.0, 7.0, 0.0]])");
+}
+
+TEST_F(TDataEditorFormTest, OpenOffersToCreateAMissingFileWithTheDefaultExtension)
+{
+    auto form = makeForm();
+    answer = QMessageBox::No;
+    open(*form, "newcust");
+    EXPECT_EQ(messages.value(0), "newcust.bwc does not exist.\nCreate it as a new, empty customer file?");
+    EXPECT_FALSE(std::filesystem::exists(file("newcust.bwc")));
+    EXPECT_EQ(form->panels->currentWidget(), form->pnlNone);
+    answer = QMessageBox::Yes;
+    open(*form, "newcust");
+    EXPECT_TRUE(std::filesystem::exists(file("newcust.bwc")));
+    EXPECT_EQ(form->panels->currentWidget(), form->pnlCustomer);
+    EXPECT_EQ(form->statusRecord->text(), " [0 of 0]");
+    open(*form, "Stock.bwp");
+    EXPECT_EQ(messages.value(2), "Stock.bwp does not exist.\nCreate it as a new, empty product file?");
+    EXPECT_EQ(form->panels->currentWidget(), form->pnlInventory);
 }
 
 struct PasswordCase {
@@ -319,7 +375,7 @@ TEST_F(TDataEditorFormTest, ThePrintMenuListsTheProductsOfAnOpenProductFile)
         list->BuildReport();
         QProcess pdftotext;
         pdftotext.start("pdftotext", {"-layout", pdf, "-"});
-        pdftotext.waitForFinished(20000);
+        pdftotext.waitForFinished(bexa::test::patienceMs);
         printed = QString::fromUtf8(pdftotext.readAllStandardOutput());
     });
     EXPECT_FALSE(form->tbtnPrint->isEnabled());

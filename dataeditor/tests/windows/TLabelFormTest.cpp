@@ -6,6 +6,7 @@
 #include "report/ReportPrintDialog.h"
 #include "report/ReportPrinter.h"
 #include "report/TReportWorks.h"
+#include "tests/Patience.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -34,7 +35,7 @@ QString run(const QString& program, const QStringList& arguments)
 {
     QProcess process;
     process.start(program, arguments);
-    EXPECT_TRUE(process.waitForFinished(20000)) << program.toStdString();
+    EXPECT_TRUE(process.waitForFinished(bexa::test::patienceMs)) << program.toStdString();
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 

@@ -5,6 +5,7 @@
 #include "platform/core/Formatting.h"
 #include "report/ReportPrinter.h"
 #include "report/TReportWorks.h"
+#include "tests/Patience.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -80,7 +81,7 @@ QString InvoicePrintFixture::run(const QString& program, const QStringList& argu
 {
     QProcess process;
     process.start(program, arguments);
-    EXPECT_TRUE(process.waitForFinished(20000)) << program.toStdString();
+    EXPECT_TRUE(process.waitForFinished(bexa::test::patienceMs)) << program.toStdString();
     EXPECT_EQ(process.exitCode(), 0) << program.toStdString() << ": "
                                      << process.readAllStandardError().toStdString();
     return QString::fromUtf8(process.readAllStandardOutput());

@@ -11,6 +11,7 @@
 #include "tests/CupsTestServer.h"
 #include "widgets/TUpDown.h"
 #include "widgets/TZoomButtonForm.h"
+#include "tests/Patience.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -48,7 +49,7 @@ int pdfPages(const std::filesystem::path& file)
 {
     QProcess info;
     info.start(QStringLiteral("pdfinfo"), {QString::fromStdString(file.string())});
-    if (!info.waitForFinished(10000))
+    if (!info.waitForFinished(bexa::test::patienceMs))
         return -1;
     for (const QString& line : QString::fromUtf8(info.readAllStandardOutput()).split('\n')) {
         if (line.startsWith(QStringLiteral("Pages:")))
@@ -61,7 +62,7 @@ QString pdfText(const std::filesystem::path& file)
 {
     QProcess text;
     text.start(QStringLiteral("pdftotext"), {QString::fromStdString(file.string()), QStringLiteral("-")});
-    text.waitForFinished(10000);
+    text.waitForFinished(bexa::test::patienceMs);
     return QString::fromUtf8(text.readAllStandardOutput());
 }
 

@@ -5,6 +5,7 @@
 #include "platform/gui/SettingsWriteGuard.h"
 #include "platform/gui/tests/MessageRecorder.h"
 #include "widgets/TUpDown.h"
+#include "tests/Patience.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -434,7 +435,7 @@ TEST_F(CustomizeTest, MetafileLogosAreShownAndDamagedOnesReported)
     QProcess writer;
     writer.start(QStringLiteral("/usr/bin/python3"),
                  {QString::fromStdString(script.string()), QString::fromStdString(folder().string())});
-    ASSERT_TRUE(writer.waitForFinished(20000));
+    ASSERT_TRUE(writer.waitForFinished(bexa::test::patienceMs));
     ASSERT_EQ(writer.exitCode(), 0);
     struct LogoCase {
         const char* file;

@@ -13,7 +13,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <span>
 #include <string>
 #include <sys/resource.h>
@@ -445,28 +444,32 @@ TEST_F(RecordFileTest, ARecordRewrittenWhenTheProgramIsKilledIsWhollyOldOrNew)
             file.append(killed(c));
     }
     constexpr int Kills = 20;
-    std::minstd_rand random(42);
     std::byte lastFill = std::byte('A');
     int rewritesSeen = 0;
     for (int kill = 1; kill <= Kills; ++kill) {
-        std::array<int, 2> ready{};
-        ASSERT_EQ(::pipe(ready.data()), 0);
+        // The child tells of each finished rewrite; the kill follows the kill % 3-th one at
+        // once, so it lands in a rewrite wherever the machine's load puts the child.
+        std::array<int, 2> finished{};
+        ASSERT_EQ(::pipe(finished.data()), 0);
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            ::close(finished[0]);
             RecordFile file(path, KilledSize);
-            static_cast<void>(::write(ready[1], "r", 1));
-            for (int version = kill;; ++version)
+            static_cast<void>(::write(finished[1], "r", 1));
+            for (int version = kill;; ++version) {
                 file.write(1, killed(static_cast<char>('A' + version % 26)));
+                static_cast<void>(::write(finished[1], "w", 1));
+            }
         }
-        char started = 0;
-        ASSERT_EQ(::read(ready[0], &started, 1), 1);
-        ::close(ready[0]);
-        ::close(ready[1]);
-        // Up to a few rewrites long, so kills land in every step of one.
-        std::this_thread::sleep_for(std::chrono::microseconds(random() % 40000));
+        ::close(finished[1]);
+        for (int signal = 0; signal <= kill % 3; ++signal) {
+            char note = 0;
+            ASSERT_EQ(::read(finished[0], &note, 1), 1);
+        }
         ::kill(child, SIGKILL);
         ::waitpid(child, nullptr, 0);
+        ::close(finished[0]);
 
         const RecordFile file(path, KilledSize); // puts back a cut-off rewrite
         ASSERT_EQ(file.count(), 3u);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/Patience.h"
+
 #include <QDir>
 #include <QFile>
 #include <QStringList>
@@ -23,9 +25,8 @@ public:
     QStringList lines() const
     {
         QFile file(m_file);
-        if (!QTest::qWaitFor([&file] { return file.exists() && file.size() > 0; }, 5000))
+        if (!QTest::qWaitFor([&file] { return file.exists(); }, test::patienceMs))
             return {};
-        QTest::qWait(50);
         file.open(QIODevice::ReadOnly);
         return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }

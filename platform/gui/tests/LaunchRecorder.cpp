@@ -1,7 +1,9 @@
 // Stands in for a started program or xdg-open: appends its working folder and each
-// argument, one a line, to the file named by BEXA_LAUNCH_RECORD.
+// argument, one a line, to the file named by BEXA_LAUNCH_RECORD. The record appears whole,
+// renamed into place, so a test sees it complete as soon as it exists.
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <unistd.h>
 
 int main(int argc, char** argv)
@@ -12,7 +14,8 @@ int main(int argc, char** argv)
     char folder[4096];
     if (!getcwd(folder, sizeof folder))
         return 3;
-    FILE* out = std::fopen(record, "w");
+    const std::string partial = std::string(record) + ".partial";
+    FILE* out = std::fopen(partial.c_str(), "w");
     if (!out)
         return 4;
     std::fputs("cwd=", out);
@@ -23,6 +26,7 @@ int main(int argc, char** argv)
         std::fputs(argv[i], out);
         std::fputc('\n', out);
     }
-    std::fclose(out);
+    if (std::fclose(out) != 0 || std::rename(partial.c_str(), record) != 0)
+        return 5;
     return 0;
 }

@@ -2,6 +2,8 @@
 
 #include "platform/gui/tests/LaunchRecord.h"
 
+#include "tests/Patience.h"
+
 #include <gtest/gtest.h>
 
 namespace bexa {
@@ -46,7 +48,11 @@ TEST(Launcher, BackgroundOpenCountsTheOpenersExitStatus)
         QObject context;
         int failures = 0;
         Launcher::open(target, &context, [&failures] { ++failures; });
-        // Long enough for the opener to end; the answer comes once, from the event loop.
+        if (fails) {
+            EXPECT_TRUE(QTest::qWaitFor([&failures] { return failures > 0; }, test::patienceMs))
+                << opener.toStdString() << " " << target.toStdString();
+        }
+        // A failure would come from the event loop once the opener ended; none comes here.
         QTest::qWait(500);
         EXPECT_EQ(failures, fails ? 1 : 0) << opener.toStdString() << " " << target.toStdString();
     }

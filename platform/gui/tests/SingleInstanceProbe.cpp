@@ -1,6 +1,7 @@
 // A program that keeps one instance: prints "first" and waits to be asked to come to
 // the front ("activated"), or prints "second" when another instance runs.
 #include "platform/gui/SingleInstance.h"
+#include "tests/Patience.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -28,6 +29,7 @@ int main(int argc, char** argv)
     });
     std::puts("first");
     std::fflush(stdout);
-    QTimer::singleShot(15000, &application, [] { QCoreApplication::exit(1); });
+    // Only keeps a broken run from hanging.
+    QTimer::singleShot(bexa::test::patienceMs, &application, [] { QCoreApplication::exit(1); });
     return application.exec();
 }

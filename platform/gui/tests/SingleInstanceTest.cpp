@@ -1,4 +1,5 @@
 #include "platform/gui/SingleInstance.h"
+#include "tests/Patience.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -21,7 +22,7 @@ QString uniqueName()
 QString readLine(QProcess& process)
 {
     while (!process.canReadLine()) {
-        if (!process.waitForReadyRead(10000))
+        if (!process.waitForReadyRead(test::patienceMs))
             return {};
     }
     return QString::fromUtf8(process.readLine()).trimmed();
@@ -36,13 +37,13 @@ TEST(SingleInstance, SecondStartBringsTheFirstToTheFrontAndEnds)
 
     QProcess second;
     second.start(QStringLiteral(BEXA_SINGLE_INSTANCE_PROBE), {name});
-    ASSERT_TRUE(second.waitForFinished(10000));
+    ASSERT_TRUE(second.waitForFinished(test::patienceMs));
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_EQ(QString::fromUtf8(second.readAllStandardOutput()).trimmed(), QStringLiteral("second"));
 
     EXPECT_EQ(readLine(first), QStringLiteral("activated"));
-    ASSERT_TRUE(first.waitForFinished(10000));
+    ASSERT_TRUE(first.waitForFinished(test::patienceMs));
     EXPECT_EQ(first.exitCode(), 0);
 }
 
@@ -72,7 +73,7 @@ TEST(SingleInstance, LockOfARunningInstanceNeverGoesStale)
 
     SingleInstance second(name);
     EXPECT_FALSE(second.claim());
-    EXPECT_TRUE(requests.wait(5000));
+    EXPECT_TRUE(requests.wait(test::patienceMs));
 }
 
 TEST(SingleInstance, OtherProgramsDoNotShareTheLock)

@@ -8,6 +8,7 @@
 #include "viewer/LogModel.h"
 #include "viewer/SalesSummary.h"
 #include "viewer/tests/FixtureLogs.h"
+#include "tests/Patience.h"
 
 #include <QProcess>
 
@@ -20,7 +21,7 @@ QString pdfText(const std::filesystem::path& pdf)
 {
     QProcess process;
     process.start(QStringLiteral("pdftotext"), {QString::fromStdString(pdf.string()), QStringLiteral("-")});
-    process.waitForFinished(30000);
+    process.waitForFinished(bexa::test::patienceMs);
     return QString::fromUtf8(process.readAllStandardOutput()).simplified();
 }
 
