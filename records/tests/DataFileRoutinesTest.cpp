@@ -53,7 +53,8 @@ TEST_F(DataFileRoutines, AFileOnlyReadIsOpenedWithReadAccessAndItsAbsenceIsNone)
     OpenMemoFile("products.mem");
     fs::permissions(folder.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec
                                        | fs::perms::others_read | fs::perms::others_exec);
-    fs::permissions(folder.file("overflow.bwo"), fs::perms::owner_read | fs::perms::others_read);
+    fs::permissions(folder.file("overflow.bwo"),
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     fs::permissions(folder.file("products.mem"), fs::perms::none);
     const test::AnotherAccount other;
 

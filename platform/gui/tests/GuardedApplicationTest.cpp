@@ -1,6 +1,7 @@
 #include "platform/gui/GuardedApplication.h"
 
 #include "platform/gui/tests/MessageRecorder.h"
+#include "tests/Patience.h"
 #include "platform/gui/tests/SlotFailureCheck.h"
 
 #include <QAction>
@@ -84,7 +85,7 @@ TEST(GuardedApplication, MenuCommandAndQueuedCallFailuresAreShownAndTheLoopGoesO
     QTimer::singleShot(0, &window, [] { throw 42; });
     bool laterRan = false;
     QTimer::singleShot(0, &window, [&laterRan] { laterRan = true; });
-    ASSERT_TRUE(QTest::qWaitFor([&laterRan] { return laterRan; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&laterRan] { return laterRan; }, test::patienceMs));
 
     ASSERT_EQ(recorder.messages.size(), 2u) << recorder.texts().join(u'|').toStdString();
     EXPECT_EQ(recorder.messages[0].text,

@@ -2,6 +2,7 @@
 
 #include "platform/gui/GuardedApplication.h"
 #include "platform/gui/tests/MessageRecorder.h"
+#include "tests/Patience.h"
 
 #include <QTest>
 #include <QWidget>
@@ -34,7 +35,7 @@ void expectSlotFailureIsShownAndWindowStays(QWidget& window, Button& button, Sig
         Qt::QueuedConnection);
     MessageRecorder recorder;
     QTest::mouseClick(&button, Qt::LeftButton);
-    EXPECT_TRUE(QTest::qWaitFor([&recorder] { return !recorder.messages.empty(); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&recorder] { return !recorder.messages.empty(); }, test::patienceMs));
     QObject::disconnect(connection);
 
     ASSERT_EQ(recorder.messages.size(), 1u) << recorder.texts().join(u'|').toStdString();
