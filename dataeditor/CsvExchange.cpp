@@ -9,6 +9,7 @@
 #include "records/StringHelpers.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace bexa {
@@ -34,6 +35,17 @@ std::string csvLine(const ProductRecord& record)
                                  CsvFormat::quoteField(record.Description),
                                  CsvFormat::number(record.Tax1), CsvFormat::number(record.Tax2),
                                  CsvFormat::number(record.UnitCost)});
+}
+
+std::size_t notNumbers(const CustomerRecord&)
+{
+    return 0;
+}
+
+std::size_t notNumbers(const ProductRecord& record)
+{
+    const std::array values{record.Tax1, record.Tax2, record.UnitCost};
+    return static_cast<std::size_t>(std::ranges::count_if(values, [](double value) { return !std::isfinite(value); }));
 }
 
 bool holdsLineBreak(std::string_view field)
@@ -136,7 +148,7 @@ CsvExchange<Record>::CsvExchange(std::vector<std::string> header)
 }
 
 template <class Record>
-void CsvExchange<Record>::Export(const RecordEditor<Record>& editor,
+std::size_t CsvExchange<Record>::Export(const RecordEditor<Record>& editor,
                                  const std::filesystem::path& target, ProgressSink& progress) const
 {
     const DataFile<Record>& file = editor.data();
@@ -144,12 +156,16 @@ void CsvExchange<Record>::Export(const RecordEditor<Record>& editor,
     const int records = static_cast<int>(file.count());
     ExportProgress shown(progress, "Exporting " + UpCaseString(file.file().filename().string()) + "...", records);
     std::string text = CsvFormat::plainLine(m_header);
+    std::size_t emptied = 0;
     file.scan([&](std::size_t, std::span<const std::byte> bytes) {
-        text += csvLine(Record::decode(bytes));
+        const Record record = Record::decode(bytes);
+        text += csvLine(record);
+        emptied += notNumbers(record);
         shown.step();
         return true;
     });
     AtomicFile::write(target, text);
+    return emptied;
 }
 
 template <class Record>

@@ -62,8 +62,9 @@ public:
 
     // Writes the header and every record to target, through a temporary file and a rename.
     // Throws EditorRefusal for a target that is the data file or has a data-file
-    // extension, IoError when writing fails (the old target stays whole).
-    void Export(const RecordEditor<Record>& editor, const std::filesystem::path& target,
+    // extension, IoError when writing fails (the old target stays whole). Returns how many
+    // numbers were written empty because they were no number (a damaged record).
+    std::size_t Export(const RecordEditor<Record>& editor, const std::filesystem::path& target,
                 ProgressSink& progress) const;
 
     // Reads the CSV file through and says what an import would do. Throws CsvError for a

@@ -9,6 +9,7 @@
 #include "platform/core/LocaleInfo.h"
 #include "records/StringHelpers.h"
 
+#include <cmath>
 #include <cstdint>
 
 namespace bexa {
@@ -20,6 +21,10 @@ constexpr std::size_t DescriptorSize = 32;
 constexpr std::size_t NameSize = 11;
 constexpr char FieldTerminator = 0x0D;
 constexpr char EndOfFile = 0x1A;
+// The header byte that names the code page of the texts; without it readers guess ASCII
+// or the system's code page.
+constexpr std::size_t LanguageDriverAt = 29;
+constexpr char WindowsAnsi = 0x03;
 
 void putLittleEndian(std::string& bytes, std::size_t at, std::uint32_t value, std::size_t width)
 {
@@ -118,6 +123,11 @@ void DbfTable::AddRecord(const std::vector<std::string>& texts, const std::vecto
         }
         const double value = number < numbers.size() ? numbers[number] : 0.0;
         ++number;
+        if (!std::isfinite(value)) {
+            record += std::string(field.length, ' ');
+            ++m_blankNumbers;
+            continue;
+        }
         const std::optional<std::string> fitted = FitNumber(value, field);
         if (!fitted)
             throw FitError("Record " + std::to_string(m_recordCount + 1) + ": "
@@ -152,12 +162,13 @@ std::string DbfTable::Bytes() const
         bytes[at + 16] = static_cast<char>(field.length);
         bytes[at + 17] = static_cast<char>(field.decimals);
     }
+    bytes[LanguageDriverAt] = WindowsAnsi;
     bytes[headerSize - 1] = FieldTerminator;
     return bytes + m_records + EndOfFile;
 }
 
 template <class Record>
-void DbfTable::Export(const RecordEditor<Record>& editor, const std::filesystem::path& target,
+std::size_t DbfTable::Export(const RecordEditor<Record>& editor, const std::filesystem::path& target,
                       ProgressSink& progress)
 {
     RequireExportTarget(target, editor.file());
@@ -171,11 +182,12 @@ void DbfTable::Export(const RecordEditor<Record>& editor, const std::filesystem:
         return true;
     });
     AtomicFile::write(target, table.Bytes());
+    return table.BlankNumbers();
 }
 
-template void DbfTable::Export(const RecordEditor<CustomerRecord>&, const std::filesystem::path&,
+template std::size_t DbfTable::Export(const RecordEditor<CustomerRecord>&, const std::filesystem::path&,
                                ProgressSink&);
-template void DbfTable::Export(const RecordEditor<ProductRecord>&, const std::filesystem::path&,
+template std::size_t DbfTable::Export(const RecordEditor<ProductRecord>&, const std::filesystem::path&,
                                ProgressSink&);
 
 } // namespace bexa

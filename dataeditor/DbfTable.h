@@ -13,9 +13,10 @@
 
 namespace bexa {
 
-// A dBase III table (.dbf) written by the editor: the 32-byte header dated today, one
-// 32-byte descriptor per field, the 0x0D terminator, the records (a blank deletion flag,
-// then every field padded to its length) and the 0x1A end-of-file mark.
+// A dBase III table (.dbf) written by the editor: the 32-byte header dated today and
+// marked Windows-1252 (language driver 0x03), one 32-byte descriptor per field, the 0x0D
+// terminator, the records (a blank deletion flag, then every field padded to its length)
+// and the 0x1A end-of-file mark.
 class DbfTable {
 public:
     struct Field {
@@ -42,20 +43,25 @@ public:
 
     // Adds a record: the texts fill the character fields in order (cut or padded with
     // blanks), the numbers the 'F' fields. Throws FitError naming the record and the field
-    // for a number that does not fit.
+    // for a number that does not fit. A value that is no number (NaN, infinite, from a
+    // damaged record) leaves its field blank, which readers take as empty.
     void AddRecord(const std::vector<std::string>& texts, const std::vector<double>& numbers);
     // The whole file's bytes.
     std::string Bytes() const;
+    // Number fields left blank because their value was no number.
+    std::size_t BlankNumbers() const noexcept { return m_blankNumbers; }
 
     // Writes the open file's records as a table to target, through a temporary file and a
-    // rename, so the table is complete and closed when this returns.
+    // rename, so the table is complete and closed when this returns. Returns the number
+    // fields left blank.
     template <class Record>
-    static void Export(const RecordEditor<Record>& editor, const std::filesystem::path& target,
+    static std::size_t Export(const RecordEditor<Record>& editor, const std::filesystem::path& target,
                        ProgressSink& progress);
 
 private:
     std::vector<Field> m_fields;
     std::size_t m_recordCount = 0;
+    std::size_t m_blankNumbers = 0;
     std::string m_records;
 };
 

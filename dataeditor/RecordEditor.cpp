@@ -134,6 +134,12 @@ void RecordEditor<Record>::beginEdit()
 }
 
 template <class Record>
+void RecordEditor<Record>::cancelEdit()
+{
+    show(m_position);
+}
+
+template <class Record>
 void RecordEditor<Record>::save(const Record& record)
 {
     requireWritable();

@@ -59,6 +59,8 @@ public:
     void beginAdd();
     // Edits the current record; refused in an empty file.
     void beginEdit();
+    // Ends adding or editing without writing; the current record stays.
+    void cancelEdit();
     // Writes the record over the current one (edit) or at the end (add), shows it and
     // returns to browsing.
     void save(const Record& record);

@@ -26,7 +26,10 @@
 #include "widgets/TSearchForm.h"
 #include "widgets/TTransparentButton.h"
 
+#include <algorithm>
+
 #include <QApplication>
+#include <QTextDocument>
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -35,6 +38,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -229,6 +233,8 @@ void TDataEditorForm::buildControls()
 
     ProgressControl1 = new TProgressControl(this);
     buildMenus();
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
+            &TDataEditorForm::CancelEdit);
 
     connect(tbtnOpenFile, &TTransparentButton::OnClick, this, &TDataEditorForm::tbtnOpenFileClick);
     connect(tbtnSearch, &TTransparentButton::OnClick, this, &TDataEditorForm::tbtnSearchClick);
@@ -255,15 +261,14 @@ QWidget* TDataEditorForm::buildStartPanel()
 }
 
 QTabWidget* TDataEditorForm::buttonPages(QWidget* panel, const QString& navigateTitle,
-                                         const std::array<QPushButton**, 4>& modify,
-                                         const std::array<Handler, 4>& handlers,
+                                         const std::array<QPushButton**, 5>& modify,
+                                         const std::array<Handler, 5>& handlers,
                                          const std::array<QPushButton**, 4>& navigate)
 {
     auto* pages = new QTabWidget(panel);
     pages->setTabPosition(QTabWidget::South);
     pages->setGeometry(50, 178, 410, 70);
-    const auto page = [&](const QString& title, const std::array<QString, 4>& captions,
-                          const std::array<QPushButton**, 4>& buttons) {
+    const auto page = [&](const QString& title, const auto& captions, const auto& buttons) {
         auto* tab = new QWidget;
         auto* row = new QHBoxLayout(tab);
         for (std::size_t i = 0; i < captions.size(); ++i) {
@@ -273,14 +278,15 @@ QTabWidget* TDataEditorForm::buttonPages(QWidget* panel, const QString& navigate
         pages->addTab(tab, title);
     };
     page(QStringLiteral("Modify Database"),
-         {QStringLiteral("&Add"), QStringLiteral("&Delete"), QStringLiteral("&Edit"),
-          QStringLiteral("Sa&ve")},
+         std::array{QStringLiteral("&Add"), QStringLiteral("&Delete"), QStringLiteral("&Edit"),
+                    QStringLiteral("Sa&ve"), QStringLiteral("&Cancel")},
          modify);
     page(navigateTitle,
-         {QStringLiteral("<< &First"), QStringLiteral("< &Prev"), QStringLiteral("&Next >"),
-          QStringLiteral("&Last >>")},
+         std::array{QStringLiteral("<< &First"), QStringLiteral("< &Prev"), QStringLiteral("&Next >"),
+                    QStringLiteral("&Last >>")},
          navigate);
     (*modify[3])->setEnabled(false);
+    (*modify[4])->setEnabled(false);
     for (std::size_t i = 0; i < modify.size(); ++i)
         connect(*modify[i], &QPushButton::clicked, this, handlers[i]);
     connect(*navigate[0], &QPushButton::clicked, this,
@@ -305,9 +311,10 @@ QWidget* TDataEditorForm::buildCustomerPanel()
     Memo1->setGeometry(50, 62, 300, 112);
     Memo1->setEnabled(false);
     PageControlCustData = buttonPages(
-        panel, QStringLiteral("Navigate Database"), {&bbtnCustAdd, &bbtnCustDelete, &bbtnEditCustomer, &bbtnCustSave},
+        panel, QStringLiteral("Navigate Database"), {&bbtnCustAdd, &bbtnCustDelete, &bbtnEditCustomer, &bbtnCustSave, &bbtnCustCancel},
         {&TDataEditorForm::bbtnCustAddClick, &TDataEditorForm::bbtnCustDeleteClick,
-         &TDataEditorForm::btnEditCustomerClick, &TDataEditorForm::bbtnCustSaveClick},
+         &TDataEditorForm::btnEditCustomerClick, &TDataEditorForm::bbtnCustSaveClick,
+         &TDataEditorForm::CancelEdit},
         {&bbtnCustFirst, &bbtnCustPrev, &bbtnCustNext, &bbtnCustLast});
     return panel;
 }
@@ -329,9 +336,10 @@ QWidget* TDataEditorForm::buildInventoryPanel()
     labTax2 = captionLabel(QString(), panel, QRect(330, 90, 120, 16));
     editTax2 = fieldEdit(panel, QRect(330, 106, 120, 22));
     PageControlProductData = buttonPages(
-        panel, QStringLiteral("Navigate Database"), {&bbtnProdAdd, &bbtnProdDelete, &btnEditProducts, &bbtnProdSave},
+        panel, QStringLiteral("Navigate Database"), {&bbtnProdAdd, &bbtnProdDelete, &btnEditProducts, &bbtnProdSave, &bbtnProdCancel},
         {&TDataEditorForm::bbtnProdAddClick, &TDataEditorForm::bbtnProdDeleteClick,
-         &TDataEditorForm::btnEditCustomerClick, &TDataEditorForm::bbtnProdSaveClick},
+         &TDataEditorForm::btnEditCustomerClick, &TDataEditorForm::bbtnProdSaveClick,
+         &TDataEditorForm::CancelEdit},
         {&bbtnInvFirst, &bbtnInvPrev, &bbtnInvNext, &bbtnInvLast});
     const std::array<QLineEdit*, 3> numbers{editUCost, editTax1, editTax2};
     for (int i = 0; i < 3; ++i) {
@@ -389,8 +397,57 @@ bool TDataEditorForm::event(QEvent* event)
 
 void TDataEditorForm::closeEvent(QCloseEvent* event)
 {
+    if (!ConfirmLeaveEdit()) {
+        event->ignore();
+        return;
+    }
     PackOpenFile();
     event->accept();
+}
+
+bool TDataEditorForm::Editing() const
+{
+    return (m_customers && m_customers->mode() != CustomerEditor::Mode::Browse)
+           || (m_products && m_products->mode() != ProductEditor::Mode::Browse);
+}
+
+bool TDataEditorForm::Typed() const
+{
+    if (Memo1->document()->isModified())
+        return true;
+    return std::ranges::any_of(std::array{editCustomerName, editProdNo, editProductName, editProductDesc,
+                                          editUCost, editTax1, editTax2},
+                               [](const QLineEdit* edit) { return edit->isModified(); });
+}
+
+void TDataEditorForm::CancelEdit()
+{
+    if (!Editing())
+        return;
+    withOpenEditor([](auto& editor) { editor.cancelEdit(); });
+}
+
+bool TDataEditorForm::ConfirmLeaveEdit()
+{
+    if (!Editing())
+        return true;
+    if (!Typed()) {
+        CancelEdit();
+        return true;
+    }
+    const bool adding = (m_customers && m_customers->mode() == CustomerEditor::Mode::Adding)
+                        || (m_products && m_products->mode() == ProductEditor::Mode::Adding);
+    const QString text = adding ? QStringLiteral("The new record has not been saved.\n\rSave it?")
+                                : QStringLiteral("The changes to this record have not been saved.\n\rSave them?");
+    const QMessageBox::StandardButton choice =
+        MessageBoxPort::show(this, {QStringLiteral("Confirm"), text, QMessageBox::Question,
+                                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel},
+                             QMessageBox::Save);
+    if (choice == QMessageBox::Discard)
+        CancelEdit();
+    else if (choice == QMessageBox::Save)
+        m_customers ? bbtnCustSaveClick() : bbtnProdSaveClick();
+    return !Editing();
 }
 
 template <class Work>
@@ -432,6 +489,8 @@ bool TDataEditorForm::SecurityCheck()
 
 void TDataEditorForm::tbtnOpenFileClick()
 {
+    if (!ConfirmLeaveEdit())
+        return;
     PackOpenFile();
     if (!SecurityCheck()) {
         MessageBoxPort::error(this, wrongPasswordText);
@@ -585,13 +644,17 @@ void TDataEditorForm::SetEditMode(bool edit)
                            || (m_products && m_products->current());
     for (QWidget* field : std::initializer_list<QWidget*>{
              Memo1, editCustomerName, editProdNo, editProductName, editProductDesc, editUCost,
-             editTax1, editTax2, bbtnCustSave, bbtnProdSave})
+             editTax1, editTax2, bbtnCustSave, bbtnProdSave, bbtnCustCancel, bbtnProdCancel})
         field->setEnabled(edit);
     for (QPushButton* button : {bbtnCustAdd, bbtnProdAdd})
         button->setEnabled(!edit && !readOnly);
     for (QPushButton* button : {bbtnEditCustomer, btnEditProducts, bbtnCustDelete, bbtnProdDelete})
         button->setEnabled(!edit && !readOnly && hasRecord);
     if (edit) {
+        Memo1->document()->setModified(false);
+        for (QLineEdit* field : {editCustomerName, editProdNo, editProductName, editProductDesc, editUCost,
+                                 editTax1, editTax2})
+            field->setModified(false);
         for (QPushButton* button : {bbtnCustFirst, bbtnCustPrev, bbtnCustNext, bbtnCustLast,
                                     bbtnInvFirst, bbtnInvPrev, bbtnInvNext, bbtnInvLast})
             button->setEnabled(false);
@@ -870,7 +933,8 @@ void TDataEditorForm::tbtnHelpClick()
 
 void TDataEditorForm::tbtnBexaWizClick()
 {
-    close();
+    if (!close())
+        return;
     Launcher::startProgram(m_suiteFolder / "bexawiz", m_suiteFolder);
 }
 
@@ -886,11 +950,10 @@ void TDataEditorForm::ExportCSVFile()
     ExportOpenFile(QStringLiteral(" to CSV"), QStringLiteral("Comma Separated Variable Files (*.csv)"),
                    ".csv", [this](const std::filesystem::path& target) {
                        if (m_customers)
-                           CsvExchange<CustomerRecord>({CustomerCsvHeader.begin(), CustomerCsvHeader.end()})
+                           return CsvExchange<CustomerRecord>({CustomerCsvHeader.begin(), CustomerCsvHeader.end()})
                                .Export(*m_customers, target, *ProgressControl1);
-                       else
-                           CsvExchange<ProductRecord>(ProductCsvHeader())
-                               .Export(*m_products, target, *ProgressControl1);
+                       return CsvExchange<ProductRecord>(ProductCsvHeader())
+                           .Export(*m_products, target, *ProgressControl1);
                    });
 }
 
@@ -899,15 +962,14 @@ void TDataEditorForm::dBaseIIIDBF1Click()
     ExportOpenFile(QStringLiteral(" to dBase"), QStringLiteral("dBase III Files (*.dbf)"), ".dbf",
                    [this](const std::filesystem::path& target) {
                        if (m_customers)
-                           DbfTable::Export(*m_customers, target, *ProgressControl1);
-                       else
-                           DbfTable::Export(*m_products, target, *ProgressControl1);
+                           return DbfTable::Export(*m_customers, target, *ProgressControl1);
+                       return DbfTable::Export(*m_products, target, *ProgressControl1);
                    });
 }
 
 void TDataEditorForm::ExportOpenFile(const QString& titleSuffix, const QString& filter,
                                      const char* extension,
-                                     const std::function<void(const std::filesystem::path&)>& write)
+                                     const std::function<std::size_t(const std::filesystem::path&)>& write)
 {
     const std::filesystem::path open = m_customers ? m_customers->file() : m_products->file();
     std::filesystem::path proposed = open.filename();
@@ -922,8 +984,9 @@ void TDataEditorForm::ExportOpenFile(const QString& titleSuffix, const QString& 
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     bool exported = false;
+    std::size_t emptied = 0;
     try {
-        write(*target);
+        emptied = write(*target);
         exported = true;
     } catch (const EditorRefusal& refusal) {
         showError(refusal);
@@ -932,9 +995,13 @@ void TDataEditorForm::ExportOpenFile(const QString& titleSuffix, const QString& 
                                         + QStringLiteral(".\n\r") + AnsiText::toQString(error.what()));
     }
     QApplication::restoreOverrideCursor();
-    if (exported)
-        MessageBoxPort::information(this, shownPath(open) + QStringLiteral(" exported to\n\r")
-                                              + shownPath(*target) + QStringLiteral("."));
+    if (!exported)
+        return;
+    QString text = shownPath(open) + QStringLiteral(" exported to\n\r") + shownPath(*target) + QStringLiteral(".");
+    if (emptied != 0)
+        text += QStringLiteral("\n\r") + counted(emptied, QStringLiteral("number"))
+                + QStringLiteral(" of damaged records could not be read and were left empty.");
+    MessageBoxPort::information(this, text);
 }
 
 template <class Record>

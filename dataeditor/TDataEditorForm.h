@@ -96,6 +96,7 @@ public:
     QPushButton* bbtnCustDelete = nullptr;
     QPushButton* bbtnEditCustomer = nullptr;
     QPushButton* bbtnCustSave = nullptr;
+    QPushButton* bbtnCustCancel = nullptr;
     QPushButton* bbtnCustFirst = nullptr;
     QPushButton* bbtnCustPrev = nullptr;
     QPushButton* bbtnCustNext = nullptr;
@@ -104,6 +105,7 @@ public:
     QPushButton* bbtnProdDelete = nullptr;
     QPushButton* btnEditProducts = nullptr;
     QPushButton* bbtnProdSave = nullptr;
+    QPushButton* bbtnProdCancel = nullptr;
     QPushButton* bbtnInvFirst = nullptr;
     QPushButton* bbtnInvPrev = nullptr;
     QPushButton* bbtnInvNext = nullptr;
@@ -138,9 +140,9 @@ private:
     QWidget* buildCustomerPanel();
     QWidget* buildInventoryPanel();
     // The two pages of buttons under a panel, each button put in its member: Add, Delete,
-    // Edit and Save call their handlers; First, Prev, Next and Last move in the open file.
+    // Edit, Save and Cancel call their handlers; First, Prev, Next and Last move in the open file.
     QTabWidget* buttonPages(QWidget* panel, const QString& navigateTitle,
-                            const std::array<QPushButton**, 4>& modify, const std::array<Handler, 4>& handlers,
+                            const std::array<QPushButton**, 5>& modify, const std::array<Handler, 5>& handlers,
                             const std::array<QPushButton**, 4>& navigate);
     void buildMenus();
     // Pops the menu up below the middle of the button.
@@ -158,6 +160,14 @@ private:
     void ShowOpenRecord();
     void UpdateToolbar();
     void SetEditMode(bool edit);
+    bool Editing() const;
+    // The user typed in a field since Add or Edit began.
+    bool Typed() const;
+    // Ends Add or Edit without writing.
+    void CancelEdit();
+    // Before the record being added or edited is left: asks Save, Discard or Cancel when
+    // something was typed; true when the way is free.
+    bool ConfirmLeaveEdit();
     void bbtnCustAddClick();
     void bbtnProdAddClick();
     void btnEditCustomerClick();
@@ -173,9 +183,10 @@ private:
     void MergeFilesClick();
     void ExportCSVFile();
     void dBaseIIIDBF1Click();
-    // Asks for the password and a target, then writes the open file there and says how it went.
+    // Asks for the password and a target, then writes the open file there and says how it
+    // went; write returns how many numbers it left empty.
     void ExportOpenFile(const QString& titleSuffix, const QString& filter, const char* extension,
-                        const std::function<void(const std::filesystem::path&)>& write);
+                        const std::function<std::size_t(const std::filesystem::path&)>& write);
     std::vector<std::string> ProductCsvHeader() const;
     // Reads the CSV file's records into a data file chosen in the target dialog; returns
     // that file when records were imported.

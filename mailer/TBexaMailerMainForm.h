@@ -45,6 +45,7 @@ class TBexaMailerMainForm : public QMainWindow {
 public:
     static inline const QString caption = QStringLiteral("BexaMailer for BexaWiz 98 ");
     static constexpr int HelpContext = 80;
+    static inline const QString connectedQuestion = QStringLiteral("Is this computer connected to the Internet now?");
     // The page control's height on the pages that show the picture below it, when their
     // fields need no more.
     static constexpr int PageControlHeight = 185;
@@ -69,8 +70,9 @@ public:
     void menuAllInvoicesClick();
     void cancelSend();
     bool isSending() const;
-    // Lists the invoices of the recurring log due within days.
-    void LoadDueInvoices(long long days);
+    // Lists the invoices of the recurring log due within days; toMonthsEnd: the horizon
+    // asked for was cut at the month's end.
+    void LoadDueInvoices(long long days, bool toMonthsEnd = false);
     void menuDueClick(int tag);
     void menuCustomDueClick();
     // Transfers the chosen invoice; with the question and the closing message when asked.
@@ -151,8 +153,11 @@ public:
     QAction* actionPayment = nullptr;
     QAction* actionAddCharge = nullptr;
     QAction* actionOptions = nullptr;
+    QAction* actionSearchKeywords = nullptr;
+    QAction* actionFindAWord = nullptr;
 
 protected:
+    bool event(QEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -174,13 +179,19 @@ private:
     void FormActivate();
     void PageControl1Change();
     void SetStatusText(int panel, const QString& text);
+    // The control's hint, shown as its tool tip and in status panel 0.
+    static void SetHint(QWidget* control, const QString& hint);
     void btnBrowseClick();
     void btnHelpClick();
+    // Help, Search Keywords (a heading of the help, typed or chosen) or Find a Word.
+    void SearchHelp(bool findWord);
     void clearInvoice();
     void clearAddress();
     void showBody(const std::vector<std::string>& lines);
     void updateCommands();
     bool ValidateAddress(QLineEdit* edit);
+    // Asked before a single send and once before a batch.
+    bool ConfirmConnected();
     MailServerSettings mailServerSettings();
     void onSendFinished(const QString& number, bool sent, const QString& failure);
     void onBatchFinished();

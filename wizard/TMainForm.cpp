@@ -22,6 +22,7 @@
 #include "records/TextFile.h"
 #include "records/TextList.h"
 #include "wizard/DataFileCheck.h"
+#include "wizard/FieldLimit.h"
 #include "wizard/InvoiceNumbering.h"
 #include "wizard/MailerHandOff.h"
 #include "wizard/QtDates.h"
@@ -81,7 +82,8 @@ constexpr int finishedCaptionPoints = 10;
 constexpr std::array<const char*, 7> pictureFiles{"wizard", "customers", "products", "desktop",
                                                   "calculate", "basic", "invoice"};
 // The picture each step shows.
-constexpr std::array<int, maxSteps + 1> stepPicture{0, 0, 2, 2, 3, 3, 4, 4, 5, 5, 6};
+// The picture each step shows; each of the steps 3, 5 and 7 differs from the one before it.
+constexpr std::array<int, maxSteps + 1> stepPicture{0, 0, 2, 1, 3, 2, 4, 6, 5, 5, 6};
 
 const QString customerPrompt = QStringLiteral("Customer Contact Name (*required*)");
 const QString addressPrompt = QStringLiteral("Customer Company Name (optional)\n"
@@ -125,14 +127,15 @@ void information(QWidget* parent, const QString& text)
                                   QMessageBox::Ok});
 }
 
-// The caption in the point size, or smaller (down to 6 points) when it is wider than its
-// label.
+// The caption in the point size, or smaller (down to 5 points) when it and its shadow on
+// either side are wider than the label.
 void fitCaption(TRotate3DLabel& label, const QString& caption, int pointSize)
 {
-    constexpr int smallest = 6;
+    constexpr int smallest = 5;
+    const int room = label.width() - 2 * std::abs(label.LabelStyle()->AHShadeOffSet());
     QFont font = label.font();
     font.setPointSize(pointSize);
-    while (font.pointSize() > smallest && QFontMetrics(font).horizontalAdvance(caption) > label.width())
+    while (font.pointSize() > smallest && QFontMetrics(font).horizontalAdvance(caption) > room)
         font.setPointSize(font.pointSize() - 1);
     label.setFont(font);
     label.SetCaption(caption);
@@ -288,7 +291,11 @@ void TMainForm::buildWindow()
     Timer1 = new QTimer(this);
     Timer1->setSingleShot(true);
     Timer1->setInterval(pictureTimeoutMs);
-    connect(Timer1, &QTimer::timeout, this, [this] { Image1->setPixmap(m_pictures[1]); });
+    // The step-1 picture gives way to the customers' once; later steps keep their own.
+    connect(Timer1, &QTimer::timeout, this, [this] {
+        if (CurrentStep() == 1)
+            Image1->setPixmap(m_pictures[1]);
+    });
 
     connect(btnNext, &QPushButton::clicked, this, &TMainForm::btnNextClick);
     connect(btnBack, &QPushButton::clicked, this, &TMainForm::btnBackClick);
@@ -315,19 +322,19 @@ void TMainForm::buildItemPanel()
     sbtnSearchProducts = new QToolButton(panelAddItems);
     sbtnSearchProducts->setText(QStringLiteral("?"));
     sbtnSearchProducts->setToolTip(QStringLiteral("Search the products"));
-    const auto edit = [this](int maxLength) {
+    const auto edit = [this](std::size_t maxLength) {
         auto* e = new QLineEdit(panelAddItems);
-        e->setMaxLength(maxLength);
+        FieldLimit::apply(e, maxLength);
         return e;
     };
-    editProductID = edit(static_cast<int>(ProductRecord::ProductIDLength));
-    editProductName = edit(static_cast<int>(ProductRecord::ProductNameLength));
-    editDescription = edit(static_cast<int>(ProductMemoRecord::TextLength));
+    editProductID = edit(ProductRecord::ProductIDLength);
+    editProductName = edit(ProductRecord::ProductNameLength);
+    editDescription = edit(ProductMemoRecord::TextLength);
     editQuantity = edit(20);
     editUnitCost = edit(20);
     editTax1 = edit(20);
     editTax2 = edit(20);
-    editPONumber = edit(static_cast<int>(KeywordRecord::KeywordLength));
+    editPONumber = edit(KeywordRecord::KeywordLength);
     chkboxDiscount = new QCheckBox(QStringLiteral("Discount"), panelAddItems);
     btnAddItem = new QPushButton(QStringLiteral("Add &Current Item"), panelAddItems);
     btnMoreItems = new QPushButton(QStringLiteral("&More"), panelAddItems);
@@ -426,7 +433,7 @@ void TMainForm::buildCreditsPanel()
     comboShipping = new QComboBox(panelCredits);
     comboShipping->setEditable(true);
     comboShipping->setInsertPolicy(QComboBox::NoInsert);
-    comboShipping->lineEdit()->setMaxLength(static_cast<int>(OverflowRecord::ShipViaLength));
+    FieldLimit::apply(comboShipping->lineEdit(), InvoiceRecord::ShipViaLength);
     editShippingCharge = new QLineEdit(panelCredits);
     comboDeposit = new QComboBox(panelCredits);
     comboDeposit->addItems({QStringLiteral("AMOUNT"), QStringLiteral("PERCENTAGE")});
@@ -458,14 +465,14 @@ void TMainForm::buildInfoPanel()
     auto* layout = new QGridLayout(panelUserDefinedInfo);
     layout->setContentsMargins(0, 0, 0, 0);
     editInvoiceNumber = new QLineEdit(panelUserDefinedInfo);
-    editInvoiceNumber->setMaxLength(static_cast<int>(InvoiceRecord::InvoiceNumberLength));
+    FieldLimit::apply(editInvoiceNumber, InvoiceRecord::InvoiceNumberLength);
     labelNotations = new QLabel(panelUserDefinedInfo);
     editNotations = new QLineEdit(panelUserDefinedInfo);
-    editNotations->setMaxLength(static_cast<int>(OverflowRecord::NotationsLength));
+    FieldLimit::apply(editNotations, OverflowRecord::NotationsLength);
     Button1 = new QPushButton(QStringLiteral("···"), panelUserDefinedInfo);
     Button1->setMaximumWidth(30);
     editStatement = new QLineEdit(panelUserDefinedInfo);
-    editStatement->setMaxLength(static_cast<int>(InvoiceRecord::StatementMessageLength));
+    FieldLimit::apply(editStatement, InvoiceRecord::StatementMessageLength);
     layout->addWidget(new QLabel(QStringLiteral("Edit Invoice (or PO) Number"), panelUserDefinedInfo), 0, 0, 1, 2);
     layout->addWidget(editInvoiceNumber, 1, 0, 1, 2);
     layout->addWidget(labelNotations, 2, 0, 1, 2);
@@ -559,11 +566,12 @@ void TMainForm::ApplyHeadings()
                                             itemLabels[2]->text(), itemLabels[4]->text(),
                                             itemLabels[3]->text(), itemLabels[5]->text(),
                                             itemLabels[6]->text(), QStringLiteral("Search Keyword")});
-    constexpr std::array<int, 5> widths{70, 150, 200, 50, 50};
-    for (std::size_t i = 0; i < widths.size(); ++i)
-        StringGrid1->setColumnWidth(static_cast<int>(i), widths[i]);
-    StringGrid1->setColumnWidth(5, 5 * static_cast<int>(itemLabels[5]->text().size()) + 10);
-    StringGrid1->setColumnWidth(6, 150);
+    const std::array<int, LineItemGrid::ColumnCount> widths{
+        70, 150, 200, 50, 50, 5 * static_cast<int>(itemLabels[5]->text().size()) + 10, 150, 100};
+    // No heading is cut: a column is at least as wide as its heading needs.
+    for (int column = 0; column < LineItemGrid::ColumnCount; ++column)
+        StringGrid1->setColumnWidth(column, std::max(widths[static_cast<std::size_t>(column)],
+                                                     StringGrid1->horizontalHeader()->sectionSizeHint(column)));
 
     std::vector<std::string> terms;
     std::vector<std::string> carriers;
@@ -620,9 +628,11 @@ void TMainForm::resetInvoice()
     editInvoiceNumber->clear();
     m_currentRow = 1;
     m_numberEdited = false;
+    m_numberReminded = false;
     m_lastProductID.clear();
     m_addressRecord.reset();
     m_addressFromFile = false;
+    m_addressName.clear();
     {
         const QSignalBlocker blocker(Memo1);
         Memo1->clear();
@@ -650,7 +660,7 @@ bool TMainForm::ConfirmDiscard()
         return false;
     const QMessageBox::StandardButton answer = MessageBoxPort::show(
         this, {QStringLiteral("Warning"),
-               QStringLiteral("All information for ") + qs(m_draft.number)
+               QStringLiteral("All information for ") + GetInvoiceNumber()
                    + QStringLiteral("\n\rwill be discarded."),
                QMessageBox::Warning, QMessageBox::Ok | QMessageBox::Cancel});
     return answer == QMessageBox::Ok;
@@ -660,7 +670,16 @@ bool TMainForm::canLeave()
 {
     if (!m_draft.inProgress() || m_draft.saved)
         return true;
-    return SaveInvoiceToLog() || ConfirmDiscard();
+    switch (fileInvoice()) {
+    case FilingOutcome::Filed:
+        return true;
+    case FilingOutcome::Failed:
+        // The invoice stays in the wizard to be mended and filed.
+        return false;
+    case FilingOutcome::NotFiled:
+        break;
+    }
+    return ConfirmDiscard();
 }
 
 void TMainForm::btnExitClick()
@@ -849,6 +868,8 @@ bool TMainForm::addressFits()
 
 void TMainForm::enterStep(int step)
 {
+    // Before the step fills the name box: a file path is never cut to a contact name's length.
+    FieldLimit::apply(comboSelectFiles->lineEdit(), step == 3 || step == 4 ? CustomerRecord::NameLength : 32767);
     btnBack->setToolTip(qs(m_router.backHint(step)));
     btnNext->setToolTip(qs(m_router.nextHint(step)));
     comboSelectFiles->setToolTip(qs(StepHints::entryField(step)));
@@ -881,7 +902,6 @@ void TMainForm::WizardLink1Change()
     if (step == 5)
         m_draft.initials = MakeInitials(m_draft.billToLines.size() > 1 ? m_draft.billToLines[1] : std::string());
     comboSelectFiles->setEnabled(step <= 4);
-    comboSelectFiles->lineEdit()->setMaxLength(step >= 3 ? static_cast<int>(CustomerRecord::NameLength) : 32767);
     Image1->setPixmap(m_pictures[static_cast<std::size_t>(stepPicture.at(static_cast<std::size_t>(std::clamp(step, 1, maxSteps))))]);
     Memo1->setVisible(step == 3 || step == 4);
     Memo1->setReadOnly(step != 3 && step != 4);
@@ -979,6 +999,7 @@ void TMainForm::WizardLink1Step03()
     SettingsWriteGuard::attempt(this, [this] { m_settings.setCustomerFile(m_customerFileName); });
     const QSignalBlocker blocker(comboSelectFiles);
     comboSelectFiles->setEditText(qs(m_draft.customerName));
+    m_addressName = m_draft.customerName;
     const QSignalBlocker memoBlocker(Memo1);
     std::vector<std::string> lines = m_draft.customerLines;
     if (!lines.empty())
@@ -997,6 +1018,7 @@ void TMainForm::WizardLink1Step04()
         m_draft.billToName = m_draft.customerName;
     const QSignalBlocker blocker(comboSelectFiles);
     comboSelectFiles->setEditText(qs(m_draft.billToName));
+    m_addressName = m_draft.billToName;
     const QSignalBlocker memoBlocker(Memo1);
     std::vector<std::string> lines = m_draft.billToLines;
     if (!lines.empty())
@@ -1102,6 +1124,8 @@ void TMainForm::comboSelectFilesEdited(const QString& text)
         m_draft.billToChanged = true;
         m_draft.billToCopied = false;
     }
+    if (step == 3 || step == 4)
+        m_addressName.clear();
     if ((step == 3 || step == 4) && !name.empty()) {
         if (m_addressFromFile) {
             const QSignalBlocker blocker(Memo1);
@@ -1137,6 +1161,8 @@ void TMainForm::comboSelectFilesActivated(int index)
         return;
     }
     const std::string name = ansi(text);
+    if (name == m_addressName)
+        return;
     if (step == 3) {
         m_draft.customerName = name;
         m_draft.customerChanged = false;
@@ -1152,19 +1178,27 @@ void TMainForm::comboSelectFilesActivated(int index)
 void TMainForm::showPickedAddress(const std::string& name)
 {
     const std::optional<std::size_t> chosen = PickCustomerRecord(name, true, std::string());
-    const QSignalBlocker blocker(Memo1);
-    Memo1->clear();
-    m_addressFromFile = false;
-    if (chosen && *chosen < m_customers.count())
+    m_addressName = name;
+    if (chosen && *chosen < m_customers.count()) {
         showAddress(*chosen);
+        return;
+    }
+    // "Add New": an address from the file makes room for a new one; one the user typed stays.
+    if (m_addressFromFile) {
+        const QSignalBlocker blocker(Memo1);
+        Memo1->clear();
+        m_addressFromFile = false;
+        m_addressRecord.reset();
+    }
 }
 
 void TMainForm::comboSelectFilesExit()
 {
     const int step = CurrentStep();
-    if ((step != 3 && step != 4) || !m_addressRecord)
-        return;
     const std::string text = ansi(comboSelectFiles->currentText());
+    // Only a name the user changed since its address was loaded or typed looks the address up.
+    if ((step != 3 && step != 4) || !m_addressRecord || text == m_addressName)
+        return;
     const std::string& recordName = m_customers.record(*m_addressRecord).Name;
     if (text.empty() || !Contains(UpCaseString(recordName), UpCaseString(text))) {
         if (m_addressFromFile) {
@@ -1183,6 +1217,7 @@ void TMainForm::comboSelectFilesExit()
     (step == 3 ? m_draft.customerName : m_draft.billToName) = recordName;
     if (m_customers.namedExactly(recordName).size() > 1)
         showPickedAddress(recordName);
+    m_addressName = recordName;
     updateNextEnabled();
 }
 
@@ -1197,6 +1232,7 @@ void TMainForm::Memo1Change()
         m_draft.billToCopied = false;
     }
     m_addressFromFile = false;
+    m_addressName = ansi(comboSelectFiles->currentText());
     updateNextEnabled();
 }
 
@@ -1270,10 +1306,17 @@ void TMainForm::btnBrowseClick()
         const QSignalBlocker blocker(comboSelectFiles);
         comboSelectFiles->setEditText(qs(name));
     }
-    (step == 3 ? m_draft.customerName : m_draft.billToName) = name;
-    if (step == 4)
+    // A customer found is a stored one: unchanged until the user edits it.
+    if (step == 3) {
+        m_draft.customerName = name;
+        m_draft.customerChanged = false;
+    } else {
+        m_draft.billToName = name;
+        m_draft.billToChanged = false;
         m_draft.billToCopied = false;
+    }
     showAddress(*found);
+    m_addressName = name;
     updateNextEnabled();
 }
 
@@ -1328,26 +1371,23 @@ void TMainForm::Validate(QLineEdit* field)
 
 void TMainForm::btnAddItemClick()
 {
+    // The quantity is checked first: a refused item changes neither the grid nor the buttons.
+    const std::optional<long double> quantity = Format::tryStrToFloat(ansi(editQuantity->text()));
+    if (!quantity) {
+        MessageBoxPort::error(this, QStringLiteral("Not a valid quantity."));
+        return;
+    }
+    if (*quantity <= 0) {
+        warning(this, QStringLiteral("Quantity is 0. Item will\r\nnot appear on invoice."));
+        return;
+    }
     btnMoreItems->setEnabled(true);
     QFont bold = btnMoreItems->font();
     bold.setBold(true);
     btnMoreItems->setFont(bold);
     if (Trim(ansi(editProductID->text())).empty())
         editProductID->setText(qs(m_products.unusedID(Format::formatDateTime("mmddyyhhnnss", Clock::now()))));
-    const std::optional<long double> quantity = Format::tryStrToFloat(ansi(editQuantity->text()));
-    if (!quantity) {
-        MessageBoxPort::error(this, QStringLiteral("Not a valid quantity."));
-        return;
-    }
     CancelAddItem1->setEnabled(false);
-    if (*quantity <= 0) {
-        m_draft.items.setCell(m_currentRow, LineItemGrid::Quantity, ansi(editQuantity->text()));
-        warning(this, QStringLiteral("Quantity is 0. Item will\r\nnot appear on invoice."));
-        btnAddItem->setText(QStringLiteral("Update &Current Item"));
-        refreshGrid();
-        updateNextEnabled();
-        return;
-    }
     const bool adding = btnAddItem->text().contains(QStringLiteral("Add"));
     LineItemGrid::Row row;
     row[LineItemGrid::ID] = ansi(editProductID->text());
@@ -1598,11 +1638,12 @@ void TMainForm::Button1Click()
 
 void TMainForm::editInvoiceNumberChange(const QString& text)
 {
-    m_numberEdited = true;
     if (text.isEmpty()) {
+        // The number is put back: no edit remains to remind of.
         MessageBoxPort::error(this, QStringLiteral("A valid, unique invoice number is required."));
         editInvoiceNumber->setText(qs(m_draft.number));
     } else {
+        m_numberEdited = true;
         m_draft.numberText = ansi(text);
         m_draft.number = m_draft.numberText;
     }
@@ -1612,10 +1653,14 @@ void TMainForm::editInvoiceNumberChange(const QString& text)
 
 void TMainForm::editInvoiceNumberExit()
 {
-    if (!m_numberEdited)
+    if (!m_numberEdited || m_numberReminded)
         return;
     m_numberEdited = false;
-    warning(this, QStringLiteral("Your invoice numbering scheme must\n\ryield unique invoice numbers."));
+    m_numberReminded = true;
+    // A reminder, once an invoice, shown after the click that left the field has done its work.
+    QTimer::singleShot(0, this, [this] {
+        warning(this, QStringLiteral("Your invoice numbering scheme must\n\ryield unique invoice numbers."));
+    });
 }
 
 std::vector<std::string> TMainForm::GetCompanyLines() const
@@ -1660,13 +1705,14 @@ void TMainForm::btnFinishClick()
         dialog.SetActions(QStringLiteral("Preview P. O."), QStringLiteral("Send to Printer"));
     }
     const int action = dialog.Run();
-    GetInvoiceNumber();
-    if (action != TSelectPreviewDlg::ActionNone && !numberIsFree(dialog.ChosenInvoiceDate()))
-        return;
-    m_invoiceDate = dialog.ChosenInvoiceDate();
-    m_draft.finished = true;
+    // A cancelled dialog printed nothing: the invoice is not finished.
     if (action == TSelectPreviewDlg::ActionNone)
         return;
+    GetInvoiceNumber();
+    if (!numberIsFree(dialog.ChosenInvoiceDate()))
+        return;
+    m_invoiceDate = dialog.ChosenInvoiceDate();
+    m_draft.markFinished();
 
     TInvoiceForm form(this);
     form.FBillToLines = m_draft.billToLines;
@@ -1700,6 +1746,11 @@ std::optional<DataWriteBack> TMainForm::planCustomerWriteBack(bool changed,
 {
     if (!changed || lines.empty() || !m_customerFile)
         return std::nullopt;
+    // An address equal to a stored record of that contact is no change.
+    for (const std::size_t index : m_customers.namedExactly(lines[0])) {
+        if (SameLines(lines, AddressBlockToLines(m_customers.record(index))))
+            return std::nullopt;
+    }
     const std::string file = "\"" + fileNameOnly(m_customerFileName) + "\"?";
     const std::optional<std::size_t> index
         = PickCustomerRecord(lines[0], false, lines.size() > 1 ? lines[1] : std::string());
@@ -1739,11 +1790,15 @@ std::vector<DataWriteBack> TMainForm::planProductWriteBacks()
         const LineItemGrid::Row& cells = m_draft.items.row(r);
         if (cells[LineItemGrid::ID].empty())
             continue;
-        const std::vector<std::string> lines{cells[LineItemGrid::ID],       cells[LineItemGrid::Name],
-                                             cells[LineItemGrid::Description], cells[LineItemGrid::UnitCost],
-                                             cells[LineItemGrid::Tax1],     cells[LineItemGrid::Tax2],
-                                             cells[LineItemGrid::Keyword]};
         const std::optional<std::size_t> found = m_products.findByID(cells[LineItemGrid::ID]);
+        std::vector<std::string> lines{cells[LineItemGrid::ID],       cells[LineItemGrid::Name],
+                                       cells[LineItemGrid::Description], cells[LineItemGrid::UnitCost],
+                                       cells[LineItemGrid::Tax1],     cells[LineItemGrid::Tax2],
+                                       cells[LineItemGrid::Keyword]};
+        // A line's discount (a negative Tax2) belongs to this invoice, not to the product:
+        // the product keeps its own second tax.
+        if (m_draft.items.amount(r, LineItemGrid::Tax2) < 0)
+            lines[5] = found ? Format::floatToStr(m_products.record(*found).Tax2) : "0";
         try {
             if (!ProductChanged(*m_productFile, lines, found.value_or(m_productFile->count())))
                 continue;
@@ -1770,13 +1825,18 @@ std::vector<DataWriteBack> TMainForm::planProductWriteBacks()
 
 bool TMainForm::SaveInvoiceToLog()
 {
-    if (!m_draft.finished)
-        return false;
+    return fileInvoice() == FilingOutcome::Filed;
+}
+
+TMainForm::FilingOutcome TMainForm::fileInvoice()
+{
+    if (!m_draft.isFinished())
+        return FilingOutcome::NotFiled;
     TSaveForm save(this);
     save.setWindowTitle(QStringLiteral("Save Invoice ") + GetInvoiceNumber() + QStringLiteral(" to Log"));
     if (save.exec() != QDialog::Accepted) {
         m_draft.saved = false;
-        return false;
+        return FilingOutcome::NotFiled;
     }
     FilingRequest request = m_draft.filingRequest(GetCompanyLines(), m_invoiceDate,
                                                   save.AnnualLog(), save.RecurringLogFile());
@@ -1796,12 +1856,12 @@ bool TMainForm::SaveInvoiceToLog()
         MessageBoxPort::error(this, QString::fromStdString(duplicate.what())
                                         + QStringLiteral(". Nothing was filed: go back to step 9 and "
                                                          "give this invoice a number of its own."));
-        return false;
+        return FilingOutcome::Failed;
     } catch (const std::exception& error) {
         QApplication::restoreOverrideCursor();
         MessageBoxPort::error(this, QString::fromStdString(error.what())
                                         + QStringLiteral("\nNothing was filed; every file is as it was."));
-        return false;
+        return FilingOutcome::Failed;
     }
     QApplication::restoreOverrideCursor();
     // The invoice is filed; a number that cannot be noted is reported and filing goes on.
@@ -1813,7 +1873,7 @@ bool TMainForm::SaveInvoiceToLog()
         openCustomerFile();
     if (m_productFile)
         openProductFiles();
-    return true;
+    return FilingOutcome::Filed;
 }
 
 } // namespace bexa

@@ -162,6 +162,11 @@ protected:
 private:
     enum class Panel { None, Memo, AddItems, ViewItems, InvoiceType, Credits, UserDefinedInfo };
 
+    // How leaving the invoice ended: filed, not filed (not finished, or the save dialog
+    // cancelled: the discard question follows), or failed (the invoice stays).
+    enum class FilingOutcome { Filed, NotFiled, Failed };
+    FilingOutcome fileInvoice();
+
     void buildWindow();
     void RichEdit1MouseMove(const QWidget& over, QPoint position);
     void buildItemPanel();
@@ -260,10 +265,13 @@ private:
     ProductIndex m_products;
     std::optional<std::size_t> m_addressRecord;
     bool m_addressFromFile = false;
+    // The name the address shown belongs to: loaded from the file, chosen, or typed for.
+    std::string m_addressName;
 
     int m_currentRow = 1;
     std::string m_lastProductID;
     bool m_numberEdited = false;
+    bool m_numberReminded = false;
     bool m_showingInstructions = true;
     bool m_closeApproved = false;
     bool m_defaultsNoticeUnsaved = false;

@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -224,6 +225,8 @@ void TOptionsForm::bbtnAcceptClick()
     if (m_lock.IsPasswordSet() && !m_lock.Verify(editCurrentPassword->text())) {
         MessageBoxPort::error(this, QStringLiteral("Current password not correct."));
         radiogroupPassword->SetItemIndex(0);
+        editNewPassword->setEnabled(true);
+        editRetypePassword->setEnabled(true);
         return;
     }
     try {
@@ -248,8 +251,11 @@ void TOptionsForm::bbtnAcceptClick()
     if (!SettingsWriteGuard::attempt(this, [&] { m_settings.setPasswordOff(choice); }))
         return;
     MessageBoxPort::information(this, entry + QStringLiteral(": Password has been changed."));
+    // The change is stored: the dialog closes without the settings written on OK.
     for (QLineEdit* edit : {editCurrentPassword, editNewPassword, editRetypePassword})
         edit->clear();
+    bbtnAccept->setEnabled(false);
+    reject();
 }
 
 QWidget* TOptionsForm::headingsPage()
@@ -271,6 +277,9 @@ QWidget* TOptionsForm::headingsPage()
     radiogroupBusinessType->SetItemIndex(m_settings.businessType());
     form->addRow(radiogroupBusinessType);
     connect(radiogroupBusinessType, &TRadioGroup::Click, this, [this](int index) {
+        // The type already chosen keeps the settings and headings as they are.
+        if (index == m_settings.businessType())
+            return;
         const auto type = static_cast<BusinessType>(index);
         if (!SettingsWriteGuard::attempt(
                 this, [&] { BusinessTypePresets::apply(m_settings.file(), type, SettingsDialog::Options); }))
@@ -363,7 +372,7 @@ void TOptionsForm::editStartingInvoiceNumberExit()
         editStartingInvoiceNumber->setText(qs(m_settings.lastInvoiceText()));
         return;
     }
-    const int last = m_settings.lastInvoiceNumber();
+    const long long last = m_settings.lastInvoiceNumber();
     if (*typed < last) {
         MessageBoxPort::error(this, QStringLiteral("Cannot use an Invoice Number less than %1.").arg(last));
         editStartingInvoiceNumber->setText(qs(m_settings.lastInvoiceText()));
@@ -416,9 +425,17 @@ QWidget* TOptionsForm::wizardPage()
     comboDueItems = combo(QStringLiteral("Terms"), m_dueItems.entries(), m_settings.defaultTerms());
     comboShipItems = combo(QStringLiteral("Ship Via"), m_shipItems.entries(), m_settings.defaultCarrier());
     editShipCosts = addEdit(form, QStringLiteral("Shipping"), m_settings.defaultShipCost());
-    editDeposit = addEdit(form, QStringLiteral("Deposit %"), m_settings.defaultDepositText());
-    for (QLineEdit* edit : {editNotations, editStatement, taxNames[0], taxNames[1], editShipCosts, editDeposit})
+    editDeposit = new QDoubleSpinBox;
+    editDeposit->setRange(0, 100);
+    editDeposit->setDecimals(2);
+    editDeposit->setValue(static_cast<double>(Format::tryStrToFloat(m_settings.defaultDepositText()).value_or(0)));
+    form->addRow(QStringLiteral("Deposit %"), editDeposit);
+    for (QLineEdit* edit : {editNotations, editStatement, taxNames[0], taxNames[1], editShipCosts})
         connect(edit, &QLineEdit::textEdited, this, [this] { noteDefaultsModified(); });
+    connect(editDeposit, &QDoubleSpinBox::valueChanged, this, [this] {
+        if (editDeposit->hasFocus())
+            noteDefaultsModified();
+    });
     connect(editShipCosts, &QLineEdit::editingFinished, this, [this] {
         if (!Format::tryStrToFloat(ansi(editShipCosts))) {
             MessageBoxPort::error(this, QStringLiteral("Invalid. Setting Shipping Cost to 0.00"));
@@ -496,7 +513,7 @@ void TOptionsForm::writeOkSettings()
     m_settings.setDefaultTerms(AnsiText::fromQString(comboDueItems->currentText()));
     m_settings.setDefaultCarrier(AnsiText::fromQString(comboShipItems->currentText()));
     m_settings.setDefaultShipCost(ansi(editShipCosts));
-    m_settings.setDefaultDeposit(ansi(editDeposit));
+    m_settings.setDefaultDeposit(Format::floatToStr(static_cast<long double>(editDeposit->value())));
     if (radiogroupRegional->ItemIndex() >= 0)
         m_settings.setRegion(AnsiText::fromQString(radiogroupRegional->itemText(radiogroupRegional->ItemIndex())));
     for (std::size_t i = 0; i < translatedWords.size(); ++i)

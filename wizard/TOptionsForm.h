@@ -11,6 +11,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QDoubleSpinBox;
 class QLineEdit;
 class QRadioButton;
 class QTabWidget;
@@ -67,7 +68,8 @@ public:
     QComboBox* comboDueItems = nullptr;
     QComboBox* comboShipItems = nullptr;
     QLineEdit* editShipCosts = nullptr;
-    QLineEdit* editDeposit = nullptr;
+    // Deposit %: an up-down from 0 to 100.
+    QDoubleSpinBox* editDeposit = nullptr;
     TRadioGroup* radiogroupRegional = nullptr;
     std::array<QLineEdit*, 10> translationEdits{};
 

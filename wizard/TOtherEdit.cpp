@@ -3,7 +3,9 @@
 #include "platform/core/IoError.h"
 #include "platform/gui/AnsiText.h"
 #include "platform/gui/MessageBoxPort.h"
+#include "records/InvoiceRecord.h"
 #include "records/TextList.h"
+#include "wizard/FieldLimit.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -20,6 +22,7 @@ TOtherEdit::TOtherEdit(QWidget* parent)
     ComboBox1->setEditable(true);
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
     ComboBox1->setMinimumWidth(220);
+    FieldLimit::apply(ComboBox1->lineEdit(), InvoiceRecord::InvoiceTypeLength);
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, [this] {

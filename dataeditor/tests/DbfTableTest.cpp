@@ -32,7 +32,9 @@ TEST_F(DbfTableTest, WritesTheHeaderAndDescriptorsByteForByte)
     const std::string bytes = fileBytes(file("p.dbf"));
     const std::string header("\x03\x7E\x0C\x11" "\x01\x00\x00\x00" "\xE1\x00" "\x88\x00", 12);
     EXPECT_EQ(bytes.substr(0, 12), header) << "version, 2026-12-17, 1 record, 225, 136";
-    EXPECT_EQ(bytes.substr(12, 20), std::string(20, '\0'));
+    EXPECT_EQ(bytes.substr(12, 17), std::string(17, '\0'));
+    EXPECT_EQ(bytes[29], '\x03') << "language driver: Windows-1252";
+    EXPECT_EQ(bytes.substr(30, 2), std::string(2, '\0'));
     const std::string unitCost("UnitCost\0\0\0F\0\0\0\0\x0A\x04", 18);
     EXPECT_EQ(bytes.substr(32 + 5 * 32, 18), unitCost);
     EXPECT_EQ(bytes.substr(32 + 5 * 32 + 18, 14), std::string(14, '\0'));
@@ -97,6 +99,16 @@ TEST_F(DbfTableTest, AnEmptyFileGivesTheFieldsAndNoRecords)
     const std::string bytes = fileBytes(file("e.dbf"));
     EXPECT_EQ(bytes.size(), 32u + 7 * 32 + 1 + 1);
     EXPECT_EQ(bytes.substr(4, 4), std::string(4, '\0'));
+}
+
+TEST_F(DbfTableTest, ANumberOfADamagedRecordIsLeftEmptyAndCounted)
+{
+    writeDataFile(file("p.bwp"), R"([["A1","Bolt","",NaN,Infinity,7],["A2","Nut","",1,2,3]])");
+    EXPECT_EQ(DbfTable::Export(ProductEditor(file("p.bwp")), file("p.dbf"), progress), 2u);
+    EXPECT_EQ(runOracle("dbf_oracle.py", quoted(file("p.dbf").string())),
+              R"({"fields": [["ProdID", "C", 15, 0], ["Product", "C", 50, 0], ["Describe", "C", 50, 0], )"
+              R"(["Tax1", "F", 5, 2], ["Tax2", "F", 5, 2], ["UnitCost", "F", 10, 4]], "records": )"
+              R"([["A1", "Bolt", "", null, 7.0, null], ["A2", "Nut", "", 2.0, 3.0, 1.0]]})");
 }
 
 } // namespace

@@ -7,7 +7,8 @@ import sys
 
 import dbfread
 
-table = dbfread.DBF(sys.argv[1], encoding="cp1252", char_decode_errors="strict")
+# No encoding given: dbfread picks the code page from the table's language-driver byte.
+table = dbfread.DBF(sys.argv[1], char_decode_errors="strict")
 fields = [[f.name, f.type, f.length, f.decimal_count] for f in table.fields]
 records = [list(record.values()) for record in table]
 json.dump({"fields": fields, "records": records}, sys.stdout, ensure_ascii=False)

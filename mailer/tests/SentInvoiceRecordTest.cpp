@@ -66,6 +66,8 @@ protected:
     {
         MessageBoxPort::setResponderForTesting([this, answer](const MessageBoxPort::Message& message) {
             messages.push_back(message.text);
+            if (message.text == TBexaMailerMainForm::connectedQuestion)
+                return QMessageBox::Yes;
             return message.buttons.testFlag(answer) ? answer : QMessageBox::Ok;
         });
     }
@@ -74,7 +76,7 @@ protected:
     {
         form.menuAllInvoicesClick();
         EXPECT_TRUE(QTest::qWaitFor([&] { return !form.isSending(); }, test::patienceMs));
-        return form.memoInvoiceBody->toPlainText().split(QLatin1Char('\n'));
+        return form.Memo2->toPlainText().split(QLatin1Char('\n'));
     }
 
     TBexaMailerMainForm form;
@@ -87,8 +89,8 @@ TEST_F(SentInvoicesInABatch, AreLeftOutUnlessTheUserSaysSendAgain)
     ASSERT_EQ(first, QStringLiteral("A-1001"));
     answerAll(QMessageBox::No);
     const QStringList report = batch();
-    ASSERT_FALSE(messages.empty());
-    EXPECT_EQ(messages[0], QStringLiteral("These invoices of 12-1998.bwl were sent before: A-1001.\nSend them again?"));
+    ASSERT_GE(messages.size(), 2u);
+    EXPECT_EQ(messages[1], QStringLiteral("These invoices of 12-1998.bwl were sent before: A-1001.\nSend them again?"));
     EXPECT_FALSE(report.contains(QStringLiteral(" Could not send Invoice: A-1001")));
     EXPECT_TRUE(report.contains(QStringLiteral(" Could not send Invoice: A-1004")));
 

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 
 #include <cmath>
@@ -107,7 +108,13 @@ TEST_F(UncomputableInvoiceTest, ABatchReportsEachAndGoesOn)
     form.editFromEmailAddress->setText(QStringLiteral("seller@example.com"));
     form.menuAllInvoicesClick();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !form.isSending(); }, test::patienceMs));
-    const QStringList report = form.memoInvoiceBody->toPlainText().split(QLatin1Char('\n'));
+    // The report joins the Sent Invoice Log page; no invoice stays on show.
+    EXPECT_EQ(form.PageControl1->currentWidget(), form.SentInvoiceLogInvoiceTab);
+    EXPECT_TRUE(form.memoInvoiceBody->toPlainText().isEmpty());
+    const QStringList report = form.Memo2->toPlainText().split(QLatin1Char('\n'));
+    EXPECT_TRUE(report.filter(QStringLiteral("Batch Invoice Mailing: ")).size() == 1);
+    // Asked once for the batch, not for each invoice.
+    EXPECT_EQ(std::count(messages.begin(), messages.end(), TBexaMailerMainForm::connectedQuestion), 1);
     for (const Bad& b : bad) {
         const QString number = QString::fromLatin1(b.number);
         EXPECT_EQ(std::count_if(messages.begin(), messages.end(),

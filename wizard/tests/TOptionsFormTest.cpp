@@ -9,6 +9,7 @@
 #include "wizard/TRadioGroup.h"
 #include "tests/FileSizeLimit.h"
 
+#include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -141,6 +142,90 @@ TEST_F(TOptionsFormTest, PasswordSetChangeAndClear)
               QStringLiteral("Protection OFF: Password has been changed."));
     EXPECT_FALSE(lock.IsPasswordSet());
     EXPECT_EQ(ini().readInteger("Password", "Off", -1), 1);
+}
+
+TEST_F(TOptionsFormTest, TheDefaultDepositIsAnUpDownFromZero)
+{
+    ini().writeString("DefaultValues", "Deposit", "-5");
+    TOptionsForm options;
+    EXPECT_EQ(options.editDeposit->minimum(), 0.0);
+    EXPECT_EQ(options.editDeposit->value(), 0.0);
+    options.editDeposit->setValue(-5);
+    EXPECT_EQ(options.editDeposit->value(), 0.0);
+    options.editDeposit->setValue(7.5);
+    options.bbtnOKClick();
+    EXPECT_EQ(ini().readString("DefaultValues", "Deposit", ""), "7.5");
+}
+
+TEST_F(TOptionsFormTest, ClickingTheStatementTypeAlreadyChosenAppliesNoPresets)
+{
+    ini().writeString("Options", "BusinessType", "1");
+    ini().writeString("editQty", "Value", "My Hours");
+    ini().writeString("Report", "Format", "5");
+    {
+        TOptionsForm options;
+        ASSERT_EQ(options.radiogroupBusinessType->ItemIndex(), 1);
+        emit options.radiogroupBusinessType->Click(1);
+        EXPECT_EQ(options.headingEdits[0]->text(), QStringLiteral("My Hours"));
+        options.reject();
+    }
+    EXPECT_EQ(ini().readString("editQty", "Value", ""), "My Hours");
+    EXPECT_EQ(ini().readInteger("Report", "Format", -1), 5);
+}
+
+TEST_F(TOptionsFormTest, ProtectedTermsCannotBeDeletedByTypingThem)
+{
+    TOptionsForm options;
+    TSelectionListEditor* terms = options.dueItems;
+    const auto typeInto = [&](const QString& text) {
+        terms->Edit->setFocus();
+        terms->Edit->selectAll();
+        QTest::keyClicks(terms->Edit, text);
+    };
+    struct Case {
+        QString typed;
+        QString caption;
+        bool enabled;
+    };
+    const std::vector<Case> cases{{QStringLiteral("PAID"), QStringLiteral("Delete"), false},
+                                  {QStringLiteral("none"), QStringLiteral("Delete"), false},
+                                  {QStringLiteral("NET 45"), QStringLiteral("Delete"), true},
+                                  {QStringLiteral("NET 60"), QStringLiteral("Add"), true}};
+    for (const Case& c : cases) {
+        typeInto(c.typed);
+        EXPECT_EQ(terms->Button->text(), c.caption) << c.typed.toStdString();
+        EXPECT_EQ(terms->Button->isEnabled(), c.enabled) << c.typed.toStdString();
+    }
+    typeInto(QStringLiteral("Paid"));
+    terms->Button->click();
+    EXPECT_TRUE(m_messages.empty());
+    options.bbtnOKClick();
+    EXPECT_EQ(TextList::read("dueItems.txt"),
+              (std::vector<std::string>{"DUE ON RECEIPT", "NET 30", "NET 45", "PAID", "NONE"}));
+}
+
+TEST_F(TOptionsFormTest, PasswordFieldsFollowTheOutcome)
+{
+    PasswordLock().Store(QStringLiteral("secret1"));
+    TOptionsForm options;
+    options.show();
+    options.radiogroupPassword->SetItemIndex(1);
+    emit options.radiogroupPassword->Click(1);
+    EXPECT_FALSE(options.editNewPassword->isEnabled());
+    options.editCurrentPassword->setText(QStringLiteral("wrong1"));
+    options.bbtnAcceptClick();
+    EXPECT_EQ(m_messages.back(), QStringLiteral("Current password not correct."));
+    EXPECT_EQ(options.radiogroupPassword->ItemIndex(), 0);
+    EXPECT_TRUE(options.editNewPassword->isEnabled()) << "Protection ON takes a new password";
+    EXPECT_TRUE(options.editRetypePassword->isEnabled());
+    options.editCurrentPassword->setText(QStringLiteral("secret1"));
+    options.editNewPassword->setText(QStringLiteral("secret2"));
+    options.editRetypePassword->setText(QStringLiteral("secret2"));
+    options.bbtnAcceptClick();
+    EXPECT_EQ(m_messages.back(), QStringLiteral("Protection ON: Password has been changed."));
+    EXPECT_FALSE(options.bbtnAccept->isEnabled());
+    EXPECT_FALSE(options.isVisible()) << "closed without the OK settings";
+    PasswordLock().Clear();
 }
 
 TEST_F(TOptionsFormTest, StartingNumberBelowTheLastIsRefused)

@@ -303,6 +303,71 @@ TEST_F(TDataEditorFormTest, OpenOffersToCreateAMissingFileWithTheDefaultExtensio
     EXPECT_EQ(form->panels->currentWidget(), form->pnlInventory);
 }
 
+TEST_F(TDataEditorFormTest, TypingInAddOrEditIsNeverThrownAwayWithoutAQuestion)
+{
+    writeDataFile(file("a.bwc"), R"([["Ann","Acme"]])");
+    const std::string before = test::dumpDataFile(file("a.bwc"));
+    auto form = makeForm();
+    open(*form, "a.bwc");
+    form->show();
+
+    form->bbtnCustAdd->click();
+    answer = QMessageBox::Cancel;
+    open(*form, "a.bwc");
+    EXPECT_TRUE(messages.isEmpty()) << "nothing typed, nothing to ask";
+    EXPECT_TRUE(form->bbtnCustAdd->isEnabled());
+
+    form->bbtnCustAdd->click();
+    QTest::keyClicks(form->editCustomerName, "Bob");
+    open(*form, "a.bwc");
+    EXPECT_EQ(messages.value(0), "The new record has not been saved.\nSave it?");
+    EXPECT_TRUE(form->bbtnCustSave->isEnabled()) << "Cancel stays in Add";
+    EXPECT_EQ(form->editCustomerName->text(), "Bob");
+    form->close();
+    EXPECT_EQ(messages.size(), 2);
+    EXPECT_TRUE(form->isVisible()) << "Cancel keeps the window open";
+    form->tbtnBexaWiz->Click();
+    EXPECT_EQ(messages.size(), 3);
+    EXPECT_TRUE(form->isVisible());
+
+    answer = QMessageBox::Discard;
+    open(*form, "a.bwc");
+    EXPECT_EQ(dumpDataFile(file("a.bwc")), before);
+    EXPECT_EQ(form->statusRecord->text(), "Ann [1 of 1]");
+
+    form->bbtnEditCustomer->click();
+    QTest::keyClicks(form->Memo1, "X");
+    answer = QMessageBox::Save;
+    form->close();
+    EXPECT_EQ(messages.value(4), "The changes to this record have not been saved.\nSave them?");
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(dumpDataFile(file("a.bwc")), R"([["Ann", "XAcme", "", "", "", "", ""]])");
+}
+
+TEST_F(TDataEditorFormTest, EscapeAndCancelEndAddAndEditWithoutWriting)
+{
+    writeDataFile(file("p.bwp"), R"([["A1","Bolt","",1.5,7,0]])");
+    const std::string before = test::dumpDataFile(file("p.bwp"));
+    auto form = makeForm();
+    open(*form, "p.bwp");
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    EXPECT_FALSE(form->bbtnProdCancel->isEnabled());
+    form->bbtnProdAdd->click();
+    QTest::keyClicks(form->editProdNo, "B2");
+    QTest::keyClick(form->editProdNo, Qt::Key_Escape);
+    EXPECT_FALSE(form->bbtnProdSave->isEnabled());
+    EXPECT_EQ(form->editProdNo->text(), "A1");
+    form->btnEditProducts->click();
+    QTest::keyClicks(form->editProductName, " hex");
+    EXPECT_TRUE(form->bbtnProdCancel->isEnabled());
+    form->bbtnProdCancel->click();
+    EXPECT_EQ(form->editProductName->text(), "Bolt");
+    EXPECT_TRUE(form->bbtnProdAdd->isEnabled()) << "back to browsing";
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_EQ(dumpDataFile(file("p.bwp")), before);
+}
+
 struct PasswordCase {
     const char* name;
     const char* stored; // the password whose verifier is stored; "" stores none
