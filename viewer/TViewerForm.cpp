@@ -2,6 +2,7 @@
 
 #include "widgets/TRotate3DLabel.h"
 #include "widgets/TSearchForm.h"
+#include "platform/core/DateText.h"
 #include "platform/core/IoError.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/gui/AnsiText.h"
@@ -13,7 +14,6 @@
 #include "records/RecentLogList.h"
 #include "records/SettingsCatalogue.h"
 #include "records/TextList.h"
-#include "viewer/DateText.h"
 #include "viewer/FiledCopies.h"
 #include "viewer/InvoiceMerger.h"
 #include "viewer/InvoicePrinting.h"

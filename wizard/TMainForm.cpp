@@ -2,7 +2,9 @@
 
 #include "invoice/InvoicePreviewWindow.h"
 #include "invoice/TInvoiceForm.h"
+#include "report/TRWProgress.h"
 #include "widgets/TRotate3DLabel.h"
+#include "widgets/TUpDown.h"
 #include "widgets/TSearchForm.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Formatting.h"
@@ -45,6 +47,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFileDialog>
+#include <QFocusEvent>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
@@ -311,6 +314,14 @@ void TMainForm::buildWindow()
     connect(comboSelectFiles->lineEdit(), &QLineEdit::editingFinished, this,
             &TMainForm::comboSelectFilesExit);
     connect(Memo1, &QPlainTextEdit::textChanged, this, &TMainForm::Memo1Change);
+    // Entering the address selects it; entering the file name at step 1 shows its instructions.
+    Memo1->installEventFilter(this);
+    comboSelectFiles->lineEdit()->installEventFilter(this);
+
+    auto* help = new QAction(QStringLiteral("&Help"), this);
+    connect(help, &QAction::triggered, this, &TMainForm::btnHelpClick);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+    addAction(help);
 }
 
 void TMainForm::buildItemPanel()
@@ -357,7 +368,8 @@ void TMainForm::buildItemPanel()
     layout->addWidget(itemLabels[3], 4, 0);
     layout->addWidget(editUnitCost, 4, 1);
     layout->addWidget(itemLabels[4], 4, 2);
-    layout->addWidget(editQuantity, 4, 3);
+    UpDown1 = new TUpDown(0, 32767, 1, panelAddItems);
+    layout->addWidget(TUpDown::besideEdit(editQuantity, UpDown1, panelAddItems), 4, 3);
     layout->addWidget(itemLabels[5], 5, 0);
     layout->addWidget(editTax1, 5, 1);
     layout->addWidget(itemLabels[6], 5, 2);
@@ -396,6 +408,9 @@ void TMainForm::buildItemPanel()
     connect(btnPrevItem, &QPushButton::clicked, this, [this] { MoveItemPosition(false); });
     connect(btnNextItem, &QPushButton::clicked, this, [this] { MoveItemPosition(true); });
     connect(sbtnSearchProducts, &QToolButton::clicked, this, &TMainForm::sbtnSearchProductsClick);
+    connect(UpDown1, &TUpDown::OnClick, this, [this] { Validate(editQuantity); });
+    btnAddItem->setMouseTracking(true);
+    btnAddItem->installEventFilter(this);
 }
 
 void TMainForm::buildGridPanel()
@@ -491,6 +506,24 @@ void TMainForm::buildInfoPanel()
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == btnAddItem) {
+        if (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove)
+            btnAddItem->setToolTip(QStringLiteral("Add ") + editProductName->text() + QStringLiteral(" to invoice ")
+                                   + GetInvoiceNumber() + QStringLiteral("."));
+        return QWidget::eventFilter(watched, event);
+    }
+    if (event->type() == QEvent::FocusIn) {
+        // Only the user entering the field: a focus given back after a window closes is none.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::MouseFocusReason && reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason
+            && reason != Qt::ShortcutFocusReason)
+            return QWidget::eventFilter(watched, event);
+        if (watched == Memo1)
+            QTimer::singleShot(0, Memo1, &QPlainTextEdit::selectAll);
+        else if (CurrentStep() == 1)
+            m_instructions->ShowInstructions(StepTexts::instructionsFile(1).string());
+        return QWidget::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::MouseMove)
         RichEdit1MouseMove(*static_cast<QWidget*>(watched), static_cast<QMouseEvent*>(event)->position().toPoint());
     return QWidget::eventFilter(watched, event);
@@ -1278,14 +1311,12 @@ void TMainForm::btnBrowseClick()
 {
     const int step = CurrentStep();
     if (step <= 2) {
-        const QString path = QFileDialog::getSaveFileName(
-            this, QStringLiteral("Open or Create BexaWiz Data File"),
-            QString::fromStdString(ProgramFolder::path().string()),
-            step == 1 ? QStringLiteral("BexaWiz Customer Files (*.bwc)")
-                      : QStringLiteral("BexaWiz Product Files (*.bwp)"),
-            nullptr, QFileDialog::DontConfirmOverwrite);
-        if (path.isEmpty())
+        QFileDialog dialog(this, QStringLiteral("Open or Create BexaWiz Data File"),
+                           QString::fromStdString(ProgramFolder::path().string()));
+        prepareFileDialog(dialog, step);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return;
+        const QString path = dialog.selectedFiles().front();
         comboSelectFiles->setEditText(path);
         comboSelectFilesEdited(path);
         return;
@@ -1318,6 +1349,18 @@ void TMainForm::btnBrowseClick()
     showAddress(*found);
     m_addressName = name;
     updateNextEnabled();
+}
+
+void TMainForm::prepareFileDialog(QFileDialog& dialog, int step)
+{
+    const QStringList filters{QStringLiteral("BexaWiz Customer Files (*.bwc)"),
+                              QStringLiteral("BexaWiz Product Files (*.bwp)")};
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setNameFilters(filters);
+    dialog.selectNameFilter(filters[step == 1 ? 0 : 1]);
+    // A name typed without an extension gets the one of the step's files.
+    dialog.setDefaultSuffix(step == 1 ? QStringLiteral("bwc") : QStringLiteral("bwp"));
 }
 
 void TMainForm::ClearItemFields()
@@ -1864,6 +1907,9 @@ TMainForm::FilingOutcome TMainForm::fileInvoice()
         return FilingOutcome::Failed;
     }
     QApplication::restoreOverrideCursor();
+    for (const DataWriteBack& write : request.customerWrites)
+        information(this, (write.index ? QStringLiteral("Edited customer record: ") : QStringLiteral("Added new customer: "))
+                              + qs(write.lines.front()));
     // The invoice is filed; a number that cannot be noted is reported and filing goes on.
     SettingsWriteGuard::attempt(this, [this] { InvoiceNumbering::noteFiled(m_settings, m_draft.number); });
     information(this, QStringLiteral("Invoice ") + qs(m_draft.number) + QStringLiteral(" saved\n\rto log file ")

@@ -10,6 +10,7 @@
 #include <array>
 
 class QCheckBox;
+class QRadioButton;
 class QComboBox;
 class QDoubleSpinBox;
 class QLineEdit;
@@ -57,7 +58,8 @@ public:
     TRadioGroup* radiogroupDateFormat = nullptr;
     TRadioGroup* radiogroupCustomerFormat = nullptr;
     TRadioGroup* radiogroupUnitCostFormat = nullptr;
-    QCheckBox* radiobtnSerialInvoices = nullptr;
+    // "Yes" of the serial numbering's No / Yes.
+    QRadioButton* radiobtnSerialInvoices = nullptr;
     QLineEdit* editStartingInvoiceNumber = nullptr;
     std::array<QCheckBox*, 7> stepBoxes{};
     QCheckBox* cbStepbyStep = nullptr;
@@ -75,6 +77,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void PageControl1Change();
@@ -99,6 +102,7 @@ private:
     SelectionList m_shipItems;
     HelpOpener m_help;
     int m_helpTopic = 25;
+    bool m_shown = false;
 };
 
 } // namespace bexa

@@ -1,12 +1,12 @@
 #include "viewer/payment/TInvoiceStatusForm.h"
 
 #include "platform/core/Clock.h"
+#include "platform/core/DateText.h"
 #include "platform/core/Formatting.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/gui/AnsiText.h"
 #include "platform/gui/MessageBoxPort.h"
 #include "records/TextList.h"
-#include "viewer/DateText.h"
 #include "viewer/LogQueries.h"
 
 #include <QComboBox>

@@ -8,6 +8,7 @@
 #include "records/InvoiceAmounts.h"
 #include "widgets/TRotate3DLabel.h"
 #include "widgets/TSearchForm.h"
+#include "widgets/TUpDown.h"
 #include "widgets/TWizardLink.h"
 #include "wizard/FieldLimit.h"
 #include "wizard/TCustomerForm.h"
@@ -32,6 +33,8 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QFileDialog>
+#include <QToolButton>
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QTest>
@@ -752,6 +755,57 @@ TEST_F(MainFormTest, TheNumberReminderComesOnceWithoutTakingTheClick)
     EXPECT_EQ(form.CurrentStep(), 10);
     QApplication::processEvents();
     EXPECT_EQ(reminders(), 1);
+}
+
+TEST_F(MainFormTest, TheItemStepHasItsArrowsHintAndTheWindowItsHelpMenu)
+{
+    TMainForm form;
+    reachItemStep(form);
+    EXPECT_EQ(form.UpDown1->Min(), 0);
+    EXPECT_EQ(form.UpDown1->Max(), 32767);
+    type(form.editProductID, QStringLiteral("W-1"));
+    type(form.editProductName, QStringLiteral("Wheel"));
+    form.UpDown1->btnUp->click();
+    EXPECT_EQ(form.editQuantity->text(), QStringLiteral("2"));
+    EXPECT_TRUE(form.btnAddItem->isEnabled());
+    QTest::mouseMove(form.btnAddItem);
+    QApplication::processEvents();
+    EXPECT_EQ(form.btnAddItem->toolTip(), QStringLiteral("Add Wheel to invoice ") + form.GetInvoiceNumber() + QStringLiteral("."));
+    EXPECT_EQ(form.contextMenuPolicy(), Qt::ActionsContextMenu);
+    ASSERT_FALSE(form.actions().isEmpty());
+    EXPECT_EQ(form.actions().front()->text(), QStringLiteral("&Help"));
+}
+
+TEST_F(MainFormTest, EnteringTheAddressSelectsIt)
+{
+    TMainForm form;
+    reachItemStep(form);
+    form.btnBack->click();
+    ASSERT_EQ(form.CurrentStep(), 4);
+    form.btnNext->setFocus();
+    QTest::mouseClick(form.Memo1->viewport(), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(form.Memo1->textCursor().hasSelection(), bexa::test::patienceMs);
+    EXPECT_EQ(form.Memo1->textCursor().selectedText().size(), form.Memo1->toPlainText().size());
+}
+
+TEST_F(MainFormTest, TheFileDialogAddsTheStepsExtension)
+{
+    for (const auto& [step, suffix] : {std::pair{1, "bwc"}, std::pair{2, "bwp"}}) {
+        QFileDialog dialog;
+        TMainForm::prepareFileDialog(dialog, step);
+        EXPECT_EQ(dialog.defaultSuffix(), QLatin1String(suffix));
+        EXPECT_TRUE(dialog.selectedNameFilter().contains(QLatin1String(suffix)));
+        EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptSave);
+    }
+}
+
+TEST_F(MainFormTest, AWriteBackIsReportedByItsContact)
+{
+    TMainForm form;
+    reachItemStep(form);
+    finishWithOneItem(form);
+    form.btnNew->click();
+    EXPECT_TRUE(asked(QStringLiteral("Added new customer: Carl Cole")));
 }
 
 } // namespace

@@ -10,7 +10,9 @@
 #include "tests/FileSizeLimit.h"
 
 #include <QDoubleSpinBox>
+#include <QGroupBox>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
@@ -236,6 +238,34 @@ TEST_F(TOptionsFormTest, StartingNumberBelowTheLastIsRefused)
     emit options.editStartingInvoiceNumber->editingFinished();
     EXPECT_EQ(m_messages.back(), QStringLiteral("Cannot use an Invoice Number less than 101."));
     EXPECT_EQ(options.editStartingInvoiceNumber->text(), QStringLiteral("101"));
+}
+
+TEST_F(TOptionsFormTest, GroupsCarryTheirCaptionsAndTheStartingNumberShowsOnlyForSerials)
+{
+    ini().writeString("Formats", "SerialInvoices", "0");
+    TOptionsForm options;
+    QStringList captions;
+    for (const QGroupBox* group : options.findChildren<QGroupBox*>())
+        captions << group->title();
+    for (const char* caption :
+         {" My Company Information ", " Invoice Defaults ", " Print Aliases ", " Password Security Modifications ",
+          " Product (Service) Aliases ", " Use Serial Invoice Number Format ", " Replace Wizard Step With Default ",
+          " Messages ", " Tax (or Interest) Names ", " Select Lists ", " Standard Costs ",
+          " Translate Strings to Customer's Language ", " Unit Cost Format (for costs less than $0.01) "})
+        EXPECT_TRUE(captions.contains(QLatin1String(caption))) << caption;
+    options.show();
+    options.PageControl1->setCurrentIndex(5);
+    EXPECT_FALSE(options.editStartingInvoiceNumber->isVisible());
+    options.radiobtnSerialInvoices->click();
+    EXPECT_TRUE(options.editStartingInvoiceNumber->isVisible());
+}
+
+TEST_F(TOptionsFormTest, AMissingListIsReportedByItsFile)
+{
+    std::filesystem::remove(folder() / "shipItms.txt");
+    TOptionsForm options;
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_TRUE(m_messages.front().contains(QStringLiteral("shipItms.txt"))) << m_messages.front().toStdString();
 }
 
 } // namespace
