@@ -1,7 +1,7 @@
 #include "setup/SetupWizard.h"
 
 #include "platform/core/XdgFolders.h"
-#include "platform/gui/Launcher.h"
+#include "platform/gui/HelpOpener.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -222,7 +222,7 @@ void SetupWizard::install()
                               .arg(kProduct, QString::fromStdString(folder.string())));
         // The readme opens as the toolbar opens it, when the Docs group was installed.
         if (const fs::path readme = folder / "Docs" / "readme.md"; fs::exists(readme))
-            Launcher::open(QString::fromStdString(readme.string()));
+            HelpOpener::showPage(readme, this);
     } catch (const std::exception& error) {
         m_result->setText(QStringLiteral("%1 could not be installed: %2")
                               .arg(kProduct, QString::fromLocal8Bit(error.what())));

@@ -190,7 +190,7 @@ void TBexaToolBar::tbtnSponsorSiteClick()
 void TBexaToolBar::tbtnBexaDocsClick()
 {
     WaitCursor hourglass;
-    SuiteLauncher::open(SuiteLauncher::Page::Readme);
+    SuiteLauncher::open(SuiteLauncher::Page::Readme, this);
 }
 
 void TBexaToolBar::tbtnBexaHelpClick()
@@ -200,7 +200,7 @@ void TBexaToolBar::tbtnBexaHelpClick()
 
 void TBexaToolBar::tbtnBexaWebClick()
 {
-    SuiteLauncher::open(SuiteLauncher::Page::WebPage);
+    SuiteLauncher::open(SuiteLauncher::Page::WebPage, this);
 }
 
 void TBexaToolBar::tbtnDownloadClick()

@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QPushButton>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -91,8 +92,8 @@ TEST_F(SupportFormTest, CheckNewVersionOpensTheLocalDownloadPage)
     form.RadioGroup1->button(TDownloadForm::CheckNewVersion)->click();
     LaunchRecord record;
     form.BitBtn1->click();
-    EXPECT_EQ(record.lines().value(1),
-              QStringLiteral("arg=") + QString::fromStdString((folder() / "Docs" / "download.html").string()));
+    const QString page = QString::fromStdString((folder() / "Docs" / "download.html").string());
+    EXPECT_EQ(record.lines().value(1), QStringLiteral("arg=") + QUrl::fromLocalFile(page).toString());
 }
 
 } // namespace

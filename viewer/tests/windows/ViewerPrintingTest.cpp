@@ -12,6 +12,8 @@
 
 #include <QProcess>
 
+#include <algorithm>
+
 #include <cups/cups.h>
 
 namespace bexa {
@@ -149,13 +151,22 @@ TEST_F(ViewerPrinting, BatchToPrintFilesWritesOneFilePerInvoice)
     EXPECT_EQ(InvoicePrinting::printFileOf("/f", "../x/y"), "/f/.._x_y.prn");
 }
 
-int completedJobs()
+// The titles of the queue's completed jobs, oldest first.
+std::vector<std::string> completedJobTitles()
 {
     cups_job_t* jobs = nullptr;
-    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, test::CupsTestServer::pdfQueue, 0,
-                                   CUPS_WHICHJOBS_COMPLETED);
-    cupsFreeJobs(std::max(count, 0), jobs);
-    return std::max(count, 0);
+    const int count = std::max(cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, test::CupsTestServer::pdfQueue, 0,
+                                            CUPS_WHICHJOBS_COMPLETED),
+                               0);
+    std::vector<std::pair<int, std::string>> byId;
+    for (int i = 0; i < count; ++i)
+        byId.emplace_back(jobs[i].id, jobs[i].title ? jobs[i].title : "");
+    cupsFreeJobs(count, jobs);
+    std::sort(byId.begin(), byId.end());
+    std::vector<std::string> titles;
+    for (const auto& job : byId)
+        titles.push_back(job.second);
+    return titles;
 }
 
 class ViewerBatchCups : public test::CupsServerTest {};
@@ -173,10 +184,14 @@ TEST_F(ViewerBatchCups, ThreeListedInvoicesGiveThreeJobs)
     model.listMatching("NET 30", SearchTerm::LetterCase::Exact, false);
     const InvoicePrinting::Destination destination = InvoicePrinting::batchDestination();
     EXPECT_EQ(destination.kind, dPrinter);
-    const int before = completedJobs();
+    const std::size_t before = completedJobTitles().size();
     EXPECT_EQ(InvoicePrinting::printAll(model, destination, [](const std::string&) {}), 3);
     ASSERT_TRUE(cups().waitUntilIdle(test::CupsTestServer::pdfQueue, std::chrono::seconds(30)));
-    EXPECT_EQ(completedJobs() - before, 3);
+    const std::vector<std::string> titles = completedJobTitles();
+    ASSERT_EQ(titles.size() - before, 3u);
+    // Each job is named after its invoice in the printer's queue.
+    EXPECT_EQ(std::vector<std::string>(titles.begin() + static_cast<std::ptrdiff_t>(before), titles.end()),
+              (std::vector<std::string>{"A-1001", "A-1007", "A-1008"}));
     ReportPrinter::instance().setPrinterName({});
 }
 
