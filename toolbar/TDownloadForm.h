@@ -27,6 +27,9 @@ public:
     static inline const QString missingText = QStringLiteral("Necessary information missing");
     static inline const QString noIncidentText = QStringLiteral("There is no incident message.");
     static inline const QString failedText = QStringLiteral("Check Internet connection.");
+    static inline const QString noAddressText = QStringLiteral(
+        "No support address is set, so nothing was sent. Enter the support mail address as "
+        "Address in the [Support] section of the settings file %1, then send again.");
 
     explicit TDownloadForm(QWidget* parent = nullptr);
 
@@ -56,6 +59,9 @@ public:
     void RadioGroup1Click();
     void BitBtn1Click();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     SupportContact contact() const;
     std::vector<std::string> description() const;
@@ -64,6 +70,7 @@ private:
     void updateConnect();
 
     QString m_versionText;
+    bool m_placed = false;
     std::vector<std::string> m_addresses;
 };
 

@@ -8,11 +8,14 @@
 #include "platform/gui/AnsiText.h"
 #include "platform/gui/HelpOpener.h"
 #include "platform/gui/MessageBoxPort.h"
+#include "platform/gui/WaitCursor.h"
+#include "platform/gui/WindowStateStore.h"
 #include "platform/core/Clock.h"
 #include "records/DataFileNames.h"
 #include "records/InvoiceAmounts.h"
 #include "records/RecentLogList.h"
 #include "records/SettingsCatalogue.h"
+#include "records/StringHelpers.h"
 #include "records/TextList.h"
 #include "viewer/FiledCopies.h"
 #include "viewer/InvoiceMerger.h"
@@ -95,7 +98,12 @@ TViewerForm::TViewerForm(PasswordGate gate, QWidget* parent)
     saveRecentLogs();
 }
 
-TViewerForm::~TViewerForm() = default;
+TViewerForm::~TViewerForm()
+{
+    // The log box reports leaving it while the window is taken down; nothing is opened then.
+    OvcComboBoxEdit->disconnect(this);
+    OvcComboBoxEdit->lineEdit()->disconnect(this);
+}
 
 void TViewerForm::buildControls()
 {
@@ -190,6 +198,7 @@ void TViewerForm::buildControls()
         b->setEnabled(false);
     setWindowIcon(ViewerIcons::view());
     resize(720, 480);
+    windowState().restore(*this);
 
     connect(btnBrowse, &QPushButton::clicked, this, &TViewerForm::btnBrowseClick);
     connect(OvcComboBoxEdit->lineEdit(), &QLineEdit::returnPressed, this, &TViewerForm::OvcComboBoxEditExit);
@@ -221,8 +230,14 @@ bool TViewerForm::event(QEvent* event)
     return handled;
 }
 
+WindowStateStore TViewerForm::windowState()
+{
+    return WindowStateStore(WindowStateStore::wizardApplication, QStringLiteral("BexaViewer/Window"));
+}
+
 void TViewerForm::closeEvent(QCloseEvent* event)
 {
+    windowState().save(*this);
     saveRecentLogs();
     event->accept();
 }
@@ -255,18 +270,26 @@ void TViewerForm::fillLogBox()
 
 void TViewerForm::Edit1Change()
 {
+    m_logNameEdited = true;
     ComboBox1->clear();
 }
 
 void TViewerForm::OvcComboBoxEditExit()
 {
-    if (!OvcComboBoxEdit->currentText().isEmpty())
-        OvcComboBoxReady();
+    const QString text = OvcComboBoxEdit->currentText();
+    if (text.isEmpty())
+        return;
+    // Return in the box, the entry it matches and leaving the box each report the one
+    // choice: the log opens once, and again only after the name was edited.
+    if (!m_logNameEdited && m_model.isOpen() && text == q(m_model.logName()))
+        return;
+    OvcComboBoxReady();
 }
 
 void TViewerForm::OvcComboBoxReady()
 {
     const std::string logName = AnsiText::fromQString(OvcComboBoxEdit->currentText());
+    m_logNameEdited = false;
     const LogModel::OpenResult result = m_model.open(logName);
     showLogState();
     if (result.outcome != LogModel::OpenOutcome::Opened) {
@@ -274,6 +297,8 @@ void TViewerForm::OvcComboBoxReady()
         return;
     }
     m_currentDate = m_model.lastDate();
+    btnAllInvoices->setToolTip(QStringLiteral("Load all invoices contained in log file ")
+                               + q(m_model.fileNameText()) + QLatin1Char('.'));
     m_recentLogs.add(logName);
     fillLogBox();
     saveRecentLogs();
@@ -313,6 +338,7 @@ void TViewerForm::btnBrowseClick()
     if (file.isEmpty())
         return;
     OvcComboBoxEdit->setEditText(file);
+    m_logNameEdited = true;
     OvcComboBoxEditExit();
 }
 
@@ -332,18 +358,29 @@ void TViewerForm::btnInvoicesClick()
     if (!logStillReadable())
         return;
     TSearchForm search(TSearchForm::Kind::Full, this);
-    search.SetSearchValues(true, true, q(DateText("mmmm", m_currentDate)));
+    // The dialog opens as the user left it; the first time with the month's name.
+    search.SetSearchValues(true, m_searchCaseSensitive,
+                           m_searchTerm ? *m_searchTerm : q(DateText("mmmm", m_currentDate)));
     search.SetDataDate(m_currentDate);
     const bool includeVoided = askIncludeVoided();
     if (search.exec() == QDialog::Accepted) {
-        QString term;
-        search.GetSearchTerm(term);
-        const std::string text = AnsiText::fromQString(term);
-        m_model.listMatching(text, search.CaseSensitive() ? SearchTerm::LetterCase::Exact
-                                                          : SearchTerm::LetterCase::IgnoringCase,
+        m_searchTerm = search.Edit1->text();
+        m_searchCaseSensitive = search.CaseSensitive();
+        const std::string typed = AnsiText::fromQString(*m_searchTerm);
+        const std::string text = m_searchCaseSensitive ? typed : UpCaseLetters(typed);
+        const LogModel::Listing before = m_model.listing();
+        const bool listed = !m_model.numbers().empty();
+        m_model.listMatching(text, m_searchCaseSensitive ? SearchTerm::LetterCase::Exact
+                                                         : SearchTerm::LetterCase::IgnoringCase,
                              includeVoided);
-        SetStatusText(1, q(m_model.matchesText()));
-        showList(text);
+        if (m_model.numbers().empty() && listed) {
+            // A search that finds nothing leaves the list as it was.
+            MessageBoxPort::information(this, couldNotLocateText(text));
+            m_model.relist(before);
+        } else {
+            SetStatusText(1, q(m_model.matchesText()));
+            showList(text);
+        }
     }
     ShowTabs(true, false, 0, false, false);
 }
@@ -370,14 +407,18 @@ void TViewerForm::showList(const std::string& term)
         ComboBox1->addItems(numbers);
     }
     if (m_model.numbers().empty()) {
-        MessageBoxPort::information(this, term.empty() ? QStringLiteral("Could not locate.")
-                                                       : QStringLiteral("Could not locate ") + q(term) + QLatin1Char('.'));
+        MessageBoxPort::information(this, couldNotLocateText(term));
         m_current.reset();
         enableInvoiceButtons(false);
         return;
     }
     ComboBox1->setCurrentIndex(0);
     ComboBox1Change(false);
+}
+
+QString TViewerForm::couldNotLocateText(const std::string& term)
+{
+    return term.empty() ? QStringLiteral("Could not locate.") : QStringLiteral("Could not locate ") + q(term) + QLatin1Char('.');
 }
 
 void TViewerForm::enableInvoiceButtons(bool enabled)
@@ -503,16 +544,25 @@ void TViewerForm::MergeInvoices1Click()
         MessageBoxPort::error(this, q(*why));
         return;
     }
+    bool merged = false;
     try {
+        const WaitCursor wait;
         InvoiceMerger::merge(request, dateFormat(), [this](InvoiceMerger::Step step, const std::string& text) {
             if (step == InvoiceMerger::Step::Summing)
                 MessageBoxPort::information(this, q(text));
         });
+        merged = true;
     } catch (const std::exception& error) {
         MessageBoxPort::error(this, QStringLiteral("The merge failed and the log was put back as it was: ")
                                         + QString::fromLocal8Bit(error.what()));
     }
-    m_model.listAfterMerge(request.newNumber, m_model.listing().includeVoided);
+    const bool transferred = merged && request.monthLog.has_value();
+    if (transferred) {
+        // The open log keeps only a voided copy: say where the merged invoice is.
+        MessageBoxPort::information(this, q("Invoice " + request.newNumber + " was merged into " + monthLog + "; its copy in "
+                                            + m_model.fileNameText() + " is voided."));
+    }
+    m_model.listAfterMerge(request.newNumber, m_model.listing().includeVoided || transferred);
     showList(request.newNumber);
     SetStatusText(1, q(m_model.createdBetweenText("mm/dd/yyyy")));
     ShowTabs(true, false, 0, false, false);
@@ -527,12 +577,20 @@ void TViewerForm::btnPrintAllClick()
 {
     if (!logStillReadable())
         return;
+    const std::optional<InvoicePrinting::Destination> destination = InvoicePrinting::batchDestination(this);
+    if (!destination)
+        return;
     SetStatusText(0, q(m_model.fileNameText()));
-    InvoicePrinting::printAll(m_model, InvoicePrinting::batchDestination(),
-                              [this](const std::string& text) {
-                                  SetStatusText(1, q(text));
-                                  QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-                              });
+    const InvoicePrinting::BatchResult result =
+        InvoicePrinting::printAll(m_model, *destination, [this](const std::string& text) {
+            SetStatusText(1, q(text));
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        });
+    const QString report = q(InvoicePrinting::batchReport(*destination, result));
+    if (!result.failures.empty())
+        MessageBoxPort::error(this, report);
+    else if (!report.isEmpty())
+        MessageBoxPort::information(this, report);
 }
 
 void TViewerForm::btnDigestClick(bool showDigest)

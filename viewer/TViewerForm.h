@@ -3,8 +3,10 @@
 #include "widgets/PasswordGate.h"
 #include "viewer/LogModel.h"
 #include "viewer/RecentLogs.h"
+#include "platform/gui/WindowStateStore.h"
 
 #include <QMainWindow>
+#include <QString>
 
 #include <optional>
 #include <string>
@@ -102,9 +104,12 @@ private:
     // Reads the log again if it changed; one that can no longer be read is closed and
     // the user told why.
     bool logStillReadable();
+    static QString couldNotLocateText(const std::string& term);
     void fillLogBox();
     void saveRecentLogs() const;
     std::string dateFormat() const;
+    // Where the window's size and place are kept between runs.
+    static WindowStateStore windowState();
     // False, after saying why, when the open log or one of these copies opened with damage
     // and so is not written to.
     bool mayWrite(const std::vector<LogFiles>& copies);
@@ -117,6 +122,12 @@ private:
     // The date the search dialog is preset with: of the invoice read last.
     DateTimeValue m_currentDate = 0;
     bool m_activated = false;
+    // The search dialog's term and letter case as the user left them; no term before the
+    // first search.
+    std::optional<QString> m_searchTerm;
+    bool m_searchCaseSensitive = true;
+    // The log name was typed or picked since the log last opened.
+    bool m_logNameEdited = false;
 };
 
 } // namespace bexa

@@ -5,8 +5,15 @@
 
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QUrl>
+#include <QScreen>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QComboBox>
+#include <QLineEdit>
 
 #include <gtest/gtest.h>
 
@@ -94,6 +101,49 @@ TEST_F(SupportFormTest, CheckNewVersionOpensTheLocalDownloadPage)
     form.BitBtn1->click();
     const QString page = QString::fromStdString((folder() / "Docs" / "download.html").string());
     EXPECT_EQ(record.lines().value(1), QStringLiteral("arg=") + QUrl::fromLocalFile(page).toString());
+}
+
+TEST_F(SupportFormTest, EveryTabAndFieldShowsWholeAwayFromTheToolbarsCorner)
+{
+    MessageRecorder messages;
+    TDownloadForm form;
+    form.show();
+    QTest::qWait(20);
+    for (QTabWidget* tabs : {form.PageControl1, form.PageControl2}) {
+        for (int tab = 0; tab < tabs->count(); ++tab) {
+            const QRect shown = tabs->tabBar()->tabRect(tab);
+            EXPECT_GE(shown.width(), tabs->tabBar()->fontMetrics().horizontalAdvance(tabs->tabText(tab)))
+                << tabs->tabText(tab).toStdString();
+            EXPECT_LE(shown.right(), tabs->tabBar()->width()) << tabs->tabText(tab).toStdString();
+        }
+    }
+    form.PageControl2->setCurrentIndex(2);
+    QTest::qWait(10);
+    EXPECT_GE(form.comboboxWindows->width(), form.comboboxWindows->minimumSizeHint().width());
+    const QRect screen = form.screen()->availableGeometry();
+    EXPECT_LT(std::abs(form.frameGeometry().center().x() - screen.center().x()), 20)
+        << "centred, not in the corner";
+}
+
+TEST_F(SupportFormTest, NothingIsSentWithoutASupportAddressAndTheSettingIsNamed)
+{
+    std::ofstream(folder() / "bexawiz.ini") << "[Support]\r\nServer=127.0.0.1\r\nAddress=\r\n";
+    for (const TDownloadForm::Action action : {TDownloadForm::IncidentReport, TDownloadForm::SendInfo}) {
+        MessageRecorder messages;
+        TDownloadForm form;
+        form.RadioGroup1->button(action)->click();
+        form.editUserName->setText("Jane Doe");
+        form.editCompanyName->setText("Jane's Shop");
+        form.editUserEmailAdd->setText("jane@example.test");
+        form.Memo1->setPlainText("It jams.");
+        form.BitBtn1->click();
+        ASSERT_EQ(messages.texts().size(), 1) << action;
+        const QString shown = messages.texts().front();
+        EXPECT_TRUE(shown.contains("No support address is set")) << shown.toStdString();
+        EXPECT_TRUE(shown.contains("[Support]")) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QString::fromStdString((folder() / "bexawiz.ini").string())))
+            << shown.toStdString();
+    }
 }
 
 } // namespace

@@ -3,8 +3,12 @@
 #include "widgets/TRotate3DLabel.h"
 #include "widgets/TSearchForm.h"
 #include "platform/gui/MessageBoxPort.h"
+#include "records/DataFile.h"
+#include "viewer/TMergeForm.h"
 #include "viewer/tests/FixtureLogs.h"
 #include "platform/gui/tests/SlotFailureCheck.h"
+
+#include <QRadioButton>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -13,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 
 namespace bexa {
@@ -96,11 +101,37 @@ TEST_F(TViewerFormTest, SearchesWithCaseIgnoredOnBothSides)
     EXPECT_EQ(listed(), (QStringList{"A-1001", "A-1003", "A-1004"}));
     EXPECT_EQ(form.StatusPanel1->text(), "3 Invoices match ACME");
 
+}
+
+TEST_F(TViewerFormTest, LocateRemembersTheSearchFoldsEveryLetterAndKeepsTheListWhenNothingIsFound)
+{
+    {
+        LogFile log = OpenLogFile("12-1998.bwl");
+        InvoiceRecord record = *log.read(7);
+        record.SoldTo.Lines[0] = "M\xFCller & S\xF6hne"; // Windows-1252
+        log.write(7, record);
+    }
+    open(QStringLiteral("12-1998.bwl"));
+    searchFor(QString::fromUtf8("MÜLLER & söhne"), false);
+    EXPECT_EQ(listed(), QStringList{"A-1008"});
+    EXPECT_EQ(form.StatusPanel1->text(), QString::fromUtf8("One Invoice matches MÜLLER & SÖHNE"));
+
+    // The dialog opens as it was left.
+    QTimer::singleShot(0, [] {
+        auto* search = qobject_cast<TSearchForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(search, nullptr);
+        EXPECT_EQ(search->Edit1->text(), QString::fromUtf8("MÜLLER & söhne"));
+        EXPECT_FALSE(search->CheckBox1->isChecked());
+        search->reject();
+    });
+    form.btnInvoices->click();
+
     messages.clear();
     searchFor(QStringLiteral("nothing"), true);
-    EXPECT_TRUE(listed().isEmpty());
     EXPECT_EQ(messages.back(), "Could not locate nothing.");
-    EXPECT_FALSE(form.btnView->isEnabled());
+    EXPECT_EQ(listed(), QStringList{"A-1008"});
+    EXPECT_TRUE(form.btnView->isEnabled());
+    EXPECT_EQ(form.Model().listing().term, "M\xDCLLER & S\xD6HNE");
 }
 
 TEST_F(TViewerFormTest, AFileThatIsNoLogLeavesNoLogOpen)
@@ -156,6 +187,63 @@ TEST_F(TViewerFormTest, ChartsShowTheChartPages)
     open(QStringLiteral("12-1998.bwl"));
     EXPECT_FALSE(form.PageControl1->isTabVisible(1));
     EXPECT_EQ(form.Rotate3DLabel1->Caption(), "BexaViewer 98 Plus");
+}
+
+TEST_F(TViewerFormTest, ReturnInTheLogBoxOpensTheLogOnce)
+{
+    folder.write("12-1998.bwl", folder.bytes("12-1998.bwl") + "stray");
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    open(QStringLiteral("12-1998.bwl"));
+    QTRY_COMPARE(messages.size(), 1);
+    messages.clear();
+    form.OvcComboBoxEdit->lineEdit()->setFocus();
+    QTest::keyClick(form.OvcComboBoxEdit->lineEdit(), Qt::Key_Return);
+    form.btnHelp->setFocus();
+    QTRY_VERIFY(!form.OvcComboBoxEdit->lineEdit()->hasFocus());
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+    // Another name typed opens that log.
+    std::filesystem::copy_file(folder.file("12-1998.bwl"), folder.file("copy.bwl"));
+    form.OvcComboBoxEdit->lineEdit()->setFocus();
+    form.OvcComboBoxEdit->lineEdit()->selectAll();
+    QTest::keyClicks(form.OvcComboBoxEdit->lineEdit(), QStringLiteral("copy.bwl"));
+    QTest::keyClick(form.OvcComboBoxEdit->lineEdit(), Qt::Key_Return);
+    form.btnHelp->setFocus();
+    QTRY_VERIFY(!form.OvcComboBoxEdit->lineEdit()->hasFocus());
+    EXPECT_EQ(messages.size(), 1) << messages.join('|').toStdString();
+    EXPECT_EQ(form.StatusPanel0->text(), "Log: copy.bwl");
+}
+
+TEST_F(TViewerFormTest, TheWindowKeepsItsSizeAndTheLoadAllHintNamesTheLog)
+{
+    open(QStringLiteral("12-1998.bwl"));
+    EXPECT_EQ(form.btnAllInvoices->toolTip(), "Load all invoices contained in log file 12-1998.bwl.");
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.resize(900, 650);
+    QTRY_COMPARE(form.size(), QSize(900, 650));
+    form.close();
+    TViewerForm again;
+    EXPECT_EQ(again.size(), QSize(900, 650));
+}
+
+TEST_F(TViewerFormTest, AMergeIntoThisMonthsLogSaysWhereTheMergedInvoiceWent)
+{
+    open(QStringLiteral("12-1998.bwl"));
+    searchFor(QStringLiteral("Hill Farm"), true);
+    ASSERT_EQ(listed(), QStringList{"A-1008"});
+    QTimer::singleShot(0, [] {
+        auto* merge = qobject_cast<TMergeForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(merge, nullptr);
+        merge->RadioButton2->setChecked(true);
+        merge->accept();
+    });
+    messages.clear();
+    form.MergeInvoices1Click();
+    const QString number = form.ComboBox1->currentText();
+    EXPECT_TRUE(messages.contains(QStringLiteral("Invoice ") + number + QStringLiteral(" was merged into 01-1999.bwl; its copy in 12-1998.bwl is voided.")))
+        << messages.join('|').toStdString();
+    EXPECT_FALSE(messages.join('|').contains(QStringLiteral("Could not locate")));
 }
 
 TEST_F(TViewerFormTest, TheFiveMostRecentLogsComeFirst)
