@@ -56,6 +56,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
+#include <QFocusEvent>
 #include <QStatusTipEvent>
 #include <QStyle>
 #include <QTabBar>
@@ -1090,8 +1091,14 @@ void TBexaMailerMainForm::onBatchFinished()
 
 bool TBexaMailerMainForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == memoInvoiceBody && event->type() == QEvent::FocusOut)
-        memoInvoiceBodyExit();
+    if (watched == memoInvoiceBody && event->type() == QEvent::FocusOut) {
+        // A menu opened over the body takes the focus for a moment only. Any other exit
+        // is checked once the focus change is done: a message box shown inside it runs
+        // while the menu bar is still handling the key that moved the focus.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::MenuBarFocusReason && reason != Qt::PopupFocusReason)
+            QTimer::singleShot(0, this, &TBexaMailerMainForm::memoInvoiceBodyExit);
+    }
     else if (event->type() == QEvent::Enter && watched != memoInvoiceBody)
         SetStatusText(0, {});
     return QMainWindow::eventFilter(watched, event);
@@ -1335,9 +1342,15 @@ void TBexaMailerMainForm::menuLateChargeClick()
     TChargesForm form(this);
     form.setWindowTitle(q("Add Charge to Invoice " + number));
     try {
-        const LogFile log = LogFile(m_log.model().logPath(), LogFile::Access::ReadOnly);
-        ItemFile items = OpenItemFile(m_log.model().itemPath());
-        const Money balance = InvoiceBalance(log, items, number);
+        m_log.refresh();
+        const std::optional<LoadedInvoice> invoice = m_log.load(number);
+        if (!invoice) {
+            MessageBoxPort::error(this, q("Invoice " + number + " is no longer in the log."));
+            return;
+        }
+        // The balance is read from the snapshot: only the charge itself needs the item file
+        // open for writing.
+        const Money balance = InvoiceTotalsOf(invoice->record, invoice->lines).due;
         if (m_runChargesDialog(form) != QDialog::Accepted)
             return;
         const Money charge = form.GetChargeAmount(balance);
@@ -1349,7 +1362,7 @@ void TBexaMailerMainForm::menuLateChargeClick()
                                         q(LateCharge::ConfirmationText(form.GetChargeType(), form.GetDescription(), charge)),
                                         QMessageBox::Question, QMessageBox::Ok | QMessageBox::Cancel})
             == QMessageBox::Ok)
-            items.append(item);
+            OpenItemFile(m_log.model().itemPath()).append(item);
     } catch (const std::exception& error) {
         MessageBoxPort::error(this, q(std::string("Could not add the charge: ") + error.what()));
     }

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFileDialog>
+#include <QIcon>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -61,6 +62,7 @@ SetupWizard::SetupWizard(SuiteInstaller installer, SuiteInstaller::Options optio
     , m_options(std::move(options))
 {
     setWindowTitle(QStringLiteral("BexaWiz 98 Pro Install"));
+    setWindowIcon(QIcon(QStringLiteral(":/setup/icon.png")));
     setWizardStyle(QWizard::ModernStyle);
     // Going back keeps what was chosen on a page, the folder above all.
     setOption(QWizard::IndependentPages);
@@ -271,6 +273,8 @@ void SetupWizard::install()
     m_copying = false;
     emit copyingFinished();
     button(QWizard::FinishButton)->setEnabled(true);
+    // After a failure nothing is installed: the user may go back and choose another folder.
+    button(QWizard::BackButton)->setEnabled(!m_installed);
     if (cancelled)
         QWizard::reject();
 }

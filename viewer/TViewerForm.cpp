@@ -114,7 +114,10 @@ void TViewerForm::buildControls()
     Rotate3DLabel1 = new TRotate3DLabel(central);
     Rotate3DLabel1->SetCaption(QStringLiteral("BexaViewer 98 Plus"));
     Rotate3DLabel1->SetAlignment(TAlignment::taCenter);
-    Rotate3DLabel1->SetColor(QColor(128, 0, 0));
+    // The banner's letters are maroon; its colour is the ground behind them.
+    QPalette bannerColours = Rotate3DLabel1->palette();
+    bannerColours.setColor(QPalette::WindowText, QColor(128, 0, 0));
+    Rotate3DLabel1->setPalette(bannerColours);
     QFont banner(QStringLiteral("Arial"), 18, QFont::Bold);
     Rotate3DLabel1->setFont(banner);
     Rotate3DLabel1->setMinimumHeight(40);
@@ -304,7 +307,10 @@ void TViewerForm::OvcComboBoxReady()
     saveRecentLogs();
     SetStatusText(1, q(m_model.createdBetweenText("mmm, dd yyyy")));
     if (!result.damage.empty())
-        MessageBoxPort::show(this, {QStringLiteral("Warning"), q(result.damage), QMessageBox::Warning, QMessageBox::Ok});
+        MessageBoxPort::show(this, {QStringLiteral("Warning"),
+                                    q(result.damage) + QStringLiteral("\nThe log is opened for reading only: payments, "
+                                                                      "edits and merges are refused."),
+                                    QMessageBox::Warning, QMessageBox::Ok});
 }
 
 void TViewerForm::showLogState()

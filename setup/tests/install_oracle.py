@@ -128,7 +128,7 @@ class InstallTest(unittest.TestCase):
             entries = read_archive(f.read())
         names = {e[0]: e for e in entries}
         for name in ["bexawiz.ini", "dueItems.txt", "shipItms.txt", "step1.txt", "inv10.txt",
-                     "Docs/License.txt", "Docs/About.txt", "bw2setup"]:
+                     "Docs/License.txt", "Docs/About.txt", "Docs/install.txt", "bw2setup"]:
             self.assertIn(name, names)
         self.assertEqual([names[n][2] for n in ("bexawiz.ini", "dueItems.txt", "shipItms.txt",
                                                 "sample.bwc", "sample.bwp")],
@@ -418,6 +418,9 @@ class InstallTest(unittest.TestCase):
         self.assertEqual(result.returncode, 0, result.stderr)
         for line in result.stdout.splitlines():
             self.assertTrue(line.endswith(" Application True"), line)
+        for f in entries:
+            icon = ini(f).get("Desktop Entry", "icon")
+            self.assertTrue(os.path.isfile(icon), f)
         web = ini(os.path.join(self.root, "data", "applications", "hlv-bexawiz98-web-web-site.desktop"))
         self.assertEqual(web.get("Desktop Entry", "exec"),
                          'xdg-open "%s"' % os.path.join(self.folder, "Docs", "bexawiz.html"))
@@ -440,6 +443,21 @@ class InstallTest(unittest.TestCase):
         versions = {e[0]: e[5] for e in entries if e[0] in PROGRAMS + ["bw2setup"]}
         self.assertTrue(versions)
         self.assertEqual(set(versions.values()), {"2.0.8.0"}, versions)
+
+    def test_the_toolbars_help_index_leads_to_every_programs_help(self):
+        import re
+        self.install(ARCHIVE)
+        index = os.path.join(self.folder, "Help", "index.html")
+        with open(index, encoding="utf-8") as f:
+            links = re.findall(r'href="([^"]+)"', f.read())
+        targets = {os.path.normpath(os.path.join(os.path.dirname(index), link)) for link in links}
+        for target in targets:
+            self.assertTrue(os.path.isfile(target), target)
+        titles = set()
+        for target in targets:
+            with open(target, encoding="utf-8") as f:
+                titles.add(re.search(r"<title>([^<]*)", f.read()).group(1).split()[0])
+        self.assertTrue({"BexaWiz", "BexaData", "BexaViewer", "BexaMailer"} <= titles, titles)
 
 
 if __name__ == "__main__":

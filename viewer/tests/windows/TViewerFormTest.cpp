@@ -246,6 +246,19 @@ TEST_F(TViewerFormTest, AMergeIntoThisMonthsLogSaysWhereTheMergedInvoiceWent)
     EXPECT_FALSE(messages.join('|').contains(QStringLiteral("Could not locate")));
 }
 
+TEST_F(TViewerFormTest, TheBannerIsMaroon)
+{
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    const QImage banner = form.Rotate3DLabel1->grab().toImage();
+    bool maroon = false;
+    for (int y = 0; y < banner.height() && !maroon; ++y) {
+        for (int x = 0; x < banner.width() && !maroon; ++x)
+            maroon = banner.pixelColor(x, y) == QColor(128, 0, 0);
+    }
+    EXPECT_TRUE(maroon);
+}
+
 TEST_F(TViewerFormTest, TheFiveMostRecentLogsComeFirst)
 {
     for (const char* name : {"a.bwl", "b.bwl", "c.bwl", "d.bwl", "e.bwl", "f.bwl"}) {
