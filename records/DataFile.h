@@ -57,6 +57,7 @@ public:
     void truncate(std::size_t count) { m_file.truncate(count); }
     // The write lock kept across several changes through this file (RecordFile::Hold).
     RecordFile& records() noexcept { return m_file; }
+    const RecordFile& records() const noexcept { return m_file; }
 
     // visit(index, bytes) -> bool over the raw records from index 0 in large blocks;
     // false stops. Returns the index after the last record visited.

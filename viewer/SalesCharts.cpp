@@ -15,6 +15,7 @@
 #include <QValueAxis>
 
 #include <algorithm>
+#include <cmath>
 
 namespace bexa {
 
@@ -122,12 +123,15 @@ void SalesCharts::Fill(const SalesSummary& summary, const std::string& listTitle
     const std::vector<std::pair<QString, qreal>> drawn = barsToDraw(summary.bars());
     for (const auto& [label, value] : drawn) {
         highest = std::max(highest, value);
-        set->append(value);
+        // In whole cents, so the label Qt prints holds no binary remainder.
+        set->append(std::nearbyint(value * 100) / 100);
         labels << uniqueLabel(label.isEmpty() ? QStringLiteral(" ") : label, labels);
     }
     // Values over many bars would run into each other.
     m_series2->setLabelsVisible(drawn.size() <= 31);
     m_series2->setLabelsFormat(QStringLiteral("@value"));
+    // Qt prints a label in its general format: enough digits for every cent of a large day.
+    m_series2->setLabelsPrecision(15);
     m_series2->append(set);
     auto* days_axis = new QBarCategoryAxis;
     days_axis->append(labels);

@@ -4,6 +4,7 @@
 #include "widgets/TSearchForm.h"
 #include "platform/core/DateText.h"
 #include "platform/core/IoError.h"
+#include "platform/core/OperationJournal.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/gui/AnsiText.h"
 #include "platform/gui/HelpOpener.h"
@@ -305,7 +306,7 @@ void TViewerForm::OvcComboBoxReady()
     m_recentLogs.add(logName);
     fillLogBox();
     saveRecentLogs();
-    SetStatusText(1, q(m_model.createdBetweenText("mmm, dd yyyy")));
+    SetStatusText(1, q(m_model.createdBetweenText(dateFormat())));
     if (!result.damage.empty())
         MessageBoxPort::show(this, {QStringLiteral("Warning"),
                                     q(result.damage) + QStringLiteral("\nThe log is opened for reading only: payments, "
@@ -397,7 +398,7 @@ void TViewerForm::GetAllInvoices()
         return;
     m_model.listAll(askIncludeVoided());
     showList("");
-    SetStatusText(1, q(m_model.createdBetweenText("mm/dd/yyyy")));
+    SetStatusText(1, q(m_model.createdBetweenText(dateFormat())));
     ShowTabs(true, false, 0, false, false);
 }
 
@@ -478,7 +479,7 @@ void TViewerForm::EditInvoiceStatus1Click()
     if (!m_current)
         return;
     const PaymentEntry::Result result = PaymentEntry::apply(this, m_model, *m_current, dateFormat());
-    if (result.outcome != PaymentEntry::Outcome::Recorded)
+    if (result.outcome != PaymentEntry::Outcome::Recorded && result.outcome != PaymentEntry::Outcome::Changed)
         return;
     if (!logStillReadable())
         return;
@@ -558,6 +559,10 @@ void TViewerForm::MergeInvoices1Click()
                 MessageBoxPort::information(this, q(text));
         });
         merged = true;
+    } catch (const NotPutBack& error) {
+        MessageBoxPort::error(this, QStringLiteral("The merge failed and the log could not all be put back yet; "
+                                                   "the next program that opens it puts it back: ")
+                                        + QString::fromLocal8Bit(error.what()));
     } catch (const std::exception& error) {
         MessageBoxPort::error(this, QStringLiteral("The merge failed and the log was put back as it was: ")
                                         + QString::fromLocal8Bit(error.what()));
@@ -570,7 +575,7 @@ void TViewerForm::MergeInvoices1Click()
     }
     m_model.listAfterMerge(request.newNumber, m_model.listing().includeVoided || transferred);
     showList(request.newNumber);
-    SetStatusText(1, q(m_model.createdBetweenText("mm/dd/yyyy")));
+    SetStatusText(1, q(m_model.createdBetweenText(dateFormat())));
     ShowTabs(true, false, 0, false, false);
 }
 

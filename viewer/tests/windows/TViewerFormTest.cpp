@@ -71,7 +71,7 @@ TEST_F(TViewerFormTest, OpensALogAndListsAllItsInvoices)
     EXPECT_FALSE(form.btnAllInvoices->isEnabled());
     open(QStringLiteral("12-1998.bwl"));
     EXPECT_EQ(form.StatusPanel0->text(), "Log: 12-1998.bwl");
-    EXPECT_EQ(form.StatusPanel1->text(), "8 Invoices created between Dec, 01 1998 and Dec, 28 1998");
+    EXPECT_EQ(form.StatusPanel1->text(), "8 Invoices created between Dec 01, 1998 and Dec 28, 1998");
     EXPECT_TRUE(form.btnAllInvoices->isEnabled());
     EXPECT_TRUE(form.btnInvoices->isEnabled());
     EXPECT_FALSE(form.btnView->isEnabled());
@@ -80,7 +80,7 @@ TEST_F(TViewerFormTest, OpensALogAndListsAllItsInvoices)
     form.btnAllInvoices->click();
     EXPECT_EQ(messages, QStringList{"This log appears to contain voided\ninvoices. Include these also?"});
     EXPECT_EQ(listed(), (QStringList{"A-1001", "A-1002", "A-1004", "A-1005", "A-1006", "A-1007", "A-1008"}));
-    EXPECT_EQ(form.StatusPanel1->text(), "8 Invoices created between 12/01/1998 and 12/28/1998");
+    EXPECT_EQ(form.StatusPanel1->text(), "8 Invoices created between Dec 01, 1998 and Dec 28, 1998");
     ASSERT_TRUE(form.CurrentInvoice());
     EXPECT_EQ(form.CurrentInvoice()->record.InvoiceNumber, "A-1001");
     for (QPushButton* button : {form.btnView, form.btnDigest, form.btnPrintAll, form.btnGraphics})
