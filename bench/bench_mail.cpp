@@ -101,6 +101,7 @@ void SendMail(const std::filesystem::path& file, std::uint16_t port)
     smtp.SetServer("127.0.0.1");
     smtp.SetServiceName("x-bexa-bench-no-such-service");
     smtp.SetDefaultPort(port);
+    smtp.SetSecurity(bexa::TSecurity::secNone);
     smtp.SetProcessSilently(true);
     smtp.SetFrom("sales@bexa.example|Bexa Sales");
     smtp.SetRecipient("buyer@example.org|Buyer");

@@ -103,10 +103,10 @@ double MailerBatchSeconds(std::uint16_t port)
     log.open("batch.bwl");
     log.listAll();
     bexa::TSMTP smtp;
-    smtp.SetServiceName("x-bexa-bench-no-such-service");
-    smtp.SetDefaultPort(port);
     bexa::MailServerSettings settings;
     settings.server = "127.0.0.1";
+    settings.security = "None";
+    settings.port = std::to_string(port);
     settings.fromAddress = "seller@example.com";
     settings.fromName = "Sam Seller";
     const bexa::InvoiceBodyRenderer renderer(bexa::RenderSettings(), {});

@@ -27,6 +27,20 @@ public:
     explicit ETimedOutError(const std::string& text) : std::runtime_error(text) {}
 };
 
+// The connection cannot be made safe: encryption that fails or is not offered, a
+// certificate that is not trusted or names another host, a login asked for without
+// encryption. Raised before anything of the message is sent.
+class ESecurityError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The server refused the user name or password.
+class ELoginError : public std::runtime_error {
+public:
+    ELoginError() : std::runtime_error("The server refused the user name or password.") {}
+};
+
 // An operation stopped by Cancel.
 class ECanceledError : public std::runtime_error {
 public:

@@ -55,7 +55,7 @@ void ReplyReader::Examine(const std::string& line)
     if (line.size() < 3)
         return;
     const bool continued = line.size() > 3 && line[3] == '-';
-    if (line.front() == '2' || line.starts_with("354")) {
+    if (line.front() == '2' || line.starts_with("354") || line.starts_with("334")) {
         if (!continued)
             m_state = State::Positive;
     } else {

@@ -11,8 +11,8 @@ namespace bexa {
 // Collects one SMTP reply from the bytes received into a bounded buffer. Each time the
 // text received so far ends with a line feed its last line is examined: a line of three
 // characters, or a longer one whose fourth character is not "-", ends the reply; the
-// line is positive when it begins with "2" or "354", so a negative continuation line
-// fails at once.
+// line is positive when it begins with "2", "354" or "334" (a login's challenge), so a
+// negative continuation line fails at once.
 class ReplyReader {
 public:
     enum class State { Incomplete, Positive, Negative, TooLong };

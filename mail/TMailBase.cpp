@@ -2,6 +2,7 @@
 
 #include "mail/MailErrors.h"
 #include "mail/MailUtil.h"
+#include "mail/TlsConnection.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/Formatting.h"
 #include "platform/core/ProgramFolder.h"
@@ -56,6 +57,11 @@ void Resolve(const std::shared_ptr<HostLookup>& lookup, const std::string& host)
     lookup->done.store(true, std::memory_order_release);
     const std::uint64_t one = 1;
     [[maybe_unused]] const auto written = ::write(lookup->doneFd.get(), &one, sizeof one);
+}
+
+short PollEvents(TlsConnection::Want want)
+{
+    return want == TlsConnection::Want::Read ? POLLIN : POLLOUT;
 }
 
 std::string DottedText(in_addr address)
@@ -164,6 +170,10 @@ void TMailBase::ResolveHost()
 
 void TMailBase::ResolveService()
 {
+    if (m_portSetting != 0) {
+        m_port = m_portSetting;
+        return;
+    }
     if (m_serviceName.empty())
         throw EMailError("Service name is not specified");
     servent entry{};
@@ -207,6 +217,10 @@ void TMailBase::OpenSocket()
 
 int TMailBase::CloseSocket()
 {
+    if (m_tls) {
+        m_tls->Close();
+        m_tls.reset();
+    }
     if (!m_socket.isOpen())
         return -1;
     return m_socket.close();
@@ -214,11 +228,65 @@ int TMailBase::CloseSocket()
 
 void TMailBase::AbortConnection()
 {
+    m_tls.reset();
     if (!m_socket.isOpen())
         return;
     const linger reset{1, 0};
     ::setsockopt(m_socket.get(), SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
     CloseSocket();
+}
+
+void TMailBase::StartTls()
+{
+    m_tls = std::make_unique<TlsConnection>(m_socket.get(), m_server);
+    const Deadline deadline = StartTimeOut();
+    for (;;) {
+        const TlsConnection::Want want = m_tls->Handshake();
+        if (want == TlsConnection::Want::None)
+            return;
+        const WaitResult result = WaitFor(m_socket.get(), want == TlsConnection::Want::Read ? POLLIN : POLLOUT,
+                                          deadline);
+        if (result != WaitResult::Ready)
+            RaiseWaitFailure(result, true);
+    }
+}
+
+TMailBase::Attempt TMailBase::TrySend(std::string_view data)
+{
+    if (m_tls) {
+        const TlsConnection::Transfer done = m_tls->Write(data);
+        return {done.bytes, done.want == TlsConnection::Want::None ? short(0) : PollEvents(done.want)};
+    }
+    for (;;) {
+        const ssize_t sent = ::send(m_socket.get(), data.data(), data.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (sent >= 0)
+            return {static_cast<std::size_t>(sent), 0};
+        if (errno == EINTR)
+            continue;
+        if (errno != EAGAIN && errno != EWOULDBLOCK)
+            throw ESocketError(WinsockErrorText(errno));
+        return {0, POLLOUT};
+    }
+}
+
+TMailBase::Attempt TMailBase::TryReceive(std::span<char> into)
+{
+    if (m_tls) {
+        const TlsConnection::Transfer done = m_tls->Read(into);
+        return {done.bytes, done.want == TlsConnection::Want::None ? short(0) : PollEvents(done.want)};
+    }
+    for (;;) {
+        const ssize_t got = ::recv(m_socket.get(), into.data(), into.size(), MSG_DONTWAIT);
+        if (got > 0)
+            return {static_cast<std::size_t>(got), 0};
+        if (got == 0)
+            throw ESocketError("Connection closed by remote host");
+        if (errno == EINTR)
+            continue;
+        if (errno != EAGAIN && errno != EWOULDBLOCK)
+            throw ESocketError(WinsockErrorText(errno));
+        return {0, POLLIN};
+    }
 }
 
 TMailBase::Deadline TMailBase::StartTimeOut() const
@@ -274,19 +342,15 @@ void TMailBase::SendBytes(std::string_view data)
     while (!data.empty()) {
         // A send that would complete the message must not follow a cancel.
         CheckCanceled();
-        const ssize_t sent = ::send(m_socket.get(), data.data(), data.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
-        if (sent >= 0) {
+        const Attempt attempt = TrySend(data);
+        if (attempt.waitFor == 0) {
             // Each line has the whole time-out to go out.
-            if (data.substr(0, static_cast<std::size_t>(sent)).find('\n') != std::string_view::npos)
+            if (data.substr(0, attempt.bytes).find('\n') != std::string_view::npos)
                 deadline = StartTimeOut();
-            data.remove_prefix(static_cast<std::size_t>(sent));
+            data.remove_prefix(attempt.bytes);
             continue;
         }
-        if (errno == EINTR)
-            continue;
-        if (errno != EAGAIN && errno != EWOULDBLOCK)
-            throw ESocketError(WinsockErrorText(errno));
-        const WaitResult result = WaitFor(m_socket.get(), POLLOUT, deadline);
+        const WaitResult result = WaitFor(m_socket.get(), attempt.waitFor, deadline);
         if (result != WaitResult::Ready)
             RaiseWaitFailure(result, true);
     }
@@ -327,6 +391,8 @@ void TMailBase::WaitUntilSent()
 
 void TMailBase::WaitReadable(const Deadline& deadline, Cancelable cancelable)
 {
+    if (m_tls && m_tls->Pending())
+        return;
     const WaitResult result = WaitFor(m_socket.get(), POLLIN, deadline, cancelable);
     if (result != WaitResult::Ready)
         RaiseWaitFailure(result, result == WaitResult::Canceled);
@@ -335,16 +401,10 @@ void TMailBase::WaitReadable(const Deadline& deadline, Cancelable cancelable)
 std::size_t TMailBase::ReceiveBytes(std::span<char> into, const Deadline& deadline, Cancelable cancelable)
 {
     for (;;) {
-        const ssize_t got = ::recv(m_socket.get(), into.data(), into.size(), MSG_DONTWAIT);
-        if (got > 0)
-            return static_cast<std::size_t>(got);
-        if (got == 0)
-            throw ESocketError("Connection closed by remote host");
-        if (errno == EINTR)
-            continue;
-        if (errno != EAGAIN && errno != EWOULDBLOCK)
-            throw ESocketError(WinsockErrorText(errno));
-        const WaitResult result = WaitFor(m_socket.get(), POLLIN, deadline, cancelable);
+        const Attempt attempt = TryReceive(into);
+        if (attempt.waitFor == 0)
+            return attempt.bytes;
+        const WaitResult result = WaitFor(m_socket.get(), attempt.waitFor, deadline, cancelable);
         if (result != WaitResult::Ready)
             RaiseWaitFailure(result, result == WaitResult::Canceled);
     }

@@ -3,6 +3,7 @@
 #include "platform/core/FileDescriptor.h"
 
 #include <atomic>
+#include <memory>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -17,7 +18,9 @@
 
 namespace bexa {
 
-// One TCP connection to a mail server and the transcript of its dialogue. Every wait is
+class TlsConnection;
+
+// One TCP connection to a mail server, encrypted on request, and the transcript of its dialogue. Every wait is
 // a single poll() bounded by TimeOut seconds (per wait: one look-up, the connect, one
 // line sent, one reply) that Cancel, from any thread, ends at once.
 class TMailBase {
@@ -40,6 +43,9 @@ public:
     // The port when the service is not known to the system.
     std::uint16_t DefaultPort() const { return m_defaultPort; }
     void SetDefaultPort(std::uint16_t port) { m_defaultPort = port; }
+    // The port to connect to; 0 looks up the service (DefaultPort when it is unknown).
+    std::uint16_t Port() const { return m_portSetting; }
+    void SetPort(std::uint16_t port) { m_portSetting = port; }
     // The service whose port is looked up ("smtp" for the SMTP client).
     const std::string& ServiceName() const { return m_serviceName; }
     void SetServiceName(std::string name) { m_serviceName = std::move(name); }
@@ -69,6 +75,10 @@ protected:
     virtual int CloseSocket();
     // Resets the connection, so bytes still queued for the server are dropped, not sent.
     void AbortConnection();
+    // Encrypts the open connection: the handshake, with the server's certificate checked
+    // against the system's trusted authorities and the server's name (ESecurityError).
+    void StartTls();
+    bool IsEncrypted() const { return m_tls != nullptr; }
 
     // The deadline of one wait starting now.
     Deadline StartTimeOut() const;
@@ -96,14 +106,23 @@ private:
     [[noreturn]] void RaiseWaitFailure(WaitResult result, bool abortConnection);
     // Bytes handed to the connection that have not yet gone out.
     int UnsentBytes() const;
+    // One attempt without waiting: the bytes moved, or the readiness to wait for.
+    struct Attempt {
+        std::size_t bytes = 0;
+        short waitFor = 0;
+    };
+    Attempt TrySend(std::string_view data);
+    Attempt TryReceive(std::span<char> into);
 
     std::string m_server;
     int m_timeOut = 60;
     std::filesystem::path m_transcriptFile;
     std::uint16_t m_defaultPort = 0;
+    std::uint16_t m_portSetting = 0;
     std::string m_serviceName;
 
     FileDescriptor m_socket;
+    std::unique_ptr<TlsConnection> m_tls;
     FileDescriptor m_cancelFd;
     std::atomic<bool> m_canceled{false};
     in_addr m_address{};

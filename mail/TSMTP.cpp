@@ -2,6 +2,7 @@
 
 #include "mail/MailErrors.h"
 #include "mail/MailUtil.h"
+#include "mail/MessageStamp.h"
 #include "mail/Mime.h"
 #include "mail/MimeHeader.h"
 #include "mail/ReplyReader.h"
@@ -16,6 +17,7 @@
 #include <fstream>
 #include <sstream>
 
+#include <openssl/crypto.h>
 #include <unistd.h>
 
 namespace bexa {
@@ -65,6 +67,43 @@ std::string ThisHostName()
     return name.data();
 }
 
+void Wipe(std::string& text)
+{
+    OPENSSL_cleanse(text.data(), text.size());
+    text.clear();
+}
+
+// Base64 of any length, in whole blocks so the pieces join without padding between them.
+std::string Base64(std::string_view bytes)
+{
+    std::string text;
+    for (std::size_t start = 0; start < bytes.size(); start += TBase64::kBlockSize)
+        text += TBase64::Line(bytes.substr(start, TBase64::kBlockSize));
+    return text;
+}
+
+bool Offers(const std::vector<std::string>& extensions, std::string_view keyword)
+{
+    return std::any_of(extensions.begin(), extensions.end(), [&](const std::string& line) {
+        return line == keyword || line.starts_with(std::string(keyword) + " ");
+    });
+}
+
+// The login methods of "AUTH PLAIN LOGIN" or the older "AUTH=PLAIN LOGIN".
+std::vector<std::string> LoginMethods(const std::vector<std::string>& extensions)
+{
+    std::vector<std::string> methods;
+    for (const auto& line : extensions) {
+        if (!line.starts_with("auth ") && !line.starts_with("auth="))
+            continue;
+        std::istringstream words(line.substr(5));
+        std::string word;
+        while (words >> word)
+            methods.push_back(word);
+    }
+    return methods;
+}
+
 int LinePercent(std::size_t index, std::size_t count)
 {
     return count < 2 ? 0 : ProgressReporter::roundedPercent(index, count - 1);
@@ -94,6 +133,12 @@ void TSMTP::SetCharSet(TCharSet charSet)
         m_charSet = charSet;
 }
 
+void TSMTP::SetPassword(std::string password)
+{
+    Wipe(m_password);
+    m_password = std::move(password);
+}
+
 void TSMTP::SetStatus(TSMTPStatus status)
 {
     // A canceled send shows ssCanceled to its end, unless it could no longer be stopped.
@@ -121,12 +166,14 @@ void TSMTP::EndSend()
 {
     // The next send starts open to a cancel, and without this one's.
     m_messageWritten = false;
+    Wipe(m_password);
     ClearCancel();
 }
 
 void TSMTP::Send()
 {
     ValidateAddresses();
+    ValidateLogin();
     ResetState();
     // Everything that can fail without the server is done before connecting.
     EncodeBody();
@@ -152,6 +199,13 @@ void TSMTP::ValidateAddresses() const
     }
 }
 
+void TSMTP::ValidateLogin() const
+{
+    if (!m_user.empty() && m_security == TSecurity::secNone)
+        throw ESecurityError("A login is only sent over an encrypted connection: choose STARTTLS or TLS. "
+                             "Nothing was sent.");
+}
+
 void TSMTP::Connect()
 {
     SetStatus(TSMTPStatus::ssConnecting);
@@ -168,16 +222,93 @@ void TSMTP::Hello()
 {
     OpenSocket();
     SetStatus(TSMTPStatus::ssConnected);
+    if (m_security == TSecurity::secTLS)
+        StartTls();
     ReadReply();
-    std::string domain;
+    std::vector<std::string> extensions = Greet();
+    if (m_security == TSecurity::secSTARTTLS) {
+        if (!Offers(extensions, "starttls"))
+            throw ESecurityError("The server does not offer STARTTLS, so the connection cannot be encrypted. "
+                                 "Nothing was sent.");
+        SendLine("STARTTLS");
+        ReadReply();
+        StartTls();
+        // What the server offered in the clear may have been changed on the way.
+        extensions = Greet();
+    }
+    if (!m_user.empty())
+        Authenticate(extensions);
+}
+
+std::string TSMTP::SenderDomain() const
+{
     if (m_useDomainAddress) {
         const std::string address = SplitAddressName(m_from).address;
         const auto at = address.find('@');
-        if (at != std::string::npos)
-            domain = address.substr(at + 1);
+        if (at != std::string::npos && at + 1 < address.size())
+            return address.substr(at + 1);
     }
-    SendLine("HELO " + (domain.empty() ? ThisHostName() : domain));
-    ReadReply();
+    return ThisHostName();
+}
+
+std::vector<std::string> TSMTP::Greet()
+{
+    const std::string domain = SenderDomain();
+    SendLine("EHLO " + domain);
+    std::vector<std::string> lines;
+    try {
+        lines = ReadReply();
+    } catch (const EMailError&) {
+        SendLine("HELO " + domain);
+        ReadReply();
+        return {};
+    }
+    std::vector<std::string> extensions;
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        if (lines[i].size() > 4)
+            extensions.push_back(AsciiLower(lines[i].substr(4)));
+    }
+    return extensions;
+}
+
+void TSMTP::Authenticate(const std::vector<std::string>& extensions)
+{
+    const std::vector<std::string> methods = LoginMethods(extensions);
+    const auto offered = [&](std::string_view method) {
+        return std::find(methods.begin(), methods.end(), method) != methods.end();
+    };
+    if (offered("plain")) {
+        std::string credentials = std::string(1, '\0') + m_user + std::string(1, '\0') + m_password;
+        std::string encoded = Base64(credentials);
+        Wipe(credentials);
+        std::string line = "AUTH PLAIN " + encoded;
+        Wipe(encoded);
+        SendSecretLine(std::move(line), "AUTH PLAIN ********");
+    } else if (offered("login")) {
+        SendLine("AUTH LOGIN");
+        ReadReply();
+        SendLine(Base64(m_user));
+        ReadReply();
+        SendSecretLine(Base64(m_password), "********");
+    } else {
+        throw ESecurityError("The server offers no login this program can use (AUTH PLAIN or LOGIN). "
+                             "Nothing was sent.");
+    }
+    ReadLoginReply();
+}
+
+void TSMTP::ReadLoginReply()
+{
+    const ReplyReader reader = ReceiveReply(Cancelable::Yes);
+    const std::string last = reader.Lines().empty() ? std::string() : reader.Lines().back();
+    if (last.starts_with("535"))
+        throw ELoginError();
+    if (reader.Current() == ReplyReader::State::Negative)
+        throw EMailError(reader.ErrorText());
+    if (!last.starts_with("2"))
+        throw EMailError("The server did not confirm the login: " + last);
+    for (const auto& line : reader.Lines())
+        AddToTranscript(line);
 }
 
 void TSMTP::EncodeBody()
@@ -310,12 +441,14 @@ void TSMTP::SendEnvelope()
 void TSMTP::SendHeaders()
 {
     SetStatus(TSMTPStatus::ssSendingHeaders);
+    SendHeader("Date:     " + MessageStamp::Date(std::time(nullptr)));
     SendHeader("From:     " + Mailbox(m_from));
     SendHeader("To:       " + Mailbox(m_recipient));
     for (std::size_t i = 0; i < m_cc.size(); ++i) {
         const std::string label = i == 0 ? "CC:       " : std::string(10, ' ');
         SendHeader(label + Mailbox(m_cc[i]) + (i + 1 < m_cc.size() ? "," : ""));
     }
+    SendHeader("Message-ID: " + MessageStamp::MessageId(SenderDomain()));
     if (m_returnReceipt)
         SendHeader("Return-Receipt-To: <" + SplitAddressName(m_from).address + ">");
     if (m_priority == TPriority::ptLow)
@@ -498,7 +631,22 @@ void TSMTP::Flush()
     m_output.clear();
 }
 
-void TSMTP::ReadReply(Cancelable cancelable)
+void TSMTP::SendSecretLine(std::string line, std::string_view shown)
+{
+    CheckCanceled();
+    AddToTranscript(std::string(shown));
+    Flush();
+    line += "\r\n";
+    try {
+        SendBytes(line);
+    } catch (...) {
+        Wipe(line);
+        throw;
+    }
+    Wipe(line);
+}
+
+ReplyReader TSMTP::ReceiveReply(Cancelable cancelable)
 {
     Flush();
     WaitReadable(StartTimeOut(), cancelable);
@@ -506,12 +654,19 @@ void TSMTP::ReadReply(Cancelable cancelable)
     ReplyReader reader;
     while (reader.Current() == ReplyReader::State::Incomplete)
         reader.Received(ReceiveBytes(reader.FreeSpace(), deadline, cancelable));
-    if (reader.Current() == ReplyReader::State::Negative)
-        throw EMailError(reader.ErrorText());
     if (reader.Current() == ReplyReader::State::TooLong)
         throw EMailError("Reply from the server is too long");
+    return reader;
+}
+
+std::vector<std::string> TSMTP::ReadReply(Cancelable cancelable)
+{
+    const ReplyReader reader = ReceiveReply(cancelable);
+    if (reader.Current() == ReplyReader::State::Negative)
+        throw EMailError(reader.ErrorText());
     for (const auto& line : reader.Lines())
         AddToTranscript(line);
+    return reader.Lines();
 }
 
 } // namespace bexa

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "mail/MailSecurity.h"
 #include "mail/ProgressReporter.h"
 #include "mail/TMailBase.h"
 #include "mail/TextLines.h"
+#include "mail/ReplyReader.h"
 #include "mail/TextPart.h"
 
 #include <cstdint>
@@ -36,9 +38,10 @@ enum class TSMTPStatus : std::uint8_t {
     ssEncoding,
 };
 
-// Sends one message to an SMTP server: HELO, MAIL FROM, RCPT TO for every recipient,
-// DATA, the header, the body and the attachments (MIME base64 or quoted-printable, or
-// uuencoded), QUIT. No extended hello, authentication or encryption. Addresses are
+// Sends one message to an SMTP server: EHLO (HELO where the server knows no EHLO), the
+// encryption Security asks for, the login when a User is set, MAIL FROM, RCPT TO for
+// every recipient, DATA, the header with Date and Message-ID, the body and the
+// attachments (MIME base64 or quoted-printable, or uuencoded), QUIT. Addresses are
 // given as the address, "|" and the display name; text (subject, names, body) is
 // Windows-1252, file names are the file system's. SendMail blocks its thread; Cancel may
 // be called from any other.
@@ -77,7 +80,17 @@ public:
     void SetProcessSilently(bool on) { m_processSilently = on; }
     TPriority Priority() const { return m_priority; }
     void SetPriority(TPriority priority) { m_priority = priority; }
-    // HELO names the domain of the sender's address, else this machine's name.
+    // STARTTLS must be offered when chosen: there is no fall-back to plain text.
+    TSecurity Security() const { return m_security; }
+    void SetSecurity(TSecurity security) { m_security = security; }
+    // A login (AUTH PLAIN or LOGIN) is made when the user name is not empty, and only
+    // over an encrypted connection.
+    const std::string& User() const { return m_user; }
+    void SetUser(std::string user) { m_user = std::move(user); }
+    // Used by the next send only and wiped from memory when it ends; never recorded.
+    void SetPassword(std::string password);
+    // HELO names the domain of the sender's address, else this machine's name; so does
+    // the Message-ID.
     bool UseDomainAddress() const { return m_useDomainAddress; }
     void SetUseDomainAddress(bool on) { m_useDomainAddress = on; }
 
@@ -96,7 +109,10 @@ public:
 
     // Sends the message; a failure leaves as an exception after the socket is closed.
     // Before connecting: EMailError for an unusable address, EMIMEError naming an
-    // attachment that cannot be encoded (nothing is sent then). Once the final "." is out
+    // attachment that cannot be encoded, ESecurityError for a login without encryption
+    // (nothing is sent then). Before the envelope: ESecurityError when the connection
+    // cannot be encrypted as asked or the certificate fails its check, ELoginError when
+    // the server refuses the user name or password. Once the final "." is out
     // the server's answer decides: a cancel no longer stops the send, and a failure after
     // the message was accepted (at QUIT) is no failure; ETimedOutError or ESocketError
     // whose text says the message may have been delivered when that answer never came.
@@ -123,7 +139,14 @@ private:
     void EndSend();
     void ResetState();
     void ValidateAddresses() const;
+    void ValidateLogin() const;
     void Hello();
+    // EHLO, or HELO when the server refuses it; the extensions the server offers, in
+    // lower case, one a line (none after HELO).
+    std::vector<std::string> Greet();
+    void Authenticate(const std::vector<std::string>& extensions);
+    void ReadLoginReply();
+    std::string SenderDomain() const;
     void EncodeBody();
     void EncodeAttachments();
     EncodedAttachment EncodeAttachment(const std::filesystem::path& file);
@@ -136,12 +159,16 @@ private:
 
     void SetStatus(TSMTPStatus status);
     void SendLine(std::string_view line);
+    // A line holding a secret: the transcript gets shown instead, and the line is wiped.
+    void SendSecretLine(std::string line, std::string_view shown);
     // A header field, folded when it is long.
     void SendHeader(std::string_view field);
     // A body or attachment line: a leading "." is doubled.
     void SendDataLine(std::string_view line);
     void Flush();
-    void ReadReply(Cancelable cancelable = Cancelable::Yes);
+    // The reply's lines; a negative reply raises EMailError with its text.
+    std::vector<std::string> ReadReply(Cancelable cancelable = Cancelable::Yes);
+    ReplyReader ReceiveReply(Cancelable cancelable);
     template <typename Encoder>
     void RunEncoder(Encoder& encoder, Encoder*& running);
 
@@ -159,6 +186,9 @@ private:
     bool m_processSilently = false;
     TPriority m_priority = TPriority::ptNormal;
     bool m_useDomainAddress = true;
+    TSecurity m_security = TSecurity::secSTARTTLS;
+    std::string m_user;
+    std::string m_password;
     std::function<void(TSMTPStatus)> m_onStatusChange;
     std::function<void(const std::string&)> m_onComplete;
 

@@ -1,11 +1,14 @@
 #include "mailer/InvoiceSender.h"
 
+#include "mail/MailErrors.h"
 #include "mail/TSMTP.h"
 #include "platform/core/IoError.h"
 #include "platform/gui/AnsiText.h"
+#include "widgets/MailLogin.h"
 
 #include <QMetaObject>
 #include <QPointer>
+#include <QWidget>
 
 namespace bexa {
 
@@ -52,6 +55,13 @@ bool InvoiceSender::start(const OutgoingInvoice& invoice, const MailServerSettin
     m_running = true;
     try {
         settings.applyTo(m_smtp);
+        m_account = settings.account();
+        if (!settings.user.empty()) {
+            const auto password = MailLogin::password(qobject_cast<QWidget*>(parent()), m_account);
+            if (!password)
+                throw EMailError("No password was given for the mail server, so nothing was sent.");
+            m_smtp.SetPassword(*password);
+        }
         m_smtp.SetProcessSilently(silent);
         m_smtp.SetRecipient(invoice.recipientAddress + "|" + invoice.recipientName);
         m_smtp.SetSubject(invoice.subject);
@@ -102,6 +112,15 @@ void InvoiceSender::end(const std::string& number, std::exception_ptr failure)
 {
     m_worker.Wait();
     m_running = false;
+    if (failure) {
+        try {
+            std::rethrow_exception(failure);
+        } catch (const ELoginError&) {
+            MailLogin::refused(m_account);
+        } catch (...) {
+            // Reported below by its text.
+        }
+    }
     saveTranscript();
     emit finished(AnsiText::toQString(number), failure == nullptr, failure ? failureText(failure) : QString());
 }

@@ -27,7 +27,8 @@ public:
     ~InvoiceSender() override;
 
     // Starts the send; false (and nothing started) while another runs. A send that fails
-    // before it starts (a time-out that is not a number) still ends with finished.
+    // before it starts (a time-out that is not a number, no password given for a login)
+    // still ends with finished. The password of a login is asked for when it is not kept.
     bool start(const OutgoingInvoice& invoice, const MailServerSettings& settings, bool silent);
     bool isRunning() const { return m_running; }
     // Stops the send under way; it ends with finished as not sent, unless the message was
@@ -53,6 +54,8 @@ private:
 
     TSMTP& m_smtp;
     MailSendWorker m_worker;
+    // The login of the send under way, forgotten when the server refuses its password.
+    MailAccount m_account;
     bool m_running = false;
     std::size_t m_transcriptShown = 0;
 };

@@ -34,7 +34,16 @@ int timeOutOf(const std::string& text)
 void MailServerSettings::applyTo(TSMTP& smtp) const
 {
     smtp.SetTimeOut(timeOutOf(timeOutSeconds));
+    const auto chosenSecurity = MailSecurity::Parse(security);
+    if (!chosenSecurity)
+        throw ConvertError("'" + security + "' is not a security: choose STARTTLS, TLS or None");
+    const auto chosenPort = MailSecurity::ParsePort(port);
+    if (!chosenPort)
+        throw ConvertError("'" + port + "' is not a port number");
     smtp.SetServer(server);
+    smtp.SetSecurity(*chosenSecurity);
+    smtp.SetPort(*chosenPort);
+    smtp.SetUser(user);
     smtp.SetFrom(fromAddress + "|" + fromName);
     smtp.SetEncoding(SameTextIgnoringCase(encoding, "UUENCODE") ? TEncoding::etUU : TEncoding::etMIME);
     if (SameTextIgnoringCase(priority, "High"))
@@ -47,6 +56,11 @@ void MailServerSettings::applyTo(TSMTP& smtp) const
     smtp.CC().clear();
     if (!defaultCC.empty())
         smtp.CC().push_back(defaultCC);
+}
+
+MailAccount MailServerSettings::account() const
+{
+    return {server, MailSecurity::ParsePort(port).value_or(0), user};
 }
 
 bool MailServerSettings::IsValidAddress(const std::string& address)
@@ -77,6 +91,16 @@ bool MailServerSettings::IsTimeOut(const std::string& text)
     } catch (const ConvertError&) {
         return false;
     }
+}
+
+bool MailServerSettings::IsSecurity(const std::string& text)
+{
+    return MailSecurity::Parse(text).has_value();
+}
+
+bool MailServerSettings::IsPort(const std::string& text)
+{
+    return MailSecurity::ParsePort(text).has_value();
 }
 
 } // namespace bexa

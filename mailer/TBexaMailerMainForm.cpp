@@ -33,6 +33,7 @@
 #include "records/SettingsCatalogue.h"
 #include "records/TextList.h"
 #include "viewer/InvoicePrinting.h"
+#include "widgets/MailServerStore.h"
 #include "widgets/TRotate3DLabel.h"
 #include "widgets/TSearchForm.h"
 #include "widgets/TTransparentButton.h"
@@ -373,6 +374,17 @@ void TBexaMailerMainForm::buildServerPage()
     auto* form = new QFormLayout(group);
     editSMTPServer = new QLineEdit(group);
     editSMTPServer->setPlaceholderText(QStringLiteral("mail.example.com"));
+    const MailServerSettings fresh;
+    QStringList securities;
+    for (const std::string_view name : MailSecurity::names)
+        securities << QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+    cboxSecurity = choiceBox(securities, q(fresh.security), group);
+    cboxSecurity->setToolTip(QStringLiteral("STARTTLS (port 587) or TLS (port 465) encrypt the connection;\n"
+                                            "None (port 25) only for a relay on your own network."));
+    editPort = new QLineEdit(q(fresh.port), group);
+    editUser = new QLineEdit(group);
+    editUser->setToolTip(QStringLiteral("The user name of your mail account; leave it empty when the server\n"
+                                        "takes mail without a login. The password is asked for when needed."));
     cboxEncoding = choiceBox({QStringLiteral("MIME"), QStringLiteral("UUENCODE")}, QStringLiteral("MIME"), group);
     cboxPriority = choiceBox({QStringLiteral("High"), QStringLiteral("Normal"), QStringLiteral("Low")},
                              QStringLiteral("Normal"), group);
@@ -383,6 +395,9 @@ void TBexaMailerMainForm::buildServerPage()
     editTimeOutSeconds = new QLineEdit(q(MailServerSettings::defaultTimeOut), group);
     cboxReceipt = choiceBox({QStringLiteral("True"), QStringLiteral("False")}, QStringLiteral("False"), group);
     form->addRow(QStringLiteral("SMTP Server"), editSMTPServer);
+    form->addRow(QStringLiteral("Security"), cboxSecurity);
+    form->addRow(QStringLiteral("Port"), editPort);
+    form->addRow(QStringLiteral("User"), editUser);
     form->addRow(QStringLiteral("Encoding"), cboxEncoding);
     form->addRow(QStringLiteral("Priority"), cboxPriority);
     form->addRow(QStringLiteral("Default CC"), editDefaultCC);
@@ -504,9 +519,11 @@ void TBexaMailerMainForm::connectControls()
     connect(editFromEmailAddress, &QLineEdit::textChanged, this, &TBexaMailerMainForm::updateCommands);
     connect(ListBox1, &QListWidget::itemSelectionChanged, this, &TBexaMailerMainForm::updateCommands);
     // Checked when the box is left, so a choice can be typed letter by letter.
-    for (QComboBox* box : {cboxPriority, cboxEncoding, cboxReceipt})
+    for (QComboBox* box : {cboxPriority, cboxEncoding, cboxReceipt, cboxSecurity})
         connect(box->lineEdit(), &QLineEdit::editingFinished, this, &TBexaMailerMainForm::checkMailServerChoices);
     connect(editTimeOutSeconds, &QLineEdit::textEdited, this, &TBexaMailerMainForm::editTimeOutSecondsChange);
+    connect(cboxSecurity, &QComboBox::activated, this, &TBexaMailerMainForm::cboxSecurityChange);
+    connect(editPort, &QLineEdit::editingFinished, this, &TBexaMailerMainForm::editPortExit);
     connect(m_sender.get(), &InvoiceSender::progress, ProgressBar2, &QProgressBar::setValue);
     connect(m_sender.get(), &InvoiceSender::finished, this, &TBexaMailerMainForm::onSendFinished);
     connect(m_sender.get(), &InvoiceSender::completed, this, [this](const QString& text) {
@@ -535,7 +552,11 @@ void TBexaMailerMainForm::restoreMailSettings()
     restore(QStringLiteral("editDefaultCC.Text"), [this](const QString& t) { editDefaultCC->setText(t); });
     restore(QStringLiteral("editFromEmailAddress.Text"), [this](const QString& t) { editFromEmailAddress->setText(t); });
     restore(QStringLiteral("editFromName.Text"), [this](const QString& t) { editFromName->setText(t); });
-    restore(QStringLiteral("editSMTPServer.Text"), [this](const QString& t) { editSMTPServer->setText(t); });
+    const MailServerFields server = MailServerStore::read();
+    editSMTPServer->setText(server.server);
+    cboxSecurity->setCurrentText(server.security);
+    editPort->setText(server.port);
+    editUser->setText(server.user);
     restore(QStringLiteral("editTimeOutSeconds.Text"), [this](const QString& t) { editTimeOutSeconds->setText(t); });
     restore(QStringLiteral("cboxEncoding.Text"), [this](const QString& t) { cboxEncoding->setCurrentText(t); });
     restore(QStringLiteral("cboxPriority.Text"), [this](const QString& t) { cboxPriority->setCurrentText(t); });
@@ -545,12 +566,13 @@ void TBexaMailerMainForm::restoreMailSettings()
 
 void TBexaMailerMainForm::saveMailSettings() const
 {
+    MailServerStore::write(
+        {editSMTPServer->text(), cboxSecurity->currentText(), editPort->text(), editUser->text()});
     QSettings store(QStringLiteral("HLV"), WindowStateStore::mailerApplication);
     store.beginGroup(mailerForm);
     store.setValue(QStringLiteral("editDefaultCC.Text"), editDefaultCC->text());
     store.setValue(QStringLiteral("editFromEmailAddress.Text"), editFromEmailAddress->text());
     store.setValue(QStringLiteral("editFromName.Text"), editFromName->text());
-    store.setValue(QStringLiteral("editSMTPServer.Text"), editSMTPServer->text());
     store.setValue(QStringLiteral("editTimeOutSeconds.Text"), editTimeOutSeconds->text());
     store.setValue(QStringLiteral("cboxEncoding.Text"), cboxEncoding->currentText());
     store.setValue(QStringLiteral("cboxPriority.Text"), cboxPriority->currentText());
@@ -930,6 +952,9 @@ MailServerSettings TBexaMailerMainForm::mailServerSettings()
     checkMailServerChoices();
     MailServerSettings settings;
     settings.server = a(editSMTPServer->text());
+    settings.security = a(cboxSecurity->currentText());
+    settings.port = a(editPort->text());
+    settings.user = a(editUser->text());
     settings.encoding = a(cboxEncoding->currentText());
     settings.priority = a(cboxPriority->currentText());
     settings.receipt = a(cboxReceipt->currentText());
@@ -1128,11 +1153,27 @@ void TBexaMailerMainForm::checkChoice(QComboBox* box, const QString& fallback, b
     box->setCurrentText(fallback);
 }
 
+void TBexaMailerMainForm::cboxSecurityChange()
+{
+    const auto chosen = MailSecurity::Parse(a(cboxSecurity->currentText()));
+    if (chosen)
+        editPort->setText(QString::number(MailSecurity::PortAfterChoice(*chosen, MailSecurity::ParsePort(a(editPort->text())))));
+}
+
+void TBexaMailerMainForm::editPortExit()
+{
+    if (MailServerSettings::IsPort(a(editPort->text())))
+        return;
+    const auto chosen = MailSecurity::Parse(a(cboxSecurity->currentText())).value_or(TSecurity::secSTARTTLS);
+    editPort->setText(QString::number(MailSecurity::StandardPort(chosen)));
+}
+
 void TBexaMailerMainForm::checkMailServerChoices()
 {
     checkChoice(cboxPriority, QStringLiteral("Normal"), &MailServerSettings::IsPriority);
     checkChoice(cboxEncoding, QStringLiteral("MIME"), &MailServerSettings::IsEncoding);
     checkChoice(cboxReceipt, QStringLiteral("False"), &MailServerSettings::IsReceipt);
+    checkChoice(cboxSecurity, q(MailServerSettings().security), &MailServerSettings::IsSecurity);
 }
 
 void TBexaMailerMainForm::editTimeOutSecondsChange()

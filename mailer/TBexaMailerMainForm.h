@@ -106,6 +106,9 @@ public:
     QListWidget* ListBox1 = nullptr;
     QPlainTextEdit* memoInvoiceBody = nullptr;
     QLineEdit* editSMTPServer = nullptr;
+    QComboBox* cboxSecurity = nullptr;
+    QLineEdit* editPort = nullptr;
+    QLineEdit* editUser = nullptr;
     QComboBox* cboxEncoding = nullptr;
     QComboBox* cboxPriority = nullptr;
     QLineEdit* editDefaultCC = nullptr;
@@ -200,6 +203,9 @@ private:
     void checkChoice(QComboBox* box, const QString& fallback, bool (*valid)(const std::string&));
     void checkMailServerChoices();
     void editTimeOutSecondsChange();
+    // A port left at the usual one of the security before follows the new choice.
+    void cboxSecurityChange();
+    void editPortExit();
     void menuAttachFilesClick();
     void menuDetachClick();
     void saveLines(const QString& title, const QStringList& lines);

@@ -37,9 +37,9 @@ ALLOWED = {
 LAYERS = sorted(ALLOWED, key=len, reverse=True)
 EVERYTHING = set(ALLOWED) | {"tests"}
 # Benchmarks, fuzz targets and the journey through every program stand above every layer;
-# shared test helpers below none.
+# shared test helpers above the Qt-free core only.
 OUTSIDE = {"bench": EVERYTHING | {"bench"}, "fuzz": EVERYTHING, "tests/journey": EVERYTHING | {"bench"},
-           "tests": {"tests"}}
+           "tests": {"tests", "platform/core"}}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.MULTILINE)
 

@@ -3,7 +3,7 @@
 BEXA_BUILD_PACKAGES=(
   g++ cmake ninja-build pkg-config ccache
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev libxkbcommon-dev
-  libcups2-dev libsodium-dev zlib1g-dev libjpeg-dev
+  libcups2-dev libsodium-dev zlib1g-dev libjpeg-dev libssl-dev libsecret-1-dev
   qt6-svg-dev libwmf-dev libemf2svg-dev
   fonts-liberation xdg-utils
 )
@@ -11,7 +11,7 @@ BEXA_BUILD_PACKAGES=(
 BEXA_TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  locales python3 python3-aiosmtpd python3-dbfread poppler-utils
+  locales python3 python3-aiosmtpd python3-trustme python3-dbfread poppler-utils
   cups-daemon cups-client cups-bsd cups-filters
   xvfb xauth desktop-file-utils openbox python3-gi gir1.2-glib-2.0
 )

@@ -28,11 +28,11 @@ void SupportMessage::configure(TSMTP& smtp, const IniFile& settings)
 {
     const SettingsStore store(settings, SettingsReader::Toolbar);
     smtp.SetServer(store.read(SupportSettings::server));
-    // The port is named by its number, which no services entry matches, so the client
-    // connects to the port of the setting rather than to smtp's.
-    const auto port = static_cast<std::uint16_t>(store.read(SupportSettings::port));
-    smtp.SetServiceName(std::to_string(port));
-    smtp.SetDefaultPort(port);
+    smtp.SetPort(static_cast<std::uint16_t>(store.read(SupportSettings::port)));
+    // A security the program does not know is taken for the safe one, never for none.
+    smtp.SetSecurity(MailSecurity::Parse(store.read(SupportSettings::security))
+                         .value_or(TSecurity::secSTARTTLS));
+    smtp.SetUser(std::string(store.read(SupportSettings::user)));
     smtp.SetRecipient(store.read(SupportSettings::address));
     smtp.SetCompleteMsg(completeText);
     smtp.SetCharSet(TCharSet::csUSASCII);

@@ -28,7 +28,7 @@ class SupportMessage {
 public:
     static inline const std::string completeText = "Message sent to HLV Software Support.";
 
-    // Server, port, recipient, completion text, US-ASCII, 60 s time-out.
+    // Server, security, port, user, recipient, completion text, US-ASCII, 60 s time-out.
     static void configure(TSMTP& smtp, const IniFile& settings);
     // Whether the settings name a support address to send to.
     static bool hasAddress(const IniFile& settings);

@@ -1,5 +1,6 @@
 #include "toolbar/TDownloadForm.h"
 
+#include "mail/MailErrors.h"
 #include "mail/MailSendWorker.h"
 #include "mail/TSMTP.h"
 #include "platform/core/ProgramFolder.h"
@@ -11,6 +12,7 @@
 #include "records/TextList.h"
 #include "toolbar/FormFont.h"
 #include "toolbar/SuiteLauncher.h"
+#include "widgets/MailLogin.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -231,6 +233,13 @@ void TDownloadForm::send(const std::function<void(TSMTP&)>& fill)
     TSMTP smtp;
     SupportMessage::configure(smtp, settings);
     fill(smtp);
+    const MailAccount account{smtp.Server(), smtp.Port(), smtp.User()};
+    if (!account.user.empty()) {
+        const auto password = MailLogin::password(this, account);
+        if (!password)
+            return;
+        smtp.SetPassword(*password);
+    }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     setEnabled(false);
     QEventLoop loop;
@@ -247,9 +256,24 @@ void TDownloadForm::send(const std::function<void(TSMTP&)>& fill)
     setEnabled(true);
     QApplication::restoreOverrideCursor();
     if (failure)
-        MessageBoxPort::error(this, failedText);
+        MessageBoxPort::error(this, failureText(failure, account));
     else
         MessageBoxPort::information(this, AnsiText::toQString(smtp.CompleteMsg()));
+}
+
+QString TDownloadForm::failureText(std::exception_ptr failure, const MailAccount& account)
+{
+    // A refused login or an unsafe connection is no matter of the Internet connection.
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ELoginError& error) {
+        MailLogin::refused(account);
+        return AnsiText::toQString(error.what());
+    } catch (const ESecurityError& error) {
+        return AnsiText::toQString(error.what());
+    } catch (...) {
+        return failedText;
+    }
 }
 
 void TDownloadForm::BitBtn1Click()

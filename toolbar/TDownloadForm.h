@@ -1,9 +1,11 @@
 #pragma once
 
+#include "mail/MailPasswords.h"
 #include "toolbar/SupportMessage.h"
 
 #include <QDialog>
 
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -67,6 +69,8 @@ private:
     std::vector<std::string> description() const;
     // Sends what fill puts into the mail client, with the window kept alive meanwhile.
     void send(const std::function<void(TSMTP&)>& fill);
+    // What the user is told of a failed send; a refused password is forgotten.
+    static QString failureText(std::exception_ptr failure, const MailAccount& account);
     void updateConnect();
 
     QString m_versionText;

@@ -8,7 +8,9 @@
 #include "platform/gui/MessageBoxPort.h"
 #include "platform/gui/ScreenCentre.h"
 #include "platform/gui/SettingsWriteGuard.h"
+#include "mail/MailSecurity.h"
 #include "toolbar/FormFont.h"
+#include "widgets/MailServerStore.h"
 #include "widgets/TRotate3DLabel.h"
 #include "widgets/TWizardLink.h"
 
@@ -172,7 +174,23 @@ QWidget* TInitializeForm::pageUserData()
     editCompanyName = addEdit(form, QStringLiteral("Company Name"));
     for (std::size_t i = 0; i < editAddress.size(); ++i)
         editAddress[i] = addEdit(form, QStringLiteral("Address%1").arg(i + 1));
-    return group;
+    auto* mail = new QGroupBox(QStringLiteral(" Mail Server for Invoices "));
+    auto* mailForm = new QFormLayout(mail);
+    editMailServer = addEdit(mailForm, QStringLiteral("SMTP Server"));
+    editMailServer->setPlaceholderText(QStringLiteral("smtp.example.com"));
+    cboxMailSecurity = new QComboBox;
+    for (std::string_view name : MailSecurity::names)
+        cboxMailSecurity->addItem(ansi(name));
+    mailForm->addRow(QStringLiteral("Security"), cboxMailSecurity);
+    editMailPort = addEdit(mailForm, QStringLiteral("Port"));
+    editMailUser = addEdit(mailForm, QStringLiteral("User"));
+    connect(cboxMailSecurity, &QComboBox::activated, this, &TInitializeForm::cboxMailSecurityChange);
+    auto* page = new QWidget;
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(group);
+    column->addWidget(mail);
+    return page;
 }
 
 QWidget* TInitializeForm::pageTaxes()
@@ -382,6 +400,14 @@ QWidget* TInitializeForm::pageSpecial()
     return group;
 }
 
+void TInitializeForm::cboxMailSecurityChange()
+{
+    const TSecurity chosen = MailSecurity::Parse(cboxMailSecurity->currentText().toStdString())
+                                 .value_or(TSecurity::secSTARTTLS);
+    editMailPort->setText(
+        QString::number(MailSecurity::PortAfterChoice(chosen, MailSecurity::ParsePort(fromEdit(editMailPort)))));
+}
+
 void TInitializeForm::FormCreate()
 {
     QApplication::beep();
@@ -423,6 +449,11 @@ void TInitializeForm::FormCreate()
     const std::optional<std::size_t> date = m_model.dateFormatItem();
     selectItem(dateFormatItems, date ? static_cast<int>(*date) : -1);
     editTaxNameExit();
+    const MailServerFields mail = MailServerStore::read();
+    editMailServer->setText(mail.server);
+    cboxMailSecurity->setCurrentText(mail.security);
+    editMailPort->setText(mail.port);
+    editMailUser->setText(mail.user);
 }
 
 void TInitializeForm::showEvent(QShowEvent* event)
@@ -672,8 +703,16 @@ SetupValues TInitializeForm::collect() const
 void TInitializeForm::bbtnFinishClick()
 {
     const SetupValues values = collect();
-    if (write([&] { m_model.finish(values); }))
-        accept();
+    if (!write([&] { m_model.finish(values); }))
+        return;
+    if (!editMailServer->text().trimmed().isEmpty()) {
+        // A port that is no port number becomes the usual one of the security.
+        if (!MailSecurity::ParsePort(fromEdit(editMailPort)))
+            cboxMailSecurityChange();
+        MailServerStore::write({editMailServer->text().trimmed(), cboxMailSecurity->currentText(),
+                                editMailPort->text().trimmed(), editMailUser->text().trimmed()});
+    }
+    accept();
 }
 
 void TInitializeForm::BitBtn2Click()

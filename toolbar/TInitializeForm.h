@@ -97,6 +97,11 @@ public:
     QLineEdit* editRetypePassword;
     QPushButton* bbtnAccept;
     QButtonGroup* radiogroupRegional;
+    // The mailer's mail server, written at Finish when a server is named.
+    QLineEdit* editMailServer;
+    QComboBox* cboxMailSecurity;
+    QLineEdit* editMailPort;
+    QLineEdit* editMailUser;
 
     FirstTimeSetup& model() { return m_model; }
 
@@ -112,6 +117,7 @@ public:
     void editStartingInvoiceNumberExit();
     void editTaxNameExit();
     void radiogroupBusinessTypeChange(int index);
+    void cboxMailSecurityChange();
 
 protected:
     void showEvent(QShowEvent* event) override;

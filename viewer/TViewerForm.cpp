@@ -158,6 +158,18 @@ void TViewerForm::buildControls()
     ProgressBar1 = new QProgressBar(selection);
     ProgressBar1->hide();
     selectionLayout->addWidget(ProgressBar1);
+    m_model.setListProgress([this](std::size_t read, std::size_t count) {
+        if (read >= count) {
+            ProgressBar1->reset();
+            ProgressBar1->hide();
+            return;
+        }
+        if (read == 0) {
+            ProgressBar1->setMaximum(static_cast<int>(count));
+            ProgressBar1->show();
+        }
+        ProgressBar1->setValue(static_cast<int>(read));
+    });
 
     auto* buttons = new QHBoxLayout;
     btnDigest = button(QStringLiteral("Digest &Summary"), QStringLiteral("Show a list of all invoices contained in the \"Loaded Invoice List\"."), selection);

@@ -3,6 +3,8 @@
 //   --server HOST --port N --from A|N --to A|N --cc A|N... --bcc A|N... --subject S
 //   --body-file F --attach F... --encoding uu|mime --charset ascii|iso
 //   --priority low|normal|high --receipt --timeout N --cancel-at-quitting
+//   --security none|starttls|tls (none unless given) --user U --transcript FILE
+// The password is the first line of standard input when --user is given.
 // Exit 0 when sent; otherwise 1 and the failure's class and text on standard error.
 #include "mail/MailErrors.h"
 #include "mail/Mime.h"
@@ -11,6 +13,7 @@
 #include <charconv>
 #include <cstdio>
 #include <fstream>
+#include <iostream>
 #include <string>
 #include <string_view>
 
@@ -50,6 +53,7 @@ int main(int argc, char** argv)
     TSMTP smtp;
     smtp.SetProcessSilently(true);
     smtp.SetServiceName("x-bexa-test-no-such-service");
+    smtp.SetSecurity(TSecurity::secNone);
     bool cancelAtQuitting = false;
     smtp.SetOnStatusChange([&](TSMTPStatus status) {
         if (cancelAtQuitting && status == TSMTPStatus::ssQuitting)
@@ -94,8 +98,19 @@ int main(int argc, char** argv)
             smtp.SetPriority(value == "low" ? TPriority::ptLow : value == "high" ? TPriority::ptHigh : TPriority::ptNormal);
         else if (option == "--timeout")
             smtp.SetTimeOut(ToInt(value));
+        else if (option == "--security" && MailSecurity::Parse(value))
+            smtp.SetSecurity(*MailSecurity::Parse(value));
+        else if (option == "--user")
+            smtp.SetUser(value);
+        else if (option == "--transcript")
+            smtp.SetTranscriptFile(value);
         else
             return 2;
+    }
+    if (!smtp.User().empty()) {
+        std::string password;
+        std::getline(std::cin, password);
+        smtp.SetPassword(password);
     }
     try {
         smtp.SendMail();
@@ -109,6 +124,10 @@ int main(int argc, char** argv)
         return Fail("ECanceledError", e);
     } catch (const EMIMEError& e) {
         return Fail("EMIMEError", e);
+    } catch (const ESecurityError& e) {
+        return Fail("ESecurityError", e);
+    } catch (const ELoginError& e) {
+        return Fail("ELoginError", e);
     }
     return 0;
 }

@@ -36,6 +36,36 @@ void Configure(TSMTP& smtp, std::uint16_t port, int timeOut = 5)
     smtp.SetDefaultPort(port);
     smtp.SetTimeOut(timeOut);
     smtp.SetProcessSilently(true);
+    smtp.SetSecurity(TSecurity::secNone);
+}
+
+bool IsStamp(std::string_view line)
+{
+    return line.starts_with("Date:     ") || line.starts_with("Message-ID: <");
+}
+
+// The lines without the Date and Message-ID header lines, which differ on every send;
+// each of them must be there once.
+Lines Unstamped(const Lines& lines)
+{
+    Lines kept;
+    std::copy_if(lines.begin(), lines.end(), std::back_inserter(kept), [](const std::string& line) { return !IsStamp(line); });
+    EXPECT_EQ(lines.size() - kept.size(), 2u);
+    return kept;
+}
+
+std::string Unstamped(const std::string& data)
+{
+    Lines lines;
+    for (std::size_t start = 0; start < data.size();) {
+        const std::size_t end = data.find("\r\n", start);
+        lines.push_back(data.substr(start, end == std::string::npos ? std::string::npos : end + 2 - start));
+        start = end == std::string::npos ? data.size() : end + 2;
+    }
+    std::string text;
+    for (const auto& line : Unstamped(lines))
+        text += line;
+    return text;
 }
 
 // The class and text of the exception SendMail leaves with, or "none".
@@ -53,6 +83,10 @@ std::string Outcome(const std::function<void()>& send)
         return std::string("ECanceledError: ") + e.what();
     } catch (const EMIMEError& e) {
         return std::string("EMIMEError: ") + e.what();
+    } catch (const ESecurityError& e) {
+        return std::string("ESecurityError: ") + e.what();
+    } catch (const ELoginError& e) {
+        return std::string("ELoginError: ") + e.what();
     }
     return "none";
 }
@@ -100,7 +134,7 @@ TEST(TSMTP, DialogueHeadersAndTranscript)
     smtp.SendMail();
 
     EXPECT_EQ(server.commands(),
-              (Lines{"HELO example.com", "MAIL FROM:<sender@example.com>", "RCPT TO:<buyer@example.org>",
+              (Lines{"EHLO example.com", "MAIL FROM:<sender@example.com>", "RCPT TO:<buyer@example.org>",
                      "RCPT TO:<cc1@example.org>", "RCPT TO:<cc2@example.org>", "RCPT TO:<cc3@example.org>",
                      "RCPT TO:<hidden@example.org>", "DATA", "QUIT"}));
     const Lines header{
@@ -120,16 +154,16 @@ TEST(TSMTP, DialogueHeadersAndTranscript)
     for (const auto& line : header)
         expectedData += line + "\r\n";
     expectedData += "\r\nDear John,\r\n..\r\n..hidden dot\r\nTwo\r\nlines\r\n..\r\n";
-    EXPECT_EQ(server.data(), expectedData);
+    EXPECT_EQ(Unstamped(server.data()), expectedData);
 
-    Lines transcript{"220 fake.example.net ready", "HELO example.com", "250 OK",
+    Lines transcript{"220 fake.example.net ready", "EHLO example.com", "250 OK",
                      "MAIL FROM:<sender@example.com>", "250 OK"};
     for (const char* rcpt : {"buyer", "cc1", "cc2", "cc3", "hidden"})
         transcript.insert(transcript.end(), {std::string("RCPT TO:<") + rcpt + "@example.org>", "250 OK"});
     transcript.insert(transcript.end(), {"DATA", "354 Start mail input; end with <CRLF>.<CRLF>"});
     transcript.insert(transcript.end(), header.begin(), header.end());
     transcript.insert(transcript.end(), {"250 OK", "QUIT", "221 Bye"});
-    EXPECT_EQ(smtp.Transcript(), transcript);
+    EXPECT_EQ(Unstamped(smtp.Transcript()), transcript);
 
     EXPECT_EQ(statuses, (std::vector<TSMTPStatus>{TSMTPStatus::ssConnecting, TSMTPStatus::ssConnected,
                                                   TSMTPStatus::ssSendingEnvelope, TSMTPStatus::ssSendingHeaders,
@@ -173,7 +207,7 @@ TEST(TSMTP, UuencodedAttachmentsAndDotStuffing)
     for (const auto& line : uuLines(second))
         expected += line + "\r\n";
     expected += "`\r\nend\r\n";
-    EXPECT_EQ(server.data(), expected);
+    EXPECT_EQ(Unstamped(server.data()), expected);
     EXPECT_TRUE(expected.find("\r\n..") != std::string::npos);
 }
 
@@ -194,7 +228,7 @@ TEST(TSMTP, MimeMultipartStructure)
     smtp.SetOnProgress([&](int percent) { progress.push_back(percent); });
     smtp.SendMail();
 
-    const std::string data = server.data();
+    const std::string data = Unstamped(server.data());
     const std::string marker = "boundary=\"";
     const auto at = data.find(marker);
     ASSERT_NE(at, std::string::npos);
@@ -229,7 +263,7 @@ TEST(TSMTP, MimeWithoutAttachmentsLabelsItsCharset)
     smtp.Body() = {"Caf\xE9 = 5"};
     smtp.SendMail();
 
-    EXPECT_EQ(server.data(), "From:     Me<me@example.com>\r\nTo:       You<you@example.com>\r\n"
+    EXPECT_EQ(Unstamped(server.data()), "From:     Me<me@example.com>\r\nTo:       You<you@example.com>\r\n"
                              "Mime-Version: 1.0\r\n"
                              "Content-Type: text/plain; charset=\"iso-8859-1\"\r\n"
                              "Content-Transfer-Encoding: quoted-printable\r\n"
@@ -263,14 +297,14 @@ TEST(TSMTP, FailuresRaiseAtOnceAndSendNoQuit)
 {
     const FailureCase cases[] = {
         {"silent greeting", "", "", {}, "ETimedOutError: Operation timed out", ""},
-        {"silent after HELO", kGreeting, "HELO example.com", {}, "ETimedOutError: Operation timed out",
-         "HELO example.com"},
+        {"silent after EHLO", kGreeting, "EHLO example.com", {}, "ETimedOutError: Operation timed out",
+         "EHLO example.com"},
         {"550 on RCPT", kGreeting, "RCPT TO:<you@example.com>", {"550 5.1.1 No such user here\r\n"},
          "EMailError:  5.1.1 No such user here", "RCPT TO:<you@example.com>"},
         {"negative continuation", kGreeting, "MAIL FROM:<me@example.com>", {"250-fine\r\n451-try later\r\n"},
          "EMailError: -try later", "MAIL FROM:<me@example.com>"},
-        {"close after greeting", kGreeting, "HELO example.com", {"", true},
-         "ESocketError: Connection closed by remote host", "HELO example.com"},
+        {"close after greeting", kGreeting, "EHLO example.com", {"", true},
+         "ESocketError: Connection closed by remote host", "EHLO example.com"},
         {"close at DATA", kGreeting, "DATA", {"", true}, "ESocketError: Connection closed by remote host", "DATA"},
     };
     for (const auto& c : cases) {
@@ -290,6 +324,59 @@ TEST(TSMTP, FailuresRaiseAtOnceAndSendNoQuit)
         if (!c.action.close) {
             EXPECT_TRUE(server.waitForClientClose());
         }
+    }
+}
+
+// What the client does with what the server offers in the clear: the encrypted cases run
+// against a real server in smtp_security_test.py.
+TEST(TSMTP, GreetingAndSecurityChoices)
+{
+    struct Case {
+        const char* name;
+        TSecurity security;
+        const char* user;
+        const char* ehloReply;
+        Lines commands;
+        const char* outcome;
+    };
+    const Case cases[] = {
+        {"EHLO refused, HELO taken", TSecurity::secNone, "", "500 Command unrecognized\r\n",
+         {"EHLO example.com", "HELO example.com", "MAIL FROM:<me@example.com>", "RCPT TO:<you@example.com>", "DATA",
+          "QUIT"},
+         "none"},
+        {"STARTTLS chosen, not offered", TSecurity::secSTARTTLS, "", "250-fake.example.net\r\n250 AUTH PLAIN\r\n",
+         {"EHLO example.com"},
+         "ESecurityError: The server does not offer STARTTLS, so the connection cannot be encrypted. "
+         "Nothing was sent."},
+        {"STARTTLS chosen, HELO only", TSecurity::secSTARTTLS, "", "502 Not implemented\r\n",
+         {"EHLO example.com", "HELO example.com"},
+         "ESecurityError: The server does not offer STARTTLS, so the connection cannot be encrypted. "
+         "Nothing was sent."},
+        {"login without encryption", TSecurity::secNone, "me", "250-fake.example.net\r\n250 AUTH PLAIN LOGIN\r\n",
+         {},
+         "ESecurityError: A login is only sent over an encrypted connection: choose STARTTLS or TLS. "
+         "Nothing was sent."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeSmtpServer server(kGreeting, [&](const std::string& command) {
+            if (command.starts_with("EHLO"))
+                return FakeSmtpServer::Action{c.ehloReply};
+            return FakeSmtpServer::Accepting(command);
+        });
+        TSMTP smtp;
+        Configure(smtp, server.port(), 2);
+        smtp.SetSecurity(c.security);
+        smtp.SetUser(c.user);
+        smtp.SetPassword("secret");
+        smtp.SetFrom("me@example.com");
+        smtp.SetRecipient("you@example.com");
+        EXPECT_EQ(Outcome([&] { smtp.SendMail(); }), c.outcome);
+        if (!c.commands.empty()) {
+            EXPECT_TRUE(server.waitForEnd());
+        }
+        EXPECT_EQ(server.commands(), c.commands);
+        EXPECT_EQ(server.stored(), std::string(c.outcome) == "none");
     }
 }
 
@@ -327,7 +414,7 @@ TEST(TSMTP, EmptyHeloDomainUsesTheHostName)
     smtp.SetRecipient("you@example.com");
     smtp.SendMail();
     const std::string helo = server.commands().front();
-    EXPECT_TRUE(helo.starts_with("HELO "));
+    EXPECT_TRUE(helo.starts_with("EHLO "));
     EXPECT_GT(helo.size(), 5u);
 }
 
@@ -383,7 +470,7 @@ TEST(TSMTP, TimeOutBoundsEachWaitNotTheWholeMessage)
 {
     // Three replies each take most of the one-second time-out.
     FakeSmtpServer server(kGreeting, [](const std::string& command) {
-        if (command.starts_with("HELO") || command.starts_with("RCPT") || command == ".")
+        if (command.starts_with("EHLO") || command.starts_with("RCPT") || command == ".")
             std::this_thread::sleep_for(std::chrono::milliseconds(600));
         return FakeSmtpServer::Accepting(command);
     });
@@ -418,7 +505,7 @@ TEST(TSMTP, UnknownServiceNeedsAName)
 TEST(MailSendWorker, CancelFromAnotherThreadStopsTheWait)
 {
     FakeSmtpServer server(kGreeting, [](const std::string& command) {
-        return command.starts_with("HELO") ? FakeSmtpServer::Action{} : FakeSmtpServer::Accepting(command);
+        return command.starts_with("EHLO") ? FakeSmtpServer::Action{} : FakeSmtpServer::Accepting(command);
     });
     TSMTP smtp;
     Configure(smtp, server.port(), 60);
@@ -565,7 +652,7 @@ TEST(TMailBase, TranscriptFileLiesInTheProgramFolder)
         smtp.SaveTranscript();
         std::ifstream in(folder / "session.log", std::ios::binary);
         const std::string text{std::istreambuf_iterator<char>(in), {}};
-        EXPECT_TRUE(text.starts_with("220 fake.example.net ready\r\nHELO example.com\r\n250 OK\r\n"));
+        EXPECT_TRUE(text.starts_with("220 fake.example.net ready\r\nEHLO example.com\r\n250 OK\r\n"));
         EXPECT_TRUE(text.ends_with("QUIT\r\n221 Bye\r\n"));
         std::filesystem::remove(folder / "session.log");
     }

@@ -85,7 +85,7 @@ def check_mime(tool, port, inbox, work):
     check(message["Subject"] == "Invoice 1001", f"Subject {message['Subject']!r}")
     check(message["X-Priority"] == "1", f"X-Priority {message['X-Priority']!r}")
     check(message["Return-Receipt-To"] == "<sales@bexa.example>", "Return-Receipt-To")
-    check(message["Date"] is None and message["Message-ID"] is None, "Date or Message-ID written")
+    check(message["Date"] is not None and message["Message-ID"] is not None, "Date or Message-ID missing")
     check(message.get_content_type() == "multipart/mixed", message.get_content_type())
     check(not message.defects, f"defects {message.defects!r}")
 

@@ -25,6 +25,51 @@ TEST(MailServerSettingsTest, FieldsReachTheComponent)
     EXPECT_EQ(smtp.From(), "seller@example.com|");
 }
 
+TEST(MailServerSettingsTest, SecurityPortAndUserReachTheComponent)
+{
+    struct Case {
+        const char* security;
+        const char* port;
+        TSecurity expected;
+        std::uint16_t expectedPort;
+    };
+    for (const Case& c : {Case{"STARTTLS", "587", TSecurity::secSTARTTLS, 587}, Case{"tls", "465", TSecurity::secTLS, 465},
+                          Case{"None", "25", TSecurity::secNone, 25}, Case{"starttls", "2525", TSecurity::secSTARTTLS, 2525}}) {
+        MailServerSettings settings;
+        settings.server = "smtp.example.com";
+        settings.security = c.security;
+        settings.port = c.port;
+        settings.user = "seller@example.com";
+        TSMTP smtp;
+        settings.applyTo(smtp);
+        EXPECT_EQ(smtp.Security(), c.expected) << c.security;
+        EXPECT_EQ(smtp.Port(), c.expectedPort) << c.port;
+        EXPECT_EQ(smtp.User(), "seller@example.com");
+        EXPECT_EQ(settings.account().port, c.expectedPort);
+    }
+    // A new server is reached safely.
+    TSMTP smtp;
+    MailServerSettings().applyTo(smtp);
+    EXPECT_EQ(smtp.Security(), TSecurity::secSTARTTLS);
+    EXPECT_EQ(smtp.Port(), 587);
+}
+
+TEST(MailServerSettingsTest, AnUnknownSecurityOrPortFailsTheSend)
+{
+    for (const auto& [security, port] : std::vector<std::pair<std::string, std::string>>{
+             {"SSL", "465"}, {"", "587"}, {"None", "0"}, {"None", "65536"}, {"TLS", "x"}, {"TLS", ""}}) {
+        MailServerSettings settings;
+        settings.security = security;
+        settings.port = port;
+        TSMTP smtp;
+        EXPECT_THROW(settings.applyTo(smtp), ConvertError) << security << " " << port;
+    }
+    EXPECT_TRUE(MailServerSettings::IsSecurity("none"));
+    EXPECT_FALSE(MailServerSettings::IsSecurity("SSL"));
+    EXPECT_TRUE(MailServerSettings::IsPort("65535"));
+    EXPECT_FALSE(MailServerSettings::IsPort("-1"));
+}
+
 TEST(MailServerSettingsTest, AClearedDefaultCopySendsNoCopy)
 {
     TSMTP smtp;

@@ -15,21 +15,9 @@
 
 #include <QCoreApplication>
 
-#include <charconv>
 #include <cstdio>
 #include <string>
 #include <string_view>
-
-namespace {
-
-int toInt(std::string_view text)
-{
-    int value = 0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
-    return value;
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -45,11 +33,11 @@ int main(int argc, char** argv)
     log.listAll();
 
     TSMTP smtp;
-    smtp.SetServiceName("x-bexa-test-no-such-service");
-    smtp.SetDefaultPort(static_cast<std::uint16_t>(toInt(argv[3])));
     smtp.SetTranscriptFile(ProgramFolder::resolve("transcript.log"));
     MailServerSettings settings;
     settings.server = "127.0.0.1";
+    settings.security = "None";
+    settings.port = argv[3];
     settings.timeOutSeconds = argv[4];
     settings.defaultCC = argv[5];
     settings.fromAddress = "seller@example.com";

@@ -44,20 +44,20 @@ protected:
     void SetUp() override
     {
         write("main");
-        form.smtp().SetServiceName("x-bexa-test-no-such-service");
         form.editSMTPServer->setText(QStringLiteral("127.0.0.1"));
+        form.cboxSecurity->setCurrentText(QStringLiteral("None"));
         form.editFromEmailAddress->setText(QStringLiteral("seller@example.com"));
         form.OvcComboBoxEdit->setEditText(QString::fromStdString(folder.file("12-1998.bwl").string()));
         form.GetAllInvoices();
         test::FakeSmtpServer server("220 test ready\r\n", test::FakeSmtpServer::Accepting);
-        form.smtp().SetDefaultPort(server.port());
+        form.editPort->setText(QString::number(server.port()));
         form.btnViewClick();
         form.editBillEmailAddress->setText(QStringLiteral("ann@example.com"));
         answerAll(QMessageBox::Yes);
         form.sendSelectedInvoiceClick();
         EXPECT_TRUE(QTest::qWaitFor([&] { return !form.isSending(); }, test::patienceMs));
         ASSERT_TRUE(server.stored());
-        form.smtp().SetDefaultPort(test::FakeSmtpServer::closedPort());
+        form.editPort->setText(QString::number(test::FakeSmtpServer::closedPort()));
         messages.clear();
     }
     void TearDown() override { MessageBoxPort::setResponderForTesting({}); }

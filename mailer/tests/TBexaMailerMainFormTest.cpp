@@ -2,6 +2,7 @@
 #include "mailer/TBexaMailerMainForm.h"
 #include "platform/core/IniFile.h"
 #include "platform/gui/MessageBoxPort.h"
+#include "platform/gui/WindowStateStore.h"
 #include "records/SettingsCatalogue.h"
 #include "viewer/tests/FixtureLogs.h"
 #include "report/TProgressForm.h"
@@ -18,6 +19,7 @@
 #include <QMenu>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSettings>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QApplication>
@@ -182,8 +184,8 @@ TEST_F(MailerWindowTest, AHandOffDuringASendIsCarriedOutWhenTheSendEnds)
 {
     test::FakeSmtpServer server("", test::FakeSmtpServer::Accepting);
     TBexaMailerMainForm form;
-    form.smtp().SetServiceName("x-bexa-test-no-such-service");
-    form.smtp().SetDefaultPort(server.port());
+    form.cboxSecurity->setCurrentText(QStringLiteral("None"));
+    form.editPort->setText(QString::number(server.port()));
     form.OvcComboBoxEdit->setEditText(QStringLiteral("12-1998.bwl"));
     form.GetAllInvoices();
     form.btnViewClick();
@@ -240,8 +242,8 @@ TEST_F(MailerWindowTest, ARefusedSendSaysSoAndLeavesTheInvoiceUnsent)
 {
     TBexaMailerMainForm form;
     // No server listens on the port: the connection is refused.
-    form.smtp().SetServiceName("x-bexa-test-no-such-service");
-    form.smtp().SetDefaultPort(9);
+    form.cboxSecurity->setCurrentText(QStringLiteral("None"));
+    form.editPort->setText(QString::number(9));
     form.OvcComboBoxEdit->setEditText(QStringLiteral("12-1998.bwl"));
     form.GetAllInvoices();
     form.btnViewClick();
@@ -300,13 +302,56 @@ TEST_F(MailerWindowTest, MailServerChoicesAreTypedAndCheckedWhenTheBoxIsLeft)
     EXPECT_EQ(form.editTimeOutSeconds->text(), QStringLiteral("60"));
 }
 
+TEST_F(MailerWindowTest, MailServerSecurityOfANewAndOfAnEarlierSettingsStore)
+{
+    const QString group = QStringLiteral("Mailer Form");
+    QSettings store(QStringLiteral("HLV"), WindowStateStore::mailerApplication);
+    store.remove(group);
+    store.sync();
+    {
+        TBexaMailerMainForm form;
+        EXPECT_EQ(form.cboxSecurity->currentText(), QStringLiteral("STARTTLS"));
+        EXPECT_EQ(form.editPort->text(), QStringLiteral("587"));
+        // The usual port follows the choice; a port of the user's own stays.
+        form.cboxSecurity->setCurrentIndex(1);
+        emit form.cboxSecurity->activated(1);
+        EXPECT_EQ(form.editPort->text(), QStringLiteral("465"));
+        form.editPort->setText(QStringLiteral("2525"));
+        form.cboxSecurity->setCurrentIndex(2);
+        emit form.cboxSecurity->activated(2);
+        EXPECT_EQ(form.editPort->text(), QStringLiteral("2525"));
+        form.cboxSecurity->setEditText(QStringLiteral("SSL"));
+        emit form.cboxSecurity->lineEdit()->editingFinished();
+        EXPECT_EQ(form.cboxSecurity->currentText(), QStringLiteral("STARTTLS"));
+    }
+    // An earlier version stored its server without a security: it is reached as before.
+    store.setValue(group + QStringLiteral("/editSMTPServer.Text"), QStringLiteral("relay.local"));
+    store.sync();
+    {
+        TBexaMailerMainForm form;
+        EXPECT_EQ(form.editSMTPServer->text(), QStringLiteral("relay.local"));
+        EXPECT_EQ(form.cboxSecurity->currentText(), QStringLiteral("None"));
+        EXPECT_EQ(form.editPort->text(), QStringLiteral("25"));
+        form.cboxSecurity->setCurrentText(QStringLiteral("TLS"));
+        form.editPort->setText(QStringLiteral("465"));
+        form.editUser->setText(QStringLiteral("seller@example.com"));
+        form.close();
+    }
+    store.sync();
+    {
+        TBexaMailerMainForm form;
+        EXPECT_EQ(form.cboxSecurity->currentText(), QStringLiteral("TLS"));
+        EXPECT_EQ(form.editPort->text(), QStringLiteral("465"));
+        EXPECT_EQ(form.editUser->text(), QStringLiteral("seller@example.com"));
+    }
+    store.remove(group);
+}
+
 TEST_F(MailerWindowTest, ClosingDuringASendStopsItWithoutAWord)
 {
     // A server that never greets: the send waits until it is stopped.
     test::FakeSmtpServer server("", test::FakeSmtpServer::Accepting);
     TBexaMailerMainForm form;
-    form.smtp().SetServiceName("x-bexa-test-no-such-service");
-    form.smtp().SetDefaultPort(server.port());
     form.show();
     form.OvcComboBoxEdit->setEditText(QStringLiteral("12-1998.bwl"));
     form.GetAllInvoices();
@@ -314,6 +359,8 @@ TEST_F(MailerWindowTest, ClosingDuringASendStopsItWithoutAWord)
     form.editBillEmailAddress->setText(QStringLiteral("ann@example.com"));
     form.editFromEmailAddress->setText(QStringLiteral("seller@example.com"));
     form.editSMTPServer->setText(QStringLiteral("127.0.0.1"));
+    form.cboxSecurity->setCurrentText(QStringLiteral("None"));
+    form.editPort->setText(QString::number(server.port()));
     MessageBoxPort::setResponderForTesting([this](const MessageBoxPort::Message& message) {
         messages.push_back(message.text);
         return message.buttons.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;

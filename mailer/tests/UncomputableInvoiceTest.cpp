@@ -102,8 +102,8 @@ TEST_F(UncomputableInvoiceTest, ViewingSaysWhyAndLeavesNothingToSend)
 TEST_F(UncomputableInvoiceTest, ABatchReportsEachAndGoesOn)
 {
     // No server listens: the computable invoices are tried and fail quickly.
-    form.smtp().SetServiceName("x-bexa-test-no-such-service");
-    form.smtp().SetDefaultPort(9);
+    form.cboxSecurity->setCurrentText(QStringLiteral("None"));
+    form.editPort->setText(QString::number(9));
     form.editSMTPServer->setText(QStringLiteral("127.0.0.1"));
     form.editFromEmailAddress->setText(QStringLiteral("seller@example.com"));
     form.menuAllInvoicesClick();

@@ -513,8 +513,8 @@ void Journey::mailTheInvoices()
     const QString handed = QString::fromStdString(IniFile(folder / "bexawiz.ini").readString("Last", "InvoiceNumber", ""));
 
     TBexaMailerMainForm form;
-    form.smtp().SetServiceName("x-bexa-journey-no-such-service");
-    form.smtp().SetDefaultPort(port);
+    form.cboxSecurity->setCurrentText(QStringLiteral("None"));
+    form.editPort->setText(QString::number(port));
     form.editSMTPServer->setText(QStringLiteral("127.0.0.1"));
     form.editFromName->setText(company);
     form.editFromEmailAddress->setText(strings(data[QStringLiteral("company")]).at(4));

@@ -3,6 +3,7 @@
 #include "toolbar/TForm_Splash.h"
 #include "toolbar/TInitializeForm.h"
 #include "toolbar/tests/ToolbarTestFolder.h"
+#include "widgets/MailServerStore.h"
 #include "widgets/PasswordLock.h"
 
 #include <QButtonGroup>
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSettings>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTest>
@@ -260,6 +262,34 @@ TEST_F(SetupTest, AcceptedPasswordKeepsTheSetupOpenForFinish)
     again.bbtnAcceptClick();
     EXPECT_EQ(second.texts().back(), QStringLiteral("Current password not correct."));
     EXPECT_EQ(again.radiogroupPassword->checkedId(), 0);
+}
+
+TEST_F(SetupTest, FinishWritesTheMailServerTheMailerUses)
+{
+    QSettings(QStringLiteral("HLV"), QStringLiteral("BexaMailer 98")).remove(QStringLiteral("Mailer Form"));
+    {
+        MessageRecorder messages;
+        TInitializeForm form;
+        EXPECT_EQ(form.cboxMailSecurity->currentText(), QStringLiteral("STARTTLS"));
+        EXPECT_EQ(form.editMailPort->text(), QStringLiteral("587"));
+        form.bbtnFinishClick();
+        // No server named: the mailer's settings stay untouched.
+        EXPECT_TRUE(MailServerStore::read().server.isEmpty());
+    }
+    MessageRecorder messages;
+    TInitializeForm form;
+    form.editMailServer->setText(QStringLiteral("smtp.example.com"));
+    form.cboxMailSecurity->setCurrentIndex(1);
+    emit form.cboxMailSecurity->activated(1);
+    EXPECT_EQ(form.editMailPort->text(), QStringLiteral("465"));
+    form.editMailUser->setText(QStringLiteral("seller@example.com"));
+    form.bbtnFinishClick();
+    const MailServerFields stored = MailServerStore::read();
+    EXPECT_EQ(stored.server, QStringLiteral("smtp.example.com"));
+    EXPECT_EQ(stored.security, QStringLiteral("TLS"));
+    EXPECT_EQ(stored.port, QStringLiteral("465"));
+    EXPECT_EQ(stored.user, QStringLiteral("seller@example.com"));
+    QSettings(QStringLiteral("HLV"), QStringLiteral("BexaMailer 98")).remove(QStringLiteral("Mailer Form"));
 }
 
 TEST_F(SetupTest, SecurityControlsFollowWhetherAPasswordExists)

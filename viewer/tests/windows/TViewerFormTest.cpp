@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -170,6 +171,25 @@ TEST_F(TViewerFormTest, ALogThatWentAwayIsClosedWithItsReasonWhicheverButtonFind
             EXPECT_FALSE(invoiceButton->isEnabled());
         std::filesystem::rename(folder.file("moved.bwl"), log);
     }
+}
+
+TEST_F(TViewerFormTest, TheProgressBarShowsWhileAListIsBuilt)
+{
+    open(QStringLiteral("12-1998.bwl"));
+    QList<int> steps;
+    QObject::connect(form.ProgressBar1, &QProgressBar::valueChanged, [&](int value) {
+        if (value >= 0 && !form.ProgressBar1->isHidden() && form.ProgressBar1->maximum() == 8)
+            steps << value;
+    });
+    form.btnAllInvoices->click();
+    EXPECT_EQ(steps, (QList<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_TRUE(form.ProgressBar1->isHidden());
+    EXPECT_EQ(form.ProgressBar1->value(), form.ProgressBar1->minimum() - 1);
+
+    steps.clear();
+    searchFor(QStringLiteral("Widget"), false);
+    EXPECT_EQ(steps.size(), 8);
+    EXPECT_TRUE(form.ProgressBar1->isHidden());
 }
 
 TEST_F(TViewerFormTest, ChartsShowTheChartPages)
