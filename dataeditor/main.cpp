@@ -1,11 +1,12 @@
 #include "dataeditor/TDataEditorForm.h"
+#include "platform/gui/GuardedApplication.h"
 #include "platform/gui/HintStyle.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
-    QApplication application(argc, argv);
+    bexa::GuardedApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("BexaData 98 for BexaWiz 95/98"));
     bexa::HintStyle::apply(application, 500);
     bexa::TDataEditorForm form;

@@ -3,6 +3,7 @@
 #include "invoice/InvoiceFormats.h"
 #include "invoice/LayoutContext.h"
 #include "invoice/LayoutText.h"
+#include "platform/core/IniFile.h"
 #include "records/InvoiceCalculator.h"
 #include "report/TReportWorks.h"
 
@@ -92,7 +93,12 @@ void InvoiceItemTable::PrintItemTableHead(int format)
         report.SetColumnTitle(column, LayoutText::text(m_context.catalogue.headingText(heading)));
         report.SetColumnJustify(column, isRightJustified(heading) ? jRight : jLeft);
     }
-    m_context.layout.setWidthType(widths);
+    try {
+        m_context.layout.setWidthType(widths);
+    } catch (const IniError&) {
+        // Only a note for the Customize dialog of which widths printed last: a settings
+        // file that cannot be written (a read-only share) does not stop the print.
+    }
     report.HeaderRule = 1;
     report.BeginTable();
 }

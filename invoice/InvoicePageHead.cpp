@@ -201,9 +201,9 @@ std::string InvoicePageHead::completedNotations() const
 {
     InvoiceDocument& document = m_context.document;
     if (!document.FOverflowFile)
-        document.FOverflowFile.emplace(OpenOverflowFile(OverflowFileName));
+        document.FOverflowFile = OverflowFile::openIfReadable(OverflowFileName);
     OverflowRecord record;
-    if (!FindOverflow(*document.FOverflowFile, document.FInvoiceNumber, record))
+    if (!document.FOverflowFile || !FindOverflow(*document.FOverflowFile, document.FInvoiceNumber, record))
         return document.FNotations;
     const std::string_view full = Trim(record.Notations);
     if (full.size() <= document.FNotations.size())

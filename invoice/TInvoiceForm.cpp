@@ -9,6 +9,7 @@
 #include "records/LayoutSettings.h"
 #include "records/ProductMemoRecord.h"
 #include "records/SettingsCatalogue.h"
+#include "records/StringHelpers.h"
 #include "report/ReportPrinter.h"
 #include "report/TRWProgress.h"
 #include "report/TReportWorks.h"
@@ -40,7 +41,7 @@ TInvoiceForm::TInvoiceForm(QWidget* parent)
     , m_settings(ProgramFolder::resolve("bexawiz.ini"))
 {
     FDateFormat = SettingsCatalogue(m_settings, SettingsReader::InvoiceForm).dateFormat();
-    FMemoFile.emplace(OpenMemoFile(MemoFileName));
+    FMemoFile = MemoFile::openIfReadable(MemoFileName);
     SettingsWriteGuard::attempt(this, [this] {
         LayoutSettings(m_settings, SettingsReader::InvoiceForm).clearReprintTexts();
     });
@@ -52,7 +53,6 @@ TInvoiceForm::TInvoiceForm(QWidget* parent)
     ReportWorks1->SetLineWidth(lwFine);
     ReportWorks1->SetAutoPage(false);
     ReportWorks1->SetReportFont(FontSpec{QStringLiteral("Arial"), 10, Qt::black, 0});
-    ReportWorks1->SetTitle(QStringLiteral("Invoice Output"));
     ReportWorks1->SetFileName(QStringLiteral("bexawiz.prn"));
     ReportWorks1->SetZoomPercent(100);
     ReportPrinter::instance().setPageSize(InvoicePaper());
@@ -135,8 +135,19 @@ void TInvoiceForm::FormActivate()
         move(x(), 0);
 }
 
+QString TInvoiceForm::jobTitle() const
+{
+    if (FDocumentMode == dmDigest)
+        return AnsiText::toQString(Trim(FDigestTitle).empty() ? std::string("Digest") : FDigestTitle + " Digest");
+    const QString number = AnsiText::toQString(std::string(Trim(FInvoiceNumber)));
+    if (isEnvelope(m_formatIndex))
+        return QStringLiteral("Envelope ") + number;
+    return number.isEmpty() ? QStringLiteral("Invoice") : number;
+}
+
 void TInvoiceForm::Render()
 {
+    ReportWorks1->SetTitle(jobTitle());
     m_renderer->Render(RenderOptions{m_formatIndex, m_maxLineItems, m_showTax1, m_showTax2,
                                      m_showShipping});
     emit LaidOut();

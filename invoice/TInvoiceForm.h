@@ -69,6 +69,10 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The print job's name as the printer queue lists it: the invoice number, or the
+    // digest's title.
+    QString jobTitle() const;
+
     IniFile m_settings;
     std::unique_ptr<InvoiceRenderer> m_renderer;
     int m_formatIndex = 0;

@@ -1,4 +1,5 @@
 #include "mailer/TBexaMailerMainForm.h"
+#include "platform/gui/GuardedApplication.h"
 #include "platform/gui/HintStyle.h"
 #include "platform/gui/SingleInstance.h"
 
@@ -6,7 +7,7 @@
 
 int main(int argc, char** argv)
 {
-    QApplication application(argc, argv);
+    bexa::GuardedApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("BexaMailer for BexaWiz 98"));
     bexa::SingleInstance instance(QStringLiteral("bexamail"));
     if (!instance.claim())

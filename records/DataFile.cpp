@@ -8,9 +8,19 @@
 namespace bexa {
 
 template <class Record>
-DataFile<Record>::DataFile(const std::filesystem::path& name)
-    : m_file(ProgramFolder::resolve(ExpandDataFileName(name)), Record::Size)
+DataFile<Record>::DataFile(const std::filesystem::path& name, Access access)
+    : m_file(ProgramFolder::resolve(ExpandDataFileName(name)), Record::Size, access)
 {
+}
+
+template <class Record>
+std::optional<DataFile<Record>> DataFile<Record>::openIfReadable(const std::filesystem::path& name)
+{
+    try {
+        return DataFile(name, Access::ReadOnly);
+    } catch (const IoError&) {
+        return std::nullopt;
+    }
 }
 
 template <class Record>

@@ -18,13 +18,19 @@
 
 namespace bexa {
 
-// An open data file of one record type. Opening creates a missing file and never
-// truncates; the name is taken as ExpandDataFileName takes it, and a relative name lies
-// in the program folder. Every I/O failure throws IoError with the OS error code.
+// An open data file of one record type. Opening for writing creates a missing file and
+// never truncates; opening for reading needs read access only and a file that exists.
+// The name is taken as ExpandDataFileName takes it, and a relative name lies in the
+// program folder. Every I/O failure throws IoError with the OS error code.
 template <class Record>
 class DataFile {
 public:
-    explicit DataFile(const std::filesystem::path& name);
+    using Access = RecordFile::Access;
+
+    explicit DataFile(const std::filesystem::path& name, Access access = Access::ReadWrite);
+    // Opened for reading, or nothing when the file is missing or cannot be read: for a
+    // file that only adds to what is shown, whose absence means "none".
+    static std::optional<DataFile> openIfReadable(const std::filesystem::path& name);
 
     const std::filesystem::path& file() const noexcept { return m_file.file(); }
     std::size_t count() const { return m_file.count(); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <stdexcept>
+#include <string_view>
 
 namespace bexa {
 
@@ -15,6 +16,11 @@ public:
 // as every printed and filed amount does.
 class Money {
 public:
+    // Said where an amount is typed that sums cannot hold.
+    static constexpr std::string_view tooLargeText
+        = "This amount is too large. Amounts and the sums they make must stay between "
+          "-21,474,836.48 and 21,474,836.47.";
+
     constexpr Money() = default;
     // The nearest amount a 6-byte real holds. Throws Real48RangeError for values it cannot.
     explicit Money(long double amount);

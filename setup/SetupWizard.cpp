@@ -1,7 +1,7 @@
 #include "setup/SetupWizard.h"
 
 #include "platform/core/XdgFolders.h"
-#include "platform/gui/Launcher.h"
+#include "platform/gui/HelpOpener.h"
 #include "setup/InstallCancelled.h"
 #include "setup/InstalledSuite.h"
 
@@ -263,7 +263,7 @@ void SetupWizard::install()
                               .arg(kProduct, QString::fromStdString(folder.string())));
         // The readme opens as the toolbar opens it, when the Docs group was installed.
         if (const fs::path readme = folder / "Docs" / "readme.html"; fs::exists(readme))
-            Launcher::open(QString::fromStdString(readme.string()));
+            HelpOpener::showPage(readme, this);
     } catch (const InstallCancelled&) {
         cancelled = true;
     } catch (const std::exception& error) {

@@ -1,6 +1,7 @@
 #include "toolbar/SuiteLauncher.h"
 
 #include "platform/core/ProgramFolder.h"
+#include "platform/gui/HelpOpener.h"
 #include "platform/gui/Launcher.h"
 
 #include <unistd.h>
@@ -74,9 +75,9 @@ std::filesystem::path SuiteLauncher::pageFile(Page page)
     return {};
 }
 
-bool SuiteLauncher::open(Page page)
+void SuiteLauncher::open(Page page, QWidget* parent)
 {
-    return Launcher::open(QString::fromStdString(pageFile(page).string()));
+    HelpOpener::showPage(pageFile(page), parent);
 }
 
 } // namespace bexa

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string_view>
 
+class QWidget;
+
 namespace bexa {
 
 // The programs the toolbar starts and the pages it opens, all from the program folder.
@@ -27,8 +29,9 @@ public:
     // Starts the program, with no arguments, in the program folder; false when it is
     // missing or could not be started.
     static bool start(Program program);
-    // Opens one of the suite's own local pages in the browser.
-    static bool open(Page page);
+    // Opens one of the suite's own local pages in the browser, or says that no browser
+    // could and names the page's file.
+    static void open(Page page, QWidget* parent);
     static std::filesystem::path pageFile(Page page);
     static std::filesystem::path helpFolder();
     static std::filesystem::path docsFolder();

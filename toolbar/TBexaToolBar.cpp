@@ -193,7 +193,7 @@ void TBexaToolBar::tbtnSponsorSiteClick()
 void TBexaToolBar::tbtnBexaDocsClick()
 {
     WaitCursor hourglass;
-    SuiteLauncher::open(SuiteLauncher::Page::Readme);
+    SuiteLauncher::open(SuiteLauncher::Page::Readme, this);
 }
 
 void TBexaToolBar::tbtnBexaHelpClick()
@@ -203,7 +203,7 @@ void TBexaToolBar::tbtnBexaHelpClick()
 
 void TBexaToolBar::tbtnBexaWebClick()
 {
-    SuiteLauncher::open(SuiteLauncher::Page::WebPage);
+    SuiteLauncher::open(SuiteLauncher::Page::WebPage, this);
 }
 
 void TBexaToolBar::tbtnDownloadClick()

@@ -281,7 +281,7 @@ void TDownloadForm::BitBtn1Click()
     const std::string version = ansi(m_versionText);
     switch (RadioGroup1->checkedId()) {
     case CheckNewVersion:
-        SuiteLauncher::open(SuiteLauncher::Page::DownloadPage);
+        SuiteLauncher::open(SuiteLauncher::Page::DownloadPage, this);
         break;
     case IncidentReport:
         if (!CheckRequired(editUserName) || !CheckRequired(editUserEmailAdd))

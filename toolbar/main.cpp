@@ -1,3 +1,4 @@
+#include "platform/gui/GuardedApplication.h"
 #include "platform/gui/HintStyle.h"
 #include "platform/gui/SingleInstance.h"
 #include "toolbar/FormFont.h"
@@ -7,7 +8,7 @@
 
 int main(int argc, char** argv)
 {
-    QApplication application(argc, argv);
+    bexa::GuardedApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("BexaWiz 98 v. 2.0 ToolBar"));
     bexa::SingleInstance instance(QStringLiteral("bwiztbar"));
     if (!instance.claim())

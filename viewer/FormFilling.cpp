@@ -29,9 +29,9 @@ void completeFromOverflow(InvoiceDocument& document)
     if (document.FNotations.size() != InvoiceRecord::NotationsLength)
         return;
     if (!document.FOverflowFile)
-        document.FOverflowFile.emplace(OpenOverflowFile(OverflowFileName));
+        document.FOverflowFile = OverflowFile::openIfReadable(OverflowFileName);
     OverflowRecord record;
-    if (!FindOverflow(*document.FOverflowFile, document.FInvoiceNumber, record))
+    if (!document.FOverflowFile || !FindOverflow(*document.FOverflowFile, document.FInvoiceNumber, record))
         return;
     document.FNotations = record.Notations;
     document.FShipVia = record.ShipVia;
@@ -81,8 +81,8 @@ void fillDigest(InvoiceDocument& document, const SalesSummary& summary, const Lo
     document.FDigestTitle = model.listing().title;
     document.FDocumentMode = dmDigest;
     document.FRecurringLog = model.isRecurring();
-    document.FLogFile.emplace(OpenLogFile(model.logPath()));
-    document.FItemFile.emplace(OpenItemFile(model.itemPath()));
+    document.FLogFile = LogFile::openIfReadable(model.logPath());
+    document.FItemFile = ItemFile::openIfReadable(model.itemPath());
 }
 
 std::string digestCaption(const SalesSummary& summary, const LogModel& model)

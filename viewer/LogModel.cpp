@@ -92,15 +92,22 @@ LogModel::FileStamp LogModel::stampOf(const std::filesystem::path& file)
     return stamp;
 }
 
-void LogModel::refresh()
+bool LogModel::refresh()
 {
     if (!m_open)
-        return;
+        return false;
     const std::array<FileStamp, 2> now{stampOf(m_logPath), stampOf(m_itemPath)};
     if (now == m_stamps)
-        return;
+        return true;
+    try {
+        m_snapshot = LogSnapshot(m_logPath, m_itemPath);
+    } catch (const IoError& error) {
+        m_lostText = cannotAccessText + " " + m_logName + ": " + error.what();
+        close();
+        return false;
+    }
     m_stamps = now;
-    m_snapshot = LogSnapshot(m_logPath, m_itemPath);
+    return true;
 }
 
 bool LogModel::hasVoided() const

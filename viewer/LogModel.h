@@ -64,7 +64,10 @@ public:
     bool isRecurring() const;
     bool isAnnual() const;
     // Reads both files again when this or another program changed them since they were read.
-    void refresh();
+    // A log that can no longer be read (moved, its share gone) is closed, and false says so.
+    bool refresh();
+    // Why the open log was closed by refresh.
+    const std::string& lostText() const { return m_lostText; }
     const LogSnapshot& snapshot() const { return m_snapshot; }
 
     // Some record's status holds "VOID": the voided question is asked.
@@ -128,6 +131,7 @@ private:
     DateTimeValue m_lastDate = 0;
     std::vector<std::string> m_numbers;
     Listing m_listing;
+    std::string m_lostText;
     ListProgress m_listProgress;
 };
 

@@ -307,16 +307,8 @@ void TViewerForm::OvcComboBoxReady()
     const std::string logName = AnsiText::fromQString(OvcComboBoxEdit->currentText());
     m_logNameEdited = false;
     const LogModel::OpenResult result = m_model.open(logName);
-    m_current.reset();
-    ComboBox1->clear();
-    SetStatusText(0, q(m_model.logPanelText()));
-    ShowTabs(true, false, 0, false, false);
-    const bool opened = result.outcome == LogModel::OpenOutcome::Opened;
-    btnAllInvoices->setEnabled(opened);
-    btnInvoices->setEnabled(opened);
-    enableInvoiceButtons(false);
-    if (!opened) {
-        SetStatusText(1, QString());
+    showLogState();
+    if (result.outcome != LogModel::OpenOutcome::Opened) {
         MessageBoxPort::error(this, q(LogModel::cannotAccessText));
         return;
     }
@@ -332,6 +324,28 @@ void TViewerForm::OvcComboBoxReady()
                                     q(result.damage) + QStringLiteral("\nThe log is opened for reading only: payments, "
                                                                       "edits and merges are refused."),
                                     QMessageBox::Warning, QMessageBox::Ok});
+}
+
+void TViewerForm::showLogState()
+{
+    m_current.reset();
+    ComboBox1->clear();
+    SetStatusText(0, q(m_model.logPanelText()));
+    ShowTabs(true, false, 0, false, false);
+    btnAllInvoices->setEnabled(m_model.isOpen());
+    btnInvoices->setEnabled(m_model.isOpen());
+    enableInvoiceButtons(false);
+    if (!m_model.isOpen())
+        SetStatusText(1, QString());
+}
+
+bool TViewerForm::logStillReadable()
+{
+    if (m_model.refresh())
+        return true;
+    showLogState();
+    MessageBoxPort::error(this, q(m_model.lostText()));
+    return false;
 }
 
 void TViewerForm::btnBrowseClick()
@@ -360,6 +374,8 @@ bool TViewerForm::askIncludeVoided()
 
 void TViewerForm::btnInvoicesClick()
 {
+    if (!logStillReadable())
+        return;
     TSearchForm search(TSearchForm::Kind::Full, this);
     // The dialog opens as the user left it; the first time with the month's name.
     search.SetSearchValues(true, m_searchCaseSensitive,
@@ -390,6 +406,8 @@ void TViewerForm::btnInvoicesClick()
 
 void TViewerForm::GetAllInvoices()
 {
+    if (!logStillReadable())
+        return;
     m_model.listAll(askIncludeVoided());
     showList("");
     SetStatusText(1, q(m_model.createdBetweenText(dateFormat())));
@@ -453,7 +471,8 @@ void TViewerForm::btnViewEnter()
     statusBar()->showMessage(QStringLiteral("Work with the currently selected invoice [") + ComboBox1->currentText()
                                  + QLatin1Char(']'),
                              3000);
-    m_model.refresh();
+    if (!logStillReadable())
+        return;
     btnLoadClick();
     InvoicePopup->popup(btnView->mapToGlobal(QPoint(btnView->width() / 2, btnView->height() * 3 / 2)));
 }
@@ -466,14 +485,16 @@ void TViewerForm::btnViewClick()
 
 void TViewerForm::EditInvoiceStatus1Click()
 {
-    m_model.refresh();
+    if (!logStillReadable())
+        return;
     btnLoadClick();
     if (!m_current)
         return;
     const PaymentEntry::Result result = PaymentEntry::apply(this, m_model, *m_current, dateFormat());
     if (result.outcome != PaymentEntry::Outcome::Recorded && result.outcome != PaymentEntry::Outcome::Changed)
         return;
-    m_model.refresh();
+    if (!logStillReadable())
+        return;
     btnLoadClick();
     if (result.showUpdated)
         btnViewClick();
@@ -481,7 +502,8 @@ void TViewerForm::EditInvoiceStatus1Click()
 
 void TViewerForm::EditInvoice1Click()
 {
-    m_model.refresh();
+    if (!logStillReadable())
+        return;
     btnLoadClick();
     if (!m_current)
         return;
@@ -513,8 +535,7 @@ bool TViewerForm::mayWrite(const std::vector<LogFiles>& copies)
 
 void TViewerForm::MergeInvoices1Click()
 {
-    m_model.refresh();
-    if (!mayWrite({}))
+    if (!logStillReadable() || !mayWrite({}))
         return;
     const std::vector<std::string> numbers = m_model.numbers();
     if (numbers.empty())
@@ -577,10 +598,11 @@ std::string TViewerForm::dateFormat() const
 
 void TViewerForm::btnPrintAllClick()
 {
+    if (!logStillReadable())
+        return;
     const std::optional<InvoicePrinting::Destination> destination = InvoicePrinting::batchDestination(this);
     if (!destination)
         return;
-    m_model.refresh();
     SetStatusText(0, q(m_model.fileNameText()));
     const InvoicePrinting::BatchResult result =
         InvoicePrinting::printAll(m_model, *destination, [this](const std::string& text) {
@@ -596,7 +618,8 @@ void TViewerForm::btnPrintAllClick()
 
 void TViewerForm::btnDigestClick(bool showDigest)
 {
-    m_model.refresh();
+    if (!logStillReadable())
+        return;
     const SalesSummary summary(m_model.snapshot(), m_model.numbers());
     m_charts->Fill(summary, m_model.listing().title, m_model.firstDate(), m_model.lastDate());
     ShowTabs(true, true, 0, true, true);
@@ -606,6 +629,8 @@ void TViewerForm::btnDigestClick(bool showDigest)
 
 void TViewerForm::btnGraphicsClick()
 {
+    if (!logStillReadable())
+        return;
     m_model.relist();
     showList(m_model.listing().term);
     btnDigestClick(false);

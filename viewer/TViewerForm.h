@@ -99,6 +99,11 @@ private:
     // Shows the model's list in ComboBox1 and chooses its first entry.
     void showList(const std::string& term);
     void enableInvoiceButtons(bool enabled);
+    // The list, the chosen invoice and the buttons as they are for the model's log.
+    void showLogState();
+    // Reads the log again if it changed; one that can no longer be read is closed and
+    // the user told why.
+    bool logStillReadable();
     static QString couldNotLocateText(const std::string& term);
     void fillLogBox();
     void saveRecentLogs() const;

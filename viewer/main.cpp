@@ -1,3 +1,4 @@
+#include "platform/gui/GuardedApplication.h"
 #include "platform/gui/HintStyle.h"
 #include "viewer/TViewerForm.h"
 
@@ -5,7 +6,7 @@
 
 int main(int argc, char** argv)
 {
-    QApplication application(argc, argv);
+    bexa::GuardedApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("BexaViewer for BexaWiz 98"));
     bexa::HintStyle::apply(application, 1000);
     bexa::TViewerForm form;

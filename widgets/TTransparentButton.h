@@ -30,6 +30,7 @@ enum class TTextAlign {
 // an optional drop-down menu and an optional mode in which the user drags it around.
 class TTransparentButton : public QWidget {
     Q_OBJECT
+    Q_PROPERTY(QString caption READ Caption WRITE SetCaption)
 
 public:
     explicit TTransparentButton(QWidget* parent = nullptr);

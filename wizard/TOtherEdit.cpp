@@ -2,6 +2,7 @@
 
 #include "platform/core/IoError.h"
 #include "platform/gui/AnsiText.h"
+#include "platform/gui/MessageBoxPort.h"
 #include "records/InvoiceRecord.h"
 #include "records/TextList.h"
 #include "wizard/FieldLimit.h"
@@ -32,14 +33,22 @@ TOtherEdit::TOtherEdit(QWidget* parent)
     layout->addWidget(ComboBox1);
     layout->addWidget(ok);
 
-    for (const std::string& entry : TextList::readIfExists(TextList::otherTypesFile))
-        ComboBox1->addItem(AnsiText::toQString(entry));
+    try {
+        for (const std::string& entry : TextList::readIfExists(TextList::otherTypesFile))
+            ComboBox1->addItem(AnsiText::toQString(entry));
+    } catch (const IoError& error) {
+        // A list that could not be read is not written over with what is typed here.
+        m_listUnreadable = true;
+        MessageBoxPort::error(parent, unreadableListText.arg(QString::fromLocal8Bit(error.what())));
+    }
     ComboBox1->setCurrentIndex(ComboBox1->count() > 0 ? 0 : -1);
     connect(ComboBox1->lineEdit(), &QLineEdit::editingFinished, this, &TOtherEdit::ComboBox1Exit);
 }
 
 TOtherEdit::~TOtherEdit()
 {
+    if (m_listUnreadable)
+        return;
     std::vector<std::string> entries;
     for (int i = 0; i < ComboBox1->count(); ++i) {
         if (!ComboBox1->itemText(i).isEmpty())

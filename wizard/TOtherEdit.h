@@ -12,8 +12,12 @@ class TOtherEdit : public QDialog {
     Q_OBJECT
 
 public:
+    static inline const QString unreadableListText
+        = QStringLiteral("The invoice types entered before cannot be read: %1\n\r"
+                         "Type the invoice type; the list is left as it is.");
+
     explicit TOtherEdit(QWidget* parent = nullptr);
-    // Saves the list without its empty entries.
+    // Saves the list without its empty entries, unless it could not be read.
     ~TOtherEdit() override;
 
     QString OtherType() const;
@@ -22,6 +26,8 @@ public:
 
 private:
     void ComboBox1Exit();
+
+    bool m_listUnreadable = false;
 };
 
 } // namespace bexa

@@ -8,6 +8,7 @@
 #include "report/TProgressForm.h"
 #include "widgets/TPasswordForm.h"
 #include "widgets/TTransparentButton.h"
+#include "platform/gui/tests/SlotFailureCheck.h"
 #include "tests/Patience.h"
 
 #include <QComboBox>
@@ -511,6 +512,14 @@ TEST_F(MailerWindowTest, ScreenshotOfAListedLog)
     QTest::qWait(50);
     const std::filesystem::path body = std::filesystem::path(std::getenv("BEXA_BINARY_DIR")) / "mailer-invoice-body.png";
     EXPECT_TRUE(form.grab().save(QString::fromStdString(body.string())));
+}
+
+
+TEST_F(MailerWindowTest, AHandlerThatFailsIsShownAndTheMailerStays)
+{
+    TBexaMailerMainForm form;
+    testsupport::expectSlotFailureIsShownAndWindowStays(form, *form.tbtnViewInvoice,
+                                                        &TTransparentButton::OnClick);
 }
 
 } // namespace

@@ -99,20 +99,25 @@ RecordFile::Hold::~Hold()
         m_file.m_holdLock.reset();
 }
 
-RecordFile::RecordFile(const std::filesystem::path& file, std::size_t recordSize)
+RecordFile::RecordFile(const std::filesystem::path& file, std::size_t recordSize, Access access)
     : m_file(file)
     , m_recordSize(recordSize)
+    , m_access(access)
     , m_journal(file, recordSize)
 {
     if (recordSize == 0)
         throw IoError("Record size zero for", file, EINVAL);
+    const int flags = access == Access::ReadOnly ? O_RDONLY | O_CLOEXEC : O_RDWR | O_CREAT | O_CLOEXEC;
     int fd = -1;
     do {
-        fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        fd = ::open(file.c_str(), flags, 0666);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0)
         throw IoError("Cannot open", file, errno);
     m_fd = FileDescriptor(fd);
+    // A reader cannot put back a cut-off rewrite; the next program that writes does.
+    if (access == Access::ReadOnly)
+        return;
     const WriteLock lock(*this);
     recover();
 }

@@ -16,7 +16,8 @@
 namespace bexa {
 
 // A file of fixed-size records. Opened read-write and created when missing, never
-// truncated. Records are addressed by index; a partial trailing record is ignored.
+// truncated; or opened for reading only, where it must exist and read access is enough
+// (a change through such a handle throws EBADF). Records are addressed by index; a partial trailing record is ignored.
 // Several programs may have the same file open: every change takes an fcntl write lock,
 // so an append lands at the end as it is then and two appenders never overwrite each
 // other. Changes are on disk when they return. A rewrite in place goes through the undo
@@ -41,13 +42,17 @@ public:
         RecordFile& m_file;
     };
 
-    RecordFile(const std::filesystem::path& file, std::size_t recordSize);
+    enum class Access { ReadWrite, ReadOnly };
+
+    RecordFile(const std::filesystem::path& file, std::size_t recordSize,
+               Access access = Access::ReadWrite);
     ~RecordFile();
     RecordFile(RecordFile&& other) noexcept;
     RecordFile& operator=(RecordFile&& other) noexcept;
 
     const std::filesystem::path& file() const noexcept { return m_file; }
     std::size_t recordSize() const noexcept { return m_recordSize; }
+    Access access() const noexcept { return m_access; }
 
     // Whole records in the file now (size / record size).
     std::size_t count() const;
@@ -101,6 +106,7 @@ private:
 
     std::filesystem::path m_file;
     std::size_t m_recordSize = 0;
+    Access m_access = Access::ReadWrite;
     FileDescriptor m_fd;
     // Holds alive on this handle; while there is one, changes do not lock again.
     int m_holds = 0;

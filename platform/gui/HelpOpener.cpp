@@ -5,6 +5,7 @@
 #include "platform/gui/Launcher.h"
 #include "platform/gui/MessageBoxPort.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QRegularExpression>
 #include <QUrl>
@@ -92,14 +93,22 @@ std::optional<int> HelpOpener::topicHolding(const QString& word) const
 void HelpOpener::showTopic(int topic, QWidget* parent, const QString& anchor) const
 {
     const auto page = pageFor(topic);
-    QUrl url;
-    if (page) {
-        url = QUrl::fromLocalFile(QString::fromStdString(page->string()));
-        if (!anchor.isEmpty())
-            url.setFragment(anchor);
-    }
-    if (!page || !Launcher::open(url.toString()))
+    if (!page) {
         MessageBoxPort::information(parent, notAvailableText);
+        return;
+    }
+    showPage(*page, parent, anchor);
+}
+
+void HelpOpener::showPage(const std::filesystem::path& page, QWidget* parent, const QString& anchor)
+{
+    const QString file = QString::fromStdString(page.string());
+    QUrl url = QUrl::fromLocalFile(file);
+    if (!anchor.isEmpty())
+        url.setFragment(anchor);
+    QObject* context = parent ? static_cast<QObject*>(parent) : QCoreApplication::instance();
+    Launcher::open(url.toString(), context,
+                   [parent, file] { MessageBoxPort::error(parent, noBrowserText.arg(file)); });
 }
 
 void HelpOpener::showContents(QWidget* parent) const

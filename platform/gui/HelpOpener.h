@@ -16,6 +16,8 @@ namespace bexa {
 class HelpOpener {
 public:
     static inline const QString notAvailableText = QStringLiteral("Help not available.");
+    static inline const QString noBrowserText
+        = QStringLiteral("No web browser could open the page %1.\n\rOpen that file in a web browser to read it.");
 
     explicit HelpOpener(std::filesystem::path bookFolder);
 
@@ -36,6 +38,10 @@ public:
     // not available.
     void showTopic(int topic, QWidget* parent = nullptr, const QString& anchor = QString()) const;
     void showContents(QWidget* parent = nullptr) const;
+    // Opens a page of the suite's own in the browser (at the anchor, when given); when no
+    // browser can show it, says so and names the page's file.
+    static void showPage(const std::filesystem::path& page, QWidget* parent = nullptr,
+                         const QString& anchor = QString());
 
 private:
     // The topic pages' numbers and texts, by topic number.

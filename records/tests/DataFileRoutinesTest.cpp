@@ -6,6 +6,7 @@
 #include "records/MemoIndex.h"
 #include "records/ProductRoutines.h"
 #include "RecordTestFolder.h"
+#include "tests/AnotherAccount.h"
 
 #include <gtest/gtest.h>
 
@@ -38,6 +39,33 @@ TEST_F(DataFileRoutines, OpeningCreatesButNeverTruncates)
     }
     CustomerFile again = OpenCustomerFile(folder.path() / "sample.bwc");
     EXPECT_EQ(again.count(), 1u);
+}
+
+TEST_F(DataFileRoutines, AFileOnlyReadIsOpenedWithReadAccessAndItsAbsenceIsNone)
+{
+    namespace fs = std::filesystem;
+    {
+        OverflowFile file = OpenOverflowFile("overflow.bwo");
+        OverflowRecord record;
+        record.InvoiceNumber = "A-1";
+        file.append(record);
+    }
+    OpenMemoFile("products.mem");
+    fs::permissions(folder.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec
+                                       | fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(folder.file("overflow.bwo"),
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(folder.file("products.mem"), fs::perms::none);
+    const test::AnotherAccount other;
+
+    EXPECT_THROW(OpenOverflowFile("overflow.bwo"), IoError);
+    const std::optional<OverflowFile> overflow = OverflowFile::openIfReadable("overflow.bwo");
+    ASSERT_TRUE(overflow);
+    OverflowRecord found;
+    EXPECT_TRUE(FindOverflow(*overflow, "A-1", found));
+    EXPECT_FALSE(MemoFile::openIfReadable("products.mem")) << "an unreadable file is none";
+    EXPECT_FALSE(LogFile::openIfReadable("12-2026.bwl")) << "a missing file is none";
+    EXPECT_FALSE(fs::exists(folder.file("12-2026.bwl"))) << "reading created the file";
 }
 
 TEST_F(DataFileRoutines, PartialTrailingRecordIsIgnored)

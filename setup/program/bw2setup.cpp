@@ -1,5 +1,6 @@
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/XdgFolders.h"
+#include "platform/gui/GuardedApplication.h"
 #include "platform/gui/MessageBoxPort.h"
 #include "records/SystemIni.h"
 #include "setup/SetupWizard.h"
@@ -54,7 +55,7 @@ int main(int argc, char** argv)
         std::cerr << "usage: bw2setup [--stage FOLDER | --uninstall]\n";
         return 2;
     }
-    QApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("BexaWiz 98 Pro Install"));
     std::optional<SuiteInstaller> installer;
     try {

@@ -7,6 +7,7 @@
 #include "platform/gui/MessageBoxPort.h"
 #include "tests/TestCaseFolder.h"
 #include "widgets/TRotate3DLabel.h"
+#include "platform/gui/tests/SlotFailureCheck.h"
 #include "tests/Patience.h"
 
 #include <QAbstractButton>
@@ -278,6 +279,14 @@ TEST_F(SetupWizardTest, TheBackdropShowsTheAdvertisingPanelWhileCopying)
     EXPECT_FALSE(form.AdvertisePanel->Timer->isActive());
     wizard.button(QWizard::FinishButton)->click();
     EXPECT_FALSE(form.isVisible()) << "the backdrop closes with the wizard";
+}
+
+
+TEST_F(SetupWizardTest, AHandlerThatFailsIsShownAndTheSetupStays)
+{
+    SetupWizard wizard(SuiteInstaller(suite()), options);
+    testsupport::expectSlotFailureIsShownAndWindowStays(wizard, *wizard.button(QWizard::NextButton),
+                                                        &QAbstractButton::clicked);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "toolbar/TInitializeForm.h"
 #include "toolbar/tests/ToolbarTestFolder.h"
 #include "widgets/TTransparentButton.h"
+#include "platform/gui/tests/SlotFailureCheck.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -266,6 +267,17 @@ TEST_F(ToolbarTest, VersionTextDescribesTheRunningProgramWithoutTheWizard)
     toolbar.tbtnVersionInfoClick();
     EXPECT_EQ(messages.texts().value(0), MessageBoxPort::displayText(toolbar.VersionText()));
     saveScreenshot(toolbar, "toolbar-window");
+}
+
+
+TEST_F(ToolbarTest, AHandlerThatFailsIsShownAndTheToolbarStays)
+{
+    finishSetup();
+    ModalWindows windows;
+    TBexaToolBar toolbar(1);
+    toolbar.setModalRunnerForTesting(windows.runner());
+    testsupport::expectSlotFailureIsShownAndWindowStays(toolbar, *toolbar.tbtnVersionInfo,
+                                                        &TTransparentButton::OnClick);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <QButtonGroup>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QUrl>
 #include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
@@ -98,8 +99,8 @@ TEST_F(SupportFormTest, CheckNewVersionOpensTheLocalDownloadPage)
     form.RadioGroup1->button(TDownloadForm::CheckNewVersion)->click();
     LaunchRecord record;
     form.BitBtn1->click();
-    EXPECT_EQ(record.lines().value(1),
-              QStringLiteral("arg=") + QString::fromStdString((folder() / "Docs" / "download.html").string()));
+    const QString page = QString::fromStdString((folder() / "Docs" / "download.html").string());
+    EXPECT_EQ(record.lines().value(1), QStringLiteral("arg=") + QUrl::fromLocalFile(page).toString());
 }
 
 TEST_F(SupportFormTest, EveryTabAndFieldShowsWholeAwayFromTheToolbarsCorner)

@@ -168,16 +168,20 @@ Money TInvoiceStatusForm::GetAmountToApply()
 std::optional<Money> TInvoiceStatusForm::amountToApply()
 {
     const std::optional<long double> amount = Format::tryStrToFloat(AnsiText::fromQString(editToApply->text()));
-    try {
-        if (amount && std::isfinite(*amount)) {
+    QString refusal = QStringLiteral("Not a valid number.");
+    if (amount && std::isfinite(*amount)) {
+        try {
             const Money money = InvoicePayment::amountApplied(m_history.applied, Money(*amount));
+            // What is still due after it is worked out as the amount is typed.
+            static_cast<void>(m_history.total - (m_history.applied + money));
             BitBtn1->setEnabled(true);
             return money;
+        } catch (const std::exception&) {
+            // Too large for a stored amount, or its sums for cents.
+            refusal = AnsiText::toQString(std::string(Money::tooLargeText));
         }
-    } catch (const std::range_error&) {
-        // Too large for a stored amount: no number either.
     }
-    MessageBoxPort::error(this, QStringLiteral("Not a valid number."));
+    MessageBoxPort::error(this, refusal);
     BitBtn1->setEnabled(false);
     return std::nullopt;
 }

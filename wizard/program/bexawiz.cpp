@@ -1,3 +1,4 @@
+#include "platform/gui/GuardedApplication.h"
 #include "platform/gui/HintStyle.h"
 #include "platform/gui/SingleInstance.h"
 #include "wizard/TMainForm.h"
@@ -6,7 +7,7 @@
 
 int main(int argc, char** argv)
 {
-    QApplication application(argc, argv);
+    bexa::GuardedApplication application(argc, argv);
     constexpr int hintDelayMs = 200;
     bexa::HintStyle::apply(application, hintDelayMs);
 

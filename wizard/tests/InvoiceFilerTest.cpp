@@ -4,6 +4,7 @@
 #include "records/CustomerRoutines.h"
 #include "records/DataFile.h"
 #include "platform/core/OperationLock.h"
+#include "tests/AnotherAccount.h"
 #include "tests/CrashPoints.h"
 #include "tests/FileSizeLimit.h"
 
@@ -73,6 +74,21 @@ TEST_F(InvoiceFilerTest, AppendsToEveryTargetAndWritesBackCustomers)
     EXPECT_EQ(people.read(1)->Name, "New Person");
     EXPECT_TRUE(InvoiceFiler::holdsNumber(folder() / "12-2026.bwl", "INV-1"));
     EXPECT_FALSE(InvoiceFiler::holdsNumber(folder() / "12-2026.bwl", "INV-"));
+}
+
+TEST_F(InvoiceFilerTest, TheNumberCheckReadsALogOthersMayOnlyRead)
+{
+    namespace fs = std::filesystem;
+    seed();
+    InvoiceFiler::file(request("INV-1"));
+    const fs::perms readable = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    fs::permissions(folder() / "12-2026.bwl", readable);
+    fs::permissions(folder(), readable | fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    const test::AnotherAccount other;
+    EXPECT_TRUE(InvoiceFiler::holdsNumber(folder() / "12-2026.bwl", "INV-1"));
+    EXPECT_FALSE(InvoiceFiler::holdsNumber(folder() / "12-2026.bwl", "INV-2"));
+    EXPECT_FALSE(InvoiceFiler::holdsNumber(folder() / "01-2027.bwl", "INV-1"));
+    EXPECT_FALSE(fs::exists(folder() / "01-2027.bwl"));
 }
 
 TEST_F(InvoiceFilerTest, ANumberAlreadyInATargetLogFilesNothing)

@@ -19,6 +19,7 @@
 #include "wizard/TSelectPreviewDlg.h"
 #include "tests/ChildProcess.h"
 #include "tests/FileSizeLimit.h"
+#include "platform/gui/tests/SlotFailureCheck.h"
 #include "tests/Patience.h"
 
 #include <QAction>
@@ -437,6 +438,13 @@ TEST_F(MainFormTest, AFolderThatTakesNoWritesIsReportedAndTheWizardStartsWithIts
     }));
     const std::vector<std::string>& terms = form->Draft().terms;
     EXPECT_NE(std::find(terms.begin(), terms.end(), "DUE ON RECEIPT"), terms.end());
+}
+
+
+TEST_F(MainFormTest, AHandlerThatFailsIsShownAndTheWizardStays)
+{
+    TMainForm form;
+    testsupport::expectSlotFailureIsShownAndWindowStays(form, *form.btnFinish, &QPushButton::clicked);
 }
 
 TEST_F(MainFormTest, AFailedFilingKeepsTheInvoiceWithoutTheDiscardQuestion)

@@ -10,6 +10,7 @@
 #include "platform/gui/MessageBoxPort.h"
 #include "report/TReportWorks.h"
 #include "widgets/TTransparentButton.h"
+#include "platform/gui/tests/SlotFailureCheck.h"
 #include "tests/Patience.h"
 
 #include <QApplication>
@@ -492,6 +493,14 @@ TEST_F(TDataEditorFormTest, ThePrintMenuShowsTheLabelsOfAnOpenCustomerFile)
     EXPECT_EQ(names, (std::vector<std::string>{"John Adams", "Jane Doe", "Acme"}));
     EXPECT_EQ(form->statusRecord->text(), "Acme [2 of 3]");
     EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+}
+
+
+TEST_F(TDataEditorFormTest, AHandlerThatFailsIsShownAndTheEditorStays)
+{
+    auto form = makeForm();
+    testsupport::expectSlotFailureIsShownAndWindowStays(*form, *form->tbtnOpenFile,
+                                                        &TTransparentButton::OnClick);
 }
 
 } // namespace

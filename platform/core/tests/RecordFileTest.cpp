@@ -1,5 +1,6 @@
 #include "platform/core/RecordFile.h"
 
+#include "tests/AnotherAccount.h"
 #include "tests/ChildProcess.h"
 
 #include <gtest/gtest.h>
@@ -156,6 +157,46 @@ TEST_F(RecordFileTest, FailureCarriesTheOsError)
         EXPECT_EQ(error.errorCode(), ENOENT);
         EXPECT_EQ(error.file(), m_dir / "missing-folder" / "x.bwc");
     }
+}
+
+TEST_F(RecordFileTest, ReadingNeedsOnlyReadAccessAndChangesNothing)
+{
+    const fs::path shared = m_dir / "shared.bwl";
+    {
+        RecordFile file(shared, 4);
+        file.append(record('a'));
+        file.append(record('b'));
+    }
+    fs::permissions(shared, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const test::AnotherAccount other;
+    try {
+        RecordFile writable(shared, 4);
+        FAIL() << "opened another account's read-only file for writing";
+    } catch (const IoError& error) {
+        EXPECT_EQ(error.errorCode(), EACCES);
+    }
+    RecordFile reader(shared, 4, RecordFile::Access::ReadOnly);
+    EXPECT_EQ(reader.access(), RecordFile::Access::ReadOnly);
+    ASSERT_EQ(reader.count(), 2u);
+    std::array<std::byte, 4> got{};
+    ASSERT_TRUE(reader.read(1, got));
+    EXPECT_EQ(got, record('b'));
+    EXPECT_THROW(reader.append(record('c')), IoError);
+    EXPECT_THROW(reader.write(0, record('c')), IoError);
+    EXPECT_EQ(reader.count(), 2u);
+    ASSERT_TRUE(reader.read(0, got));
+    EXPECT_EQ(got, record('a'));
+}
+
+TEST_F(RecordFileTest, AFileOpenedForReadingIsNeverCreated)
+{
+    try {
+        RecordFile reader(m_dir / "absent.bwl", 4, RecordFile::Access::ReadOnly);
+        FAIL() << "opened a missing file for reading";
+    } catch (const IoError& error) {
+        EXPECT_EQ(error.errorCode(), ENOENT);
+    }
+    EXPECT_FALSE(fs::exists(m_dir / "absent.bwl"));
 }
 
 TEST_F(RecordFileTest, ConcurrentAppendersFromTwoProcessesLoseNothing)

@@ -60,6 +60,21 @@ TEST_F(HelpOpenerTest, SaysHelpIsNotAvailableWithoutAPage)
     EXPECT_EQ(m_messages.texts(), QStringList({HelpOpener::notAvailableText, HelpOpener::notAvailableText}));
 }
 
+TEST_F(HelpOpenerTest, APageNoBrowserCanOpenIsNamedSoTheUserCanOpenItThemselves)
+{
+    // An opener that ends in an error, as xdg-open does with no browser, and one missing.
+    for (const QString& opener : {QStringLiteral("false"), m_book.filePath(QStringLiteral("no-opener"))}) {
+        SCOPED_TRACE(opener.toStdString());
+        Launcher::setOpenerForTesting(opener);
+        m_messages.messages.clear();
+        HelpOpener(book()).showTopic(46);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !m_messages.messages.empty(); }, test::patienceMs));
+        const QString page = m_book.filePath(QStringLiteral("46.html"));
+        EXPECT_EQ(m_messages.texts(), QStringList{MessageBoxPort::displayText(HelpOpener::noBrowserText.arg(page))});
+        EXPECT_EQ(m_messages.messages[0].icon, QMessageBox::Critical);
+    }
+}
+
 TEST_F(HelpOpenerTest, KeywordsAreThePagesHeadingsAndAWordFindsItsPage)
 {
     const auto writePage = [&](const char* name, const char* html) {

@@ -85,6 +85,27 @@ TEST_F(TInvoiceStatusFormTest, TypedAmounts)
     EXPECT_TRUE(messages.contains(QStringLiteral("Not a valid number.")));
 }
 
+TEST_F(TInvoiceStatusFormTest, AnAmountSumsCannotHoldIsRefusedAsItIsTyped)
+{
+    const QString tooLarge = QString::fromLatin1(Money::tooLargeText.data(), Money::tooLargeText.size());
+    // 21,474,836.47 is the largest count of cents; 20.00 is applied already.
+    for (const char* typed : {"21474837", "21474820", "99999999999", "1e30", "1e40"}) {
+        SCOPED_TRACE(typed);
+        messages.clear();
+        const auto form = dialog(100, 20);
+        type(form->editToApply, QString::fromLatin1(typed));
+        EXPECT_EQ(messages.last(), tooLarge);
+        EXPECT_FALSE(form->BitBtn1->isEnabled());
+        EXPECT_EQ(form->editStillDue->text(), "80.00 (after this credit)");
+        EXPECT_EQ(form->GetAmountToApply(), Money());
+    }
+    messages.clear();
+    const auto form = dialog(21474836.47L, 0);
+    type(form->editToApply, QStringLiteral("21474836.47"));
+    EXPECT_TRUE(form->BitBtn1->isEnabled()) << messages.join(u'|').toStdString();
+    EXPECT_EQ(form->editStillDue->text(), "0.00 (after this credit)");
+}
+
 TEST_F(TInvoiceStatusFormTest, APercentageCreditShowsAsItsAmount)
 {
     const auto form = dialog(200, -10);

@@ -6,6 +6,8 @@
 #include "records/DataFile.h"
 #include "viewer/TMergeForm.h"
 #include "viewer/tests/FixtureLogs.h"
+#include "platform/gui/tests/SlotFailureCheck.h"
+
 #include <QRadioButton>
 
 #include <QApplication>
@@ -148,6 +150,29 @@ TEST_F(TViewerFormTest, AFileThatIsNoLogLeavesNoLogOpen)
     EXPECT_FALSE(form.Model().isOpen());
 }
 
+TEST_F(TViewerFormTest, ALogThatWentAwayIsClosedWithItsReasonWhicheverButtonFindsOut)
+{
+    const std::filesystem::path log = folder.file("12-1998.bwl");
+    for (QPushButton* button : {form.btnView, form.btnDigest, form.btnPrintAll, form.btnGraphics,
+                                form.btnAllInvoices, form.btnInvoices}) {
+        SCOPED_TRACE(button->text().toStdString());
+        open(QStringLiteral("12-1998.bwl"));
+        form.btnAllInvoices->click();
+        ASSERT_TRUE(form.btnView->isEnabled());
+        std::filesystem::rename(log, folder.file("moved.bwl"));
+        messages.clear();
+        button->click();
+        ASSERT_EQ(messages.size(), 1) << messages.join(u'|').toStdString();
+        EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Cannot access file 12-1998.bwl: "))) << messages[0].toStdString();
+        EXPECT_FALSE(form.Model().isOpen());
+        EXPECT_TRUE(listed().isEmpty());
+        for (QPushButton* invoiceButton : {form.btnAllInvoices, form.btnInvoices, form.btnView, form.btnDigest,
+                                           form.btnPrintAll, form.btnGraphics})
+            EXPECT_FALSE(invoiceButton->isEnabled());
+        std::filesystem::rename(folder.file("moved.bwl"), log);
+    }
+}
+
 TEST_F(TViewerFormTest, TheProgressBarShowsWhileAListIsBuilt)
 {
     open(QStringLiteral("12-1998.bwl"));
@@ -266,6 +291,12 @@ TEST_F(TViewerFormTest, TheFiveMostRecentLogsComeFirst)
         EXPECT_EQ(form.OvcComboBoxEdit->itemText(i), expected[i]);
     form.close();
     EXPECT_EQ(folder.bytes("bviewmru.txt"), "a.bwl\r\nb.bwl\r\nc.bwl\r\nd.bwl\r\ne.bwl\r\nf.bwl\r\n");
+}
+
+
+TEST_F(TViewerFormTest, AHandlerThatFailsIsShownAndTheViewerStays)
+{
+    testsupport::expectSlotFailureIsShownAndWindowStays(form, *form.btnDigest, &QPushButton::clicked);
 }
 
 } // namespace

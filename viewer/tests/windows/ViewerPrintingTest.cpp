@@ -1,6 +1,8 @@
 #include "records/InvoiceAmounts.h"
 #include "report/ReportPrintDialog.h"
 #include "report/ReportPrinter.h"
+#include "platform/gui/tests/MessageRecorder.h"
+#include "tests/AnotherAccount.h"
 #include "tests/CupsTestServer.h"
 #include "viewer/FormFilling.h"
 #include "viewer/InvoicePrinting.h"
@@ -10,6 +12,8 @@
 #include "tests/Patience.h"
 
 #include <QProcess>
+
+#include <algorithm>
 
 #include <cups/cups.h>
 
@@ -90,6 +94,51 @@ TEST_F(ViewerPrinting, DigestSumsEqualTheLogsTotals)
     EXPECT_TRUE(text.contains(QStringLiteral("$258.25"))) << text.toStdString();
 }
 
+// In a shared folder the log, its items and overflow.bwo may be another account's files
+// that this user may only read: viewing, printing and the digest still work.
+class ViewerPrintingFromReadOnlyFiles : public ViewerPrinting {
+protected:
+    void SetUp() override
+    {
+        namespace fs = std::filesystem;
+        ViewerPrinting::SetUp();
+        const fs::perms readable = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+        for (const char* name : {"12-1998.bwl", "12-1998.bwi", "overflow.bwo"})
+            fs::permissions(folder.file(name), readable);
+        fs::permissions(folder.path(), readable | fs::perms::owner_all | fs::perms::group_exec
+                                           | fs::perms::others_exec);
+        fs::create_directory(output);
+        fs::permissions(output, fs::perms::all);
+    }
+    QString outputFile(const char* name) const { return QString::fromStdString((output / name).string()); }
+
+    std::filesystem::path output = folder.file("out");
+    testsupport::MessageRecorder messages;
+};
+
+TEST_F(ViewerPrintingFromReadOnlyFiles, DigestSumsTheLogsTotals)
+{
+    model.listAll(false);
+    const SalesSummary summary(model.snapshot(), model.numbers());
+    {
+        const test::AnotherAccount other;
+        InvoicePrinting::printDigest(summary, model, dFile, outputFile("digest.prn"));
+    }
+    const QString text = pdfText(output / "digest.prn");
+    EXPECT_TRUE(text.contains(QStringLiteral("Total SALES on Invoices: $268.50"))) << text.toStdString();
+    EXPECT_FALSE(std::filesystem::exists(folder.file("products.mem"))) << "printing created the memo file";
+}
+
+TEST_F(ViewerPrintingFromReadOnlyFiles, AnInvoiceGetsItsFullNotationsFromTheOverflowFile)
+{
+    {
+        const test::AnotherAccount other;
+        InvoicePrinting::print(*model.load("A-1002"), dFile, outputFile("reprint.prn"));
+    }
+    const QString text = pdfText(output / "reprint.prn");
+    EXPECT_TRUE(text.contains(QStringLiteral("Forklift needed for the pallets."))) << text.toStdString();
+}
+
 TEST_F(ViewerPrinting, EveryLineAndEveryRowIsPrintedAndSummed)
 {
     write("big");
@@ -164,13 +213,22 @@ TEST_F(ViewerPrinting, WithoutAPrinterTheUserChoosesWhereThePrintFilesGoAndIsTol
         << report;
 }
 
-int completedJobs()
+// The titles of the queue's completed jobs, oldest first.
+std::vector<std::string> completedJobTitles()
 {
     cups_job_t* jobs = nullptr;
-    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, test::CupsTestServer::pdfQueue, 0,
-                                   CUPS_WHICHJOBS_COMPLETED);
-    cupsFreeJobs(std::max(count, 0), jobs);
-    return std::max(count, 0);
+    const int count = std::max(cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, test::CupsTestServer::pdfQueue, 0,
+                                            CUPS_WHICHJOBS_COMPLETED),
+                               0);
+    std::vector<std::pair<int, std::string>> byId;
+    for (int i = 0; i < count; ++i)
+        byId.emplace_back(jobs[i].id, jobs[i].title ? jobs[i].title : "");
+    cupsFreeJobs(count, jobs);
+    std::sort(byId.begin(), byId.end());
+    std::vector<std::string> titles;
+    for (const auto& job : byId)
+        titles.push_back(job.second);
+    return titles;
 }
 
 class ViewerBatchCups : public test::CupsServerTest {};
@@ -189,10 +247,14 @@ TEST_F(ViewerBatchCups, ThreeListedInvoicesGiveThreeJobs)
     const std::optional<InvoicePrinting::Destination> destination = InvoicePrinting::batchDestination();
     ASSERT_TRUE(destination);
     EXPECT_EQ(destination->kind, dPrinter);
-    const int before = completedJobs();
+    const std::size_t before = completedJobTitles().size();
     EXPECT_EQ(InvoicePrinting::printAll(model, *destination, [](const std::string&) {}).printed, 3);
     ASSERT_TRUE(cups().waitUntilIdle(test::CupsTestServer::pdfQueue, std::chrono::seconds(30)));
-    EXPECT_EQ(completedJobs() - before, 3);
+    const std::vector<std::string> titles = completedJobTitles();
+    ASSERT_EQ(titles.size() - before, 3u);
+    // Each job is named after its invoice in the printer's queue.
+    EXPECT_EQ(std::vector<std::string>(titles.begin() + static_cast<std::ptrdiff_t>(before), titles.end()),
+              (std::vector<std::string>{"A-1001", "A-1007", "A-1008"}));
     ReportPrinter::instance().setPrinterName({});
 }
 

@@ -1,0 +1,91 @@
+#include "platform/gui/GuardedApplication.h"
+
+#include "platform/gui/MessageBoxPort.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QEvent>
+#include <QKeySequence>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QShortcutEvent>
+#include <QWidget>
+
+#include <exception>
+
+namespace bexa {
+
+namespace {
+
+QString caption(QString text)
+{
+    text.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+    text.replace(QLatin1String("&&"), QLatin1String("&"));
+    text = text.trimmed();
+    while (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
+    return text;
+}
+
+} // namespace
+
+GuardedApplication::GuardedApplication(int& argc, char** argv)
+    : QApplication(argc, argv)
+{
+}
+
+bool GuardedApplication::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& error) {
+        report(receiver, event, QString::fromLocal8Bit(error.what()));
+    } catch (...) {
+        report(receiver, event, QStringLiteral("an unknown error"));
+    }
+    return false;
+}
+
+QString GuardedApplication::operationName(const QObject* receiver, const QEvent* event)
+{
+    if (event && event->type() == QEvent::Shortcut) {
+        const auto* shortcut = static_cast<const QShortcutEvent*>(event);
+        if (const auto* action = qobject_cast<const QAction*>(receiver); action && !action->text().isEmpty())
+            return caption(action->text());
+        return shortcut->key().toString(QKeySequence::NativeText);
+    }
+    if (const auto* action = qobject_cast<const QAction*>(receiver))
+        return caption(action->text());
+    if (const auto* menu = qobject_cast<const QMenu*>(receiver); menu && menu->activeAction())
+        return caption(menu->activeAction()->text());
+    if (const auto* widget = qobject_cast<const QWidget*>(receiver)) {
+        const auto* button = qobject_cast<const QAbstractButton*>(widget);
+        const QString label = caption(button ? button->text() : widget->property("caption").toString());
+        if (!label.isEmpty())
+            return label;
+        if (const QString hint = caption(widget->toolTip()); !hint.isEmpty())
+            return hint;
+        if (const QString title = caption(widget->window()->windowTitle()); !title.isEmpty())
+            return title;
+    }
+    if (receiver && !receiver->objectName().isEmpty())
+        return receiver->objectName();
+    return QApplication::applicationName();
+}
+
+QString GuardedApplication::failureText(const QString& operation, const QString& reason)
+{
+    return QStringLiteral("\"%1\" could not be completed:\n%2").arg(operation, reason);
+}
+
+void GuardedApplication::report(QObject* receiver, const QEvent* event, const QString& reason) const
+{
+    QWidget* parent = nullptr;
+    if (auto* widget = qobject_cast<QWidget*>(receiver))
+        parent = widget->window();
+    if (!parent)
+        parent = activeWindow();
+    MessageBoxPort::error(parent, failureText(operationName(receiver, event), reason));
+}
+
+} // namespace bexa
