@@ -14,6 +14,12 @@ DataFile<Record>::DataFile(const std::filesystem::path& name)
 }
 
 template <class Record>
+DataFile<Record>::DataFile(const std::filesystem::path& name, RecordFile::ReadOnly readOnly)
+    : m_file(ProgramFolder::resolve(ExpandDataFileName(name)), Record::Size, readOnly)
+{
+}
+
+template <class Record>
 std::optional<Record> DataFile<Record>::read(std::size_t index) const
 {
     Bytes bytes;

@@ -25,6 +25,8 @@ template <class Record>
 class DataFile {
 public:
     explicit DataFile(const std::filesystem::path& name);
+    // An existing file opened for reading only (RecordFile::ReadOnly).
+    DataFile(const std::filesystem::path& name, RecordFile::ReadOnly);
 
     const std::filesystem::path& file() const noexcept { return m_file.file(); }
     std::size_t count() const { return m_file.count(); }
@@ -51,6 +53,8 @@ public:
     void truncate(std::size_t count) { m_file.truncate(count); }
     // The write lock kept across several changes through this file (RecordFile::Hold).
     RecordFile& records() noexcept { return m_file; }
+    // False for a file opened for reading only.
+    bool writable() const noexcept { return m_file.writable(); }
 
     // visit(index, bytes) -> bool over the raw records from index 0 in large blocks;
     // false stops. Returns the index after the last record visited.

@@ -88,6 +88,23 @@ RecordFile::RecordFile(const std::filesystem::path& file, std::size_t recordSize
     recover();
 }
 
+RecordFile::RecordFile(const std::filesystem::path& file, std::size_t recordSize, ReadOnly)
+    : m_file(file)
+    , m_recordSize(recordSize)
+    , m_writable(false)
+    , m_journal(file, recordSize)
+{
+    if (recordSize == 0)
+        throw IoError("Record size zero for", file, EINVAL);
+    int fd = -1;
+    do {
+        fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        throw IoError("Cannot open", file, errno);
+    m_fd = FileDescriptor(fd);
+}
+
 off_t RecordFile::offsetOf(std::size_t index) const noexcept
 {
     return static_cast<off_t>(index * m_recordSize);

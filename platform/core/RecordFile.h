@@ -42,12 +42,17 @@ public:
     };
 
     RecordFile(const std::filesystem::path& file, std::size_t recordSize);
+    // Opens an existing file for reading only (one the user may not write): records can be
+    // read, every change fails.
+    struct ReadOnly {};
+    RecordFile(const std::filesystem::path& file, std::size_t recordSize, ReadOnly);
     ~RecordFile();
     RecordFile(RecordFile&& other) noexcept;
     RecordFile& operator=(RecordFile&& other) noexcept;
 
     const std::filesystem::path& file() const noexcept { return m_file; }
     std::size_t recordSize() const noexcept { return m_recordSize; }
+    bool writable() const noexcept { return m_writable; }
 
     // Whole records in the file now (size / record size).
     std::size_t count() const;
@@ -97,6 +102,7 @@ private:
     std::filesystem::path m_file;
     std::size_t m_recordSize = 0;
     FileDescriptor m_fd;
+    bool m_writable = true;
     // Holds alive on this handle; while there is one, changes do not lock again.
     int m_holds = 0;
     std::unique_ptr<WriteLock> m_holdLock;
