@@ -1,14 +1,16 @@
 // The wizard's lookups and filing. Find-as-you-type over 100,000 customers and products is
 // measured beside one sequential read of the same file (the baseline it must not exceed);
-// filing one 20-item invoice into logs holding 100,000 invoices and 1,000,000 items beside
-// filing into empty logs. The ratio to the baseline, measured in the same run, is printed
-// as the counter "ratio".
+// filing one 20-item invoice (its number checked at Finish, then filed) into logs holding
+// 100,000 invoices and 1,000,000 items beside filing into empty logs. The ratio to the
+// baseline, measured in the same run, is printed as the counter "ratio"; "first_ratio" is
+// the first invoice after the wizard starts, which reads the whole log once.
 #include "platform/core/LocaleInfo.h"
 #include "platform/core/ProgramFolder.h"
 #include "records/CustomerRoutines.h"
 #include "records/DataFile.h"
 #include "wizard/CustomerIndex.h"
 #include "wizard/InvoiceFiler.h"
+#include "wizard/LogNumberIndex.h"
 #include "wizard/ProductIndex.h"
 
 #include <benchmark/benchmark.h>
@@ -132,14 +134,26 @@ void Filing(benchmark::State& state)
         items.append(std::span<const InvoiceItemRecord>(lines));
     }
     int n = 0;
+    // An invoice as the wizard files it: its number checked at Finish, then filed.
+    const auto finishAndFile = [&] {
+        const FilingRequest request = twentyItems("NEW" + std::to_string(n++));
+        benchmark::DoNotOptimize(InvoiceFiler::holdsNumber(log, request.header.InvoiceNumber));
+        InvoiceFiler::file(request);
+    };
     for (auto _ : state)
-        InvoiceFiler::file(twentyItems("NEW" + std::to_string(n++)));
+        finishAndFile();
     if (state.range(0)) {
-        const double full = secondsFor([&] { InvoiceFiler::file(twentyItems("NEW" + std::to_string(n++))); }, 5);
+        const double full = secondsFor(finishAndFile, 5);
+        // The first invoice after the wizard starts reads the whole log once.
+        const double first = secondsFor([&] {
+            LogNumberIndex::shared().clear();
+            finishAndFile();
+        }, 5);
         scratch("baseline");
         std::filesystem::remove(InvoiceFiler::monthlyLog(probe.header.InvoiceDate));
-        const double empty = secondsFor([&] { InvoiceFiler::file(twentyItems("NEW" + std::to_string(n++))); }, 5);
+        const double empty = secondsFor(finishAndFile, 5);
         state.counters["ratio"] = full / empty;
+        state.counters["first_ratio"] = first / empty;
     }
 }
 BENCHMARK(Filing)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(20);

@@ -105,8 +105,12 @@ std::string InvoiceBodyRenderer::CompleteCarrier(std::string_view logged, const 
     return std::string(logged);
 }
 
-RenderedBody InvoiceBodyRenderer::render(const LoadedInvoice& invoice) const
+RenderedBody InvoiceBodyRenderer::render(const LoadedInvoice& invoice, const Progress& progress) const
 {
+    const auto step = [&](int reached) {
+        if (progress)
+            progress(reached);
+    };
     const InvoiceRecord& record = invoice.record;
     Body body(m_settings);
 
@@ -120,28 +124,38 @@ RenderedBody InvoiceBodyRenderer::render(const LoadedInvoice& invoice) const
     body.addNonEmpty(seller.Lines[5]);
     body.add(rule);
     body.addEmpty();
+    step(1);
 
     body.add(record.InvoiceType);
     body.addEmpty(2);
+    step(2);
+    step(3);
     body.add("> " + ProperCase(record.InvoiceType) + " No: " + record.InvoiceNumber + std::string(13, ' ')
              + DateText(m_settings.dateFormat, record.InvoiceDate));
     body.addEmpty(2);
+    step(4);
     body.add("{" + record.Notations + "}");
     body.addEmpty(2);
+    step(5);
 
     body.add(m_settings.billToCaption);
     body.addAll(invoice.billToLines);
     body.addEmpty();
+    step(6);
     if (m_settings.showShipTo) {
         body.add(m_settings.shipToCaption);
         body.addAll(invoice.shipToLines);
         body.addEmpty();
+        step(7);
     }
     body.addEmpty();
     body.add("> Invoice Terms: " + record.Terms);
     body.addEmpty();
+    step(8);
     body.add("> Shipped Via: " + CompleteCarrier(record.ShipVia, m_carriers));
     body.addEmpty(2);
+    step(9);
+    step(10);
 
     body.add("Items Included in this Statement...");
     body.add(rule);
@@ -163,8 +177,11 @@ RenderedBody InvoiceBodyRenderer::render(const LoadedInvoice& invoice) const
         body.addEmpty();
     }
 
+    step(11);
     const InvoiceCalculator::Totals totals =
         calculator.finish(Money(record.ShippingCost), Credit::fromStored(record.Credit));
+    for (int reached = 12; reached <= 17; ++reached)
+        step(reached);
     body.addAmount("SubTotal:", amountText(totals.subtotal));
     if (std::fabs(totals.tax1Total.value()) > 0.01L || m_settings.showTax1)
         body.addAmount(m_settings.tax1Name + ":", amountText(totals.tax1Total));

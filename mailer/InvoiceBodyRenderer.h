@@ -5,6 +5,7 @@
 #include "records/InvoiceItemRecord.h"
 #include "records/InvoiceRecord.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,7 +28,11 @@ public:
     // With the settings of the file and the carrier list of the program folder.
     static InvoiceBodyRenderer FromSettings(const IniFile& settings);
 
-    RenderedBody render(const LoadedInvoice& invoice) const;
+    // Told each step reached, 1 to 17 (7, the ship-to block, only when it is shown), for a
+    // progress window.
+    using Progress = std::function<void(int step)>;
+    // Throws when the invoice's amounts cannot be computed.
+    RenderedBody render(const LoadedInvoice& invoice, const Progress& progress = {}) const;
     const RenderSettings& settings() const { return m_settings; }
 
     // The label, blanks, then the amount, so the amount ends in column width; no blank

@@ -8,12 +8,12 @@
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/RecordFile.h"
 #include "records/DataFileNames.h"
-#include "records/NumberHelpers.h"
 #include "records/RecordBytes.h"
 #include "records/SettingsCatalogue.h"
 #include "records/StringHelpers.h"
 #include "viewer/LogQueries.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <unordered_set>
@@ -101,8 +101,7 @@ std::string InvoiceTransfer::NextTransferNumber(const std::string& oldNumber, Da
     try {
         const SettingsCatalogue catalogue(m_settings, SettingsReader::Mailer);
         if (catalogue.serialInvoices())
-            return Format::intToStr(
-                static_cast<long long>(IntMax(catalogue.lastInvoiceNumber(), catalogue.startingInvoiceNumber())) + 1);
+            return Format::intToStr(std::max(catalogue.lastInvoiceNumber(), catalogue.startingInvoiceNumber()) + 1);
     } catch (const std::exception&) {
         // Unreadable numbering falls back to the stamp.
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+class QAction;
 class QBoxLayout;
 class QDialog;
 class QPlainTextEdit;
@@ -17,5 +18,10 @@ struct OkCancel {
 };
 // OK and Cancel at the right of a row added to the layout; Cancel rejects the dialog.
 OkCancel addOkCancel(QDialog* dialog, QBoxLayout* layout);
+
+// Adds the item " What's This ? " to the control's pop-up menu, after the control's own
+// items (an editable combo box's are those of its text). The item is the control's child
+// action "WhatsThis1"; the caller connects what it does.
+QAction* addWhatsThis(QWidget* control);
 
 } // namespace bexa::MailerWidgets

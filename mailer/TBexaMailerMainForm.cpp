@@ -26,6 +26,8 @@
 #include "platform/gui/WaitCursor.h"
 #include "platform/gui/WindowStateStore.h"
 #include "records/DataFileNames.h"
+#include "records/RecordBytes.h"
+#include "report/TProgressForm.h"
 #include "records/NumberHelpers.h"
 #include "records/SettingsCatalogue.h"
 #include "records/TextList.h"
@@ -41,6 +43,7 @@
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QInputDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -53,11 +56,13 @@
 #include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWhatsThis>
 
 namespace bexa {
 
@@ -99,6 +104,14 @@ std::vector<std::string> fromMemo(const QPlainTextEdit& memo)
     for (const QString& line : memo.toPlainText().split(QLatin1Char('\n')))
         lines.push_back(a(line));
     return lines;
+}
+
+// The caption of a field of a form layout; empty for any other control.
+QString fieldLabel(QWidget* control)
+{
+    const auto* form = control->parentWidget() ? qobject_cast<QFormLayout*>(control->parentWidget()->layout()) : nullptr;
+    const auto* label = form ? qobject_cast<QLabel*>(form->labelForField(control)) : nullptr;
+    return label ? label->text() : QString();
 }
 
 QComboBox* choiceBox(const QStringList& items, const QString& initial, QWidget* parent)
@@ -151,9 +164,32 @@ TBexaMailerMainForm::TBexaMailerMainForm(PasswordGate gate, QWidget* parent)
     buildMenus();
     connectControls();
     restoreMailSettings();
+    // A fixed single border: neither resized nor maximized, with a help button.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::WindowContextHelpButtonHint);
     const int screenHeight = screen() ? screen()->size().height() : 1024;
-    resize(405, IntMin(540, static_cast<int>(screenHeight * 0.9)));
+    const QSize fixedSize(405, IntMin(540, static_cast<int>(screenHeight * 0.9)));
+    resize(fixedSize);
     WindowStateStore(WindowStateStore::mailerApplication, mailerForm).restore(*this);
+    // Only the position is taken from the stored state.
+    setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+    setFixedSize(fixedSize);
+    // Each control's hint also shows in status panel 0 while the mouse is over it.
+    for (QWidget* control : findChildren<QWidget*>()) {
+        if (!control->toolTip().isEmpty())
+            SetHint(control, control->toolTip());
+    }
+    // "What's This ?" on the main controls shows the control's hint, as the help button does.
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             OvcComboBoxEdit, cboxLoadedInvoice, editEmailBillName, editBillEmailAddress, editFromName,
+             editFromEmailAddress, editEmailSubject, ListBox1, memoInvoiceBody, editSMTPServer, cboxEncoding,
+             cboxPriority, editDefaultCC, editTimeOutSeconds, cboxReceipt}) {
+        if (control->whatsThis().isEmpty())
+            control->setWhatsThis(fieldLabel(control));
+        connect(MailerWidgets::addWhatsThis(control), &QAction::triggered, control, [control] {
+            QWhatsThis::showText(control->mapToGlobal(control->rect().center()), control->whatsThis(), control);
+        });
+    }
     PageControl1Change();
     updateCommands();
 }
@@ -175,6 +211,12 @@ void TBexaMailerMainForm::buildControls()
 
     PageControl1 = new QTabWidget(central);
     PageControl1->setFixedHeight(PageControlHeight);
+    // Every tab stays in sight at the window's fixed width: compact tabs, no scrolling.
+    PageControl1->setUsesScrollButtons(false);
+    PageControl1->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 3px; }"));
+    QFont tabFont = PageControl1->tabBar()->font();
+    tabFont.setPointSizeF(tabFont.pointSizeF() * 0.8);
+    PageControl1->tabBar()->setFont(tabFont);
     buildSelectPage();
     buildAddressPage();
     buildViewPage();
@@ -433,6 +475,10 @@ void TBexaMailerMainForm::buildMenus()
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     item(help, QStringLiteral("&Contents"), QStringLiteral("Open BexaWiz Help file to BexaMailer 98 topic"),
          &TBexaMailerMainForm::btnHelpClick);
+    actionSearchKeywords = item(help, QStringLiteral("&Search Keywords"), QStringLiteral("Search the help by keyword"),
+                                [this] { SearchHelp(false); });
+    actionFindAWord = item(help, QStringLiteral("&Find a Word"), QStringLiteral("Find a word in the help"),
+                           [this] { SearchHelp(true); });
     for (QMenu* menu : {file, search, view, mail, tools})
         connect(menu, &QMenu::aboutToShow, this, &TBexaMailerMainForm::updateCommands);
 }
@@ -586,6 +632,23 @@ void TBexaMailerMainForm::PageControl1Change()
     }
 }
 
+void TBexaMailerMainForm::SetHint(QWidget* control, const QString& hint)
+{
+    control->setToolTip(hint);
+    control->setWhatsThis(hint);
+    control->setStatusTip(QString(hint).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+}
+
+bool TBexaMailerMainForm::event(QEvent* event)
+{
+    // Hints of controls and menu items go to panel 0, not over both panels.
+    if (event->type() == QEvent::StatusTip) {
+        SetStatusText(0, static_cast<QStatusTipEvent*>(event)->tip());
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
 void TBexaMailerMainForm::SetStatusText(int panel, const QString& text)
 {
     (panel == 0 ? statusPanel0 : statusPanel1)->setText(text);
@@ -695,7 +758,6 @@ bool TBexaMailerMainForm::fillList(const QString& emptyText)
         updateCommands();
         return false;
     }
-    memoInvoiceBody->setToolTip(q(m_log.numbers().front()));
     PageControl1->setCurrentWidget(SelectInvoiceTab);
     cboxLoadedInvoice->setCurrentIndex(0);
     cboxLoadedInvoiceChange(false);
@@ -731,6 +793,13 @@ void TBexaMailerMainForm::cboxLoadedInvoiceChange(bool byUser)
     SetStatusText(1, q(std::filesystem::path(m_log.logName()).filename().string()));
     if (byUser)
         SetStatusText(0, q(LogModel::customerText(m_loaded->record)));
+    std::string hint = "Invoice Number " + m_selectedNumber + ".";
+    if (m_log.isRecurring()) {
+        hint += " Due on "
+            + DateText(m_dateFormat,
+                       StatementDates(m_log.logName()).statementDate(m_loaded->record.InvoiceDate, Clock::now()));
+    }
+    SetHint(memoInvoiceBody, q(hint));
     if (byUser && SettingsCatalogue(m_settings, SettingsReader::Mailer).mailerAutoLoad())
         btnViewClick();
     updateCommands();
@@ -762,7 +831,13 @@ void TBexaMailerMainForm::btnViewClick(bool inBatch)
     const InvoiceBodyRenderer renderer = InvoiceBodyRenderer::FromSettings(m_settings);
     try {
         const WaitCursor wait;
-        m_body = renderer.render(*m_loaded);
+        TProgressForm progress(this);
+        progress.setText(q(RecordBytes::cut(m_loaded->record.SoldTo.Name + " Invoice...", 41)));
+        progress.setMinimum(0);
+        progress.setMaximum(20);
+        progress.setPosition(1);
+        progress.showCentred();
+        m_body = renderer.render(*m_loaded, [&progress](int step) { progress.setPosition(step); });
     } catch (const std::exception& error) {
         // An invoice whose amounts cannot be computed is not shown, and nothing of it is sent.
         m_rendered = false;
@@ -1335,6 +1410,41 @@ void TBexaMailerMainForm::btnDigestClick()
 void TBexaMailerMainForm::btnHelpClick()
 {
     HelpOpener(ProgramFolder::path() / "Help").showTopic(HelpContext, this);
+}
+
+void TBexaMailerMainForm::SearchHelp(bool findWord)
+{
+    const HelpOpener help(ProgramFolder::path() / "Help");
+    bool ok = false;
+    if (findWord) {
+        const QString word = QInputDialog::getText(this, QStringLiteral("Find a Word"),
+                                                   QStringLiteral("Word to find in the help:"), QLineEdit::Normal,
+                                                   QString(), &ok);
+        if (!ok || word.trimmed().isEmpty())
+            return;
+        if (const std::optional<int> topic = help.topicHolding(word))
+            help.showTopic(*topic, this);
+        else
+            MessageBoxPort::information(this, QStringLiteral("No help page holds \"") + word.trimmed()
+                                                  + QStringLiteral("\"."));
+        return;
+    }
+    const std::vector<HelpOpener::Keyword> keywords = help.keywords();
+    QStringList texts;
+    for (const HelpOpener::Keyword& keyword : keywords)
+        texts << keyword.text;
+    const QString typed = QInputDialog::getItem(this, QStringLiteral("Search Keywords"),
+                                                QStringLiteral("Type a keyword, or choose one:"), texts, 0, true, &ok)
+                              .trimmed();
+    if (!ok || typed.isEmpty())
+        return;
+    const auto found = std::find_if(keywords.begin(), keywords.end(), [&](const HelpOpener::Keyword& keyword) {
+        return keyword.text.startsWith(typed, Qt::CaseInsensitive);
+    });
+    if (found == keywords.end())
+        MessageBoxPort::information(this, QStringLiteral("No help topic for \"") + typed + QStringLiteral("\"."));
+    else
+        help.showTopic(found->topic, this, found->anchor);
 }
 
 void TBexaMailerMainForm::closeEvent(QCloseEvent* event)

@@ -153,8 +153,11 @@ public:
     QAction* actionPayment = nullptr;
     QAction* actionAddCharge = nullptr;
     QAction* actionOptions = nullptr;
+    QAction* actionSearchKeywords = nullptr;
+    QAction* actionFindAWord = nullptr;
 
 protected:
+    bool event(QEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -176,8 +179,12 @@ private:
     void FormActivate();
     void PageControl1Change();
     void SetStatusText(int panel, const QString& text);
+    // The control's hint, shown as its tool tip and in status panel 0.
+    static void SetHint(QWidget* control, const QString& hint);
     void btnBrowseClick();
     void btnHelpClick();
+    // Help, Search Keywords (a heading of the help, typed or chosen) or Find a Word.
+    void SearchHelp(bool findWord);
     void clearInvoice();
     void clearAddress();
     void showBody(const std::vector<std::string>& lines);

@@ -2,6 +2,9 @@
 
 #include "mailer/MailerWidgets.h"
 
+#include "platform/gui/MessageBoxPort.h"
+
+#include <QAction>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
@@ -28,6 +31,12 @@ TShowInvoiceForm::TShowInvoiceForm(QWidget* parent)
     BitBtn1->setDefault(true);
     BitBtn2 = buttons.cancel;
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
+    connect(MailerWidgets::addWhatsThis(Memo1), &QAction::triggered, this, &TShowInvoiceForm::WhatsThis1Click);
+}
+
+void TShowInvoiceForm::WhatsThis1Click()
+{
+    MessageBoxPort::show(this, {QString(), windowTitle(), QMessageBox::NoIcon, QMessageBox::Ok});
 }
 
 void TShowInvoiceForm::showBody(const QString& number, const QString& body)

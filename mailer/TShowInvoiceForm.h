@@ -14,6 +14,8 @@ public:
     explicit TShowInvoiceForm(QWidget* parent = nullptr);
 
     void showBody(const QString& number, const QString& body);
+    // " What's This ? " of the text's pop-up menu: a plain message with the caption.
+    void WhatsThis1Click();
 
     QPlainTextEdit* Memo1 = nullptr;
     QPushButton* BitBtn1 = nullptr; // OK

@@ -93,8 +93,11 @@ void TSelectionListEditor::ListBoxClick()
 void TSelectionListEditor::EditChange()
 {
     const std::string text = AnsiText::fromQString(Edit->text());
+    // The caption says what pressing the button does to the typed entry.
+    const bool deletes = m_list.actionFor(text) == SelectionList::Action::Delete;
+    Button->setText(deletes ? QStringLiteral("Delete") : QStringLiteral("Add"));
     if (m_dialog == SettingsDialog::Options) {
-        Button->setEnabled(!text.empty());
+        Button->setEnabled(!text.empty() && !(deletes && isProtected(text)));
         return;
     }
     const bool kept = isProtected(text);
@@ -110,20 +113,27 @@ void TSelectionListEditor::ButtonClick()
 {
     const std::string text = AnsiText::fromQString(Edit->text());
     if (m_list.actionFor(text) == SelectionList::Action::Add) {
-        if (m_list.add(text))
+        if (m_list.add(text)) {
             ListBox->addItem(Edit->text());
+            EditChange();
+        }
         return;
     }
-    // With no entry selected, the typed entry is the one to delete.
-    const int selected = ListBox->currentRow();
-    const std::size_t index = selected >= 0 ? static_cast<std::size_t>(selected)
-                                            : *TextList::indexOf(m_list.entries(), text);
+    // The entry deleted is the one typed (a click copies its entry into the edit); a
+    // protected entry is never deleted, whatever its case.
+    const std::size_t index = *TextList::indexOf(m_list.entries(), text);
+    const std::string& entry = m_list.entries().at(index);
+    if (std::any_of(m_protected.begin(), m_protected.end(),
+                    [&](const std::string& kept) { return SameTextIgnoringCase(kept, entry); }))
+        return;
     const auto answer = MessageBoxPort::show(
         this, {QStringLiteral("Confirm"),
-               QStringLiteral("Delete ") + AnsiText::toQString(m_list.entries().at(index)),
+               QStringLiteral("Delete ") + AnsiText::toQString(entry),
                QMessageBox::Question, QMessageBox::Yes | QMessageBox::No});
-    if (answer == QMessageBox::Yes && m_list.remove(index))
+    if (answer == QMessageBox::Yes && m_list.remove(index)) {
         delete ListBox->takeItem(static_cast<int>(index));
+        EditChange();
+    }
 }
 
 } // namespace bexa

@@ -18,7 +18,8 @@ inline constexpr std::array<std::string_view, 3> recurringLogs{"monthly.bwl", "q
                                                                "semiannual.bwl"};
 
 // The log's name with its last three characters replaced by "bwi" (12-1998.bwl gives
-// 12-1998.bwi), in the log's folder.
+// 12-1998.bwi), in the log's folder. A companion file that exists is found whatever its
+// case; a new one takes the case of the characters it replaces (12-1998.BWL gives 12-1998.BWI).
 std::filesystem::path itemFileOf(const std::filesystem::path& log);
 // The product file's name with its last character replaced by "v" (stock.bwp gives
 // stock.bwv), in the product file's folder.

@@ -63,9 +63,9 @@ std::vector<std::string> ProductToLines(const ProductRecord& record)
     return {record.ProductID,
             record.ProductName,
             record.Description,
-            Format::floatToStrF(record.UnitCost, FloatFormat::Fixed, 8, 2),
-            Format::floatToStrF(record.Tax1, FloatFormat::Fixed, 3, 0),
-            Format::floatToStrF(record.Tax2, FloatFormat::Fixed, 3, 0)};
+            Format::floatToStr(record.UnitCost),
+            Format::floatToStr(record.Tax1),
+            Format::floatToStr(record.Tax2)};
 }
 
 void WriteProductRecord(ProductFile& file, const std::vector<std::string>& lines,

@@ -2,6 +2,7 @@
 
 #include "platform/core/IoError.h"
 #include "platform/core/ProgramFolder.h"
+#include "records/StringHelpers.h"
 #include "records/TextList.h"
 
 #include <algorithm>
@@ -64,8 +65,9 @@ std::vector<std::string> RecentFileList::withFile(std::vector<std::string> list,
         list.insert(list.begin(), std::string(fileName));
     if (list.size() > capacity)
         list.resize(capacity);
+    // A data file copied from elsewhere keeps its case: Stock.BWP is a product file.
     std::erase_if(list, [extension](const std::string& entry) {
-        return entry.find(extension) == std::string::npos;
+        return LowerCaseString(entry).find(extension) == std::string::npos;
     });
     return list;
 }

@@ -2,6 +2,8 @@
 
 #include "platform/core/ProgramFolder.h"
 
+#include <charconv>
+
 namespace bexa {
 
 namespace Keys = GeneralSettingKeys;
@@ -186,9 +188,9 @@ void SettingsCatalogue::setSerialInvoices(bool serial)
     m_store.write(Keys::serialInvoices, serial);
 }
 
-int SettingsCatalogue::startingInvoiceNumber() const
+long long SettingsCatalogue::startingInvoiceNumber() const
 {
-    return m_store.read(Keys::startingInvoiceNumber);
+    return serialNumber(Keys::startingInvoiceNumber);
 }
 
 std::string SettingsCatalogue::startingInvoiceText() const
@@ -201,9 +203,22 @@ void SettingsCatalogue::setStartingInvoice(std::string_view number)
     m_store.write(Keys::startingInvoiceText, number);
 }
 
-int SettingsCatalogue::lastInvoiceNumber() const
+long long SettingsCatalogue::lastInvoiceNumber() const
 {
-    return m_store.read(Keys::lastInvoiceNumber);
+    return serialNumber(Keys::lastInvoiceNumber);
+}
+
+long long SettingsCatalogue::serialNumber(const IntegerSetting& setting) const
+{
+    const std::string text = m_store.file().readString(setting.section(), setting.key(), "");
+    std::string_view digits = text;
+    if (digits.size() > 1 && digits.front() == '+' && digits[1] != '-')
+        digits.remove_prefix(1);
+    long long value = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (!digits.empty() && error == std::errc() && end == digits.data() + digits.size())
+        return value;
+    return m_store.read(setting);
 }
 
 std::string SettingsCatalogue::lastInvoiceText() const

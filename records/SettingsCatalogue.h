@@ -97,10 +97,11 @@ public:
     void setSerialInvoices(bool serial);
     // The starting and last serial numbers as the numbering reads them (integers) and as
     // the dialogs show them (texts).
-    int startingInvoiceNumber() const;
+    // Serial numbers are 64-bit: a number filed past 2,147,483,647 reads back.
+    long long startingInvoiceNumber() const;
     std::string startingInvoiceText() const;
     void setStartingInvoice(std::string_view number);
-    int lastInvoiceNumber() const;
+    long long lastInvoiceNumber() const;
     std::string lastInvoiceText() const;
     void setLastInvoice(std::string_view number);
     std::string region() const;
@@ -170,6 +171,9 @@ public:
     void setToolbarStaysOnTop(bool onTop);
 
 private:
+    // A serial number as a 64-bit integer; what does not read so reads as the setting does.
+    long long serialNumber(const IntegerSetting& setting) const;
+
     SettingsStore m_store;
 };
 

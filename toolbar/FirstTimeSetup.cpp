@@ -144,7 +144,7 @@ FirstTimeSetup::checkStartingNumber(std::string_view text) const
     } catch (const ConvertError&) {
         return NumberRejection{"Serial Invoice Numbers must be integers.", m_settings.lastInvoiceText()};
     }
-    const int last = m_settings.lastInvoiceNumber();
+    const long long last = m_settings.lastInvoiceNumber();
     if (number < last) {
         return NumberRejection{"Cannot use an Invoice Number less than " + Format::intToStr(last) + ".",
                                m_settings.lastInvoiceText()};

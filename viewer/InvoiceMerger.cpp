@@ -7,6 +7,7 @@
 #include "records/InvoiceCalculator.h"
 #include "records/RecordBytes.h"
 #include "records/StringHelpers.h"
+#include "viewer/LogFiles.h"
 #include "viewer/LogQueries.h"
 #include "viewer/LogSnapshot.h"
 #include "viewer/payment/InvoicePayment.h"
@@ -59,20 +60,6 @@ public:
 private:
     std::filesystem::path m_copy;
 };
-
-bool holdsNumber(const std::filesystem::path& log, const std::string& number)
-{
-    std::error_code error;
-    if (!std::filesystem::exists(log, error))
-        return false;
-    const LogImage image(log);
-    bool found = false;
-    image.scan([&](std::size_t, std::span<const std::byte> bytes) {
-        found = InvoiceRecord::numberOf(bytes) == number;
-        return !found;
-    });
-    return found;
-}
 
 void voidRecord(LogFile& log, std::size_t index)
 {
@@ -150,13 +137,20 @@ std::size_t mergeInLog(const InvoiceMerger::Request& request, LogFile& log, Item
 
 std::optional<std::string> InvoiceMerger::refusal(const Request& request)
 {
+    for (const auto& log : {std::optional(request.log), request.monthLog}) {
+        std::error_code error;
+        if (!log || !std::filesystem::exists(*log, error))
+            continue;
+        if (std::optional<std::string> why = LogFiles::beside(*log).writeRefusal())
+            return why;
+    }
     const std::string& number = request.newNumber;
     if (number.empty())
         return "The new invoice number is empty.";
     if (number.size() > InvoiceRecord::InvoiceNumberLength)
         return "The new invoice number is longer than 25 characters.";
     for (const auto& log : {std::optional(request.log), request.monthLog}) {
-        if (log && holdsNumber(*log, number))
+        if (log && LogHoldsInvoice(*log, number))
             return "Invoice number " + number + " is already in " + log->filename().string() + ".";
     }
     const LogSnapshot snapshot(request.log, request.items);

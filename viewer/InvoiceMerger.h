@@ -32,9 +32,10 @@ public:
     // before each writing step; an exception from it ends the merge as a failure does.
     using Progress = std::function<void(Step step, const std::string& text)>;
 
-    // Why the merge cannot be made, or nothing: the new number empty, longer than 25
-    // characters or already in the log merged into or in this month's log; a listed
-    // invoice voided or missing.
+    // Why the merge cannot be made, or nothing: the log or this month's log damaged (a
+    // partial record, no item file); the new number empty, longer than 25 characters or
+    // already in the log merged into or in this month's log; a listed invoice voided or
+    // missing.
     static std::optional<std::string> refusal(const Request& request);
 
     // The merged invoice's number "yyyymmdd-hhnn-" and the initials of its company.

@@ -3,6 +3,7 @@
 #include "platform/core/Formatting.h"
 #include "records/Real48.h"
 #include "records/RecordBytes.h"
+#include "viewer/RecordUndo.h"
 
 #include <cmath>
 
@@ -20,6 +21,20 @@ std::optional<long double> real(std::string_view text)
     } catch (const Real48RangeError&) {
         return std::nullopt;
     }
+}
+
+// The indexes of the invoice's lines before the index end, in file order.
+std::vector<std::size_t> lineIndexes(const ItemFile& items, std::string_view number, std::size_t end)
+{
+    std::vector<std::size_t> lines;
+    items.scan([&](std::size_t index, std::span<const std::byte> bytes) {
+        if (index >= end)
+            return false;
+        if (InvoiceItemRecord::numberOf(bytes) == number)
+            lines.push_back(index);
+        return true;
+    });
+    return lines;
 }
 
 } // namespace
@@ -51,16 +66,39 @@ std::optional<InvoiceItemRecord> edited(const InvoiceItemRecord& line, const Tex
     return item;
 }
 
-bool write(ItemFile& items, std::size_t index, std::string_view number, const InvoiceItemRecord& edited)
+bool write(ItemFile& items, std::size_t index, std::string_view number, const InvoiceItemRecord& edited,
+           FiledCopies* copies)
 {
-    return items.update(index, [&](std::span<std::byte> bytes) {
+    const RecordFile::Hold hold(items.records());
+    RecordUndo undo;
+    InvoiceItemRecord item = edited;
+    item.InvoiceNumber = std::string(number);
+    std::optional<InvoiceItemRecord> before;
+    const bool changed = undo.update(items, index, [&](std::span<std::byte> bytes) {
         if (InvoiceItemRecord::numberOf(bytes) != number)
             return false;
-        InvoiceItemRecord item = edited;
-        item.InvoiceNumber = std::string(number);
+        before = InvoiceItemRecord::decode(bytes);
         item.encode(bytes);
         return true;
     });
+    if (!changed)
+        return false;
+    if (copies) {
+        const std::size_t place = lineIndexes(items, number, index).size();
+        for (const auto& copy : copies->copies()) {
+            const std::vector<std::size_t> lines = lineIndexes(copy->items, number, copy->items.count());
+            if (place >= lines.size())
+                continue;
+            undo.update(copy->items, lines[place], [&](std::span<std::byte> bytes) {
+                if (InvoiceItemRecord::decode(bytes) != *before)
+                    return false;
+                item.encode(bytes);
+                return true;
+            });
+        }
+    }
+    undo.commit();
+    return true;
 }
 
 } // namespace bexa::ItemEditing

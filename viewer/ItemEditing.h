@@ -1,6 +1,7 @@
 #pragma once
 
 #include "records/DataFile.h"
+#include "viewer/FiledCopies.h"
 #include "viewer/LogSnapshot.h"
 
 #include <cstddef>
@@ -37,8 +38,12 @@ struct Texts {
 std::optional<InvoiceItemRecord> edited(const InvoiceItemRecord& line, const Texts& texts);
 
 // Rewrites the record at index with the edited fields when it still belongs to the invoice
-// with this number (re-read under the write lock). False, writing nothing, otherwise.
-bool write(ItemFile& items, std::size_t index, std::string_view number, const InvoiceItemRecord& edited);
+// with this number (re-read under the write lock), and the same line of the invoice's
+// copies in its other logs: the line at the same place among the invoice's lines, where
+// it still is what the edited line was. All of it is written or none. False, writing
+// nothing, when the record at index is another invoice's now.
+bool write(ItemFile& items, std::size_t index, std::string_view number, const InvoiceItemRecord& edited,
+           FiledCopies* copies = nullptr);
 
 } // namespace ItemEditing
 } // namespace bexa

@@ -4,7 +4,6 @@
 #include "platform/core/IoError.h"
 #include "records/CustomerRoutines.h"
 #include "records/DataFile.h"
-#include "records/DataFileNames.h"
 #include "records/RecordBytes.h"
 #include "records/StringHelpers.h"
 #include "viewer/DateText.h"
@@ -22,12 +21,6 @@ bool hasLogExtension(std::string_view name)
     return name.size() >= 4 && SameTextIgnoringCase(name.substr(name.size() - 4), ".bwl");
 }
 
-std::string skippedText(std::uintmax_t bytes, const std::filesystem::path& file)
-{
-    return "The last " + Format::intToStr(static_cast<long long>(bytes)) + " bytes of "
-        + file.filename().string() + " are not a whole record and were left out.";
-}
-
 std::string fileNamePart(std::string_view name)
 {
     const std::size_t separator = name.find_last_of("/\\:");
@@ -42,25 +35,21 @@ LogModel::OpenResult LogModel::open(const std::string& logName)
     m_logName = logName;
     if (!hasLogExtension(logName))
         return {OpenOutcome::NotALog, {}};
-    const std::filesystem::path log = ExpandDataFileName(logName);
-    const std::filesystem::path items = DataFileNames::itemFileOf(log);
+    const LogFiles files = LogFiles::beside(ExpandDataFileName(logName));
     try {
-        m_stamps = {stampOf(log), stampOf(items)};
-        m_snapshot = LogSnapshot(log, items);
+        m_stamps = {stampOf(files.log), stampOf(files.items)};
+        m_snapshot = LogSnapshot(files.log, files.items);
     } catch (const IoError&) {
         return {OpenOutcome::CannotAccess, {}};
     }
     if (m_snapshot.log().count() == 0)
         return {OpenOutcome::CannotAccess, {}};
 
-    OpenResult result{OpenOutcome::Opened, {}};
-    if (m_snapshot.log().skippedBytes() != 0)
-        result.damage = skippedText(m_snapshot.log().skippedBytes(), log);
-    if (m_snapshot.items().skippedBytes() != 0)
-        result.damage += (result.damage.empty() ? "" : "\n") + skippedText(m_snapshot.items().skippedBytes(), items);
     m_open = true;
-    m_logPath = log;
-    m_itemPath = items;
+    m_damage = files.damage();
+    m_logPath = files.log;
+    m_itemPath = files.items;
+    const OpenResult result{OpenOutcome::Opened, m_damage};
     m_firstDate = m_snapshot.log().read(0).InvoiceDate;
     m_lastDate = m_snapshot.log().read(m_snapshot.log().count() - 1).InvoiceDate;
     return result;
@@ -69,6 +58,7 @@ LogModel::OpenResult LogModel::open(const std::string& logName)
 void LogModel::close()
 {
     m_open = false;
+    m_damage.clear();
     m_logPath.clear();
     m_itemPath.clear();
     m_snapshot = LogSnapshot();
@@ -76,6 +66,11 @@ void LogModel::close()
     m_listing = Listing();
     m_firstDate = 0;
     m_lastDate = 0;
+}
+
+std::optional<std::string> LogModel::writeRefusal() const
+{
+    return LogFiles::refusal(m_logPath, m_damage);
 }
 
 bool LogModel::isRecurring() const

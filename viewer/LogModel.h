@@ -3,6 +3,7 @@
 #include "platform/core/DateTime.h"
 #include "records/InvoiceItemRecord.h"
 #include "records/InvoiceRecord.h"
+#include "viewer/LogFiles.h"
 #include "viewer/LogSnapshot.h"
 #include "viewer/SearchTerm.h"
 
@@ -34,7 +35,8 @@ public:
     enum class OpenOutcome { Opened, NotALog, CannotAccess };
     struct OpenResult {
         OpenOutcome outcome = OpenOutcome::CannotAccess;
-        // What was skipped of a damaged log or item file; empty when both are whole.
+        // What is wrong with the log or its item file (LogFiles::damage); empty when both
+        // are whole.
         std::string damage;
     };
     // How the current list was made, so that it can be made again.
@@ -54,6 +56,10 @@ public:
     const std::string& logName() const { return m_logName; }
     const std::filesystem::path& logPath() const { return m_logPath; }
     const std::filesystem::path& itemPath() const { return m_itemPath; }
+    // What opening found wrong with the log or its item file; empty when both are whole.
+    const std::string& damage() const { return m_damage; }
+    // Why payments, edits and merges write nothing to this log: it opened with damage.
+    std::optional<std::string> writeRefusal() const;
     bool isRecurring() const;
     bool isAnnual() const;
     // Reads both files again when this or another program changed them since they were read.
@@ -101,6 +107,7 @@ private:
     std::string m_logName;
     std::filesystem::path m_logPath;
     std::filesystem::path m_itemPath;
+    std::string m_damage;
     LogSnapshot m_snapshot;
     // Size and modification time of both files when the snapshot was read.
     struct FileStamp {

@@ -73,7 +73,7 @@ TEditInvoiceForm::TEditInvoiceForm(ItemFile& items, QWidget* parent)
     layout->addLayout(buttons);
 
     connect(comboSelectProduct, &QComboBox::currentIndexChanged, this, &TEditInvoiceForm::comboSelectProductChange);
-    connect(CheckBox1, &QCheckBox::toggled, BitBtn1, &QPushButton::setEnabled);
+    connect(CheckBox1, &QCheckBox::toggled, this, [this](bool checked) { BitBtn1->setEnabled(checked && !m_lines.empty()); });
     connect(BitBtn1, &QPushButton::clicked, this, &TEditInvoiceForm::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -88,6 +88,9 @@ void TEditInvoiceForm::LoadInvoiceItems(const std::string& number, std::vector<I
     for (const ItemEditing::Line& line : m_lines)
         comboSelectProduct->addItem(q(line.item.ProductName));
     comboSelectProduct->setCurrentIndex(m_lines.empty() ? -1 : 0);
+    // Without lines there is nothing to write: OK stays disabled.
+    CheckBox1->setEnabled(!m_lines.empty());
+    BitBtn1->setEnabled(CheckBox1->isChecked() && !m_lines.empty());
     comboSelectProductChange();
 }
 
@@ -106,6 +109,13 @@ void TEditInvoiceForm::comboSelectProductChange()
     editTax2->setText(q(Format::floatToStr(item.Tax2)));
 }
 
+bool TEditInvoiceForm::writeLine(std::size_t index, const InvoiceItemRecord& item)
+{
+    const RecordFile::Hold hold(m_items.records());
+    FiledCopies copies(m_copies);
+    return ItemEditing::write(m_items, index, m_number, item, &copies);
+}
+
 void TEditInvoiceForm::BitBtn1Click()
 {
     const int chosen = comboSelectProduct->currentIndex();
@@ -120,7 +130,7 @@ void TEditInvoiceForm::BitBtn1Click()
         return;
     }
     try {
-        if (!ItemEditing::write(m_items, line.index, m_number, *item)) {
+        if (!writeLine(line.index, *item)) {
             MessageBoxPort::error(this, TInvoiceStatusForm::changedMeanwhileText);
             return;
         }

@@ -27,6 +27,8 @@ public:
 
     // The lines of the invoice with this number, in file order.
     void LoadInvoiceItems(const std::string& number, std::vector<ItemEditing::Line> lines);
+    // The invoice's copies in the other logs it was filed into, which get the same edit.
+    void SetCopies(std::vector<LogFiles> copies) { m_copies = std::move(copies); }
 
     QLabel* Label1 = nullptr;
     QComboBox* comboSelectProduct = nullptr;
@@ -45,10 +47,13 @@ public:
 private:
     void comboSelectProductChange();
     void BitBtn1Click();
+    // The line and its copies written, every lock let go before a message is shown.
+    bool writeLine(std::size_t index, const InvoiceItemRecord& item);
 
     ItemFile& m_items;
     std::string m_number;
     std::vector<ItemEditing::Line> m_lines;
+    std::vector<LogFiles> m_copies;
 };
 
 } // namespace bexa

@@ -14,6 +14,7 @@
 #include "records/SettingsCatalogue.h"
 #include "records/TextList.h"
 #include "viewer/DateText.h"
+#include "viewer/FiledCopies.h"
 #include "viewer/InvoiceMerger.h"
 #include "viewer/InvoicePrinting.h"
 #include "viewer/SalesCharts.h"
@@ -424,11 +425,15 @@ void TViewerForm::EditInvoice1Click()
     btnLoadClick();
     if (!m_current)
         return;
+    const std::vector<LogFiles> copies = FiledCopies::of(m_model.logPath(), m_current->record);
+    if (!mayWrite(copies))
+        return;
     try {
         ItemFile items = OpenItemFile(m_model.itemPath());
         TEditInvoiceForm dialog(items, this);
         const std::string& number = m_current->record.InvoiceNumber;
         dialog.LoadInvoiceItems(number, ItemEditing::linesOf(m_model.snapshot(), number));
+        dialog.SetCopies(copies);
         if (dialog.exec() == QDialog::Accepted)
             GetAllInvoices();
     } catch (const IoError& error) {
@@ -436,9 +441,21 @@ void TViewerForm::EditInvoice1Click()
     }
 }
 
+bool TViewerForm::mayWrite(const std::vector<LogFiles>& copies)
+{
+    std::optional<std::string> why = m_model.writeRefusal();
+    if (!why)
+        why = FiledCopies::refusal(copies);
+    if (why)
+        MessageBoxPort::error(this, q(*why));
+    return !why;
+}
+
 void TViewerForm::MergeInvoices1Click()
 {
     m_model.refresh();
+    if (!mayWrite({}))
+        return;
     const std::vector<std::string> numbers = m_model.numbers();
     if (numbers.empty())
         return;
@@ -459,7 +476,7 @@ void TViewerForm::MergeInvoices1Click()
                                    AnsiText::fromQString(dialog.GetNewInvoiceNumber()), {}, {}};
     if (dialog.MergeToNewLog()) {
         request.monthLog = ProgramFolder::resolve(monthLog);
-        request.monthItems = DataFileNames::itemFileOf(*request.monthLog);
+        request.monthItems = LogFiles::beside(*request.monthLog).items;
     }
     if (const std::optional<std::string> why = InvoiceMerger::refusal(request)) {
         MessageBoxPort::error(this, q(*why));

@@ -100,6 +100,9 @@ private:
     void fillLogBox();
     void saveRecentLogs() const;
     std::string dateFormat() const;
+    // False, after saying why, when the open log or one of these copies opened with damage
+    // and so is not written to.
+    bool mayWrite(const std::vector<LogFiles>& copies);
 
     LogModel m_model;
     RecentLogs m_recentLogs;

@@ -78,7 +78,8 @@ void InvoiceDraft::reset()
     initials.clear();
     notations = m_settings.notation();
     statement = m_settings.statementMessage();
-    finished = saved = false;
+    saved = false;
+    m_finishedPrint.reset();
 }
 
 void InvoiceDraft::startItems()
@@ -128,10 +129,14 @@ void InvoiceDraft::applyDefaults(bool purchaseOrderMode)
     const int defaultTerms = positionOf(terms, m_settings.defaultTerms());
     if (defaultTerms >= 0)
         selectTerms(defaultTerms);
-    shipVia = m_settings.defaultCarrier();
+    shipVia = RecordBytes::cut(m_settings.defaultCarrier(), InvoiceRecord::ShipViaLength);
     shippingText = m_settings.defaultShipCost();
-    depositText = m_settings.defaultDepositText();
     depositKind = DepositKind::Percentage;
+    depositText = m_settings.defaultDepositText();
+    // A default percentage outside 0..100 (a hand-edited or older settings file) is taken
+    // as the deposit field takes a typed one: a negative deposit would be filed as a credit.
+    if (const std::optional<long double> value = fieldValue(depositText); value && (*value < 0 || *value > 100))
+        commitDeposit(depositText);
     m_depositBeforePaid.reset();
     if (termsAdded)
         saveTermsList();
@@ -249,8 +254,9 @@ std::optional<std::string> InvoiceDraft::commitDeposit(std::string_view text)
 
 void InvoiceDraft::selectCarrier(std::string carrier)
 {
-    shipVia = std::move(carrier);
-    shippingText = m_settings.shippingCharge(shipVia);
+    // The cost is remembered under the listed name; the invoice takes what its log record holds.
+    shippingText = m_settings.shippingCharge(carrier);
+    shipVia = RecordBytes::cut(carrier, InvoiceRecord::ShipViaLength);
 }
 
 std::optional<std::string> InvoiceDraft::editShipping(std::string_view text, bool remember)
@@ -338,6 +344,42 @@ std::optional<OverflowRecord> InvoiceDraft::overflowRecord()
     record.Notations = RecordBytes::cut(notations, OverflowRecord::NotationsLength);
     record.ShipVia = RecordBytes::cut(shipVia, OverflowRecord::ShipViaLength);
     return record;
+}
+
+void InvoiceDraft::markFinished()
+{
+    m_finishedPrint = printedState();
+}
+
+bool InvoiceDraft::isFinished()
+{
+    if (m_finishedPrint && *m_finishedPrint != printedState())
+        m_finishedPrint.reset();
+    return m_finishedPrint.has_value();
+}
+
+std::string InvoiceDraft::printedState()
+{
+    std::string state;
+    const auto add = [&state](std::string_view text) {
+        state += text;
+        state += '\0';
+    };
+    for (const std::vector<std::string>* lines : {&customerLines, &billToLines}) {
+        for (const std::string& line : *lines)
+            add(line);
+        add("\1");
+    }
+    for (int r = 1; r <= items.itemCount(); ++r) {
+        for (const std::string& cell : items.row(r))
+            add(cell);
+    }
+    for (const std::string& text : {documentType(), termsText(), invoiceNumber(), shipVia, shippingText,
+                                    depositText, notations, statement})
+        add(text);
+    add(std::to_string(static_cast<int>(depositKind)));
+    add(Format::floatToStr(depositDate));
+    return state;
 }
 
 FilingRequest InvoiceDraft::filingRequest(const std::vector<std::string>& companyLines,

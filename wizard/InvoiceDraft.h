@@ -127,10 +127,16 @@ public:
     std::string notations;
     std::string statement;
 
-    bool finished = false;
     bool saved = false;
 
+    // Finish printed or previewed the invoice as it stands now.
+    void markFinished();
+    // Finished, and nothing printed has changed since: a change asks for Finish again.
+    bool isFinished();
+
 private:
+    // Everything the invoice form prints, as one text to compare.
+    std::string printedState();
     // Chooses the type without saving the terms list; true when the list was completed.
     bool chooseDocumentType(int index);
     void saveTermsList() const;
@@ -139,6 +145,7 @@ private:
     SettingsCatalogue& m_settings;
     // The deposit as it was before PAID terms set it to the whole total.
     std::optional<std::pair<DepositKind, std::string>> m_depositBeforePaid;
+    std::optional<std::string> m_finishedPrint;
 };
 
 } // namespace bexa

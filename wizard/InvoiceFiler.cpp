@@ -6,6 +6,7 @@
 #include "records/DataFileNames.h"
 #include "records/ProductRoutines.h"
 #include "wizard/FilingRollback.h"
+#include "wizard/LogNumberIndex.h"
 
 #include <algorithm>
 #include <deque>
@@ -16,17 +17,6 @@ namespace bexa {
 namespace {
 
 constexpr std::size_t productKeywordEntry = 6;
-
-template <class Record>
-bool logHolds(const DataFile<Record>& log, std::string_view number)
-{
-    bool found = false;
-    log.scan([&](std::size_t, std::span<const std::byte> bytes) {
-        found = Record::numberOf(bytes) == number;
-        return !found;
-    });
-    return found;
-}
 
 // The first append to a file remembers its size, to cut it back to.
 template <class Record>
@@ -59,8 +49,10 @@ public:
         try {
             open(logs);
             holdAll();
+            // Under the locks, so no other filing adds the number meanwhile; the index reads
+            // only what was appended since the check at Finish.
             for (const LogFile& log : m_logs) {
-                if (logHolds(log, m_request.header.InvoiceNumber))
+                if (LogNumberIndex::shared().holds(log.file(), m_request.header.InvoiceNumber))
                     throw DuplicateInvoiceNumber(m_request.header.InvoiceNumber, log.file());
             }
             FilingRollback rollback;
@@ -229,9 +221,7 @@ std::filesystem::path InvoiceFiler::annualLog(DateTimeValue invoiceDate)
 
 bool InvoiceFiler::holdsNumber(const std::filesystem::path& log, std::string_view number)
 {
-    if (!std::filesystem::exists(log))
-        return false;
-    return logHolds(OpenLogFile(log), number);
+    return LogNumberIndex::shared().holds(log, number);
 }
 
 std::filesystem::path InvoiceFiler::file(const FilingRequest& request)

@@ -59,7 +59,7 @@ public:
     static std::filesystem::path monthlyLog(DateTimeValue invoiceDate);
     static std::filesystem::path annualLog(DateTimeValue invoiceDate);
 
-    // Whether a log already holds the number.
+    // Whether a log already holds the number; the log is only read.
     static bool holdsNumber(const std::filesystem::path& log, std::string_view number);
 
     // Returns the path of this month's log. Throws DuplicateInvoiceNumber or IoError.

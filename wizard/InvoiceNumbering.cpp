@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 
 namespace bexa {
 
@@ -23,10 +24,7 @@ std::string InvoiceNumbering::number(std::string_view typed, std::string_view st
     if (startStamp.empty())
         return {};
     if (m_settings.serialInvoices()) {
-        const long long next = std::max<long long>(m_settings.lastInvoiceNumber(),
-                                                   m_settings.startingInvoiceNumber())
-            + 1;
-        return Format::intToStr(next);
+        return Format::intToStr(std::max(m_settings.lastInvoiceNumber(), m_settings.startingInvoiceNumber()) + 1);
     }
     return RecordBytes::cut(std::string(startStamp) + "-" + std::string(initials), maxLength);
 }
@@ -38,10 +36,11 @@ bool InvoiceNumbering::advancesSerial(std::string_view filedNumber) const
     long long value = 0;
     const auto [end, error] = std::from_chars(filedNumber.data(),
                                               filedNumber.data() + filedNumber.size(), value);
-    if (error != std::errc() || end != filedNumber.data() + filedNumber.size())
+    // The largest 64-bit number has no successor: noting it would make the next serial repeat.
+    if (error != std::errc() || end != filedNumber.data() + filedNumber.size()
+        || value == std::numeric_limits<long long>::max())
         return false;
-    return value > std::max<long long>(m_settings.lastInvoiceNumber(),
-                                       m_settings.startingInvoiceNumber());
+    return value > std::max(m_settings.lastInvoiceNumber(), m_settings.startingInvoiceNumber());
 }
 
 void InvoiceNumbering::noteFiled(SettingsCatalogue& settings, std::string_view filedNumber)

@@ -2,7 +2,9 @@
 
 #include "invoice/InvoicePreviewWindow.h"
 #include "invoice/TInvoiceForm.h"
+#include "report/TRWProgress.h"
 #include "widgets/TRotate3DLabel.h"
+#include "widgets/TUpDown.h"
 #include "widgets/TSearchForm.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Formatting.h"
@@ -22,6 +24,7 @@
 #include "records/TextFile.h"
 #include "records/TextList.h"
 #include "wizard/DataFileCheck.h"
+#include "wizard/FieldLimit.h"
 #include "wizard/InvoiceNumbering.h"
 #include "wizard/MailerHandOff.h"
 #include "wizard/QtDates.h"
@@ -44,6 +47,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFileDialog>
+#include <QFocusEvent>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
@@ -81,7 +85,8 @@ constexpr int finishedCaptionPoints = 10;
 constexpr std::array<const char*, 7> pictureFiles{"wizard", "customers", "products", "desktop",
                                                   "calculate", "basic", "invoice"};
 // The picture each step shows.
-constexpr std::array<int, maxSteps + 1> stepPicture{0, 0, 2, 2, 3, 3, 4, 4, 5, 5, 6};
+// The picture each step shows; each of the steps 3, 5 and 7 differs from the one before it.
+constexpr std::array<int, maxSteps + 1> stepPicture{0, 0, 2, 1, 3, 2, 4, 6, 5, 5, 6};
 
 const QString customerPrompt = QStringLiteral("Customer Contact Name (*required*)");
 const QString addressPrompt = QStringLiteral("Customer Company Name (optional)\n"
@@ -125,14 +130,15 @@ void information(QWidget* parent, const QString& text)
                                   QMessageBox::Ok});
 }
 
-// The caption in the point size, or smaller (down to 6 points) when it is wider than its
-// label.
+// The caption in the point size, or smaller (down to 5 points) when it and its shadow on
+// either side are wider than the label.
 void fitCaption(TRotate3DLabel& label, const QString& caption, int pointSize)
 {
-    constexpr int smallest = 6;
+    constexpr int smallest = 5;
+    const int room = label.width() - 2 * std::abs(label.LabelStyle()->AHShadeOffSet());
     QFont font = label.font();
     font.setPointSize(pointSize);
-    while (font.pointSize() > smallest && QFontMetrics(font).horizontalAdvance(caption) > label.width())
+    while (font.pointSize() > smallest && QFontMetrics(font).horizontalAdvance(caption) > room)
         font.setPointSize(font.pointSize() - 1);
     label.setFont(font);
     label.SetCaption(caption);
@@ -288,7 +294,11 @@ void TMainForm::buildWindow()
     Timer1 = new QTimer(this);
     Timer1->setSingleShot(true);
     Timer1->setInterval(pictureTimeoutMs);
-    connect(Timer1, &QTimer::timeout, this, [this] { Image1->setPixmap(m_pictures[1]); });
+    // The step-1 picture gives way to the customers' once; later steps keep their own.
+    connect(Timer1, &QTimer::timeout, this, [this] {
+        if (CurrentStep() == 1)
+            Image1->setPixmap(m_pictures[1]);
+    });
 
     connect(btnNext, &QPushButton::clicked, this, &TMainForm::btnNextClick);
     connect(btnBack, &QPushButton::clicked, this, &TMainForm::btnBackClick);
@@ -304,6 +314,14 @@ void TMainForm::buildWindow()
     connect(comboSelectFiles->lineEdit(), &QLineEdit::editingFinished, this,
             &TMainForm::comboSelectFilesExit);
     connect(Memo1, &QPlainTextEdit::textChanged, this, &TMainForm::Memo1Change);
+    // Entering the address selects it; entering the file name at step 1 shows its instructions.
+    Memo1->installEventFilter(this);
+    comboSelectFiles->lineEdit()->installEventFilter(this);
+
+    auto* help = new QAction(QStringLiteral("&Help"), this);
+    connect(help, &QAction::triggered, this, &TMainForm::btnHelpClick);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+    addAction(help);
 }
 
 void TMainForm::buildItemPanel()
@@ -315,19 +333,19 @@ void TMainForm::buildItemPanel()
     sbtnSearchProducts = new QToolButton(panelAddItems);
     sbtnSearchProducts->setText(QStringLiteral("?"));
     sbtnSearchProducts->setToolTip(QStringLiteral("Search the products"));
-    const auto edit = [this](int maxLength) {
+    const auto edit = [this](std::size_t maxLength) {
         auto* e = new QLineEdit(panelAddItems);
-        e->setMaxLength(maxLength);
+        FieldLimit::apply(e, maxLength);
         return e;
     };
-    editProductID = edit(static_cast<int>(ProductRecord::ProductIDLength));
-    editProductName = edit(static_cast<int>(ProductRecord::ProductNameLength));
-    editDescription = edit(static_cast<int>(ProductMemoRecord::TextLength));
+    editProductID = edit(ProductRecord::ProductIDLength);
+    editProductName = edit(ProductRecord::ProductNameLength);
+    editDescription = edit(ProductMemoRecord::TextLength);
     editQuantity = edit(20);
     editUnitCost = edit(20);
     editTax1 = edit(20);
     editTax2 = edit(20);
-    editPONumber = edit(static_cast<int>(KeywordRecord::KeywordLength));
+    editPONumber = edit(KeywordRecord::KeywordLength);
     chkboxDiscount = new QCheckBox(QStringLiteral("Discount"), panelAddItems);
     btnAddItem = new QPushButton(QStringLiteral("Add &Current Item"), panelAddItems);
     btnMoreItems = new QPushButton(QStringLiteral("&More"), panelAddItems);
@@ -350,7 +368,8 @@ void TMainForm::buildItemPanel()
     layout->addWidget(itemLabels[3], 4, 0);
     layout->addWidget(editUnitCost, 4, 1);
     layout->addWidget(itemLabels[4], 4, 2);
-    layout->addWidget(editQuantity, 4, 3);
+    UpDown1 = new TUpDown(0, 32767, 1, panelAddItems);
+    layout->addWidget(TUpDown::besideEdit(editQuantity, UpDown1, panelAddItems), 4, 3);
     layout->addWidget(itemLabels[5], 5, 0);
     layout->addWidget(editTax1, 5, 1);
     layout->addWidget(itemLabels[6], 5, 2);
@@ -389,6 +408,9 @@ void TMainForm::buildItemPanel()
     connect(btnPrevItem, &QPushButton::clicked, this, [this] { MoveItemPosition(false); });
     connect(btnNextItem, &QPushButton::clicked, this, [this] { MoveItemPosition(true); });
     connect(sbtnSearchProducts, &QToolButton::clicked, this, &TMainForm::sbtnSearchProductsClick);
+    connect(UpDown1, &TUpDown::OnClick, this, [this] { Validate(editQuantity); });
+    btnAddItem->setMouseTracking(true);
+    btnAddItem->installEventFilter(this);
 }
 
 void TMainForm::buildGridPanel()
@@ -426,7 +448,7 @@ void TMainForm::buildCreditsPanel()
     comboShipping = new QComboBox(panelCredits);
     comboShipping->setEditable(true);
     comboShipping->setInsertPolicy(QComboBox::NoInsert);
-    comboShipping->lineEdit()->setMaxLength(static_cast<int>(OverflowRecord::ShipViaLength));
+    FieldLimit::apply(comboShipping->lineEdit(), InvoiceRecord::ShipViaLength);
     editShippingCharge = new QLineEdit(panelCredits);
     comboDeposit = new QComboBox(panelCredits);
     comboDeposit->addItems({QStringLiteral("AMOUNT"), QStringLiteral("PERCENTAGE")});
@@ -458,14 +480,14 @@ void TMainForm::buildInfoPanel()
     auto* layout = new QGridLayout(panelUserDefinedInfo);
     layout->setContentsMargins(0, 0, 0, 0);
     editInvoiceNumber = new QLineEdit(panelUserDefinedInfo);
-    editInvoiceNumber->setMaxLength(static_cast<int>(InvoiceRecord::InvoiceNumberLength));
+    FieldLimit::apply(editInvoiceNumber, InvoiceRecord::InvoiceNumberLength);
     labelNotations = new QLabel(panelUserDefinedInfo);
     editNotations = new QLineEdit(panelUserDefinedInfo);
-    editNotations->setMaxLength(static_cast<int>(OverflowRecord::NotationsLength));
+    FieldLimit::apply(editNotations, OverflowRecord::NotationsLength);
     Button1 = new QPushButton(QStringLiteral("···"), panelUserDefinedInfo);
     Button1->setMaximumWidth(30);
     editStatement = new QLineEdit(panelUserDefinedInfo);
-    editStatement->setMaxLength(static_cast<int>(InvoiceRecord::StatementMessageLength));
+    FieldLimit::apply(editStatement, InvoiceRecord::StatementMessageLength);
     layout->addWidget(new QLabel(QStringLiteral("Edit Invoice (or PO) Number"), panelUserDefinedInfo), 0, 0, 1, 2);
     layout->addWidget(editInvoiceNumber, 1, 0, 1, 2);
     layout->addWidget(labelNotations, 2, 0, 1, 2);
@@ -484,6 +506,24 @@ void TMainForm::buildInfoPanel()
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == btnAddItem) {
+        if (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove)
+            btnAddItem->setToolTip(QStringLiteral("Add ") + editProductName->text() + QStringLiteral(" to invoice ")
+                                   + GetInvoiceNumber() + QStringLiteral("."));
+        return QWidget::eventFilter(watched, event);
+    }
+    if (event->type() == QEvent::FocusIn) {
+        // Only the user entering the field: a focus given back after a window closes is none.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::MouseFocusReason && reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason
+            && reason != Qt::ShortcutFocusReason)
+            return QWidget::eventFilter(watched, event);
+        if (watched == Memo1)
+            QTimer::singleShot(0, Memo1, &QPlainTextEdit::selectAll);
+        else if (CurrentStep() == 1)
+            m_instructions->ShowInstructions(StepTexts::instructionsFile(1).string());
+        return QWidget::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::MouseMove)
         RichEdit1MouseMove(*static_cast<QWidget*>(watched), static_cast<QMouseEvent*>(event)->position().toPoint());
     return QWidget::eventFilter(watched, event);
@@ -559,11 +599,12 @@ void TMainForm::ApplyHeadings()
                                             itemLabels[2]->text(), itemLabels[4]->text(),
                                             itemLabels[3]->text(), itemLabels[5]->text(),
                                             itemLabels[6]->text(), QStringLiteral("Search Keyword")});
-    constexpr std::array<int, 5> widths{70, 150, 200, 50, 50};
-    for (std::size_t i = 0; i < widths.size(); ++i)
-        StringGrid1->setColumnWidth(static_cast<int>(i), widths[i]);
-    StringGrid1->setColumnWidth(5, 5 * static_cast<int>(itemLabels[5]->text().size()) + 10);
-    StringGrid1->setColumnWidth(6, 150);
+    const std::array<int, LineItemGrid::ColumnCount> widths{
+        70, 150, 200, 50, 50, 5 * static_cast<int>(itemLabels[5]->text().size()) + 10, 150, 100};
+    // No heading is cut: a column is at least as wide as its heading needs.
+    for (int column = 0; column < LineItemGrid::ColumnCount; ++column)
+        StringGrid1->setColumnWidth(column, std::max(widths[static_cast<std::size_t>(column)],
+                                                     StringGrid1->horizontalHeader()->sectionSizeHint(column)));
 
     std::vector<std::string> terms;
     std::vector<std::string> carriers;
@@ -620,9 +661,11 @@ void TMainForm::resetInvoice()
     editInvoiceNumber->clear();
     m_currentRow = 1;
     m_numberEdited = false;
+    m_numberReminded = false;
     m_lastProductID.clear();
     m_addressRecord.reset();
     m_addressFromFile = false;
+    m_addressName.clear();
     {
         const QSignalBlocker blocker(Memo1);
         Memo1->clear();
@@ -650,7 +693,7 @@ bool TMainForm::ConfirmDiscard()
         return false;
     const QMessageBox::StandardButton answer = MessageBoxPort::show(
         this, {QStringLiteral("Warning"),
-               QStringLiteral("All information for ") + qs(m_draft.number)
+               QStringLiteral("All information for ") + GetInvoiceNumber()
                    + QStringLiteral("\n\rwill be discarded."),
                QMessageBox::Warning, QMessageBox::Ok | QMessageBox::Cancel});
     return answer == QMessageBox::Ok;
@@ -660,7 +703,16 @@ bool TMainForm::canLeave()
 {
     if (!m_draft.inProgress() || m_draft.saved)
         return true;
-    return SaveInvoiceToLog() || ConfirmDiscard();
+    switch (fileInvoice()) {
+    case FilingOutcome::Filed:
+        return true;
+    case FilingOutcome::Failed:
+        // The invoice stays in the wizard to be mended and filed.
+        return false;
+    case FilingOutcome::NotFiled:
+        break;
+    }
+    return ConfirmDiscard();
 }
 
 void TMainForm::btnExitClick()
@@ -849,6 +901,8 @@ bool TMainForm::addressFits()
 
 void TMainForm::enterStep(int step)
 {
+    // Before the step fills the name box: a file path is never cut to a contact name's length.
+    FieldLimit::apply(comboSelectFiles->lineEdit(), step == 3 || step == 4 ? CustomerRecord::NameLength : 32767);
     btnBack->setToolTip(qs(m_router.backHint(step)));
     btnNext->setToolTip(qs(m_router.nextHint(step)));
     comboSelectFiles->setToolTip(qs(StepHints::entryField(step)));
@@ -881,7 +935,6 @@ void TMainForm::WizardLink1Change()
     if (step == 5)
         m_draft.initials = MakeInitials(m_draft.billToLines.size() > 1 ? m_draft.billToLines[1] : std::string());
     comboSelectFiles->setEnabled(step <= 4);
-    comboSelectFiles->lineEdit()->setMaxLength(step >= 3 ? static_cast<int>(CustomerRecord::NameLength) : 32767);
     Image1->setPixmap(m_pictures[static_cast<std::size_t>(stepPicture.at(static_cast<std::size_t>(std::clamp(step, 1, maxSteps))))]);
     Memo1->setVisible(step == 3 || step == 4);
     Memo1->setReadOnly(step != 3 && step != 4);
@@ -979,6 +1032,7 @@ void TMainForm::WizardLink1Step03()
     SettingsWriteGuard::attempt(this, [this] { m_settings.setCustomerFile(m_customerFileName); });
     const QSignalBlocker blocker(comboSelectFiles);
     comboSelectFiles->setEditText(qs(m_draft.customerName));
+    m_addressName = m_draft.customerName;
     const QSignalBlocker memoBlocker(Memo1);
     std::vector<std::string> lines = m_draft.customerLines;
     if (!lines.empty())
@@ -997,6 +1051,7 @@ void TMainForm::WizardLink1Step04()
         m_draft.billToName = m_draft.customerName;
     const QSignalBlocker blocker(comboSelectFiles);
     comboSelectFiles->setEditText(qs(m_draft.billToName));
+    m_addressName = m_draft.billToName;
     const QSignalBlocker memoBlocker(Memo1);
     std::vector<std::string> lines = m_draft.billToLines;
     if (!lines.empty())
@@ -1102,6 +1157,8 @@ void TMainForm::comboSelectFilesEdited(const QString& text)
         m_draft.billToChanged = true;
         m_draft.billToCopied = false;
     }
+    if (step == 3 || step == 4)
+        m_addressName.clear();
     if ((step == 3 || step == 4) && !name.empty()) {
         if (m_addressFromFile) {
             const QSignalBlocker blocker(Memo1);
@@ -1137,6 +1194,8 @@ void TMainForm::comboSelectFilesActivated(int index)
         return;
     }
     const std::string name = ansi(text);
+    if (name == m_addressName)
+        return;
     if (step == 3) {
         m_draft.customerName = name;
         m_draft.customerChanged = false;
@@ -1152,19 +1211,27 @@ void TMainForm::comboSelectFilesActivated(int index)
 void TMainForm::showPickedAddress(const std::string& name)
 {
     const std::optional<std::size_t> chosen = PickCustomerRecord(name, true, std::string());
-    const QSignalBlocker blocker(Memo1);
-    Memo1->clear();
-    m_addressFromFile = false;
-    if (chosen && *chosen < m_customers.count())
+    m_addressName = name;
+    if (chosen && *chosen < m_customers.count()) {
         showAddress(*chosen);
+        return;
+    }
+    // "Add New": an address from the file makes room for a new one; one the user typed stays.
+    if (m_addressFromFile) {
+        const QSignalBlocker blocker(Memo1);
+        Memo1->clear();
+        m_addressFromFile = false;
+        m_addressRecord.reset();
+    }
 }
 
 void TMainForm::comboSelectFilesExit()
 {
     const int step = CurrentStep();
-    if ((step != 3 && step != 4) || !m_addressRecord)
-        return;
     const std::string text = ansi(comboSelectFiles->currentText());
+    // Only a name the user changed since its address was loaded or typed looks the address up.
+    if ((step != 3 && step != 4) || !m_addressRecord || text == m_addressName)
+        return;
     const std::string& recordName = m_customers.record(*m_addressRecord).Name;
     if (text.empty() || !Contains(UpCaseString(recordName), UpCaseString(text))) {
         if (m_addressFromFile) {
@@ -1183,6 +1250,7 @@ void TMainForm::comboSelectFilesExit()
     (step == 3 ? m_draft.customerName : m_draft.billToName) = recordName;
     if (m_customers.namedExactly(recordName).size() > 1)
         showPickedAddress(recordName);
+    m_addressName = recordName;
     updateNextEnabled();
 }
 
@@ -1197,6 +1265,7 @@ void TMainForm::Memo1Change()
         m_draft.billToCopied = false;
     }
     m_addressFromFile = false;
+    m_addressName = ansi(comboSelectFiles->currentText());
     updateNextEnabled();
 }
 
@@ -1242,14 +1311,12 @@ void TMainForm::btnBrowseClick()
 {
     const int step = CurrentStep();
     if (step <= 2) {
-        const QString path = QFileDialog::getSaveFileName(
-            this, QStringLiteral("Open or Create BexaWiz Data File"),
-            QString::fromStdString(ProgramFolder::path().string()),
-            step == 1 ? QStringLiteral("BexaWiz Customer Files (*.bwc)")
-                      : QStringLiteral("BexaWiz Product Files (*.bwp)"),
-            nullptr, QFileDialog::DontConfirmOverwrite);
-        if (path.isEmpty())
+        QFileDialog dialog(this, QStringLiteral("Open or Create BexaWiz Data File"),
+                           QString::fromStdString(ProgramFolder::path().string()));
+        prepareFileDialog(dialog, step);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return;
+        const QString path = dialog.selectedFiles().front();
         comboSelectFiles->setEditText(path);
         comboSelectFilesEdited(path);
         return;
@@ -1270,11 +1337,30 @@ void TMainForm::btnBrowseClick()
         const QSignalBlocker blocker(comboSelectFiles);
         comboSelectFiles->setEditText(qs(name));
     }
-    (step == 3 ? m_draft.customerName : m_draft.billToName) = name;
-    if (step == 4)
+    // A customer found is a stored one: unchanged until the user edits it.
+    if (step == 3) {
+        m_draft.customerName = name;
+        m_draft.customerChanged = false;
+    } else {
+        m_draft.billToName = name;
+        m_draft.billToChanged = false;
         m_draft.billToCopied = false;
+    }
     showAddress(*found);
+    m_addressName = name;
     updateNextEnabled();
+}
+
+void TMainForm::prepareFileDialog(QFileDialog& dialog, int step)
+{
+    const QStringList filters{QStringLiteral("BexaWiz Customer Files (*.bwc)"),
+                              QStringLiteral("BexaWiz Product Files (*.bwp)")};
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setNameFilters(filters);
+    dialog.selectNameFilter(filters[step == 1 ? 0 : 1]);
+    // A name typed without an extension gets the one of the step's files.
+    dialog.setDefaultSuffix(step == 1 ? QStringLiteral("bwc") : QStringLiteral("bwp"));
 }
 
 void TMainForm::ClearItemFields()
@@ -1328,26 +1414,23 @@ void TMainForm::Validate(QLineEdit* field)
 
 void TMainForm::btnAddItemClick()
 {
+    // The quantity is checked first: a refused item changes neither the grid nor the buttons.
+    const std::optional<long double> quantity = Format::tryStrToFloat(ansi(editQuantity->text()));
+    if (!quantity) {
+        MessageBoxPort::error(this, QStringLiteral("Not a valid quantity."));
+        return;
+    }
+    if (*quantity <= 0) {
+        warning(this, QStringLiteral("Quantity is 0. Item will\r\nnot appear on invoice."));
+        return;
+    }
     btnMoreItems->setEnabled(true);
     QFont bold = btnMoreItems->font();
     bold.setBold(true);
     btnMoreItems->setFont(bold);
     if (Trim(ansi(editProductID->text())).empty())
         editProductID->setText(qs(m_products.unusedID(Format::formatDateTime("mmddyyhhnnss", Clock::now()))));
-    const std::optional<long double> quantity = Format::tryStrToFloat(ansi(editQuantity->text()));
-    if (!quantity) {
-        MessageBoxPort::error(this, QStringLiteral("Not a valid quantity."));
-        return;
-    }
     CancelAddItem1->setEnabled(false);
-    if (*quantity <= 0) {
-        m_draft.items.setCell(m_currentRow, LineItemGrid::Quantity, ansi(editQuantity->text()));
-        warning(this, QStringLiteral("Quantity is 0. Item will\r\nnot appear on invoice."));
-        btnAddItem->setText(QStringLiteral("Update &Current Item"));
-        refreshGrid();
-        updateNextEnabled();
-        return;
-    }
     const bool adding = btnAddItem->text().contains(QStringLiteral("Add"));
     LineItemGrid::Row row;
     row[LineItemGrid::ID] = ansi(editProductID->text());
@@ -1598,11 +1681,12 @@ void TMainForm::Button1Click()
 
 void TMainForm::editInvoiceNumberChange(const QString& text)
 {
-    m_numberEdited = true;
     if (text.isEmpty()) {
+        // The number is put back: no edit remains to remind of.
         MessageBoxPort::error(this, QStringLiteral("A valid, unique invoice number is required."));
         editInvoiceNumber->setText(qs(m_draft.number));
     } else {
+        m_numberEdited = true;
         m_draft.numberText = ansi(text);
         m_draft.number = m_draft.numberText;
     }
@@ -1612,10 +1696,14 @@ void TMainForm::editInvoiceNumberChange(const QString& text)
 
 void TMainForm::editInvoiceNumberExit()
 {
-    if (!m_numberEdited)
+    if (!m_numberEdited || m_numberReminded)
         return;
     m_numberEdited = false;
-    warning(this, QStringLiteral("Your invoice numbering scheme must\n\ryield unique invoice numbers."));
+    m_numberReminded = true;
+    // A reminder, once an invoice, shown after the click that left the field has done its work.
+    QTimer::singleShot(0, this, [this] {
+        warning(this, QStringLiteral("Your invoice numbering scheme must\n\ryield unique invoice numbers."));
+    });
 }
 
 std::vector<std::string> TMainForm::GetCompanyLines() const
@@ -1660,13 +1748,14 @@ void TMainForm::btnFinishClick()
         dialog.SetActions(QStringLiteral("Preview P. O."), QStringLiteral("Send to Printer"));
     }
     const int action = dialog.Run();
-    GetInvoiceNumber();
-    if (action != TSelectPreviewDlg::ActionNone && !numberIsFree(dialog.ChosenInvoiceDate()))
-        return;
-    m_invoiceDate = dialog.ChosenInvoiceDate();
-    m_draft.finished = true;
+    // A cancelled dialog printed nothing: the invoice is not finished.
     if (action == TSelectPreviewDlg::ActionNone)
         return;
+    GetInvoiceNumber();
+    if (!numberIsFree(dialog.ChosenInvoiceDate()))
+        return;
+    m_invoiceDate = dialog.ChosenInvoiceDate();
+    m_draft.markFinished();
 
     TInvoiceForm form(this);
     form.FBillToLines = m_draft.billToLines;
@@ -1700,6 +1789,11 @@ std::optional<DataWriteBack> TMainForm::planCustomerWriteBack(bool changed,
 {
     if (!changed || lines.empty() || !m_customerFile)
         return std::nullopt;
+    // An address equal to a stored record of that contact is no change.
+    for (const std::size_t index : m_customers.namedExactly(lines[0])) {
+        if (SameLines(lines, AddressBlockToLines(m_customers.record(index))))
+            return std::nullopt;
+    }
     const std::string file = "\"" + fileNameOnly(m_customerFileName) + "\"?";
     const std::optional<std::size_t> index
         = PickCustomerRecord(lines[0], false, lines.size() > 1 ? lines[1] : std::string());
@@ -1739,11 +1833,15 @@ std::vector<DataWriteBack> TMainForm::planProductWriteBacks()
         const LineItemGrid::Row& cells = m_draft.items.row(r);
         if (cells[LineItemGrid::ID].empty())
             continue;
-        const std::vector<std::string> lines{cells[LineItemGrid::ID],       cells[LineItemGrid::Name],
-                                             cells[LineItemGrid::Description], cells[LineItemGrid::UnitCost],
-                                             cells[LineItemGrid::Tax1],     cells[LineItemGrid::Tax2],
-                                             cells[LineItemGrid::Keyword]};
         const std::optional<std::size_t> found = m_products.findByID(cells[LineItemGrid::ID]);
+        std::vector<std::string> lines{cells[LineItemGrid::ID],       cells[LineItemGrid::Name],
+                                       cells[LineItemGrid::Description], cells[LineItemGrid::UnitCost],
+                                       cells[LineItemGrid::Tax1],     cells[LineItemGrid::Tax2],
+                                       cells[LineItemGrid::Keyword]};
+        // A line's discount (a negative Tax2) belongs to this invoice, not to the product:
+        // the product keeps its own second tax.
+        if (m_draft.items.amount(r, LineItemGrid::Tax2) < 0)
+            lines[5] = found ? Format::floatToStr(m_products.record(*found).Tax2) : "0";
         try {
             if (!ProductChanged(*m_productFile, lines, found.value_or(m_productFile->count())))
                 continue;
@@ -1770,13 +1868,18 @@ std::vector<DataWriteBack> TMainForm::planProductWriteBacks()
 
 bool TMainForm::SaveInvoiceToLog()
 {
-    if (!m_draft.finished)
-        return false;
+    return fileInvoice() == FilingOutcome::Filed;
+}
+
+TMainForm::FilingOutcome TMainForm::fileInvoice()
+{
+    if (!m_draft.isFinished())
+        return FilingOutcome::NotFiled;
     TSaveForm save(this);
     save.setWindowTitle(QStringLiteral("Save Invoice ") + GetInvoiceNumber() + QStringLiteral(" to Log"));
     if (save.exec() != QDialog::Accepted) {
         m_draft.saved = false;
-        return false;
+        return FilingOutcome::NotFiled;
     }
     FilingRequest request = m_draft.filingRequest(GetCompanyLines(), m_invoiceDate,
                                                   save.AnnualLog(), save.RecurringLogFile());
@@ -1796,14 +1899,17 @@ bool TMainForm::SaveInvoiceToLog()
         MessageBoxPort::error(this, QString::fromStdString(duplicate.what())
                                         + QStringLiteral(". Nothing was filed: go back to step 9 and "
                                                          "give this invoice a number of its own."));
-        return false;
+        return FilingOutcome::Failed;
     } catch (const std::exception& error) {
         QApplication::restoreOverrideCursor();
         MessageBoxPort::error(this, QString::fromStdString(error.what())
                                         + QStringLiteral("\nNothing was filed; every file is as it was."));
-        return false;
+        return FilingOutcome::Failed;
     }
     QApplication::restoreOverrideCursor();
+    for (const DataWriteBack& write : request.customerWrites)
+        information(this, (write.index ? QStringLiteral("Edited customer record: ") : QStringLiteral("Added new customer: "))
+                              + qs(write.lines.front()));
     // The invoice is filed; a number that cannot be noted is reported and filing goes on.
     SettingsWriteGuard::attempt(this, [this] { InvoiceNumbering::noteFiled(m_settings, m_draft.number); });
     information(this, QStringLiteral("Invoice ") + qs(m_draft.number) + QStringLiteral(" saved\n\rto log file ")
@@ -1813,7 +1919,7 @@ bool TMainForm::SaveInvoiceToLog()
         openCustomerFile();
     if (m_productFile)
         openProductFiles();
-    return true;
+    return FilingOutcome::Filed;
 }
 
 } // namespace bexa

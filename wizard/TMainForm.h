@@ -22,6 +22,7 @@ class QAction;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
+class QFileDialog;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -37,6 +38,7 @@ namespace bexa {
 class TInstructForm;
 class RecentFileList;
 class TRadioGroup;
+class TUpDown;
 class TRotate3DLabel;
 class TRUrllabel;
 class TWizardLink;
@@ -78,6 +80,9 @@ public:
 
     // The first 15 characters up to their last blank, with "..." when cut.
     static std::string ShortTaxName(const std::string& name);
+
+    // The file dialog of steps 1 and 2: the step's kind of file, its extension added to a bare name.
+    static void prepareFileDialog(QFileDialog& dialog, int step);
 
     bool ConfirmDiscard();
     bool SaveInvoiceToLog();
@@ -128,6 +133,8 @@ public:
     QPushButton* btnPrevItem = nullptr;
     QPushButton* btnNextItem = nullptr;
     QToolButton* sbtnSearchProducts = nullptr;
+    // The quantity's arrows, 0 to 32767.
+    TUpDown* UpDown1 = nullptr;
     // The item fields' pop-up entry, enabled from More until the new row is added: it
     // takes the new row away, as Escape does.
     QAction* CancelAddItem1 = nullptr;
@@ -161,6 +168,11 @@ protected:
 
 private:
     enum class Panel { None, Memo, AddItems, ViewItems, InvoiceType, Credits, UserDefinedInfo };
+
+    // How leaving the invoice ended: filed, not filed (not finished, or the save dialog
+    // cancelled: the discard question follows), or failed (the invoice stays).
+    enum class FilingOutcome { Filed, NotFiled, Failed };
+    FilingOutcome fileInvoice();
 
     void buildWindow();
     void RichEdit1MouseMove(const QWidget& over, QPoint position);
@@ -260,10 +272,13 @@ private:
     ProductIndex m_products;
     std::optional<std::size_t> m_addressRecord;
     bool m_addressFromFile = false;
+    // The name the address shown belongs to: loaded from the file, chosen, or typed for.
+    std::string m_addressName;
 
     int m_currentRow = 1;
     std::string m_lastProductID;
     bool m_numberEdited = false;
+    bool m_numberReminded = false;
     bool m_showingInstructions = true;
     bool m_closeApproved = false;
     bool m_defaultsNoticeUnsaved = false;

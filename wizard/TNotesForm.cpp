@@ -4,6 +4,7 @@
 #include "platform/core/Formatting.h"
 #include "platform/gui/AnsiText.h"
 #include "platform/gui/MessageBoxPort.h"
+#include "records/OverflowRecord.h"
 #include "wizard/QtDates.h"
 
 #include <QComboBox>
@@ -89,6 +90,11 @@ void TNotesForm::OKClick()
             values[i]->setFocus();
             return;
         }
+    }
+    if (AnsiText::fromQString(GetNotations()).size() > OverflowRecord::NotationsLength) {
+        MessageBoxPort::error(this, QStringLiteral("The notations hold at most %1 characters: shorten the entries.")
+                                        .arg(OverflowRecord::NotationsLength));
+        return;
     }
     accept();
 }

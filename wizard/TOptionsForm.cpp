@@ -16,7 +16,10 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QFormLayout>
+#include <QGroupBox>
+#include <QRadioButton>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -25,6 +28,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace bexa {
 
@@ -50,14 +54,25 @@ constexpr std::array<TranslatedWord, 10> translatedWords{
     TranslatedWord::Credit,  TranslatedWord::Account, TranslatedWord::Balance,  TranslatedWord::Estimate,
     TranslatedWord::Total,   TranslatedWord::Shipping};
 
-// A list that cannot be read is reported and stays empty.
+// A list that is missing or cannot be read is reported by its file and stays empty.
 void loadList(SelectionList& list)
 {
     try {
+        const std::filesystem::path file = ProgramFolder::resolve(list.fileName());
+        if (!std::filesystem::exists(file))
+            throw IoError("Cannot open", file, ENOENT);
         list.load();
     } catch (const IoError& error) {
         MessageBoxPort::error(nullptr, QString::fromStdString(error.what()));
     }
+}
+
+// A captioned group holding labelled fields, added to a page.
+QFormLayout* groupForm(QBoxLayout* page, const QString& caption)
+{
+    auto* group = new QGroupBox(caption);
+    page->addWidget(group);
+    return new QFormLayout(group);
 }
 
 QLineEdit* addEdit(QFormLayout* form, const QString& label, std::string_view text)
@@ -121,6 +136,15 @@ TOptionsForm::TOptionsForm(QWidget* parent)
     layout->addLayout(buttons);
 }
 
+void TOptionsForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // The quantity heading has the focus when its page is shown.
+    if (!m_shown)
+        headingEdits[0]->setFocus();
+    m_shown = true;
+}
+
 void TOptionsForm::PageControl1Change()
 {
     // By page: User Data, Invoice Form, Security, Headings, Selections, Formats, Wizard,
@@ -152,7 +176,9 @@ void TOptionsForm::keyPressEvent(QKeyEvent* event)
 QWidget* TOptionsForm::userDataPage()
 {
     auto* page = new QWidget;
-    auto* form = new QFormLayout(page);
+    auto* layout = new QVBoxLayout(page);
+    QFormLayout* form = groupForm(layout, QStringLiteral(" My Company Information "));
+    layout->addStretch();
     for (std::size_t i = 0; i < headerLines.size(); ++i)
         companyEdits[i] = addEdit(form, i == 0 ? QStringLiteral("Company") : QStringLiteral("Address %1").arg(i),
                                   m_settings.headerText(headerLines[i]));
@@ -164,7 +190,9 @@ QWidget* TOptionsForm::userDataPage()
 QWidget* TOptionsForm::invoiceFormPage()
 {
     auto* page = new QWidget;
-    auto* form = new QFormLayout(page);
+    auto* layout = new QVBoxLayout(page);
+    QFormLayout* form = groupForm(layout, QStringLiteral(" Invoice Defaults "));
+    QFormLayout* aliases = groupForm(layout, QStringLiteral(" Print Aliases "));
     const std::array<QString, 4> labels{QStringLiteral("Shipping"), QStringLiteral("Credits"),
                                         QStringLiteral("Tax 1"), QStringLiteral("Tax 2")};
     const std::array<bool, 4> values{m_settings.showShipping(), m_settings.showCredits(), m_settings.showTax1(),
@@ -175,16 +203,17 @@ QWidget* TOptionsForm::invoiceFormPage()
         showCombos[i]->setCurrentIndex(values[i] ? 1 : 0);
         form->addRow(labels[i], showCombos[i]);
     }
-    aliasEdits[0] = addEdit(form, QStringLiteral("Customer"), m_settings.customerAlias());
-    aliasEdits[1] = addEdit(form, QStringLiteral("Shipped"), m_settings.shippedAlias());
-    aliasEdits[2] = addEdit(form, QStringLiteral("Terms"), m_settings.termsAlias());
+    aliasEdits[0] = addEdit(aliases, QStringLiteral("Customer"), m_settings.customerAlias());
+    aliasEdits[1] = addEdit(aliases, QStringLiteral("Shipped"), m_settings.shippedAlias());
+    aliasEdits[2] = addEdit(aliases, QStringLiteral("Terms"), m_settings.termsAlias());
     return page;
 }
 
 QWidget* TOptionsForm::securityPage()
 {
     auto* page = new QWidget;
-    auto* form = new QFormLayout(page);
+    auto* layout = new QVBoxLayout(page);
+    QFormLayout* form = groupForm(layout, QStringLiteral(" Password Security Modifications "));
     editCurrentPassword = new QLineEdit;
     editNewPassword = new QLineEdit;
     editRetypePassword = new QLineEdit;
@@ -224,6 +253,8 @@ void TOptionsForm::bbtnAcceptClick()
     if (m_lock.IsPasswordSet() && !m_lock.Verify(editCurrentPassword->text())) {
         MessageBoxPort::error(this, QStringLiteral("Current password not correct."));
         radiogroupPassword->SetItemIndex(0);
+        editNewPassword->setEnabled(true);
+        editRetypePassword->setEnabled(true);
         return;
     }
     try {
@@ -248,14 +279,18 @@ void TOptionsForm::bbtnAcceptClick()
     if (!SettingsWriteGuard::attempt(this, [&] { m_settings.setPasswordOff(choice); }))
         return;
     MessageBoxPort::information(this, entry + QStringLiteral(": Password has been changed."));
+    // The change is stored: the dialog closes without the settings written on OK.
     for (QLineEdit* edit : {editCurrentPassword, editNewPassword, editRetypePassword})
         edit->clear();
+    bbtnAccept->setEnabled(false);
+    reject();
 }
 
 QWidget* TOptionsForm::headingsPage()
 {
     auto* page = new QWidget;
-    auto* form = new QFormLayout(page);
+    auto* layout = new QVBoxLayout(page);
+    QFormLayout* form = groupForm(layout, QStringLiteral(" Product (Service) Aliases "));
     const std::array<QString, 6> labels{QStringLiteral("Quantity"), QStringLiteral("Part No."),
                                         QStringLiteral("Product"),  QStringLiteral("Description"),
                                         QStringLiteral("Unit Price"), QStringLiteral("Total")};
@@ -271,6 +306,9 @@ QWidget* TOptionsForm::headingsPage()
     radiogroupBusinessType->SetItemIndex(m_settings.businessType());
     form->addRow(radiogroupBusinessType);
     connect(radiogroupBusinessType, &TRadioGroup::Click, this, [this](int index) {
+        // The type already chosen keeps the settings and headings as they are.
+        if (index == m_settings.businessType())
+            return;
         const auto type = static_cast<BusinessType>(index);
         if (!SettingsWriteGuard::attempt(
                 this, [&] { BusinessTypePresets::apply(m_settings.file(), type, SettingsDialog::Options); }))
@@ -321,7 +359,9 @@ QWidget* TOptionsForm::formatsPage()
     radiogroupCustomerFormat->SetItemIndex(m_settings.customerIdFormat());
     connect(radiogroupCustomerFormat, &TRadioGroup::Click, this,
             [this](int index) { SettingsWriteGuard::attempt(this, [&] { m_settings.setCustomerIdFormat(index); }); });
-    radiogroupUnitCostFormat = new TRadioGroup(QStringLiteral(" Unit Cost Format "));
+    radiogroupUnitCostFormat = new TRadioGroup(
+        QStringLiteral(" Unit Cost Format (for costs less than ")
+        + qs(Format::floatToStrF(0.01L, FloatFormat::Currency, 15, 2)) + QStringLiteral(") "));
     std::vector<std::string> costs;
     for (int decimals = 2; decimals <= 5; ++decimals)
         costs.push_back(Format::floatToStrF(0.00765L, FloatFormat::Currency, 15, decimals));
@@ -329,15 +369,23 @@ QWidget* TOptionsForm::formatsPage()
     radiogroupUnitCostFormat->SetItemIndex(std::max(m_settings.unitCostDecimals(), 2) - 2);
     connect(radiogroupUnitCostFormat, &TRadioGroup::Click, this,
             [this](int index) { SettingsWriteGuard::attempt(this, [&] { m_settings.setUnitCostDecimals(index + 2); }); });
-    auto* serial = new QWidget;
+    auto* serial = new QGroupBox(QStringLiteral(" Use Serial Invoice Number Format "));
     auto* serialForm = new QFormLayout(serial);
-    radiobtnSerialInvoices = new QCheckBox(QStringLiteral("Use Serial Invoice Number Format"));
-    radiobtnSerialInvoices->setChecked(m_settings.serialInvoices());
+    auto* serialChoice = new QHBoxLayout;
+    auto* noSerial = new QRadioButton(QStringLiteral("No"));
+    radiobtnSerialInvoices = new QRadioButton(QStringLiteral("Yes"));
+    serialChoice->addWidget(noSerial);
+    serialChoice->addWidget(radiobtnSerialInvoices);
+    (m_settings.serialInvoices() ? radiobtnSerialInvoices : noSerial)->setChecked(true);
     editStartingInvoiceNumber = new QLineEdit(qs(m_settings.startingInvoiceText()));
-    serialForm->addRow(radiobtnSerialInvoices);
+    serialForm->addRow(serialChoice);
     serialForm->addRow(QStringLiteral("Starting Invoice Number"), editStartingInvoiceNumber);
-    editStartingInvoiceNumber->setEnabled(radiobtnSerialInvoices->isChecked());
-    connect(radiobtnSerialInvoices, &QCheckBox::toggled, editStartingInvoiceNumber, &QLineEdit::setEnabled);
+    // The starting number and its caption are there only while serial numbering is chosen.
+    const auto showStartingNumber = [serialForm, this](bool serialNumbers) {
+        serialForm->setRowVisible(editStartingInvoiceNumber, serialNumbers);
+    };
+    showStartingNumber(radiobtnSerialInvoices->isChecked());
+    connect(radiobtnSerialInvoices, &QRadioButton::toggled, this, showStartingNumber);
     connect(editStartingInvoiceNumber, &QLineEdit::editingFinished, this,
             &TOptionsForm::editStartingInvoiceNumberExit);
     layout->addWidget(radiogroupDateFormat);
@@ -363,7 +411,7 @@ void TOptionsForm::editStartingInvoiceNumberExit()
         editStartingInvoiceNumber->setText(qs(m_settings.lastInvoiceText()));
         return;
     }
-    const int last = m_settings.lastInvoiceNumber();
+    const long long last = m_settings.lastInvoiceNumber();
     if (*typed < last) {
         MessageBoxPort::error(this, QStringLiteral("Cannot use an Invoice Number less than %1.").arg(last));
         editStartingInvoiceNumber->setText(qs(m_settings.lastInvoiceText()));
@@ -374,7 +422,10 @@ QWidget* TOptionsForm::wizardPage()
 {
     PageControl2 = new QTabWidget;
     auto* steps = new QWidget;
-    auto* stepLayout = new QVBoxLayout(steps);
+    auto* stepPage = new QVBoxLayout(steps);
+    auto* replaced = new QGroupBox(QStringLiteral(" Replace Wizard Step With Default "));
+    auto* stepLayout = new QVBoxLayout(replaced);
+    stepPage->addWidget(replaced);
     const std::array<QString, 7> captions{
         QStringLiteral("Automatically Open Last Used Customer File"), QStringLiteral("Automatically Open Last Used Product File"),
         QStringLiteral("Bill-To Name Same as Customer Name"),       QStringLiteral("Skip Viewing Invoice Items"),
@@ -394,13 +445,17 @@ QWidget* TOptionsForm::wizardPage()
     }
     cbStepbyStep = new QCheckBox(QStringLiteral("Show Step-by-Step Instructions to User?"));
     cbStepbyStep->setChecked(m_settings.showInstructions());
-    stepLayout->addWidget(cbStepbyStep);
+    stepPage->addWidget(cbStepbyStep);
     auto* defaults = new QWidget;
-    auto* form = new QFormLayout(defaults);
-    editNotations = addEdit(form, QStringLiteral("Notes"), m_settings.notation());
-    editStatement = addEdit(form, QStringLiteral("Statement"), m_settings.statementMessage());
-    taxNames[0] = addEdit(form, QStringLiteral("Tax 1 Name"), m_settings.taxName(1));
-    taxNames[1] = addEdit(form, QStringLiteral("Tax 2 Name"), m_settings.taxName(2));
+    auto* defaultsLayout = new QVBoxLayout(defaults);
+    QFormLayout* messages = groupForm(defaultsLayout, QStringLiteral(" Messages "));
+    QFormLayout* taxes = groupForm(defaultsLayout, QStringLiteral(" Tax (or Interest) Names "));
+    QFormLayout* form = groupForm(defaultsLayout, QStringLiteral(" Select Lists "));
+    QFormLayout* costs = groupForm(defaultsLayout, QStringLiteral(" Standard Costs "));
+    editNotations = addEdit(messages, QStringLiteral("Notes"), m_settings.notation());
+    editStatement = addEdit(messages, QStringLiteral("Statement"), m_settings.statementMessage());
+    taxNames[0] = addEdit(taxes, QStringLiteral("Tax 1 Name"), m_settings.taxName(1));
+    taxNames[1] = addEdit(taxes, QStringLiteral("Tax 2 Name"), m_settings.taxName(2));
     const auto combo = [&](const QString& label, const std::vector<std::string>& items, const std::string& current) {
         auto* box = new QComboBox;
         for (const std::string& item : items)
@@ -415,10 +470,18 @@ QWidget* TOptionsForm::wizardPage()
                              m_settings.defaultInvoiceType());
     comboDueItems = combo(QStringLiteral("Terms"), m_dueItems.entries(), m_settings.defaultTerms());
     comboShipItems = combo(QStringLiteral("Ship Via"), m_shipItems.entries(), m_settings.defaultCarrier());
-    editShipCosts = addEdit(form, QStringLiteral("Shipping"), m_settings.defaultShipCost());
-    editDeposit = addEdit(form, QStringLiteral("Deposit %"), m_settings.defaultDepositText());
-    for (QLineEdit* edit : {editNotations, editStatement, taxNames[0], taxNames[1], editShipCosts, editDeposit})
+    editShipCosts = addEdit(costs, QStringLiteral("Shipping"), m_settings.defaultShipCost());
+    editDeposit = new QDoubleSpinBox;
+    editDeposit->setRange(0, 100);
+    editDeposit->setDecimals(2);
+    editDeposit->setValue(static_cast<double>(Format::tryStrToFloat(m_settings.defaultDepositText()).value_or(0)));
+    costs->addRow(QStringLiteral("Deposit %"), editDeposit);
+    for (QLineEdit* edit : {editNotations, editStatement, taxNames[0], taxNames[1], editShipCosts})
         connect(edit, &QLineEdit::textEdited, this, [this] { noteDefaultsModified(); });
+    connect(editDeposit, &QDoubleSpinBox::valueChanged, this, [this] {
+        if (editDeposit->hasFocus())
+            noteDefaultsModified();
+    });
     connect(editShipCosts, &QLineEdit::editingFinished, this, [this] {
         if (!Format::tryStrToFloat(ansi(editShipCosts))) {
             MessageBoxPort::error(this, QStringLiteral("Invalid. Setting Shipping Cost to 0.00"));
@@ -439,7 +502,7 @@ QWidget* TOptionsForm::specialPage()
     const auto region = std::find(SettingsCatalogue::regions.begin(), SettingsCatalogue::regions.end(),
                                   m_settings.region());
     radiogroupRegional->SetItemIndex(static_cast<int>(region - SettingsCatalogue::regions.begin()));
-    auto* words = new QWidget;
+    auto* words = new QGroupBox(QStringLiteral(" Translate Strings to Customer's Language "));
     auto* form = new QFormLayout(words);
     const std::array<QString, 10> labels{QStringLiteral("Number"), QStringLiteral("Date"), QStringLiteral("Terms"),
                                          QStringLiteral("Subtotal"), QStringLiteral("Credit"), QStringLiteral("Account"),
@@ -496,7 +559,7 @@ void TOptionsForm::writeOkSettings()
     m_settings.setDefaultTerms(AnsiText::fromQString(comboDueItems->currentText()));
     m_settings.setDefaultCarrier(AnsiText::fromQString(comboShipItems->currentText()));
     m_settings.setDefaultShipCost(ansi(editShipCosts));
-    m_settings.setDefaultDeposit(ansi(editDeposit));
+    m_settings.setDefaultDeposit(Format::floatToStr(static_cast<long double>(editDeposit->value())));
     if (radiogroupRegional->ItemIndex() >= 0)
         m_settings.setRegion(AnsiText::fromQString(radiogroupRegional->itemText(radiogroupRegional->ItemIndex())));
     for (std::size_t i = 0; i < translatedWords.size(); ++i)

@@ -10,7 +10,9 @@
 #include <array>
 
 class QCheckBox;
+class QRadioButton;
 class QComboBox;
+class QDoubleSpinBox;
 class QLineEdit;
 class QRadioButton;
 class QTabWidget;
@@ -56,7 +58,8 @@ public:
     TRadioGroup* radiogroupDateFormat = nullptr;
     TRadioGroup* radiogroupCustomerFormat = nullptr;
     TRadioGroup* radiogroupUnitCostFormat = nullptr;
-    QCheckBox* radiobtnSerialInvoices = nullptr;
+    // "Yes" of the serial numbering's No / Yes.
+    QRadioButton* radiobtnSerialInvoices = nullptr;
     QLineEdit* editStartingInvoiceNumber = nullptr;
     std::array<QCheckBox*, 7> stepBoxes{};
     QCheckBox* cbStepbyStep = nullptr;
@@ -67,12 +70,14 @@ public:
     QComboBox* comboDueItems = nullptr;
     QComboBox* comboShipItems = nullptr;
     QLineEdit* editShipCosts = nullptr;
-    QLineEdit* editDeposit = nullptr;
+    // Deposit %: an up-down from 0 to 100.
+    QDoubleSpinBox* editDeposit = nullptr;
     TRadioGroup* radiogroupRegional = nullptr;
     std::array<QLineEdit*, 10> translationEdits{};
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void PageControl1Change();
@@ -97,6 +102,7 @@ private:
     SelectionList m_shipItems;
     HelpOpener m_help;
     int m_helpTopic = 25;
+    bool m_shown = false;
 };
 
 } // namespace bexa

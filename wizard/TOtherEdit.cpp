@@ -2,7 +2,9 @@
 
 #include "platform/core/IoError.h"
 #include "platform/gui/AnsiText.h"
+#include "records/InvoiceRecord.h"
 #include "records/TextList.h"
+#include "wizard/FieldLimit.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -19,6 +21,7 @@ TOtherEdit::TOtherEdit(QWidget* parent)
     ComboBox1->setEditable(true);
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
     ComboBox1->setMinimumWidth(220);
+    FieldLimit::apply(ComboBox1->lineEdit(), InvoiceRecord::InvoiceTypeLength);
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, [this] {

@@ -156,6 +156,22 @@ TEST_F(InvoiceBodyRendererTest, SellerGapsShipToAndCarrier)
     EXPECT_NE(std::find(lines.begin(), lines.end(), "> Shipped Via: FEDERAL EXPRESS"), lines.end());
 }
 
+TEST_F(InvoiceBodyRendererTest, ProgressIsToldEachStep)
+{
+    for (const bool shipTo : {true, false}) {
+        RenderSettings settings = exampleSettings();
+        settings.showShipTo = shipTo;
+        std::vector<int> steps;
+        InvoiceBodyRenderer(settings, {}).render(exampleInvoice(), [&](int step) { steps.push_back(step); });
+        std::vector<int> expected;
+        for (int step = 1; step <= 17; ++step) {
+            if (step != 7 || shipTo)
+                expected.push_back(step);
+        }
+        EXPECT_EQ(steps, expected) << shipTo;
+    }
+}
+
 TEST_F(InvoiceBodyRendererTest, PadBetweenJoinsWhenTooLong)
 {
     EXPECT_EQ(InvoiceBodyRenderer::PadBetween("Label:", "$1.00", 12), "Label: $1.00");

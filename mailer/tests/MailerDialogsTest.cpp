@@ -10,6 +10,7 @@
 #include "records/SettingsCatalogue.h"
 #include "viewer/tests/FixtureLogs.h"
 #include "tests/FileSizeLimit.h"
+#include "tests/Patience.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -20,7 +21,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QInputDialog>
 #include <QTimer>
+#include <QWhatsThis>
+#include <QAction>
 
 namespace bexa {
 namespace {
@@ -151,6 +155,15 @@ TEST_F(MailerDialogsTest, DueListsOfARecurringLog)
     EXPECT_EQ(messages, std::vector<QString>{QStringLiteral("No invoices due today.")});
     form.LoadDueInvoices(17);
     EXPECT_NE(form.cboxLoadedInvoice->findText(QStringLiteral("A-1008")), -1);
+    // The body's hint names the chosen invoice and its statement date.
+    const std::pair<QString, QString> hints[] = {{QStringLiteral("A-1004"), QStringLiteral("Jan 14, 1999")},
+                                                 {QStringLiteral("A-1008"), QStringLiteral("Jan 27, 1999")}};
+    for (const auto& [number, due] : hints) {
+        form.cboxLoadedInvoice->setCurrentIndex(form.cboxLoadedInvoice->findText(number));
+        form.cboxLoadedInvoiceChange(true);
+        EXPECT_EQ(form.memoInvoiceBody->toolTip(), QStringLiteral("Invoice Number ") + number
+                                                       + QStringLiteral(". Due on ") + due);
+    }
     EXPECT_EQ(form.cboxLoadedInvoice->findText(QStringLiteral("A-1003")), -1) << "voided invoice listed";
     EXPECT_FALSE(form.bodyIsSendable());
 }
@@ -177,6 +190,79 @@ TEST_F(MailerDialogsTest, AHorizonCutAtTheMonthsEndSaysSo)
     messages.clear();
     form.actionDue7->trigger();
     EXPECT_EQ(messages, std::vector<QString>{QStringLiteral("No invoices due within 7 days.")});
+}
+
+TEST_F(MailerDialogsTest, WhatsThisInTheInvoiceWindowShowsItsCaption)
+{
+    TShowInvoiceForm window;
+    window.showBody(QStringLiteral("A-1001"), QStringLiteral("Bexa Shop"));
+    auto* item = window.Memo1->findChild<QAction*>(QStringLiteral("WhatsThis1"));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text(), QStringLiteral(" What's This ? "));
+    item->trigger();
+    EXPECT_EQ(messages, std::vector<QString>{QStringLiteral("Invoice A-1001")});
+}
+
+TEST_F(MailerDialogsTest, WhatsThisOnTheMainControlsShowsTheirHint)
+{
+    TBexaMailerMainForm form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, test::patienceMs));
+    const std::pair<QWidget*, QString> controls[] = {
+        {form.editDefaultCC, QStringLiteral("Enter a valid email address to send a copy of this invoice to someone else")},
+        {form.editSMTPServer, QStringLiteral("SMTP Server")},
+        {form.cboxPriority, QStringLiteral("Priority")},
+    };
+    for (const auto& [control, text] : controls) {
+        auto* item = control->findChild<QAction*>(QStringLiteral("WhatsThis1"));
+        ASSERT_NE(item, nullptr) << text.toStdString();
+        EXPECT_EQ(control->whatsThis(), text);
+        item->trigger();
+        EXPECT_TRUE(QTest::qWaitFor(
+            [] {
+                const QWidgetList windows = QApplication::topLevelWidgets();
+                return std::any_of(windows.begin(), windows.end(), [](QWidget* window) {
+                    return window->isVisible() && QByteArray(window->metaObject()->className()) == "QWhatsThat";
+                });
+            },
+            test::patienceMs))
+            << text.toStdString();
+        QWhatsThis::hideText();
+    }
+}
+
+TEST_F(MailerDialogsTest, HelpSearchesKeywordsAndWords)
+{
+    std::filesystem::create_directories(folder.file("Help"));
+    folder.write("Help/80.html", "<h1>BexaMailer 98</h1><h2 id=\"recurring\">Recurring invoices</h2><p>Transfer them.</p>");
+    TBexaMailerMainForm form;
+    EXPECT_EQ(form.actionSearchKeywords->text(), QStringLiteral("&Search Keywords"));
+    EXPECT_EQ(form.actionFindAWord->text(), QStringLiteral("&Find a Word"));
+    struct Case {
+        QAction* action;
+        QString typed;
+        QString message;
+    };
+    const std::vector<Case> cases{
+        {form.actionFindAWord, QStringLiteral("nowhere"), QStringLiteral("No help page holds \"nowhere\".")},
+        {form.actionSearchKeywords, QStringLiteral("Payments"), QStringLiteral("No help topic for \"Payments\".")},
+    };
+    for (const Case& c : cases) {
+        messages.clear();
+        QStringList offered;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            offered = dialog->comboBoxItems();
+            dialog->setTextValue(c.typed);
+            dialog->accept();
+        });
+        c.action->trigger();
+        EXPECT_EQ(messages, std::vector<QString>{c.message});
+        if (c.action == form.actionSearchKeywords) {
+            EXPECT_EQ(offered, QStringList({QStringLiteral("BexaMailer 98"), QStringLiteral("Recurring invoices")}));
+        }
+    }
 }
 
 } // namespace

@@ -4,14 +4,19 @@
 #include "platform/gui/MessageBoxPort.h"
 #include "records/SettingsCatalogue.h"
 #include "viewer/tests/FixtureLogs.h"
+#include "report/TProgressForm.h"
 #include "widgets/TPasswordForm.h"
 #include "widgets/TTransparentButton.h"
 #include "tests/Patience.h"
 
 #include <QComboBox>
+#include <QEnterEvent>
+#include <QLabel>
+#include <QAction>
 #include <QListWidget>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QApplication>
 #include <QPushButton>
@@ -63,6 +68,7 @@ TEST_F(MailerWindowTest, LoadAllListsEachInvoiceOnceWithoutVoidedAndRendersTheCh
     EXPECT_EQ(std::count(numbers.begin(), numbers.end(), QStringLiteral("A-1001")), 1);
     ASSERT_TRUE(form.loadedInvoice());
     EXPECT_EQ(form.loadedInvoice()->record.InvoiceNumber, numbers.front().toStdString());
+    EXPECT_EQ(form.memoInvoiceBody->toolTip(), QStringLiteral("Invoice Number ") + numbers.front() + QLatin1Char('.'));
     EXPECT_FALSE(form.bodyIsSendable());
 
     form.btnViewClick();
@@ -322,6 +328,78 @@ TEST_F(MailerWindowTest, ScreenshotsOfTheAddressAndMailServerPagesShowEveryField
             EXPECT_TRUE(page->rect().contains(onPage)) << what.toStdString();
         }
     }
+}
+
+TEST_F(MailerWindowTest, AFixedWindowShowsEveryTabWhole)
+{
+    TBexaMailerMainForm form;
+    form.OvcComboBoxEdit->setEditText(QStringLiteral("12-1998.bwl"));
+    form.GetAllInvoices();
+    form.btnViewClick();
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, test::patienceMs));
+    EXPECT_EQ(form.minimumSize(), form.maximumSize()) << "the window can be resized";
+    EXPECT_FALSE(form.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(form.windowFlags().testFlag(Qt::WindowContextHelpButtonHint));
+    QTabBar* tabs = form.PageControl1->tabBar();
+    ASSERT_EQ(tabs->count(), 5);
+    for (int tab = 0; tab < tabs->count(); ++tab) {
+        ASSERT_TRUE(tabs->isTabVisible(tab));
+        const QRect rect = tabs->tabRect(tab);
+        const QString text = tabs->tabText(tab).remove(QLatin1Char('&'));
+        EXPECT_TRUE(form.PageControl1->rect().contains(QRect(tabs->mapTo(form.PageControl1, rect.topLeft()), rect.size())))
+            << text.toStdString();
+        EXPECT_GE(rect.width(), tabs->fontMetrics().horizontalAdvance(text)) << text.toStdString();
+    }
+    const std::filesystem::path shot = std::filesystem::path(std::getenv("BEXA_BINARY_DIR")) / "mailer-tabs.png";
+    EXPECT_TRUE(form.grab().save(QString::fromStdString(shot.string())));
+}
+
+TEST_F(MailerWindowTest, HintsOfControlsAndMenuItemsShowInStatusPanelZero)
+{
+    TBexaMailerMainForm form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, test::patienceMs));
+    const std::pair<QWidget*, QString> controls[] = {
+        {form.editDefaultCC, QStringLiteral("Enter a valid email address to send a copy of this invoice to someone else")},
+        {form.cboxLoadedInvoice, QStringLiteral("Select the invoice of interest from this list.")},
+        {form.OvcComboBoxEdit, QStringLiteral("Select the invoice log file for the month you wish to view "
+                                              "Click File | Open... in order to obtain a list of log files to choose from.")},
+    };
+    for (const auto& [control, hint] : controls) {
+        QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+        QCoreApplication::sendEvent(control, &enter);
+        EXPECT_EQ(form.statusPanel0->text(), hint);
+    }
+    form.actionLoadAll->showStatusText(&form);
+    EXPECT_EQ(form.statusPanel0->text(), QStringLiteral("Load all invoices in the current invoice log into the buffer"));
+}
+
+// Records the text of each progress window shown.
+class ProgressWindowSpy : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (auto* window = qobject_cast<TProgressForm*>(watched); window && event->type() == QEvent::Show)
+            texts << window->ProgressLabel()->text();
+        return false;
+    }
+    QStringList texts;
+};
+
+TEST_F(MailerWindowTest, AProgressWindowShowsWhileAnInvoiceIsRendered)
+{
+    TBexaMailerMainForm form;
+    form.OvcComboBoxEdit->setEditText(QStringLiteral("12-1998.bwl"));
+    form.GetAllInvoices();
+    ProgressWindowSpy spy;
+    qApp->installEventFilter(&spy);
+    form.btnViewClick();
+    qApp->removeEventFilter(&spy);
+    ASSERT_TRUE(form.loadedInvoice());
+    EXPECT_EQ(spy.texts,
+              QStringList{QString::fromStdString(form.loadedInvoice()->record.SoldTo.Name) + QStringLiteral(" Invoice...")});
+    EXPECT_TRUE(form.bodyIsSendable());
 }
 
 TEST_F(MailerWindowTest, ScreenshotOfAListedLog)

@@ -5,7 +5,11 @@
 #include "platform/gui/Launcher.h"
 #include "platform/gui/MessageBoxPort.h"
 
+#include <QFile>
+#include <QRegularExpression>
 #include <QUrl>
+
+#include <algorithm>
 
 #include <string>
 #include <system_error>
@@ -29,13 +33,73 @@ std::optional<std::filesystem::path> HelpOpener::pageFor(int topic) const
     return page;
 }
 
-void HelpOpener::showTopic(int topic, QWidget* parent) const
+std::vector<std::pair<int, QString>> HelpOpener::topicPages() const
+{
+    std::vector<std::pair<int, QString>> pages;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(m_bookFolder, error)) {
+        const std::string stem = entry.path().stem().string();
+        if (entry.path().extension() != ".html" || stem.empty()
+            || stem.find_first_not_of("0123456789") != std::string::npos || stem.size() > 6)
+            continue;
+        QFile file(QString::fromStdString(entry.path().string()));
+        if (file.open(QIODevice::ReadOnly))
+            pages.emplace_back(std::stoi(stem), QString::fromUtf8(file.readAll()));
+    }
+    std::sort(pages.begin(), pages.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    return pages;
+}
+
+namespace {
+
+// The text of a piece of a page: tags dropped, the common entities read, blanks joined.
+QString plainText(QString html)
+{
+    html.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
+    html.replace(QStringLiteral("&lt;"), QStringLiteral("<")).replace(QStringLiteral("&gt;"), QStringLiteral(">"));
+    html.replace(QStringLiteral("&quot;"), QStringLiteral("\"")).replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+    return html.simplified();
+}
+
+} // namespace
+
+std::vector<HelpOpener::Keyword> HelpOpener::keywords() const
+{
+    static const QRegularExpression heading(QStringLiteral("<h[1-6]([^>]*)>(.*?)</h[1-6]>"),
+                                            QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression id(QStringLiteral("id=\"([^\"]*)\""));
+    std::vector<Keyword> found;
+    for (const auto& [topic, page] : topicPages()) {
+        for (auto match = heading.globalMatch(page); match.hasNext();) {
+            const QRegularExpressionMatch next = match.next();
+            found.push_back({plainText(next.captured(2)), topic, id.match(next.captured(1)).captured(1)});
+        }
+    }
+    return found;
+}
+
+std::optional<int> HelpOpener::topicHolding(const QString& word) const
+{
+    if (word.trimmed().isEmpty())
+        return std::nullopt;
+    for (const auto& [topic, page] : topicPages()) {
+        if (plainText(page).contains(word.trimmed(), Qt::CaseInsensitive))
+            return topic;
+    }
+    return std::nullopt;
+}
+
+void HelpOpener::showTopic(int topic, QWidget* parent, const QString& anchor) const
 {
     const auto page = pageFor(topic);
-    if (!page
-        || !Launcher::open(QUrl::fromLocalFile(QString::fromStdString(page->string())).toString())) {
-        MessageBoxPort::information(parent, notAvailableText);
+    QUrl url;
+    if (page) {
+        url = QUrl::fromLocalFile(QString::fromStdString(page->string()));
+        if (!anchor.isEmpty())
+            url.setFragment(anchor);
     }
+    if (!page || !Launcher::open(url.toString()))
+        MessageBoxPort::information(parent, notAvailableText);
 }
 
 void HelpOpener::showContents(QWidget* parent) const

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <optional>
+#include <utility>
+#include <vector>
 
 class QWidget;
 
@@ -19,11 +21,26 @@ public:
 
     // The page of a topic (0 is the contents), or nothing when the book has none.
     std::optional<std::filesystem::path> pageFor(int topic) const;
-    // Opens the topic's page in the browser, or says help is not available.
-    void showTopic(int topic, QWidget* parent = nullptr) const;
+    // A heading of a topic page: what a keyword search offers and where it leads.
+    struct Keyword {
+        QString text;
+        int topic = 0;
+        QString anchor;
+    };
+    // The headings of the book's topic pages, by topic number and then in page order.
+    std::vector<Keyword> keywords() const;
+    // The first topic page whose text holds the word, whatever its letter case.
+    std::optional<int> topicHolding(const QString& word) const;
+
+    // Opens the topic's page (at the anchor, when given) in the browser, or says help is
+    // not available.
+    void showTopic(int topic, QWidget* parent = nullptr, const QString& anchor = QString()) const;
     void showContents(QWidget* parent = nullptr) const;
 
 private:
+    // The topic pages' numbers and texts, by topic number.
+    std::vector<std::pair<int, QString>> topicPages() const;
+
     std::filesystem::path m_bookFolder;
 };
 

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+
 namespace bexa {
 namespace {
 
@@ -26,6 +29,23 @@ TEST(DataFileNames, ItemAndKeywordFilesLieBesideTheirFiles)
     };
     for (const auto& [products, expected] : keywords)
         EXPECT_EQ(DataFileNames::keywordFileOf(products), expected) << products;
+}
+
+TEST(DataFileNames, CompanionFilesAreFoundWhateverTheirCaseAndMadeInTheCaseOfTheirFile)
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "bexa-names-XXXXXX").string();
+    const std::filesystem::path folder = ::mkdtemp(pattern.data());
+    const auto touch = [&](const char* name) { std::ofstream(folder / name).put('x'); };
+    EXPECT_EQ(DataFileNames::keywordFileOf(folder / "STOCK.BWP"), folder / "STOCK.BWV");
+    EXPECT_EQ(DataFileNames::itemFileOf(folder / "12-2026.BWL"), folder / "12-2026.BWI");
+    EXPECT_EQ(DataFileNames::keywordFileOf(folder / "Shop.Bwp"), folder / "Shop.Bwv");
+    touch("STOCK.BWV");
+    touch("stock2.BWV");
+    touch("03-2001.bwi");
+    EXPECT_EQ(DataFileNames::keywordFileOf(folder / "STOCK.BWP"), folder / "STOCK.BWV");
+    EXPECT_EQ(DataFileNames::keywordFileOf(folder / "stock2.bwp"), folder / "stock2.BWV");
+    EXPECT_EQ(DataFileNames::itemFileOf(folder / "03-2001.BWL"), folder / "03-2001.bwi");
+    std::filesystem::remove_all(folder);
 }
 
 TEST(DataFileNames, LogsOfTheMonthAndTheYear)

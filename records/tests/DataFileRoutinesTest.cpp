@@ -149,7 +149,11 @@ TEST_F(DataFileRoutines, ProductLines)
     record.UnitCost = 12.5;
     record.Tax1 = 7.5;
     record.Tax2 = -10;
-    EXPECT_EQ(ProductToLines(record), (Lines{"P-1", "Widget", "Blue", "12.50", "8", "-10"}));
+    EXPECT_EQ(ProductToLines(record), (Lines{"P-1", "Widget", "Blue", "12.5", "7.5", "-10"}));
+    record.Tax1 = 5.5;
+    record.UnitCost = 0.00765;
+    EXPECT_EQ(ProductToLines(record), (Lines{"P-1", "Widget", "Blue", "0.00765", "5.5", "-10"}))
+        << "stored values keep their decimals";
 }
 
 TEST_F(DataFileRoutines, WriteProductRecordAndProductChanged)

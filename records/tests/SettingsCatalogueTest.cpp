@@ -35,6 +35,11 @@ Getter number(int (SettingsCatalogue::*getter)() const)
     return [getter](const SettingsCatalogue& s) { return std::to_string((s.*getter)()); };
 }
 
+Getter number(long long (SettingsCatalogue::*getter)() const)
+{
+    return [getter](const SettingsCatalogue& s) { return std::to_string((s.*getter)()); };
+}
+
 Getter boolean(bool (SettingsCatalogue::*getter)() const)
 {
     return [getter](const SettingsCatalogue& s) { return flag((s.*getter)()); };

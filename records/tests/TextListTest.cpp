@@ -144,7 +144,7 @@ TEST(RecentFileList, KeepsTheFourMostRecentDataFiles)
          {"a.bwc", "notes.txt", "b.bwc", "c.bwc", "d.bwc"},
          "e.bwc",
          {"e.bwc", "a.bwc", "b.bwc"}},
-        {"the extension must be lower case", {"a.bwc"}, "B.BWC", {"a.bwc"}},
+        {"a file copied from elsewhere keeps its case", {"a.bwc"}, "Shop2.BWC", {"Shop2.BWC", "a.bwc"}},
         {"an empty choice leaves the list", {"a.bwc"}, "", {"a.bwc"}},
     };
     for (const Case& c : cases)

@@ -1,7 +1,10 @@
 #include "viewer/payment/InvoicePayment.h"
 
 #include "records/Credit.h"
+#include "records/InvoiceLogRoutines.h"
 #include "records/RecordBytes.h"
+#include "records/StringHelpers.h"
+#include "viewer/RecordUndo.h"
 
 namespace bexa {
 
@@ -15,19 +18,62 @@ bool InvoicePayment::paysInFull(Money applied, Money amount, Money total)
     return (applied + amount).value() >= total.roundedToCents().value();
 }
 
-bool InvoicePayment::record(LogFile& log, std::size_t index, std::string_view number, Money total,
-                            Money amount, DateTimeValue paymentDate, std::string_view status)
+Money InvoicePayment::amountApplied(Money applied, Money amount)
 {
-    return log.update(index, [&](std::span<std::byte> bytes) {
+    const Money floor = Money() - applied;
+    return amount.value() < floor.value() ? floor : amount;
+}
+
+bool InvoicePayment::isPaidStatus(std::string_view status)
+{
+    const std::string upper = UpCaseString(status);
+    return Contains(upper, "PAID") && !Contains(upper, "UNPAID");
+}
+
+std::string InvoicePayment::statusFor(std::string_view status, Money credit, Money total)
+{
+    if (isPaidStatus(status) && !paysInFull(credit, Money(), total))
+        return unpaidStatus;
+    return std::string(status);
+}
+
+bool InvoicePayment::record(LogFile& log, std::size_t index, std::string_view number, Money total,
+                            Money amount, DateTimeValue paymentDate, std::string_view status,
+                            FiledCopies* copies)
+{
+    const RecordFile::Hold hold(log.records());
+    RecordUndo undo;
+    std::optional<InvoiceRecord> written;
+    const bool changed = undo.update(log, index, [&](std::span<std::byte> bytes) {
         if (InvoiceRecord::numberOf(bytes) != number)
             return false;
         const InvoiceRecord current = InvoiceRecord::decode(bytes);
-        const Money credit = Credit::fromStored(current.Credit).against(total) + amount;
+        const Money applied = Credit::fromStored(current.Credit).against(total);
+        const Money credit = applied + amountApplied(applied, amount);
         const double stored = credit.isPositive() ? static_cast<double>(credit.value()) : 0.0;
         InvoiceRecord::writeCredit(bytes, stored, amount.isPositive() ? paymentDate : current.CreditDate);
-        InvoiceRecord::writeTerms(bytes, RecordBytes::cut(status, InvoiceRecord::TermsLength));
+        InvoiceRecord::writeTerms(
+            bytes, RecordBytes::cut(statusFor(status, credit, total), InvoiceRecord::TermsLength));
+        written = InvoiceRecord::decode(bytes);
         return true;
     });
+    if (!changed)
+        return false;
+    if (copies) {
+        for (const auto& copy : copies->copies()) {
+            InvoiceRecord found;
+            const std::optional<std::size_t> at = FindInvoice(copy->log, number, found);
+            if (!at)
+                continue;
+            undo.update(copy->log, *at, [&](std::span<std::byte> bytes) {
+                InvoiceRecord::writeCredit(bytes, written->Credit, written->CreditDate);
+                InvoiceRecord::writeTerms(bytes, written->Terms);
+                return true;
+            });
+        }
+    }
+    undo.commit();
+    return true;
 }
 
 } // namespace bexa

@@ -3,6 +3,7 @@
 #include "platform/core/DateTime.h"
 #include "records/DataFile.h"
 #include "records/Money.h"
+#include "viewer/FiledCopies.h"
 
 #include <cstddef>
 #include <string>
@@ -29,15 +30,25 @@ public:
 
     // Applied before plus this amount covers the total, in whole cents.
     static bool paysInFull(Money applied, Money amount, Money total);
+    // What an amount typed changes the credit by: a negative amount takes back at most
+    // what was applied, since a credit never goes below 0.
+    static Money amountApplied(Money applied, Money amount);
+    // The status says the invoice is paid: it holds "PAID" but not "UNPAID".
+    static bool isPaidStatus(std::string_view status);
+    // A paid status stays only while the credit covers the total; else it becomes "UNPAID".
+    static std::string statusFor(std::string_view status, Money credit, Money total);
+    static inline const std::string unpaidStatus = "UNPAID";
 
     // Rewrites the record at index, when it still is the invoice with this number, from the
     // record as it is under the write lock: the amount is added to the credit found there
     // (a percentage taken of total; never below 0, so a credit stays an amount), the
-    // payment date set when the amount is above 0, and the status cut to 20 characters.
-    // Nothing else of the record changes. False, with nothing written, when the record
-    // there is another invoice now.
+    // payment date set when the amount is above 0, and the status (statusFor) cut to 20
+    // characters. Nothing else of the record changes. The invoice's copies in its other
+    // logs get the same credit, date and status; all of it is written or none. False, with
+    // nothing written, when the record there is another invoice now.
     static bool record(LogFile& log, std::size_t index, std::string_view number, Money total,
-                       Money amount, DateTimeValue paymentDate, std::string_view status);
+                       Money amount, DateTimeValue paymentDate, std::string_view status,
+                       FiledCopies* copies = nullptr);
 };
 
 } // namespace bexa

@@ -11,6 +11,22 @@
 
 namespace bexa {
 
+namespace {
+
+// The payment written with the open log's lock taken before its copies', and every lock
+// let go before the caller shows a message.
+bool recordHeld(LogFile& log, const std::vector<LogFiles>& copies, std::size_t index, const std::string& number,
+                Money total, TInvoiceStatusForm& dialog)
+{
+    const Money amount = dialog.GetAmountToApply();
+    const RecordFile::Hold hold(log.records());
+    FiledCopies filed(copies);
+    return InvoicePayment::record(log, index, number, total, amount, dialog.GetPaymentDate(),
+                                  AnsiText::fromQString(dialog.GetStatusText()), &filed);
+}
+
+} // namespace
+
 int PaymentEntry::execDialog(TInvoiceStatusForm& dialog)
 {
     return dialog.exec();
@@ -21,6 +37,14 @@ PaymentEntry::Result PaymentEntry::apply(QWidget* parent, const LogModel& model,
 {
     if (model.isRecurring()) {
         MessageBoxPort::information(parent, recurringLogText);
+        return {Outcome::Refused};
+    }
+    const std::vector<LogFiles> copies = FiledCopies::of(model.logPath(), invoice.record);
+    std::optional<std::string> refusal = model.writeRefusal();
+    if (!refusal)
+        refusal = FiledCopies::refusal(copies);
+    if (refusal) {
+        MessageBoxPort::error(parent, AnsiText::toQString(*refusal));
         return {Outcome::Refused};
     }
     try {
@@ -35,8 +59,7 @@ PaymentEntry::Result PaymentEntry::apply(QWidget* parent, const LogModel& model,
                     AnsiText::toQString("Invoice Date: " + DateText(dateFormat, record.InvoiceDate)), dateFormat);
         if (runDialog(dialog) != QDialog::Accepted)
             return {Outcome::Cancelled};
-        if (!InvoicePayment::record(log, invoice.index, number, total, dialog.GetAmountToApply(),
-                                    dialog.GetPaymentDate(), AnsiText::fromQString(dialog.GetStatusText()))) {
+        if (!recordHeld(log, copies, invoice.index, number, total, dialog)) {
             MessageBoxPort::error(parent, TInvoiceStatusForm::changedMeanwhileText);
             return {Outcome::Failed};
         }

@@ -32,8 +32,9 @@ public:
         "period. Apply the payment once the invoice is in this month's log.");
 
     // Asks for the payment on the invoice as found in the model's log and rewrites its
-    // record at the index it was found at. A recurring log is refused, and a record that
-    // holds another invoice now or cannot be written is reported; neither writes anything.
+    // record at the index it was found at, and its copies in the other logs it was filed
+    // into. A recurring log, and a log or copy opened with damage, are refused; a record
+    // that holds another invoice now or cannot be written is reported; none writes anything.
     static Result apply(QWidget* parent, const LogModel& model, const LoadedInvoice& invoice,
                         const std::string& dateFormat, const RunDialog& runDialog = execDialog);
 };

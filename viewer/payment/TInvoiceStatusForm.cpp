@@ -5,7 +5,6 @@
 #include "platform/core/ProgramFolder.h"
 #include "platform/gui/AnsiText.h"
 #include "platform/gui/MessageBoxPort.h"
-#include "records/StringHelpers.h"
 #include "records/TextList.h"
 #include "viewer/DateText.h"
 #include "viewer/LogQueries.h"
@@ -29,6 +28,7 @@ namespace bexa {
 namespace {
 
 const QDate dayZero(1899, 12, 30);
+const QString stillDueRemark = QStringLiteral(" (after this credit)");
 
 QString fixed2(Money amount)
 {
@@ -122,9 +122,15 @@ void TInvoiceStatusForm::Fill(const InvoicePayment::History& history, const QStr
     m_initialStatus = ComboBox1->currentText();
     editApplied->setText(fixed2(history.applied));
     editOriginal->setText(fixed2(history.total));
-    editLastPayment->setText(AnsiText::toQString(DateText(dateFormat, history.lastPayment)));
-    setPaymentDate(history.lastPayment);
+    // An invoice never paid has no last payment: its credit date is the day it was filed
+    // or nothing at all.
+    const bool paidBefore = history.applied.isPositive() && history.lastPayment != 0;
+    editLastPayment->setText(paidBefore ? AnsiText::toQString(DateText(dateFormat, history.lastPayment)) : QString());
+    setPaymentDate(paidBefore ? history.lastPayment : Clock::now());
     editStillDue->setText(fixed2(history.stillDue()));
+    // Room for the longest text the box shows: the whole total, a sign and the remark.
+    const QString longest = QStringLiteral("-") + fixed2(history.total) + stillDueRemark;
+    editStillDue->setMinimumWidth(editStillDue->fontMetrics().horizontalAdvance(longest) + 24);
 }
 
 void TInvoiceStatusForm::setPaymentDate(DateTimeValue value)
@@ -154,7 +160,7 @@ std::optional<Money> TInvoiceStatusForm::amountToApply()
     const std::optional<long double> amount = Format::tryStrToFloat(AnsiText::fromQString(editToApply->text()));
     try {
         if (amount && std::isfinite(*amount)) {
-            const Money money(*amount);
+            const Money money = InvoicePayment::amountApplied(m_history.applied, Money(*amount));
             BitBtn1->setEnabled(true);
             return money;
         }
@@ -180,17 +186,18 @@ void TInvoiceStatusForm::EditChange()
         return;
     enablePaymentDate();
     const Money amount = GetAmountToApply();
-    editStillDue->setText(fixed2(m_history.total - (m_history.applied + amount))
-                          + QStringLiteral(" (after this credit)"));
-    ComboBox1->setEditText(InvoicePayment::paysInFull(m_history.applied, amount, m_history.total)
-                               ? QStringLiteral("PAID")
-                               : m_initialStatus);
+    const Money credit = m_history.applied + amount;
+    editStillDue->setText(fixed2(m_history.total - credit) + stillDueRemark);
+    ComboBox1->setEditText(
+        InvoicePayment::paysInFull(m_history.applied, amount, m_history.total)
+            ? QStringLiteral("PAID")
+            : AnsiText::toQString(InvoicePayment::statusFor(AnsiText::fromQString(m_initialStatus), credit,
+                                                            m_history.total)));
 }
 
 void TInvoiceStatusForm::ComboBox1Change()
 {
-    const std::string status = UpCaseString(AnsiText::fromQString(GetStatusText()));
-    if (status.find("PAID") != std::string::npos && status.find("UNPAID") == std::string::npos) {
+    if (InvoicePayment::isPaidStatus(AnsiText::fromQString(GetStatusText()))) {
         editToApply->setText(fixed2(m_history.stillDue()));
         editStillDue->setText(QStringLiteral("0.00"));
         enablePaymentDate();

@@ -37,7 +37,8 @@ public:
     DateTimeValue GetPaymentDate() const;
     bool ShowUpdatedInvoice() const { return m_showUpdated; }
     QString GetStatusText() const;
-    // The amount box as a number; not a number: "Not a valid number.", OK disabled, 0.
+    // The amount box as a number, a negative one taking back at most what was applied
+    // (what will be stored); not a number: "Not a valid number.", OK disabled, 0.
     Money GetAmountToApply();
 
     QComboBox* ComboBox1 = nullptr;

@@ -7,7 +7,6 @@
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("BexaWiz 98 - Invoicing Software"));
     constexpr int hintDelayMs = 200;
     bexa::HintStyle::apply(application, hintDelayMs);
 

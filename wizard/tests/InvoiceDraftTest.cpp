@@ -54,6 +54,19 @@ TEST_F(InvoiceDraftTest, DefaultsApplyAfterTheRegionRenamesTheFirstType)
     EXPECT_EQ(draft().documentType(), "QUOTE");
 }
 
+TEST_F(InvoiceDraftTest, ADefaultDepositIsAPercentageFromZeroToAHundred)
+{
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"-5", "0.00"}, {"150", "100.00"}, {"0", "0"}, {"10", "10"}, {"12.5", "12.5"}};
+    for (const auto& [stored, shown] : cases) {
+        ini().writeString("DefaultValues", "Deposit", stored);
+        draft().applyDefaults(false);
+        EXPECT_EQ(draft().depositText, shown) << stored;
+        EXPECT_LE(draft().storedCredit(), 0.0) << stored << ": a percentage is filed negative, never as an amount";
+        EXPECT_GE(draft().credit().against(Money(100)).value(), 0.0L) << stored << ": never a surcharge";
+    }
+}
+
 TEST_F(InvoiceDraftTest, AmountsBeyondWhatAnInvoiceTotalsDoNotFit)
 {
     const auto fits = [this](const char* quantity, const char* unitCost, const char* shipping) {

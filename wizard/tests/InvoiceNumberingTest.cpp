@@ -33,6 +33,9 @@ TEST_F(InvoiceNumberingTest, GivesTypedSerialOrTimeStampedNumbers)
         {"1", "", "", "", "", "", ""},
         {"", "", "", "", "", "ABC", ""},
         {"", "", "", std::string(30, '9'), stamp, "", std::string(25, '9')},
+        {"1", "2147483648", "", "", stamp, "", "2147483649"},
+        {"1", "20261217001", "1000", "", stamp, "", "20261217002"},
+        {"1", "+2147483647", "", "", stamp, "", "2147483648"},
     };
     for (const NumberCase& c : cases) {
         IniFile file = ini();
@@ -64,6 +67,26 @@ TEST_F(InvoiceNumberingTest, OnlyAHigherIntegerMovesTheSerial)
     file.writeString("Formats", "SerialInvoices", "0");
     InvoiceNumbering::noteFiled(catalogue, "900");
     EXPECT_EQ(catalogue.lastInvoiceText(), "103");
+}
+
+TEST_F(InvoiceNumberingTest, SerialsPastTheIntRangeNeverRepeat)
+{
+    IniFile file = ini();
+    file.writeString("Formats", "SerialInvoices", "1");
+    file.writeString("Formats", "LastInvoice", "2147483647");
+    SettingsCatalogue catalogue = settings();
+    std::string next = InvoiceNumbering(catalogue).number("", "20261217-1405", "");
+    EXPECT_EQ(next, "2147483648");
+    InvoiceNumbering::noteFiled(catalogue, next);
+    EXPECT_EQ(InvoiceNumbering(catalogue).number("", "20261217-1405", ""), "2147483649");
+    // A typed number of eleven digits moves the serial and is read back.
+    InvoiceNumbering::noteFiled(catalogue, "20261217001");
+    EXPECT_EQ(InvoiceNumbering(catalogue).number("", "20261217-1405", ""), "20261217002");
+    // A number no serial can follow is not noted.
+    for (const std::string filed : {"9223372036854775807", "99999999999999999999"}) {
+        InvoiceNumbering::noteFiled(catalogue, filed);
+        EXPECT_EQ(catalogue.lastInvoiceText(), "20261217001") << filed;
+    }
 }
 
 } // namespace

@@ -4,9 +4,13 @@
 #include "invoice/InvoicePreviewWindow.h"
 #include "platform/gui/MessageBoxPort.h"
 #include "platform/gui/SettingsWriteGuard.h"
+#include "records/CustomerRoutines.h"
 #include "records/InvoiceAmounts.h"
 #include "widgets/TRotate3DLabel.h"
+#include "widgets/TSearchForm.h"
+#include "widgets/TUpDown.h"
 #include "widgets/TWizardLink.h"
+#include "wizard/FieldLimit.h"
 #include "wizard/TCustomerForm.h"
 #include "wizard/TNewDataForm.h"
 #include "wizard/TRadioGroup.h"
@@ -16,9 +20,11 @@
 #include "tests/Patience.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QLabel>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -26,9 +32,13 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QFileDialog>
+#include <QToolButton>
+#include <QTableWidget>
 #include <QTextEdit>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cstdlib>
@@ -51,13 +61,18 @@ protected:
         // Answers the wizard's own modal dialogs as a user going straight on would.
         QObject::connect(&m_answerer, &QTimer::timeout, [this] {
             QWidget* modal = QApplication::activeModalWidget();
-            if (auto* finished = qobject_cast<TSelectPreviewDlg*>(modal)) {
+            if (auto* finished = qobject_cast<TSelectPreviewDlg*>(modal); finished && m_cancelFinish) {
+                finished->reject();
+            } else if (finished) {
                 finished->radioPrint->setChecked(true);
                 QMetaObject::invokeMethod(finished, [finished] {
                     for (auto* button : finished->findChildren<QPushButton*>())
                         if (button->text() == QStringLiteral("OK"))
                             button->click();
                 });
+            } else if (auto* search = qobject_cast<TSearchForm*>(modal)) {
+                search->SetSearchValues(true, false, m_searchTerm);
+                search->accept();
             } else if (qobject_cast<TSaveForm*>(modal) || qobject_cast<TNewDataForm*>(modal)
                        || qobject_cast<TCustomerForm*>(modal)) {
                 m_dialogs << modal->windowTitle();
@@ -136,8 +151,26 @@ protected:
         form.btnAddItem->click();
     }
 
+    // Steps 5 to 10 with one item, then Finish.
+    void finishWithOneItem(TMainForm& form)
+    {
+        addItem(form, QStringLiteral("W-1"), QStringLiteral("2"), QStringLiteral("12.50"));
+        for (int step = 5; step < 10; ++step)
+            form.btnNext->click();
+        ASSERT_EQ(form.CurrentStep(), 10);
+        form.btnFinish->click();
+    }
+
+    bool asked(const QString& start) const
+    {
+        return std::any_of(m_messages.begin(), m_messages.end(),
+                           [&](const QString& message) { return message.startsWith(start); });
+    }
+
     std::vector<QString> m_messages;
     QStringList m_dialogs;
+    bool m_cancelFinish = false;
+    QString m_searchTerm;
 
 private:
     QTimer m_answerer;
@@ -317,7 +350,7 @@ TEST_F(MainFormTest, FinishRefusesAnInvoiceTooLargeToPrintAndFile)
     form.btnFinish->click();
     ASSERT_EQ(m_messages.size(), 1u);
     EXPECT_TRUE(m_messages.front().startsWith(QStringLiteral("The amounts of this invoice are too large")));
-    EXPECT_FALSE(form.Draft().finished) << "an invoice that cannot be printed is not offered for filing";
+    EXPECT_FALSE(form.Draft().isFinished()) << "an invoice that cannot be printed is not offered for filing";
     EXPECT_FALSE(std::filesystem::exists(folder() / "bexawiz.prn"));
 }
 
@@ -326,8 +359,10 @@ TEST_F(MainFormTest, LongCaptionsFitTheirRotatedLabels)
     ini().writeString("Defaults", "NewStatement", "New Purchase Order");
     ini().writeString("DefaultValues", "InvoiceType", "PURCHASE ORDER");
     TMainForm form;
-    const auto fits = [](const TRotate3DLabel* label) {
-        return QFontMetrics(label->font()).horizontalAdvance(label->Caption()) <= label->width();
+    // The shadow falls beside the caption on either side of its centre.
+    const auto fits = [](TRotate3DLabel* label) {
+        return QFontMetrics(label->font()).horizontalAdvance(label->Caption())
+            + 2 * std::abs(label->LabelStyle()->AHShadeOffSet()) <= label->width();
     };
     EXPECT_LE(form.Rotate3DLabelNewInvoice->font().pointSize(), 12);
     EXPECT_TRUE(fits(form.Rotate3DLabelNewInvoice));
@@ -397,6 +432,372 @@ TEST_F(MainFormTest, AFolderThatTakesNoWritesIsReportedAndTheWizardStartsWithIts
     }));
     const std::vector<std::string>& terms = form->Draft().terms;
     EXPECT_NE(std::find(terms.begin(), terms.end(), "DUE ON RECEIPT"), terms.end());
+}
+
+TEST_F(MainFormTest, AFailedFilingKeepsTheInvoiceWithoutTheDiscardQuestion)
+{
+    TMainForm form;
+    reachItemStep(form);
+    finishWithOneItem(form);
+    ASSERT_TRUE(form.Draft().isFinished());
+    const std::string number = form.GetInvoiceNumber().toStdString();
+    {
+        // Another wizard filed the same number since Finish.
+        LogFile log = OpenLogFile("12-2026.bwl");
+        InvoiceRecord other;
+        other.InvoiceNumber = number;
+        log.append(other);
+    }
+    m_messages.clear();
+    form.btnNew->click();
+    EXPECT_TRUE(asked(QStringLiteral("Invoice number ") + QString::fromStdString(number)));
+    EXPECT_FALSE(asked(QStringLiteral("All information for "))) << "the discard question belongs to Cancel only";
+    EXPECT_EQ(form.CurrentStep(), 10);
+    EXPECT_EQ(form.GetInvoiceNumber().toStdString(), number);
+    EXPECT_EQ(OpenLogFile("12-2026.bwl").count(), 1u);
+}
+
+TEST_F(MainFormTest, AChangeAfterFinishAsksForFinishAgain)
+{
+    TMainForm form;
+    reachItemStep(form);
+    finishWithOneItem(form);
+    ASSERT_TRUE(form.Draft().isFinished());
+    form.btnBack->click();
+    ASSERT_EQ(form.CurrentStep(), 9);
+    type(form.editInvoiceNumber, QStringLiteral("ANN-8"));
+    form.btnNext->click();
+    EXPECT_FALSE(form.Draft().isFinished()) << "the paper printed says another number";
+    m_messages.clear();
+    m_dialogs.clear();
+    form.btnNew->click();
+    EXPECT_FALSE(m_dialogs.contains(QStringLiteral("Save Invoice ANN-8 to Log")));
+    EXPECT_TRUE(asked(QStringLiteral("All information for ANN-8\nwill be discarded.")));
+    EXPECT_FALSE(std::filesystem::exists(folder() / "12-2026.bwl"));
+}
+
+TEST_F(MainFormTest, CancellingTheFinishedDialogLeavesTheInvoiceUnfinished)
+{
+    TMainForm form;
+    reachItemStep(form);
+    m_cancelFinish = true;
+    finishWithOneItem(form);
+    EXPECT_FALSE(form.Draft().isFinished());
+    EXPECT_FALSE(std::filesystem::exists(folder() / "bexawiz.prn"));
+}
+
+TEST_F(MainFormTest, AQuantityRefusedByAddChangesNothing)
+{
+    TMainForm form;
+    reachItemStep(form);
+    for (const QString& quantity : {QStringLiteral("0"), QStringLiteral("-1"), QStringLiteral("x")}) {
+        type(form.editProductID, QStringLiteral("W-1"));
+        type(form.editProductName, QStringLiteral("Wheel"));
+        form.editQuantity->setText(quantity);
+        form.btnAddItem->click();
+        EXPECT_TRUE(form.Draft().items.row(1) == LineItemGrid::Row{}) << quantity.toStdString();
+        EXPECT_FALSE(form.btnMoreItems->isEnabled()) << quantity.toStdString();
+        EXPECT_FALSE(form.btnNext->isEnabled()) << quantity.toStdString();
+    }
+    type(form.editQuantity, QStringLiteral("2"));
+    form.btnAddItem->click();
+    EXPECT_EQ(form.Draft().items.cell(1, LineItemGrid::ID), "W-1");
+    EXPECT_TRUE(form.btnNext->isEnabled());
+}
+
+TEST_F(MainFormTest, ALongCustomerFilePathIsNeverCut)
+{
+    const QString longName = QStringLiteral("customers-of-the-whole-company-since-1998.bwc");
+    TMainForm form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    type(form.comboSelectFiles->lineEdit(), longName);
+    form.btnNext->click();
+    type(form.comboSelectFiles->lineEdit(), QStringLiteral("new.bwp"));
+    form.btnNext->click();
+    ASSERT_EQ(form.CurrentStep(), 3);
+    type(form.comboSelectFiles->lineEdit(), QStringLiteral("Carl Cole"));
+    form.Memo1->setFocus();
+    QTest::keyClicks(form.Memo1, QStringLiteral("2 Bay Street"));
+    form.btnNext->click();
+    form.btnNext->click();
+    ASSERT_EQ(form.CurrentStep(), 5);
+    m_messages.clear();
+    form.btnNew->click();
+    EXPECT_TRUE(asked(QStringLiteral("All information for 20261217-1405-")))
+        << "the discard question names the invoice before step 6";
+    ASSERT_EQ(form.CurrentStep(), 1);
+    EXPECT_EQ(form.comboSelectFiles->currentText(), longName);
+    EXPECT_TRUE(form.btnNext->isEnabled());
+}
+
+TEST_F(MainFormTest, EachFieldTakesNoMoreThanItsRecordFilesAndSaysSo)
+{
+    TMainForm form;
+    reachItemStep(form);
+    const std::vector<std::pair<QLineEdit*, int>> fields{
+        {form.editProductID, 15},  {form.editProductName, 50},  {form.editPONumber, 25},
+        {form.editInvoiceNumber, 25}, {form.editStatement, 70}, {form.editNotations, 255},
+        {form.comboShipping->lineEdit(), 15}};
+    for (const auto& [field, length] : fields) {
+        EXPECT_EQ(field->maxLength(), length);
+        field->setText(QString(length, QLatin1Char('x')));
+        QToolTip::hideText();
+        field->setFocus();
+        field->end(false);
+        QTest::keyClick(field, Qt::Key_Y);
+        EXPECT_EQ(field->text().size(), length);
+        EXPECT_EQ(QToolTip::text(), FieldLimit::refusal(length)) << length;
+    }
+    form.editProductID->clear();
+    form.editProductName->clear();
+}
+
+TEST_F(MainFormTest, ALongCarrierIsPrintedAsItIsFiled)
+{
+    ini().writeString("Shipping", "USPS PRIORITY MAIL", "7.25");
+    TMainForm form;
+    reachItemStep(form);
+    form.comboShipping->addItem(QStringLiteral("USPS PRIORITY MAIL"));
+    emit form.comboShipping->textActivated(QStringLiteral("USPS PRIORITY MAIL"));
+    EXPECT_EQ(form.Draft().shipVia, "USPS PRIORITY M");
+    EXPECT_EQ(form.Draft().shippingText, "7.25");
+    EXPECT_EQ(form.comboShipping->currentText(), QStringLiteral("USPS PRIORITY M"));
+}
+
+TEST_F(MainFormTest, TheNameBoxTakesAContactNameOnlyAtStepsThreeAndFour)
+{
+    TMainForm form;
+    reachItemStep(form);
+    form.btnBack->click();
+    ASSERT_EQ(form.CurrentStep(), 4);
+    EXPECT_EQ(form.comboSelectFiles->lineEdit()->maxLength(), 30);
+    form.btnBack->click();
+    form.btnBack->click();
+    ASSERT_EQ(form.CurrentStep(), 2);
+    EXPECT_GT(form.comboSelectFiles->lineEdit()->maxLength(), 1000);
+}
+
+TEST_F(MainFormTest, ALineDiscountIsNoChangeOfTheProduct)
+{
+    writeFixture();
+    TMainForm form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    type(form.comboSelectFiles->lineEdit(), QStringLiteral("shop.bwc"));
+    form.btnNext->click();
+    type(form.comboSelectFiles->lineEdit(), QStringLiteral("shop.bwp"));
+    form.btnNext->click();
+    form.comboSelectFiles->setCurrentIndex(form.comboSelectFiles->findText(QStringLiteral("Bob Jones")));
+    emit form.comboSelectFiles->activated(form.comboSelectFiles->currentIndex());
+    form.btnNext->click();
+    form.btnNext->click();
+    ASSERT_EQ(form.CurrentStep(), 5);
+    emit form.comboSelectProduct->activated(form.comboSelectProduct->findText(QStringLiteral("P-100")));
+    type(form.editTax2, QStringLiteral("10"));
+    form.chkboxDiscount->click();
+    form.btnAddItem->click();
+    EXPECT_EQ(form.Draft().items.cell(1, LineItemGrid::Tax2), "-10");
+    for (int step = 5; step < 10; ++step)
+        form.btnNext->click();
+    form.btnFinish->click();
+    m_dialogs.clear();
+    form.btnNew->click();
+    EXPECT_FALSE(m_dialogs.contains(QStringLiteral("Changed Product Data"))) << m_dialogs.join(',').toStdString();
+    const ProductFile products = OpenProductFile("shop.bwp");
+    EXPECT_EQ(products.read(0)->Tax2, 0.0);
+    EXPECT_EQ(products.count(), 2u);
+}
+
+TEST_F(MainFormTest, GridHeadingsAreNotCut)
+{
+    TMainForm form;
+    QHeaderView* header = form.StringGrid1->horizontalHeader();
+    for (int column = 0; column < LineItemGrid::ColumnCount; ++column)
+        EXPECT_GE(header->sectionSize(column), header->sectionSizeHint(column)) << column;
+}
+
+TEST_F(MainFormTest, TheContactQuestionComesOnlyForANameChangedAndKeepsATypedAddress)
+{
+    writeFixture();
+    {
+        CustomerFile customers = OpenCustomerFile("shop.bwc");
+        AppendCustomerRecord(customers, {"Bob Jones", "Jones West", "7 Elm Road"});
+    }
+    TMainForm form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    type(form.comboSelectFiles->lineEdit(), QStringLiteral("shop.bwc"));
+    form.btnNext->click();
+    type(form.comboSelectFiles->lineEdit(), QStringLiteral("shop.bwp"));
+    form.btnNext->click();
+    ASSERT_EQ(form.CurrentStep(), 3) << m_messages.back().toStdString();
+    const auto questions = [this] {
+        return std::count_if(m_dialogs.begin(), m_dialogs.end(),
+                             [](const QString& title) { return title.startsWith(QStringLiteral("There are 2")); });
+    };
+    form.comboSelectFiles->setCurrentIndex(form.comboSelectFiles->findText(QStringLiteral("Bob Jones")));
+    emit form.comboSelectFiles->activated(form.comboSelectFiles->currentIndex());
+    EXPECT_EQ(questions(), 1);
+    form.Memo1->setFocus();
+    form.Memo1->moveCursor(QTextCursor::End);
+    QTest::keyClick(form.Memo1, Qt::Key_Return);
+    QTest::keyClicks(form.Memo1, QStringLiteral("Floor 3"));
+    form.btnNext->click();
+    form.btnBack->click();
+    ASSERT_EQ(form.CurrentStep(), 3);
+    EXPECT_TRUE(form.Memo1->toPlainText().endsWith(QStringLiteral("Floor 3")));
+    emit form.comboSelectFiles->lineEdit()->editingFinished();
+    emit form.comboSelectFiles->activated(form.comboSelectFiles->findText(QStringLiteral("Bob Jones")));
+    EXPECT_EQ(questions(), 1) << "the name did not change";
+    EXPECT_TRUE(form.Memo1->toPlainText().endsWith(QStringLiteral("Floor 3")));
+
+    // Typing the whole name asks once, however often the field is left.
+    type(form.comboSelectFiles->lineEdit(), QStringLiteral("Ann Smith"));
+    type(form.comboSelectFiles->lineEdit(), QStringLiteral("Bob Jones"));
+    QTest::keyClick(form.comboSelectFiles->lineEdit(), Qt::Key_Return);
+    emit form.comboSelectFiles->lineEdit()->editingFinished();
+    EXPECT_EQ(questions(), 2);
+}
+
+TEST_F(MainFormTest, ACustomerFoundWithSearchIsNotFiledAgain)
+{
+    writeFixture();
+    TMainForm form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    type(form.comboSelectFiles->lineEdit(), QStringLiteral("shop.bwc"));
+    form.btnNext->click();
+    type(form.comboSelectFiles->lineEdit(), QStringLiteral("shop.bwp"));
+    form.btnNext->click();
+    type(form.comboSelectFiles->lineEdit(), QStringLiteral("Jo"));
+    m_searchTerm = QStringLiteral("JONES");
+    form.btnBrowse->click();
+    EXPECT_EQ(form.comboSelectFiles->currentText(), QStringLiteral("Bob Jones"));
+    form.btnNext->click();
+    form.btnNext->click();
+    ASSERT_EQ(form.CurrentStep(), 5);
+    finishWithOneItem(form);
+    m_dialogs.clear();
+    form.btnNew->click();
+    EXPECT_EQ(OpenCustomerFile("shop.bwc").count(), 3u) << m_dialogs.join(',').toStdString();
+    EXPECT_FALSE(m_dialogs.contains(QStringLiteral("Changed Customer Data")));
+}
+
+TEST_F(MainFormTest, StepsThreeFiveAndSevenShowAPictureOfTheirOwn)
+{
+    TMainForm form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    const auto picture = [&form] { return form.Image1->pixmap().toImage(); };
+    type(form.comboSelectFiles->lineEdit(), QStringLiteral("new.bwc"));
+    form.btnNext->click();
+    ASSERT_EQ(form.CurrentStep(), 2);
+    const QImage step2 = picture();
+    type(form.comboSelectFiles->lineEdit(), QStringLiteral("new.bwp"));
+    form.btnNext->click();
+    ASSERT_EQ(form.CurrentStep(), 3);
+    EXPECT_NE(picture(), step2);
+    type(form.comboSelectFiles->lineEdit(), QStringLiteral("Carl Cole"));
+    form.Memo1->setFocus();
+    QTest::keyClicks(form.Memo1, QStringLiteral("2 Bay Street"));
+    form.btnNext->click();
+    const QImage step4 = picture();
+    form.btnNext->click();
+    ASSERT_EQ(form.CurrentStep(), 5);
+    EXPECT_NE(picture(), step4);
+    const QImage step5 = picture();
+    form.Timer1->start(1);
+    QTRY_VERIFY_WITH_TIMEOUT(!form.Timer1->isActive(), bexa::test::patienceMs);
+    EXPECT_EQ(picture(), step5) << "the timer changes only the first step's picture";
+    addItem(form, QStringLiteral("W-1"), QStringLiteral("1"), QStringLiteral("3"));
+    form.btnNext->click();
+    const QImage step6 = picture();
+    form.btnNext->click();
+    ASSERT_EQ(form.CurrentStep(), 7);
+    EXPECT_NE(picture(), step6);
+}
+
+TEST_F(MainFormTest, TheNumberReminderComesOnceWithoutTakingTheClick)
+{
+    TMainForm form;
+    reachItemStep(form);
+    addItem(form, QStringLiteral("W-1"), QStringLiteral("1"), QStringLiteral("3"));
+    for (int step = 5; step < 9; ++step)
+        form.btnNext->click();
+    ASSERT_EQ(form.CurrentStep(), 9);
+    const QString reminder = QStringLiteral("Your invoice numbering scheme must");
+    const auto reminders = [&] {
+        return std::count_if(m_messages.begin(), m_messages.end(),
+                             [&](const QString& text) { return text.startsWith(reminder); });
+    };
+    m_messages.clear();
+    form.editInvoiceNumber->setFocus();
+    form.editInvoiceNumber->selectAll();
+    QTest::keyClick(form.editInvoiceNumber, Qt::Key_Backspace);
+    EXPECT_EQ(m_messages.size(), 1u) << "emptying the number shows one box";
+    EXPECT_EQ(form.editInvoiceNumber->text(), form.GetInvoiceNumber());
+    type(form.editInvoiceNumber, QStringLiteral("X-1"));
+    QTest::mouseClick(form.btnNext, Qt::LeftButton);
+    EXPECT_EQ(form.CurrentStep(), 10) << "the click on Next goes through";
+    QTRY_COMPARE_WITH_TIMEOUT(reminders(), 1, bexa::test::patienceMs);
+    form.btnBack->click();
+    type(form.editInvoiceNumber, QStringLiteral("X-2"));
+    QTest::mouseClick(form.btnNext, Qt::LeftButton);
+    EXPECT_EQ(form.CurrentStep(), 10);
+    QApplication::processEvents();
+    EXPECT_EQ(reminders(), 1);
+}
+
+TEST_F(MainFormTest, TheItemStepHasItsArrowsHintAndTheWindowItsHelpMenu)
+{
+    TMainForm form;
+    reachItemStep(form);
+    EXPECT_EQ(form.UpDown1->Min(), 0);
+    EXPECT_EQ(form.UpDown1->Max(), 32767);
+    type(form.editProductID, QStringLiteral("W-1"));
+    type(form.editProductName, QStringLiteral("Wheel"));
+    form.UpDown1->btnUp->click();
+    EXPECT_EQ(form.editQuantity->text(), QStringLiteral("2"));
+    EXPECT_TRUE(form.btnAddItem->isEnabled());
+    QTest::mouseMove(form.btnAddItem);
+    QApplication::processEvents();
+    EXPECT_EQ(form.btnAddItem->toolTip(), QStringLiteral("Add Wheel to invoice ") + form.GetInvoiceNumber() + QStringLiteral("."));
+    EXPECT_EQ(form.contextMenuPolicy(), Qt::ActionsContextMenu);
+    ASSERT_FALSE(form.actions().isEmpty());
+    EXPECT_EQ(form.actions().front()->text(), QStringLiteral("&Help"));
+}
+
+TEST_F(MainFormTest, EnteringTheAddressSelectsIt)
+{
+    TMainForm form;
+    reachItemStep(form);
+    form.btnBack->click();
+    ASSERT_EQ(form.CurrentStep(), 4);
+    form.btnNext->setFocus();
+    QTest::mouseClick(form.Memo1->viewport(), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(form.Memo1->textCursor().hasSelection(), bexa::test::patienceMs);
+    EXPECT_EQ(form.Memo1->textCursor().selectedText().size(), form.Memo1->toPlainText().size());
+}
+
+TEST_F(MainFormTest, TheFileDialogAddsTheStepsExtension)
+{
+    for (const auto& [step, suffix] : {std::pair{1, "bwc"}, std::pair{2, "bwp"}}) {
+        QFileDialog dialog;
+        TMainForm::prepareFileDialog(dialog, step);
+        EXPECT_EQ(dialog.defaultSuffix(), QLatin1String(suffix));
+        EXPECT_TRUE(dialog.selectedNameFilter().contains(QLatin1String(suffix)));
+        EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptSave);
+    }
+}
+
+TEST_F(MainFormTest, AWriteBackIsReportedByItsContact)
+{
+    TMainForm form;
+    reachItemStep(form);
+    finishWithOneItem(form);
+    form.btnNew->click();
+    EXPECT_TRUE(asked(QStringLiteral("Added new customer: Carl Cole")));
 }
 
 } // namespace

@@ -9,7 +9,10 @@
 #include "wizard/TRadioGroup.h"
 #include "tests/FileSizeLimit.h"
 
+#include <QDoubleSpinBox>
+#include <QGroupBox>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
@@ -143,6 +146,90 @@ TEST_F(TOptionsFormTest, PasswordSetChangeAndClear)
     EXPECT_EQ(ini().readInteger("Password", "Off", -1), 1);
 }
 
+TEST_F(TOptionsFormTest, TheDefaultDepositIsAnUpDownFromZero)
+{
+    ini().writeString("DefaultValues", "Deposit", "-5");
+    TOptionsForm options;
+    EXPECT_EQ(options.editDeposit->minimum(), 0.0);
+    EXPECT_EQ(options.editDeposit->value(), 0.0);
+    options.editDeposit->setValue(-5);
+    EXPECT_EQ(options.editDeposit->value(), 0.0);
+    options.editDeposit->setValue(7.5);
+    options.bbtnOKClick();
+    EXPECT_EQ(ini().readString("DefaultValues", "Deposit", ""), "7.5");
+}
+
+TEST_F(TOptionsFormTest, ClickingTheStatementTypeAlreadyChosenAppliesNoPresets)
+{
+    ini().writeString("Options", "BusinessType", "1");
+    ini().writeString("editQty", "Value", "My Hours");
+    ini().writeString("Report", "Format", "5");
+    {
+        TOptionsForm options;
+        ASSERT_EQ(options.radiogroupBusinessType->ItemIndex(), 1);
+        emit options.radiogroupBusinessType->Click(1);
+        EXPECT_EQ(options.headingEdits[0]->text(), QStringLiteral("My Hours"));
+        options.reject();
+    }
+    EXPECT_EQ(ini().readString("editQty", "Value", ""), "My Hours");
+    EXPECT_EQ(ini().readInteger("Report", "Format", -1), 5);
+}
+
+TEST_F(TOptionsFormTest, ProtectedTermsCannotBeDeletedByTypingThem)
+{
+    TOptionsForm options;
+    TSelectionListEditor* terms = options.dueItems;
+    const auto typeInto = [&](const QString& text) {
+        terms->Edit->setFocus();
+        terms->Edit->selectAll();
+        QTest::keyClicks(terms->Edit, text);
+    };
+    struct Case {
+        QString typed;
+        QString caption;
+        bool enabled;
+    };
+    const std::vector<Case> cases{{QStringLiteral("PAID"), QStringLiteral("Delete"), false},
+                                  {QStringLiteral("none"), QStringLiteral("Delete"), false},
+                                  {QStringLiteral("NET 45"), QStringLiteral("Delete"), true},
+                                  {QStringLiteral("NET 60"), QStringLiteral("Add"), true}};
+    for (const Case& c : cases) {
+        typeInto(c.typed);
+        EXPECT_EQ(terms->Button->text(), c.caption) << c.typed.toStdString();
+        EXPECT_EQ(terms->Button->isEnabled(), c.enabled) << c.typed.toStdString();
+    }
+    typeInto(QStringLiteral("Paid"));
+    terms->Button->click();
+    EXPECT_TRUE(m_messages.empty());
+    options.bbtnOKClick();
+    EXPECT_EQ(TextList::read("dueItems.txt"),
+              (std::vector<std::string>{"DUE ON RECEIPT", "NET 30", "NET 45", "PAID", "NONE"}));
+}
+
+TEST_F(TOptionsFormTest, PasswordFieldsFollowTheOutcome)
+{
+    PasswordLock().Store(QStringLiteral("secret1"));
+    TOptionsForm options;
+    options.show();
+    options.radiogroupPassword->SetItemIndex(1);
+    emit options.radiogroupPassword->Click(1);
+    EXPECT_FALSE(options.editNewPassword->isEnabled());
+    options.editCurrentPassword->setText(QStringLiteral("wrong1"));
+    options.bbtnAcceptClick();
+    EXPECT_EQ(m_messages.back(), QStringLiteral("Current password not correct."));
+    EXPECT_EQ(options.radiogroupPassword->ItemIndex(), 0);
+    EXPECT_TRUE(options.editNewPassword->isEnabled()) << "Protection ON takes a new password";
+    EXPECT_TRUE(options.editRetypePassword->isEnabled());
+    options.editCurrentPassword->setText(QStringLiteral("secret1"));
+    options.editNewPassword->setText(QStringLiteral("secret2"));
+    options.editRetypePassword->setText(QStringLiteral("secret2"));
+    options.bbtnAcceptClick();
+    EXPECT_EQ(m_messages.back(), QStringLiteral("Protection ON: Password has been changed."));
+    EXPECT_FALSE(options.bbtnAccept->isEnabled());
+    EXPECT_FALSE(options.isVisible()) << "closed without the OK settings";
+    PasswordLock().Clear();
+}
+
 TEST_F(TOptionsFormTest, StartingNumberBelowTheLastIsRefused)
 {
     ini().writeString("Formats", "LastInvoice", "101");
@@ -151,6 +238,34 @@ TEST_F(TOptionsFormTest, StartingNumberBelowTheLastIsRefused)
     emit options.editStartingInvoiceNumber->editingFinished();
     EXPECT_EQ(m_messages.back(), QStringLiteral("Cannot use an Invoice Number less than 101."));
     EXPECT_EQ(options.editStartingInvoiceNumber->text(), QStringLiteral("101"));
+}
+
+TEST_F(TOptionsFormTest, GroupsCarryTheirCaptionsAndTheStartingNumberShowsOnlyForSerials)
+{
+    ini().writeString("Formats", "SerialInvoices", "0");
+    TOptionsForm options;
+    QStringList captions;
+    for (const QGroupBox* group : options.findChildren<QGroupBox*>())
+        captions << group->title();
+    for (const char* caption :
+         {" My Company Information ", " Invoice Defaults ", " Print Aliases ", " Password Security Modifications ",
+          " Product (Service) Aliases ", " Use Serial Invoice Number Format ", " Replace Wizard Step With Default ",
+          " Messages ", " Tax (or Interest) Names ", " Select Lists ", " Standard Costs ",
+          " Translate Strings to Customer's Language ", " Unit Cost Format (for costs less than $0.01) "})
+        EXPECT_TRUE(captions.contains(QLatin1String(caption))) << caption;
+    options.show();
+    options.PageControl1->setCurrentIndex(5);
+    EXPECT_FALSE(options.editStartingInvoiceNumber->isVisible());
+    options.radiobtnSerialInvoices->click();
+    EXPECT_TRUE(options.editStartingInvoiceNumber->isVisible());
+}
+
+TEST_F(TOptionsFormTest, AMissingListIsReportedByItsFile)
+{
+    std::filesystem::remove(folder() / "shipItms.txt");
+    TOptionsForm options;
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_TRUE(m_messages.front().contains(QStringLiteral("shipItms.txt"))) << m_messages.front().toStdString();
 }
 
 } // namespace

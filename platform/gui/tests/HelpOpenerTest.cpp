@@ -60,5 +60,38 @@ TEST_F(HelpOpenerTest, SaysHelpIsNotAvailableWithoutAPage)
     EXPECT_EQ(m_messages.texts(), QStringList({HelpOpener::notAvailableText, HelpOpener::notAvailableText}));
 }
 
+TEST_F(HelpOpenerTest, KeywordsAreThePagesHeadingsAndAWordFindsItsPage)
+{
+    const auto writePage = [&](const char* name, const char* html) {
+        QFile file(m_book.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(html);
+    };
+    writePage("80.html", "<h1>Mailer</h1><p>Sends invoices.</p><h2 id=\"recurring\">Recurring\n<b>invoices</b></h2>"
+                         "<p>Billed &amp; transferred each period.</p>");
+    writePage("9.html", "<h1>Wizard</h1><p>Writes <i>invoices</i>.</p>");
+    writePage("notes.html", "<h1>Not a topic</h1><p>transferred</p>");
+    const HelpOpener help(book());
+    const std::vector<HelpOpener::Keyword> keywords = help.keywords();
+    ASSERT_EQ(keywords.size(), 3u);
+    EXPECT_EQ(keywords[0].text, QStringLiteral("Wizard"));
+    EXPECT_EQ(keywords[0].topic, 9);
+    EXPECT_EQ(keywords[2].text, QStringLiteral("Recurring invoices"));
+    EXPECT_EQ(keywords[2].topic, 80);
+    EXPECT_EQ(keywords[2].anchor, QStringLiteral("recurring"));
+    EXPECT_EQ(help.topicHolding(QStringLiteral("INVOICES")), 9);
+    EXPECT_EQ(help.topicHolding(QStringLiteral("billed & Transferred")), 80);
+    EXPECT_EQ(help.topicHolding(QStringLiteral("nowhere")), std::nullopt);
+    EXPECT_EQ(help.topicHolding(QStringLiteral(" ")), std::nullopt);
+
+    testsupport::LaunchRecord record;
+    help.showTopic(80, nullptr, QStringLiteral("recurring"));
+    const QStringList lines = record.lines();
+    ASSERT_EQ(lines.size(), 2);
+    const QUrl opened(lines[1].mid(4));
+    EXPECT_EQ(opened.toLocalFile(), m_book.filePath(QStringLiteral("80.html")));
+    EXPECT_EQ(opened.fragment(), QStringLiteral("recurring"));
+}
+
 } // namespace
 } // namespace bexa

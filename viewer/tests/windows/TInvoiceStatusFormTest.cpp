@@ -142,5 +142,57 @@ TEST_F(TInvoiceStatusFormTest, OkConfirmsAndClosesWhateverTheAnswer)
     }
 }
 
+TEST_F(TInvoiceStatusFormTest, ANegativeAmountTakesBackAtMostWhatWasAppliedAndEndsPaid)
+{
+    struct Case {
+        double credit;
+        const char* status;
+        const char* typed;
+        const char* stillDue;
+        const char* statusAfter;
+        const char* confirmed;
+    };
+    const Case cases[] = {
+        {100, "PAID", "-150", "100.00 (after this credit)", "UNPAID", "($100.00) Payment - 1001 applied."},
+        {100, "PAID", "-40", "40.00 (after this credit)", "UNPAID", "($40.00) Payment - 1001 applied."},
+        {100, "Paid in full", "-0.5", "0.50 (after this credit)", "UNPAID", "($0.50) Payment - 1001 applied."},
+        {20, "NET 30", "-150", "100.00 (after this credit)", "NET 30", "($20.00) Payment - 1001 applied."},
+    };
+    for (const Case& c : cases) {
+        messages.clear();
+        const auto form = dialog(100, c.credit, c.status);
+        type(form->editToApply, QString::fromLatin1(c.typed));
+        EXPECT_EQ(form->editStillDue->text(), c.stillDue) << c.typed;
+        EXPECT_EQ(form->GetStatusText(), c.statusAfter) << c.typed;
+        form->BitBtn1->click();
+        EXPECT_TRUE(messages.back().startsWith(QLatin1String(c.confirmed))) << messages.back().toStdString();
+    }
+}
+
+TEST_F(TInvoiceStatusFormTest, ANeverPaidInvoiceShowsNoLastPayment)
+{
+    for (const DateTimeValue filed : {DateTimeValue(0), now}) {
+        InvoiceRecord record;
+        record.CreditDate = filed;
+        record.Terms = "NET 30";
+        TInvoiceStatusForm form;
+        form.Fill(InvoicePayment::historyOf(record, Money(100)), QStringLiteral("Payment - 1001"),
+                  QStringLiteral("Ann Lee"), QStringLiteral("Invoice Date: Dec 01, 1998"), "mmm dd, yyyy");
+        EXPECT_EQ(form.editLastPayment->text(), QString());
+        EXPECT_EQ(form.DateTimePicker1->date(), day(now));
+    }
+}
+
+TEST_F(TInvoiceStatusFormTest, TheStillDueBoxShowsTheWholeText)
+{
+    const auto form = dialog(1234572.9, 0);
+    form->show();
+    type(form->editToApply, QStringLiteral("0"));
+    const QString text = form->editStillDue->text();
+    EXPECT_EQ(text, "1234572.90 (after this credit)");
+    EXPECT_GE(form->editStillDue->contentsRect().width(),
+              form->editStillDue->fontMetrics().horizontalAdvance(text) + 8);
+}
+
 } // namespace
 } // namespace bexa

@@ -1,0 +1,205 @@
+#include "viewer/TViewerForm.h"
+
+#include "platform/gui/MessageBoxPort.h"
+#include "records/DataFile.h"
+#include "records/InvoiceLogRoutines.h"
+#include "viewer/TEditInvoiceForm.h"
+#include "viewer/payment/PaymentEntry.h"
+#include "viewer/payment/TInvoiceStatusForm.h"
+#include "viewer/tests/FixtureLogs.h"
+#include "widgets/TUpDown.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+
+namespace bexa {
+namespace {
+
+constexpr std::size_t LogRecordSize = 1132;
+
+// What the viewer writes, and refuses to write, to a log and its item file.
+class ViewerWrites : public FixtureLogs {
+protected:
+    void SetUp() override
+    {
+        MessageBoxPort::setResponderForTesting([this](const MessageBoxPort::Message& message) {
+            messages << message.text;
+            return QMessageBox::Yes;
+        });
+        // A dialog that opens although the write was refused is noted and closed, so the
+        // test goes on.
+        QObject::connect(&watchdog, &QTimer::timeout, [this] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                dialogs << dialog->windowTitle();
+                dialog->reject();
+            }
+        });
+        watchdog.start(50);
+    }
+    void TearDown() override { MessageBoxPort::setResponderForTesting({}); }
+
+    void open(TViewerForm& form, const QString& name)
+    {
+        form.OvcComboBoxEdit->setEditText(name);
+        form.OvcComboBoxReady();
+    }
+    // Pays through the payment dialog of the invoice as the model loads it.
+    PaymentEntry::Outcome pay(LogModel& model, const std::string& number, const QString& amount, const QString& status)
+    {
+        return PaymentEntry::apply(nullptr, model, *model.load(number), "mmm dd, yyyy",
+                                   [&](TInvoiceStatusForm& dialog) {
+                                       dialog.editToApply->setText(amount);
+                                       emit dialog.editToApply->textEdited(amount);
+                                       dialog.ComboBox1->setEditText(status);
+                                       return int(QDialog::Accepted);
+                                   })
+            .outcome;
+    }
+    // The annual log holding the month's invoices in another order, so each copy stands at
+    // another index; its items likewise.
+    void fileIntoYear() const
+    {
+        const std::string month = folder.bytes("12-1998.bwl");
+        folder.write("1998.bwl", month.substr(4 * LogRecordSize) + month.substr(0, 4 * LogRecordSize));
+        std::filesystem::copy_file(folder.file("12-1998.bwi"), folder.file("1998.bwi"));
+    }
+    static InvoiceRecord invoiceIn(const char* log, const char* number)
+    {
+        InvoiceRecord record;
+        EXPECT_TRUE(FindInvoice(OpenLogFile(log), number, record)) << log << " " << number;
+        return record;
+    }
+
+    QStringList messages;
+    QStringList dialogs;
+    QTimer watchdog;
+};
+
+TEST_F(ViewerWrites, ADamagedLogIsNeverWritten)
+{
+    write("damaged");
+    const std::string logBytes = folder.bytes("12-1998.bwl");
+    const std::string itemBytes = folder.bytes("12-1998.bwi");
+    TViewerForm form;
+    open(form, QStringLiteral("12-1998.bwl"));
+    ASSERT_TRUE(messages.join('|').contains(QStringLiteral("The last 100 bytes of 12-1998.bwl")));
+    form.btnAllInvoices->click();
+    messages.clear();
+    form.EditInvoiceStatus1Click();
+    form.EditInvoice1Click();
+    form.MergeInvoices1Click();
+    ASSERT_EQ(messages.size(), 3);
+    for (const QString& message : messages)
+        EXPECT_TRUE(message.startsWith(QStringLiteral("Nothing was written: 12-1998.bwl is opened for reading only, "
+                                                      "since it is damaged.\nThe last 100 bytes")))
+            << message.toStdString();
+    EXPECT_TRUE(dialogs.isEmpty()) << dialogs.join(',').toStdString();
+    EXPECT_EQ(folder.bytes("12-1998.bwl"), logBytes);
+    EXPECT_EQ(folder.bytes("12-1998.bwi"), itemBytes);
+}
+
+TEST_F(ViewerWrites, TheItemFileIsFoundWhateverTheCaseOfItsName)
+{
+    write("main");
+    std::filesystem::rename(folder.file("12-1998.bwl"), folder.file("UPPER.BWL"));
+    std::filesystem::rename(folder.file("12-1998.bwi"), folder.file("UPPER.BWI"));
+    LogModel model;
+    const LogModel::OpenResult opened = model.open("UPPER.BWL");
+    ASSERT_EQ(opened.outcome, LogModel::OpenOutcome::Opened);
+    EXPECT_EQ(opened.damage, "");
+    EXPECT_EQ(model.itemPath(), folder.file("UPPER.BWI"));
+    EXPECT_EQ(model.load("A-1001")->lines.size(), 2u);
+    EXPECT_EQ(pay(model, "A-1001", QStringLiteral("130"), QStringLiteral("PAID")), PaymentEntry::Outcome::Recorded);
+    EXPECT_EQ(invoiceIn("UPPER.BWL", "A-1001").Credit, 140);
+    EXPECT_FALSE(std::filesystem::exists(folder.file("UPPER.bwi")));
+}
+
+TEST_F(ViewerWrites, ALogWithoutItemFileSaysSoAndIsOnlyRead)
+{
+    write("main");
+    std::filesystem::remove(folder.file("12-1998.bwi"));
+    const std::string logBytes = folder.bytes("12-1998.bwl");
+    TViewerForm form;
+    open(form, QStringLiteral("12-1998.bwl"));
+    EXPECT_EQ(messages, QStringList{"The item file 12-1998.bwi of 12-1998.bwl was not found: its invoices show no lines."});
+    form.btnAllInvoices->click();
+    messages.clear();
+    form.EditInvoiceStatus1Click();
+    form.EditInvoice1Click();
+    form.MergeInvoices1Click();
+    EXPECT_EQ(messages.size(), 3);
+    EXPECT_TRUE(dialogs.isEmpty()) << dialogs.join(',').toStdString();
+    EXPECT_EQ(folder.bytes("12-1998.bwl"), logBytes);
+    EXPECT_FALSE(std::filesystem::exists(folder.file("12-1998.bwi")));
+}
+
+TEST_F(ViewerWrites, APaymentReachesTheInvoiceInEveryLogItWasFiledInto)
+{
+    write("main");
+    fileIntoYear();
+    std::filesystem::copy_file(folder.file("12-1998.bwl"), folder.file("monthly.bwl"));
+    const std::string recurring = folder.bytes("monthly.bwl");
+
+    LogModel model;
+    ASSERT_EQ(model.open("12-1998.bwl").outcome, LogModel::OpenOutcome::Opened);
+    ASSERT_EQ(pay(model, "A-1001", QStringLiteral("130"), QStringLiteral("PAID")), PaymentEntry::Outcome::Recorded);
+    for (const char* log : {"12-1998.bwl", "1998.bwl"}) {
+        const InvoiceRecord paid = invoiceIn(log, "A-1001");
+        EXPECT_EQ(paid.Credit, 140) << log;
+        EXPECT_EQ(paid.CreditDate, now) << log;
+        EXPECT_EQ(paid.Terms, "PAID") << log;
+    }
+    // The copies agree record for record.
+    const std::string month = folder.bytes("12-1998.bwl");
+    const std::string year = folder.bytes("1998.bwl");
+    EXPECT_EQ(year, month.substr(4 * LogRecordSize) + month.substr(0, 4 * LogRecordSize));
+    EXPECT_EQ(folder.bytes("monthly.bwl"), recurring);
+
+    // And the other way round: a status changed in the year's log reaches the month's.
+    ASSERT_EQ(model.open("1998.bwl").outcome, LogModel::OpenOutcome::Opened);
+    ASSERT_EQ(pay(model, "A-1008", QStringLiteral("0"), QStringLiteral("PAST DUE")), PaymentEntry::Outcome::Recorded);
+    EXPECT_EQ(invoiceIn("12-1998.bwl", "A-1008").Terms, "PAST DUE");
+    EXPECT_EQ(folder.bytes("1998.bwl"), folder.bytes("12-1998.bwl").substr(4 * LogRecordSize)
+                                            + folder.bytes("12-1998.bwl").substr(0, 4 * LogRecordSize));
+}
+
+TEST_F(ViewerWrites, ADamagedCopyStopsThePaymentBeforeAnythingIsWritten)
+{
+    write("main");
+    fileIntoYear();
+    folder.write("1998.bwl", folder.bytes("1998.bwl") + "stray");
+    const std::string month = folder.bytes("12-1998.bwl");
+    LogModel model;
+    ASSERT_EQ(model.open("12-1998.bwl").outcome, LogModel::OpenOutcome::Opened);
+    EXPECT_EQ(pay(model, "A-1001", QStringLiteral("130"), QStringLiteral("PAID")), PaymentEntry::Outcome::Refused);
+    EXPECT_EQ(messages.back(), "Nothing was written: 1998.bwl is opened for reading only, since it is damaged.\n"
+                               "The last 5 bytes of 1998.bwl are not a whole record and were left out.");
+    EXPECT_EQ(folder.bytes("12-1998.bwl"), month);
+}
+
+TEST_F(ViewerWrites, AnItemEditReachesTheSameLineInTheYearsItemFile)
+{
+    write("main");
+    fileIntoYear();
+    LogModel model;
+    ASSERT_EQ(model.open("12-1998.bwl").outcome, LogModel::OpenOutcome::Opened);
+    ItemFile items = OpenItemFile("12-1998.bwi");
+    TEditInvoiceForm form(items);
+    form.LoadInvoiceItems("A-1001", ItemEditing::linesOf(model.snapshot(), "A-1001"));
+    form.SetCopies(FiledCopies::of(model.logPath(), model.load("A-1001")->record));
+    form.comboSelectProduct->setCurrentIndex(1);
+    form.editQuantity->setText(QStringLiteral("3"));
+    form.CheckBox1->click();
+    form.BitBtn1->click();
+    ASSERT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(OpenItemFile("12-1998.bwi").read(3)->Quantity, 3);
+    EXPECT_EQ(folder.bytes("1998.bwi"), folder.bytes("12-1998.bwi"));
+}
+
+} // namespace
+} // namespace bexa

@@ -1,0 +1,89 @@
+#include "wizard/LogNumberIndex.h"
+
+#include "platform/core/FileDescriptor.h"
+#include "platform/core/IoError.h"
+#include "records/InvoiceRecord.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <span>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace bexa {
+
+namespace {
+
+constexpr std::size_t blockRecords = 1024;
+
+// Reads count records from index first, whole or not at all.
+void readRecords(int fd, const std::filesystem::path& log, std::size_t first, std::size_t count,
+                 std::vector<std::byte>& buffer)
+{
+    buffer.resize(count * InvoiceRecord::Size);
+    std::size_t done = 0;
+    while (done < buffer.size()) {
+        const ssize_t got = ::pread(fd, buffer.data() + done, buffer.size() - done,
+                                    static_cast<off_t>(first * InvoiceRecord::Size + done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            throw IoError("Cannot read", log, got < 0 ? errno : EIO);
+        done += static_cast<std::size_t>(got);
+    }
+}
+
+std::string numberAt(std::span<const std::byte> buffer, std::size_t record)
+{
+    return std::string(InvoiceRecord::numberOf(buffer.subspan(record * InvoiceRecord::Size, InvoiceRecord::Size)));
+}
+
+} // namespace
+
+LogNumberIndex& LogNumberIndex::shared()
+{
+    static LogNumberIndex index;
+    return index;
+}
+
+bool LogNumberIndex::holds(const std::filesystem::path& log, std::string_view number)
+{
+    const std::lock_guard lock(m_mutex);
+    const FileDescriptor fd(::open(log.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd.isOpen()) {
+        if (errno == ENOENT)
+            return false;
+        throw IoError("Cannot open", log, errno);
+    }
+    struct stat status {};
+    if (::fstat(fd.get(), &status) != 0)
+        throw IoError("Cannot read", log, errno);
+    const std::size_t records = static_cast<std::size_t>(status.st_size) / InvoiceRecord::Size;
+    Log& known = m_logs[log];
+    std::vector<std::byte> buffer;
+    bool sameLog = known.device == status.st_dev && known.inode == status.st_ino && known.records <= records;
+    if (sameLog && known.records > 0) {
+        readRecords(fd.get(), log, known.records - 1, 1, buffer);
+        sameLog = numberAt(buffer, 0) == known.lastNumber;
+    }
+    if (!sameLog)
+        known = Log{status.st_dev, status.st_ino, 0, {}, {}};
+    for (std::size_t first = known.records; first < records; first += blockRecords) {
+        const std::size_t count = std::min(blockRecords, records - first);
+        readRecords(fd.get(), log, first, count, buffer);
+        for (std::size_t i = 0; i < count; ++i)
+            known.numbers.insert(numberAt(buffer, i));
+        known.lastNumber = numberAt(buffer, count - 1);
+        known.records = first + count;
+    }
+    return known.numbers.contains(std::string(number));
+}
+
+void LogNumberIndex::clear()
+{
+    const std::lock_guard lock(m_mutex);
+    m_logs.clear();
+}
+
+} // namespace bexa

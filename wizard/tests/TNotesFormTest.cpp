@@ -1,0 +1,56 @@
+#include "wizard/TNotesForm.h"
+#include "wizard/tests/WizardTestFolder.h"
+
+#include "platform/gui/MessageBoxPort.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace bexa {
+namespace {
+
+class TNotesFormTest : public testsupport::WizardTestFolder {
+protected:
+    void SetUp() override
+    {
+        WizardTestFolder::SetUp();
+        MessageBoxPort::setResponderForTesting([this](const MessageBoxPort::Message& message) {
+            m_messages.push_back(message.text);
+            return QMessageBox::Ok;
+        });
+    }
+    void TearDown() override
+    {
+        MessageBoxPort::setResponderForTesting({});
+        WizardTestFolder::TearDown();
+    }
+    std::vector<QString> m_messages;
+};
+
+QPushButton* okButton(TNotesForm& notes)
+{
+    for (QPushButton* button : notes.findChildren<QPushButton*>()) {
+        if (button->text() == QStringLiteral("OK"))
+            return button;
+    }
+    return nullptr;
+}
+
+TEST_F(TNotesFormTest, NotationsLongerThanTheOverflowRecordAreRefusedWhole)
+{
+    TNotesForm notes;
+    for (QLineEdit* value : notes.values)
+        value->setText(QString(80, QLatin1Char('v')));
+    okButton(notes)->click();
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_TRUE(m_messages.front().startsWith(QStringLiteral("The notations hold at most 255 characters")));
+    EXPECT_NE(notes.result(), QDialog::Accepted);
+    notes.values[2]->setText(QStringLiteral("short"));
+    okButton(notes)->click();
+    EXPECT_EQ(notes.result(), QDialog::Accepted);
+    EXPECT_TRUE(notes.GetNotations().endsWith(QStringLiteral("Ship Date=12/17/2026")));
+}
+
+} // namespace
+} // namespace bexa
