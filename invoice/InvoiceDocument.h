@@ -13,7 +13,7 @@
 
 namespace bexa {
 
-// Line items or digest rows a document holds at most.
+// Line items a new invoice takes at most; a filed invoice or a digest is printed whole.
 inline constexpr int MaxDocumentItems = 1500;
 
 // One invoice line: the product as sold (Tax1 and Tax2 in percent of the line amount, a
@@ -35,8 +35,8 @@ struct TDigestRow {
 
 // The public data of the invoice form, written by a caller before it previews or prints.
 // Texts are Windows-1252. Entries 0 .. FItemCount - 1 of FLineItems (a new invoice or a
-// reprint) or of FDigestRows (a digest) are laid out; FItemCount is at most
-// MaxDocumentItems and never reaches past the entries the vector holds.
+// reprint) or of FDigestRows (a digest) are laid out; FItemCount never reaches past the
+// entries the vector holds.
 struct InvoiceDocument {
     // products.mem, opened by the form.
     std::optional<MemoFile> FMemoFile;

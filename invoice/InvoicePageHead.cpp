@@ -234,12 +234,18 @@ std::vector<std::pair<std::string, std::string>> InvoicePageHead::NotationParts(
     return parts;
 }
 
+bool InvoicePageHead::IsNotationTable(std::string_view text)
+{
+    const auto parts = NotationParts(text);
+    return !parts.empty() && std::all_of(parts.begin(), parts.end(), [](const auto& part) { return !part.first.empty(); });
+}
+
 void InvoicePageHead::PrintNotations(InvoiceTextItem& item, const std::string& text)
 {
     TReportWorks& report = m_context.report;
     report.NewLine();
-    // A plain text may hold "&" ("Smith & Sons"); only title=value parts make a table.
-    if (text.find('&') == std::string::npos || text.find('=') == std::string::npos) {
+    // A plain text may hold "&" ("Smith & Sons") or "="; only title=value parts make a table.
+    if (!IsNotationTable(text)) {
         item.Tag = 2;
         m_context.PrintSectionText(item, TextSection::Notations, text);
         return;

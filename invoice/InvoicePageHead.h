@@ -41,6 +41,9 @@ public:
     // "title=value" parts of notations: split at "&", then at each part's first "=";
     // blank parts are dropped.
     static std::vector<std::pair<std::string, std::string>> NotationParts(std::string_view text);
+    // Whether notations are a list of "title=value" pairs to print as a table: every part
+    // has its title. A plain text that holds "&" or "=" prints as it is.
+    static bool IsNotationTable(std::string_view text);
 
 private:
     void printHeaderLine(int line);

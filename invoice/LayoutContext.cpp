@@ -183,8 +183,7 @@ void LayoutContext::setCaption(const QString& caption)
 int LayoutContext::itemCount() const
 {
     const std::size_t held = isDigest() ? document.FDigestRows.size() : document.FLineItems.size();
-    const int limit = static_cast<int>(std::min<std::size_t>(held, MaxDocumentItems));
-    return std::clamp(document.FItemCount, 0, limit);
+    return std::clamp(document.FItemCount, 0, static_cast<int>(held));
 }
 
 float LayoutContext::formatBottomMargin() const

@@ -74,7 +74,8 @@ public:
     void setCaption(const QString& caption);
 
     bool isDigest() const { return document.FDocumentMode == dmDigest; }
-    // FItemCount within 0..MaxDocumentItems and the entries the document holds.
+    // FItemCount within 0 and the entries the document holds: a filed invoice or a digest
+    // prints every line and every row.
     int itemCount() const;
     // The bottom margin of the chosen format, in inches.
     float formatBottomMargin() const;

@@ -1,6 +1,7 @@
 #include "mailer/InvoiceBodyRenderer.h"
 
 #include "mailer/MailerHelpers.h"
+#include "platform/core/DateText.h"
 #include "platform/core/Formatting.h"
 #include "platform/core/ProgramFolder.h"
 #include "records/Credit.h"
@@ -8,7 +9,6 @@
 #include "records/RecordBytes.h"
 #include "records/StringHelpers.h"
 #include "records/TextList.h"
-#include "viewer/DateText.h"
 #include "viewer/LogModel.h"
 
 #include <cmath>

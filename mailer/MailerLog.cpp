@@ -1,8 +1,8 @@
 #include "mailer/MailerLog.h"
 
+#include "platform/core/DateText.h"
 #include "records/DataFile.h"
 #include "records/TextList.h"
-#include "viewer/DateText.h"
 
 #include <system_error>
 

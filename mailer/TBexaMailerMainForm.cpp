@@ -16,6 +16,7 @@
 #include "records/DataFile.h"
 #include "records/InvoiceAmounts.h"
 #include "platform/core/Clock.h"
+#include "platform/core/DateText.h"
 #include "platform/core/Formatting.h"
 #include "platform/core/IoError.h"
 #include "platform/core/ProgramFolder.h"
@@ -31,7 +32,6 @@
 #include "records/NumberHelpers.h"
 #include "records/SettingsCatalogue.h"
 #include "records/TextList.h"
-#include "viewer/DateText.h"
 #include "viewer/InvoicePrinting.h"
 #include "widgets/TRotate3DLabel.h"
 #include "widgets/TSearchForm.h"
@@ -686,8 +686,12 @@ bool TBexaMailerMainForm::OpenInvoiceLog()
     switch (outcome) {
     case MailerLog::OpenOutcome::Opened:
         showLogStatus();
-        if (OvcComboBoxEdit->findText(q(name)) < 0)
+        if (OvcComboBoxEdit->findText(q(name)) < 0) {
+            // The recent list takes the name; the box keeps showing the log opened.
+            const QSignalBlocker blocker(OvcComboBoxEdit);
             OvcComboBoxEdit->insertItem(0, q(name));
+            OvcComboBoxEdit->setCurrentIndex(0);
+        }
         break;
     case MailerLog::OpenOutcome::NotFound: {
         MessageBoxPort::error(this, q(std::filesystem::path(name).filename().string() + " not found."));
@@ -982,6 +986,8 @@ void TBexaMailerMainForm::onSendFinished(const QString& number, bool sent, const
     // The cancel a close caused is no failure to report, and no window is left to report to.
     if (m_closing)
         return;
+    // The window no longer shows a send under way while the outcome is told.
+    updateCommands();
     if (!sent) {
         MessageBoxPort::show(this, {QStringLiteral("Mailing Error"),
                                     QStringLiteral("Could not send ") + number + QStringLiteral(".\n\rCheck configuration.")
@@ -1041,8 +1047,10 @@ bool TBexaMailerMainForm::leaveOutSentInvoices(std::vector<std::string>& numbers
         listed += (listed.empty() ? "" : ", ") + number;
     const QString question = q("These invoices of " + std::filesystem::path(m_log.logName()).filename().string()
                                + " were sent before: " + listed + ".\n\rSend them again?");
+    // Sending again is the exception: No is the default answer.
     if (MessageBoxPort::show(this, {QStringLiteral("Confirm"), question, QMessageBox::Question,
-                                    QMessageBox::Yes | QMessageBox::No})
+                                    QMessageBox::Yes | QMessageBox::No},
+                             QMessageBox::No)
         == QMessageBox::Yes)
         return true;
     std::erase_if(numbers, [&](const std::string& number) { return TextList::indexOf(sent, number).has_value(); });

@@ -1,9 +1,12 @@
 #include "records/Real48.h"
 
+#include "platform/core/Formatting.h"
+
 #include <array>
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 namespace bexa::Real48 {
 
@@ -129,6 +132,38 @@ long double round(long double value)
     const auto exponent = static_cast<std::uint16_t>(rounded.biased - Bias + ExtendedBias);
     return valueOf(Extended{rounded.mantissa << DroppedBits,
                             static_cast<std::uint16_t>(exponent | (rounded.negative ? ExtendedSign : 0))});
+}
+
+namespace {
+
+// Whether a text read back stores as the given 6-byte real; a rounding up past the
+// largest one does not.
+bool storesAs(std::optional<long double> readBack, long double stored)
+{
+    try {
+        return readBack && round(*readBack) == stored;
+    } catch (const Real48RangeError&) {
+        return false;
+    }
+}
+
+} // namespace
+
+std::string decimalText(long double value, const LocaleInfo& locale)
+{
+    constexpr int GeneralPrecision = 15;
+    long double stored = 0;
+    try {
+        stored = round(value);
+    } catch (const Real48RangeError&) {
+        return Format::floatToStr(value, locale);
+    }
+    for (int precision = 1; precision < GeneralPrecision; ++precision) {
+        std::string text = Format::floatToStrF(stored, FloatFormat::General, precision, 0, locale);
+        if (storesAs(Format::tryStrToFloat(text, locale), stored))
+            return text;
+    }
+    return Format::floatToStr(stored, locale);
 }
 
 } // namespace bexa::Real48

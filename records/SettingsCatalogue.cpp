@@ -1,5 +1,6 @@
 #include "records/SettingsCatalogue.h"
 
+#include "platform/core/DateText.h"
 #include "platform/core/ProgramFolder.h"
 
 #include <charconv>
@@ -156,6 +157,11 @@ std::string SettingsCatalogue::dateFormat() const
 void SettingsCatalogue::setDateFormat(std::string_view format)
 {
     m_store.write(Keys::dateFormat, format);
+}
+
+std::string SettingsCatalogue::dateText(DateTimeValue date) const
+{
+    return DateText(dateFormat(), date);
 }
 
 int SettingsCatalogue::unitCostDecimals() const

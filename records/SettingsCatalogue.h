@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/DateTime.h"
 #include "platform/core/IniFile.h"
 #include "records/GeneralSettingKeys.h"
 #include "records/SettingsSections.h"
@@ -88,6 +89,8 @@ public:
     // Formats and numbering.
     std::string dateFormat() const;
     void setDateFormat(std::string_view format);
+    // A date as every window shows it: in dateFormat(); empty for a damaged date.
+    std::string dateText(DateTimeValue date) const;
     // Decimals of printed unit costs, 2..5.
     int unitCostDecimals() const;
     void setUnitCostDecimals(int decimals);

@@ -84,6 +84,8 @@ void FirstTimeSetup::finish(const SetupValues& values)
     m_settings.setDefaultDeposit(Format::intToStr(values.deposit));
     m_settings.setShowInstructions(values.instructions);
     m_settings.setCompanyModified(true);
+    // The defaults just set up are where the wizard starts: nothing for it to warn about.
+    m_settings.setDefaultsModified(false);
     m_terms.save();
     m_carriers.save();
 }

@@ -231,7 +231,10 @@ void TBexaToolBar::applyStaysOnTop(bool onTop)
     Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
         | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     flags |= onTop ? Qt::Tool | Qt::WindowStaysOnTopHint : Qt::WindowMinimizeButtonHint;
+    // New flags make a new native window, placed by its inside: keep the frame where it was.
+    const QPoint place = pos();
     setWindowFlags(flags);
+    move(place);
     if (visible)
         show();
 }

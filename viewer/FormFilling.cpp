@@ -1,9 +1,9 @@
 #include "viewer/FormFilling.h"
 
+#include "platform/core/DateText.h"
 #include "records/DataFile.h"
 #include "records/InvoiceLogRoutines.h"
 #include "records/RecordBytes.h"
-#include "viewer/DateText.h"
 #include "viewer/LogQueries.h"
 
 

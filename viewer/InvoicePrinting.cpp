@@ -1,9 +1,10 @@
 #include "viewer/InvoicePrinting.h"
 
 #include "invoice/TInvoiceForm.h"
-#include "platform/core/ProgramFolder.h"
+#include "platform/core/Formatting.h"
 #include "platform/gui/AnsiText.h"
 #include "platform/gui/WaitCursor.h"
+#include "report/ReportPrintDialog.h"
 #include "report/ReportPrinter.h"
 #include "report/TRWProgress.h"
 #include "report/TReportWorks.h"
@@ -12,6 +13,10 @@
 #include <QApplication>
 #include <QCursor>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <system_error>
 #include <memory>
 
 namespace bexa {
@@ -46,13 +51,51 @@ void renderTo(TInvoiceForm& form, TDestination destination, const QString& fileN
     form.FormActivate();
 }
 
+// Why the print file cannot be written, or nothing; a file that is not there yet is made
+// empty, which the print then fills.
+std::optional<std::string> cannotWrite(const std::filesystem::path& file)
+{
+    std::FILE* const opened = std::fopen(file.c_str(), "ab");
+    if (!opened)
+        return "Cannot write " + file.string() + ": " + std::generic_category().message(errno);
+    std::fclose(opened);
+    return std::nullopt;
+}
+
 } // namespace
 
-InvoicePrinting::Destination InvoicePrinting::batchDestination()
+std::optional<InvoicePrinting::Destination> InvoicePrinting::batchDestination(QWidget* parent)
 {
     if (!ReportPrinter::instance().printerName().isEmpty())
-        return {dPrinter, {}};
-    return {dFile, ProgramFolder::path()};
+        return Destination{dPrinter, {}};
+    const std::optional<ReportPrintDialog::Choice> choice = ReportPrintDialog::ask(parent, 1);
+    if (!choice)
+        return std::nullopt;
+    if (choice->fileName.isEmpty()) {
+        if (choice->printerName.isEmpty())
+            return std::nullopt;
+        ReportPrinter::instance().setPrinterName(choice->printerName);
+        return Destination{dPrinter, {}};
+    }
+    return Destination{dFile, std::filesystem::path(choice->fileName.toStdString()).parent_path()};
+}
+
+std::string InvoicePrinting::batchReport(const Destination& destination, const BatchResult& result)
+{
+    constexpr std::size_t shownFailures = 5;
+    std::string text;
+    if (result.printed > 0 && destination.kind == dFile)
+        text = "The print files of " + Format::intToStr(result.printed) + (result.printed == 1 ? " invoice are in " : " invoices are in ")
+            + destination.folder.string() + ".";
+    if (result.failures.empty())
+        return text;
+    text += (text.empty() ? "" : "\n") + Format::intToStr(static_cast<long long>(result.failures.size()))
+        + (result.failures.size() == 1 ? " invoice was not printed:" : " invoices were not printed:");
+    for (std::size_t i = 0; i < std::min(result.failures.size(), shownFailures); ++i)
+        text += "\n" + result.failures[i];
+    if (result.failures.size() > shownFailures)
+        text += "\n... and " + Format::intToStr(static_cast<long long>(result.failures.size() - shownFailures)) + " more.";
+    return text;
 }
 
 std::filesystem::path InvoicePrinting::printFileOf(const std::filesystem::path& folder,
@@ -83,10 +126,10 @@ void InvoicePrinting::print(const LoadedInvoice& invoice, TDestination destinati
     renderTo(*form, destination, fileName);
 }
 
-int InvoicePrinting::printAll(const LogModel& model, const Destination& destination,
-                              const StatusSink& status)
+InvoicePrinting::BatchResult InvoicePrinting::printAll(const LogModel& model, const Destination& destination,
+                                                      const StatusSink& status)
 {
-    int printed = 0;
+    BatchResult result;
     for (const std::string& number : model.numbers()) {
         const std::optional<LoadedInvoice> invoice = model.load(number);
         if (!invoice)
@@ -95,10 +138,24 @@ int InvoicePrinting::printAll(const LogModel& model, const Destination& destinat
         const QString file = destination.kind == dFile
             ? QString::fromStdString(printFileOf(destination.folder, number).string())
             : QString();
-        print(*invoice, destination.kind, file);
-        ++printed;
+        if (destination.kind == dFile) {
+            if (const std::optional<std::string> why = cannotWrite(printFileOf(destination.folder, number))) {
+                result.failures.push_back("Invoice " + number + ": " + *why);
+                continue;
+            }
+        }
+        // A failure is noted for the report at the end instead of a box for each invoice.
+        std::optional<QString> failure;
+        const WaitCursor wait;
+        const std::unique_ptr<TInvoiceForm> form = reprintForm(*invoice, nullptr);
+        form->ReportWorks1->SetMessageHandler([&](const QString& text) { failure = text; });
+        renderTo(*form, destination.kind, file);
+        if (failure)
+            result.failures.push_back("Invoice " + number + ": " + AnsiText::fromQString(*failure));
+        else
+            ++result.printed;
     }
-    return printed;
+    return result;
 }
 
 void InvoicePrinting::previewDigest(const SalesSummary& summary, const LogModel& model, QWidget* parent)

@@ -1,12 +1,12 @@
 #include "viewer/LogModel.h"
 
+#include "platform/core/DateText.h"
 #include "platform/core/Formatting.h"
 #include "platform/core/IoError.h"
 #include "records/CustomerRoutines.h"
 #include "records/DataFile.h"
 #include "records/RecordBytes.h"
 #include "records/StringHelpers.h"
-#include "viewer/DateText.h"
 #include "viewer/LogQueries.h"
 #include "viewer/LogSearch.h"
 

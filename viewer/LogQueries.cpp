@@ -200,7 +200,8 @@ DateTimeValue NextStatementDate(const InvoiceRecord& record, std::string_view lo
     const long long period = LogPeriodDays(logName);
     // A damaged invoice date counts as today's: the invoice starts a full period.
     const DateTimeValue invoiceDate = DateTime::isInCalendar(record.InvoiceDate) ? record.InvoiceDate : now;
-    const auto days = static_cast<long long>(std::trunc(now - invoiceDate));
+    // Whole calendar days, so neither the hour of filing nor the clock's moves the date.
+    const long long days = static_cast<long long>(std::trunc(now)) - static_cast<long long>(std::trunc(invoiceDate));
     return now + static_cast<double>(period - days % period);
 }
 

@@ -1,8 +1,8 @@
 #include "viewer/SalesSummary.h"
 
+#include "platform/core/DateText.h"
 #include "platform/core/Formatting.h"
 #include "records/StringHelpers.h"
-#include "viewer/DateText.h"
 #include "viewer/LogQueries.h"
 
 #include <unordered_map>

@@ -2,6 +2,7 @@
 
 #include "widgets/TRotate3DLabel.h"
 #include "widgets/TSearchForm.h"
+#include "platform/core/DateText.h"
 #include "platform/core/IoError.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/gui/AnsiText.h"
@@ -13,7 +14,6 @@
 #include "records/RecentLogList.h"
 #include "records/SettingsCatalogue.h"
 #include "records/TextList.h"
-#include "viewer/DateText.h"
 #include "viewer/FiledCopies.h"
 #include "viewer/InvoiceMerger.h"
 #include "viewer/InvoicePrinting.h"
@@ -95,7 +95,12 @@ TViewerForm::TViewerForm(PasswordGate gate, QWidget* parent)
     saveRecentLogs();
 }
 
-TViewerForm::~TViewerForm() = default;
+TViewerForm::~TViewerForm()
+{
+    // The log box reports leaving it while the window is taken down; nothing is opened then.
+    OvcComboBoxEdit->disconnect(this);
+    OvcComboBoxEdit->lineEdit()->disconnect(this);
+}
 
 void TViewerForm::buildControls()
 {
@@ -255,18 +260,26 @@ void TViewerForm::fillLogBox()
 
 void TViewerForm::Edit1Change()
 {
+    m_logNameEdited = true;
     ComboBox1->clear();
 }
 
 void TViewerForm::OvcComboBoxEditExit()
 {
-    if (!OvcComboBoxEdit->currentText().isEmpty())
-        OvcComboBoxReady();
+    const QString text = OvcComboBoxEdit->currentText();
+    if (text.isEmpty())
+        return;
+    // Return in the box, the entry it matches and leaving the box each report the one
+    // choice: the log opens once, and again only after the name was edited.
+    if (!m_logNameEdited && m_model.isOpen() && text == q(m_model.logName()))
+        return;
+    OvcComboBoxReady();
 }
 
 void TViewerForm::OvcComboBoxReady()
 {
     const std::string logName = AnsiText::fromQString(OvcComboBoxEdit->currentText());
+    m_logNameEdited = false;
     const LogModel::OpenResult result = m_model.open(logName);
     m_current.reset();
     ComboBox1->clear();
@@ -299,6 +312,7 @@ void TViewerForm::btnBrowseClick()
     if (file.isEmpty())
         return;
     OvcComboBoxEdit->setEditText(file);
+    m_logNameEdited = true;
     OvcComboBoxEditExit();
 }
 
@@ -504,13 +518,21 @@ std::string TViewerForm::dateFormat() const
 
 void TViewerForm::btnPrintAllClick()
 {
+    const std::optional<InvoicePrinting::Destination> destination = InvoicePrinting::batchDestination(this);
+    if (!destination)
+        return;
     m_model.refresh();
     SetStatusText(0, q(m_model.fileNameText()));
-    InvoicePrinting::printAll(m_model, InvoicePrinting::batchDestination(),
-                              [this](const std::string& text) {
-                                  SetStatusText(1, q(text));
-                                  QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-                              });
+    const InvoicePrinting::BatchResult result =
+        InvoicePrinting::printAll(m_model, *destination, [this](const std::string& text) {
+            SetStatusText(1, q(text));
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        });
+    const QString report = q(InvoicePrinting::batchReport(*destination, result));
+    if (!result.failures.empty())
+        MessageBoxPort::error(this, report);
+    else if (!report.isEmpty())
+        MessageBoxPort::information(this, report);
 }
 
 void TViewerForm::btnDigestClick(bool showDigest)

@@ -112,6 +112,8 @@ private:
     // The date the search dialog is preset with: of the invoice read last.
     DateTimeValue m_currentDate = 0;
     bool m_activated = false;
+    // The log name was typed or picked since the log last opened.
+    bool m_logNameEdited = false;
 };
 
 } // namespace bexa

@@ -10,6 +10,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 namespace bexa {
 
@@ -81,10 +83,22 @@ void TUpDown::step(int direction)
 {
     if (!isEnabled())
         return;
-    const int next = clamped(m_position + direction * m_increment);
-    if (next == m_position)
+    // The step starts from the number shown, so a fraction stays (2.5 gives 3.5).
+    long double shown = m_position;
+    if (m_associate) {
+        const std::optional<long double> typed = Format::tryStrToFloat(AnsiText::fromQString(m_associate->text()));
+        if (typed && std::isfinite(*typed))
+            shown = *typed;
+    }
+    const long double next = std::clamp<long double>(shown + direction * m_increment, m_min, m_max);
+    if (next == shown)
         return;
-    SetPosition(next);
+    if (next == std::trunc(next)) {
+        SetPosition(static_cast<int>(next));
+    } else {
+        m_position = clamped(static_cast<int>(std::trunc(next)));
+        m_associate->setText(AnsiText::toQString(Format::floatToStr(next)));
+    }
     emit OnClick(m_position);
 }
 

@@ -131,6 +131,9 @@ void InvoiceDraft::applyDefaults(bool purchaseOrderMode)
         selectTerms(defaultTerms);
     shipVia = RecordBytes::cut(m_settings.defaultCarrier(), InvoiceRecord::ShipViaLength);
     shippingText = m_settings.defaultShipCost();
+    // No default cost: the default carrier's remembered cost, as choosing it would give.
+    if (storedValue(shippingText) == 0)
+        shippingText = m_settings.shippingCharge(m_settings.defaultCarrier());
     depositKind = DepositKind::Percentage;
     depositText = m_settings.defaultDepositText();
     // A default percentage outside 0..100 (a hand-edited or older settings file) is taken

@@ -402,6 +402,23 @@ TEST_F(MailerWindowTest, AProgressWindowShowsWhileAnInvoiceIsRendered)
     EXPECT_TRUE(form.bodyIsSendable());
 }
 
+TEST_F(MailerWindowTest, TheLogBoxShowsTheLogOpenedAsItsRecentListFills)
+{
+    for (const char* name : {"a.bwl", "b.bwl", "c.bwl", "d.bwl"}) {
+        folder.write(name, folder.bytes("12-1998.bwl"));
+        folder.write(std::string(name).replace(2, 3, "bwi"), folder.bytes("12-1998.bwi"));
+    }
+    TBexaMailerMainForm form;
+    for (const char* name : {"a.bwl", "b.bwl", "c.bwl", "d.bwl", "12-1998.bwl"}) {
+        form.OvcComboBoxEdit->setEditText(QString::fromLatin1(name));
+        form.GetAllInvoices();
+        EXPECT_EQ(form.OvcComboBoxEdit->currentText(), QString::fromLatin1(name));
+        EXPECT_EQ(form.log().model().logPath(), folder.file(name));
+        EXPECT_GT(form.cboxLoadedInvoice->count(), 0) << name;
+        EXPECT_LE(form.OvcComboBoxEdit->count(), 3);
+    }
+}
+
 TEST_F(MailerWindowTest, ScreenshotOfAListedLog)
 {
     TBexaMailerMainForm form;

@@ -181,6 +181,14 @@ std::string floatToStrF(long double value, FloatFormat format, int precision, in
     return number.negative ? "-" + amount : amount;
 }
 
+std::string formatMoney(long double amount, int decimals, MoneyStyle style, const LocaleInfo& locale)
+{
+    const FloatFormat format = style == MoneyStyle::Currency ? FloatFormat::Currency
+        : style == MoneyStyle::Number                        ? FloatFormat::Number
+                                                             : FloatFormat::Fixed;
+    return floatToStrF(amount, format, DecimalDigits::maxPrecision, decimals, locale);
+}
+
 std::string floatToStr(long double value, const LocaleInfo& locale)
 {
     return floatToStrF(value, FloatFormat::General, 15, 0, locale);

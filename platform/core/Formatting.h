@@ -15,6 +15,9 @@ namespace bexa {
 
 enum class FloatFormat { General, Exponent, Fixed, Number, Currency };
 
+// How an amount of money is shown: "$1,234.50", "1,234.50" or "1234.50".
+enum class MoneyStyle { Currency, Number, Plain };
+
 // A text that does not convert.
 class ConvertError : public std::invalid_argument {
 public:
@@ -26,6 +29,12 @@ namespace Format {
 // FloatToStrF: precision is the number of significant digits (at most 18); past it the
 // value prints in exponent form. digits is the decimals for Fixed, Number and Currency.
 std::string floatToStrF(long double value, FloatFormat format, int precision, int digits,
+                        const LocaleInfo& locale = LocaleInfo::current());
+// Money as a user reads it: every digit of the whole part and the given decimals,
+// whatever the amount's size (a precision in significant digits would cut large amounts).
+// Currency and Number put the locale's thousands separators in; Currency adds the symbol
+// and the locale's negative form.
+std::string formatMoney(long double amount, int decimals = 2, MoneyStyle style = MoneyStyle::Currency,
                         const LocaleInfo& locale = LocaleInfo::current());
 // FloatToStr: General with 15 significant digits.
 std::string floatToStr(long double value, const LocaleInfo& locale = LocaleInfo::current());

@@ -10,6 +10,9 @@ namespace {
 const QString organization = QStringLiteral("HLV");
 const QString geometryKey = QStringLiteral("Geometry");
 const QString stateKey = QStringLiteral("State");
+// The frame's corner as the window manager placed it. The geometry alone puts the window's
+// inside there before the frame is known, and it would creep down by a title bar a run.
+const QString positionKey = QStringLiteral("Position");
 
 } // namespace
 
@@ -24,6 +27,10 @@ void WindowStateStore::save(const QWidget& window) const
     QSettings settings(organization, m_application);
     settings.beginGroup(m_section);
     settings.setValue(geometryKey, window.saveGeometry());
+    if (window.windowState() == Qt::WindowNoState)
+        settings.setValue(positionKey, window.pos());
+    else
+        settings.remove(positionKey);
     if (const auto* mainWindow = qobject_cast<const QMainWindow*>(&window))
         settings.setValue(stateKey, mainWindow->saveState());
     settings.endGroup();
@@ -37,6 +44,8 @@ bool WindowStateStore::restore(QWidget& window) const
     const QByteArray geometry = settings.value(geometryKey).toByteArray();
     if (geometry.isEmpty() || !window.restoreGeometry(geometry))
         return false;
+    if (const QVariant position = settings.value(positionKey); position.isValid() && window.windowState() == Qt::WindowNoState)
+        window.move(position.toPoint());
     if (auto* mainWindow = qobject_cast<QMainWindow*>(&window))
         mainWindow->restoreState(settings.value(stateKey).toByteArray());
     return true;

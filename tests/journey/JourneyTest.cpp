@@ -404,14 +404,15 @@ void Journey::writeInvoice(TMainForm& form, const QJsonObject& invoice, bool wit
 
     const QString print = invoice[QStringLiteral("print")].toString();
     answer = [print](QWidget* modal) {
+        // An invoice left unprinted is looked at on screen before it is filed.
+        if (auto* preview = qobject_cast<TInvoiceForm*>(modal)) {
+            preview->reject();
+            return true;
+        }
         auto* finished = qobject_cast<TSelectPreviewDlg*>(modal);
         if (!finished)
             return false;
-        if (print == QStringLiteral("none")) {
-            finished->reject();
-            return true;
-        }
-        finished->radioPrint->setChecked(true);
+        (print == QStringLiteral("none") ? finished->radioPreview : finished->radioPrint)->setChecked(true);
         for (auto* button : finished->findChildren<QPushButton*>())
             if (button->text() == QStringLiteral("OK"))
                 button->click();

@@ -228,6 +228,19 @@ TEST_F(SetupTest, AcceptedPasswordKeepsTheSetupOpenForFinish)
     EXPECT_EQ(again.radiogroupPassword->checkedId(), 0);
 }
 
+TEST_F(SetupTest, FinishedDefaultsAreNoEditForTheWizardToWarnAbout)
+{
+    MessageRecorder messages;
+    TInitializeForm form;
+    form.show();
+    form.editShipCosts->setFocus();
+    QTest::keyClicks(form.editShipCosts, QStringLiteral("5"));
+    nextToLastPage(form);
+    form.bbtnFinish->click();
+    EXPECT_EQ(settings().readString("Company", "Modified", ""), "1");
+    EXPECT_NE(settings().readString("Defaults", "Modified", "0"), "1");
+}
+
 TEST_F(SetupTest, NotNowWritesNothingOfFinish)
 {
     MessageRecorder messages(QMessageBox::Ok);

@@ -1,11 +1,11 @@
 #include "viewer/payment/PaymentEntry.h"
 
+#include "platform/core/DateText.h"
 #include "platform/core/IoError.h"
 #include "platform/gui/AnsiText.h"
 #include "platform/gui/MessageBoxPort.h"
 #include "records/DataFile.h"
 #include "records/InvoiceAmounts.h"
-#include "viewer/DateText.h"
 #include "viewer/payment/InvoicePayment.h"
 #include "viewer/payment/TInvoiceStatusForm.h"
 

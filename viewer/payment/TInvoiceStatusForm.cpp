@@ -1,12 +1,12 @@
 #include "viewer/payment/TInvoiceStatusForm.h"
 
 #include "platform/core/Clock.h"
+#include "platform/core/DateText.h"
 #include "platform/core/Formatting.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/gui/AnsiText.h"
 #include "platform/gui/MessageBoxPort.h"
 #include "records/TextList.h"
-#include "viewer/DateText.h"
 #include "viewer/LogQueries.h"
 
 #include <QComboBox>
@@ -53,6 +53,8 @@ TInvoiceStatusForm::TInvoiceStatusForm(QWidget* parent)
     ComboBox1 = new QComboBox(payment);
     ComboBox1->setEditable(true);
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
+    // A status is kept as it is written: completion would turn "Net 30" into "NET 30".
+    ComboBox1->setCompleter(nullptr);
     DateTimePicker1 = new QDateEdit(payment);
     DateTimePicker1->setCalendarPopup(true);
     DateTimePicker1->setEnabled(false);
@@ -103,7 +105,12 @@ TInvoiceStatusForm::TInvoiceStatusForm(QWidget* parent)
 
     connect(editToApply, &QLineEdit::textEdited, this, &TInvoiceStatusForm::EditChange);
     connect(ComboBox1->lineEdit(), &QLineEdit::textEdited, this, &TInvoiceStatusForm::ComboBox1Change);
-    connect(ComboBox1, &QComboBox::activated, this, &TInvoiceStatusForm::ComboBox1Change);
+    // Opening the list and leaving it reports the entry that matches the text as chosen;
+    // only an entry other than the status shown is a change.
+    connect(ComboBox1, &QComboBox::activated, this, [this](int index) {
+        if (ComboBox1->itemText(index) != m_shownStatus)
+            ComboBox1Change();
+    });
     connect(BitBtn1, &QPushButton::clicked, this, &TInvoiceStatusForm::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -120,6 +127,7 @@ void TInvoiceStatusForm::Fill(const InvoicePayment::History& history, const QStr
     StatusPanel1->setMinimumWidth(std::max(150, StatusPanel1->fontMetrics().horizontalAdvance(invoiceDateText) + 8));
     ComboBox1->setEditText(AnsiText::toQString(history.status));
     m_initialStatus = ComboBox1->currentText();
+    m_shownStatus = m_initialStatus;
     editApplied->setText(fixed2(history.applied));
     editOriginal->setText(fixed2(history.total));
     // An invoice never paid has no last payment: its credit date is the day it was filed
@@ -193,6 +201,7 @@ void TInvoiceStatusForm::EditChange()
             ? QStringLiteral("PAID")
             : AnsiText::toQString(InvoicePayment::statusFor(AnsiText::fromQString(m_initialStatus), credit,
                                                             m_history.total)));
+    m_shownStatus = ComboBox1->currentText();
 }
 
 void TInvoiceStatusForm::ComboBox1Change()
@@ -203,6 +212,7 @@ void TInvoiceStatusForm::ComboBox1Change()
         enablePaymentDate();
     }
     BitBtn1->setEnabled(true);
+    m_shownStatus = ComboBox1->currentText();
 }
 
 void TInvoiceStatusForm::BitBtn1Click()

@@ -66,6 +66,8 @@ private:
 
     InvoicePayment::History m_history;
     QString m_initialStatus;
+    // The status as the dialog or the user last set it, before a choice from the list.
+    QString m_shownStatus;
     bool m_showUpdated = false;
     bool m_paymentDateSet = false;
     // The picker shows days; the time of day of the date it was set to.

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <limits>
 #include <unistd.h>
@@ -202,6 +203,16 @@ TEST_F(LogQueries, NextStatementDate)
     EXPECT_EQ(NextStatementDate(invoice("A", now), "/srv/monthly.bwl"), now + 30);
     EXPECT_EQ(NextStatementDate(invoice("A", now - 65), "monthly.bwl"), now + 25);
     EXPECT_EQ(NextStatementDate(invoice("A", now - 1000), "12-1998.bwl"), now);
+}
+
+TEST_F(LogQueries, NextStatementDateCountsCalendarDaysWhateverTheHour)
+{
+    const DateTimeValue filed = at(1998, 12, 17, 16, 50);
+    for (const int hour : {0, 8, 16, 17, 23}) {
+        Clock::setForTesting(at(1998, 12, 18, hour, 30));
+        EXPECT_EQ(std::trunc(NextStatementDate(invoice("A", filed), "monthly.bwl")), std::trunc(at(1999, 1, 16))) << hour;
+    }
+    Clock::setForTesting(now);
 }
 
 TEST_F(LogQueries, DamagedDateDoesNotMatchAndTheSearchGoesOn)

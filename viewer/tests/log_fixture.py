@@ -1,5 +1,5 @@
 """Writes the viewer's fixture logs byte by byte from the record layouts, independently of
-the suite's encoders: python3 log_fixture.py FOLDER FIXTURE (main, big, damaged)."""
+the suite's encoders: python3 log_fixture.py FOLDER FIXTURE (main, big, many, damaged)."""
 
 import os
 import sys
@@ -67,6 +67,10 @@ def main():
                                           "INVOICE")])
         write(folder, "big.bwi", [item("BIG", "N-%d" % i, "Nail %d" % i, "Nail", 1, 0.5)
                                   for i in range(1600)])
+    elif fixture == "many":
+        write(folder, "many.bwl", [invoice("M-%04d" % i, when(1998, 12, 1 + i % 28), "Eve Ray", "Big Buyer",
+                                           "NET 30", "INVOICE") for i in range(1600)])
+        write(folder, "many.bwi", [item("M-%04d" % i, "N-1", "Nail", "Nail", 2, 0.5) for i in range(1600)])
     elif fixture == "damaged":
         log, items = main_log()
         write(folder, "12-1998.bwl", log, tail=b"\x07" * 100)

@@ -67,6 +67,17 @@ TEST_F(InvoiceDraftTest, ADefaultDepositIsAPercentageFromZeroToAHundred)
     }
 }
 
+TEST_F(InvoiceDraftTest, TheDefaultCarrierBringsItsRememberedCost)
+{
+    ini().writeString("Shipping", "FEDERAL EXPRESS", "12.00");
+    draft().applyDefaults(false);
+    EXPECT_EQ(draft().shipVia, "FEDERAL EXPRESS");
+    EXPECT_EQ(draft().shippingText, "12.00");
+    ini().writeString("DefaultValues", "ShipCost", "7.50");
+    draft().applyDefaults(false);
+    EXPECT_EQ(draft().shippingText, "7.50") << "a default cost of its own holds";
+}
+
 TEST_F(InvoiceDraftTest, AmountsBeyondWhatAnInvoiceTotalsDoNotFit)
 {
     const auto fits = [this](const char* quantity, const char* unitCost, const char* shipping) {

@@ -26,6 +26,24 @@ TEST(NotationParts, SplitAtAmpersandThenAtTheFirstEquals)
         EXPECT_EQ(InvoicePageHead::NotationParts(c.text), c.parts) << c.text;
 }
 
+TEST(NotationParts, OnlyTitledPairsMakeATable)
+{
+    const struct {
+        const char* text;
+        bool table;
+    } cases[] = {
+        {"Account No.=1234&Order No.=99&Ship Date=03/15/2024", true},
+        {"Ship Date=03/15/2024", true},
+        {"Terms & conditions = see our web site", false},
+        {"Call Smith & Sons before delivering", false},
+        {"1 + 1 = 2 & more", false},
+        {"=5&x=1", false},
+        {"Please visit our web site", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(InvoicePageHead::IsNotationTable(c.text), c.table) << c.text;
+}
+
 TEST(LayoutText, AmountsAndQuantities)
 {
     LocaleInfo::setCurrent(LocaleInfo::us());

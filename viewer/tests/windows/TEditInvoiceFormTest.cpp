@@ -55,6 +55,32 @@ TEST_F(TEditInvoiceFormTest, TheArrowsStepTheQuantityWithinItsRange)
     EXPECT_EQ(form.editQuantity->text(), "32767");
 }
 
+TEST_F(TEditInvoiceFormTest, TheArrowsStepAFractionalQuantityFromTheValueShown)
+{
+    struct Case {
+        const char* shown;
+        int clicks;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"2.5", 1, "3.5"}, {"2.5", -2, "0.5"}, {"0.5", -1, "0"}, {"32766.5", 1, "32767"}, {"2", 1, "3"},
+    };
+    for (const Case& c : cases) {
+        form.editQuantity->setText(QString::fromLatin1(c.shown));
+        for (int i = 0; i < std::abs(c.clicks); ++i)
+            (c.clicks > 0 ? form.UpDown1->btnUp : form.UpDown1->btnDown)->click();
+        EXPECT_EQ(form.editQuantity->text(), c.after) << c.shown << " " << c.clicks;
+    }
+}
+
+TEST_F(TEditInvoiceFormTest, AnInvoiceWithoutLinesOffersNoOk)
+{
+    form.LoadInvoiceItems("NONE", {});
+    EXPECT_FALSE(form.CheckBox1->isEnabled());
+    form.CheckBox1->setChecked(true);
+    EXPECT_FALSE(form.BitBtn1->isEnabled());
+}
+
 TEST_F(TEditInvoiceFormTest, OkWritesTheSteppedQuantityOfTheChosenLineOnly)
 {
     const std::string before = folder.bytes("12-1998.bwi");

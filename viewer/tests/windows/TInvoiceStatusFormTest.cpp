@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QAbstractItemView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -167,6 +168,30 @@ TEST_F(TInvoiceStatusFormTest, ANegativeAmountTakesBackAtMostWhatWasAppliedAndEn
         form->BitBtn1->click();
         EXPECT_TRUE(messages.back().startsWith(QLatin1String(c.confirmed))) << messages.back().toStdString();
     }
+}
+
+TEST_F(TInvoiceStatusFormTest, LookingAtTheStatusListKeepsTheStatus)
+{
+    const auto form = dialog(100, 20, "Net 30");
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    form->ComboBox1->setFocus();
+    form->ComboBox1->showPopup();
+    QWidget* popup = form->ComboBox1->view();
+    QTRY_VERIFY(popup->isVisible());
+    QTest::keyClick(popup, Qt::Key_Escape);
+    QTRY_VERIFY(!popup->isVisible());
+    EXPECT_EQ(form->GetStatusText(), "Net 30");
+    EXPECT_FALSE(form->BitBtn1->isEnabled());
+    // Choosing an entry still takes it.
+    form->ComboBox1->showPopup();
+    QTRY_VERIFY(popup->isVisible());
+    form->ComboBox1->view()->setCurrentIndex(
+        form->ComboBox1->model()->index(form->ComboBox1->findText(QStringLiteral("PAID")), 0));
+    QTest::keyClick(popup, Qt::Key_Return);
+    QTRY_VERIFY(!popup->isVisible());
+    EXPECT_EQ(form->GetStatusText(), "PAID");
+    EXPECT_TRUE(form->BitBtn1->isEnabled());
 }
 
 TEST_F(TInvoiceStatusFormTest, ANeverPaidInvoiceShowsNoLastPayment)

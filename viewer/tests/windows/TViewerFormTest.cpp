@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 
 namespace bexa {
@@ -132,6 +133,31 @@ TEST_F(TViewerFormTest, ChartsShowTheChartPages)
     open(QStringLiteral("12-1998.bwl"));
     EXPECT_FALSE(form.PageControl1->isTabVisible(1));
     EXPECT_EQ(form.Rotate3DLabel1->Caption(), "BexaViewer 98 Plus");
+}
+
+TEST_F(TViewerFormTest, ReturnInTheLogBoxOpensTheLogOnce)
+{
+    folder.write("12-1998.bwl", folder.bytes("12-1998.bwl") + "stray");
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    open(QStringLiteral("12-1998.bwl"));
+    QTRY_COMPARE(messages.size(), 1);
+    messages.clear();
+    form.OvcComboBoxEdit->lineEdit()->setFocus();
+    QTest::keyClick(form.OvcComboBoxEdit->lineEdit(), Qt::Key_Return);
+    form.btnHelp->setFocus();
+    QTRY_VERIFY(!form.OvcComboBoxEdit->lineEdit()->hasFocus());
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+    // Another name typed opens that log.
+    std::filesystem::copy_file(folder.file("12-1998.bwl"), folder.file("copy.bwl"));
+    form.OvcComboBoxEdit->lineEdit()->setFocus();
+    form.OvcComboBoxEdit->lineEdit()->selectAll();
+    QTest::keyClicks(form.OvcComboBoxEdit->lineEdit(), QStringLiteral("copy.bwl"));
+    QTest::keyClick(form.OvcComboBoxEdit->lineEdit(), Qt::Key_Return);
+    form.btnHelp->setFocus();
+    QTRY_VERIFY(!form.OvcComboBoxEdit->lineEdit()->hasFocus());
+    EXPECT_EQ(messages.size(), 1) << messages.join('|').toStdString();
+    EXPECT_EQ(form.StatusPanel0->text(), "Log: copy.bwl");
 }
 
 TEST_F(TViewerFormTest, TheFiveMostRecentLogsComeFirst)

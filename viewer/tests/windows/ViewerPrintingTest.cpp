@@ -1,4 +1,5 @@
 #include "records/InvoiceAmounts.h"
+#include "report/ReportPrintDialog.h"
 #include "report/ReportPrinter.h"
 #include "tests/CupsTestServer.h"
 #include "viewer/FormFilling.h"
@@ -89,17 +90,78 @@ TEST_F(ViewerPrinting, DigestSumsEqualTheLogsTotals)
     EXPECT_TRUE(text.contains(QStringLiteral("$258.25"))) << text.toStdString();
 }
 
+TEST_F(ViewerPrinting, EveryLineAndEveryRowIsPrintedAndSummed)
+{
+    write("big");
+    ASSERT_EQ(model.open("big.bwl").outcome, LogModel::OpenOutcome::Opened);
+    InvoicePrinting::print(*model.load("BIG"), dFile, file("big.prn"));
+    QString text = pdfText(folder.file("big.prn"));
+    EXPECT_TRUE(text.contains(QStringLiteral("Nail 1599"))) << text.right(2000).toStdString();
+    // The last page's sums: subtotal, credit and total due, the amounts after their labels.
+    EXPECT_TRUE(text.endsWith(QStringLiteral("SubTotal (1600 Items): Credit: Total Due: $800.00 ($0.00) $800.00")))
+        << text.right(2000).toStdString();
+
+    write("many");
+    ASSERT_EQ(model.open("many.bwl").outcome, LogModel::OpenOutcome::Opened);
+    model.listAll(false);
+    ASSERT_EQ(model.numbers().size(), 1600u);
+    const SalesSummary summary(model.snapshot(), model.numbers());
+    InvoicePrinting::printDigest(summary, model, dFile, file("many.prn"));
+    text = pdfText(folder.file("many.prn"));
+    EXPECT_TRUE(text.contains(QStringLiteral("M-1599"))) << text.right(2000).toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Total SALES on Invoices: $1,600.00"))) << text.right(2000).toStdString();
+}
+
 TEST_F(ViewerPrinting, BatchToPrintFilesWritesOneFilePerInvoice)
 {
     model.listMatching("NET 30", SearchTerm::LetterCase::Exact, false);
     std::vector<std::string> statuses;
-    const int printed = InvoicePrinting::printAll(model, {dFile, folder.path()},
-                                                  [&](const std::string& text) { statuses.push_back(text); });
-    EXPECT_EQ(printed, 3);
+    const InvoicePrinting::BatchResult result = InvoicePrinting::printAll(
+        model, {dFile, folder.path()}, [&](const std::string& text) { statuses.push_back(text); });
+    EXPECT_EQ(result.printed, 3);
+    EXPECT_TRUE(result.failures.empty());
     EXPECT_EQ(statuses.back(), "Printing: Gus Hill: Hill Farm");
     for (const char* number : {"A-1001", "A-1007", "A-1008"})
         EXPECT_TRUE(pdfText(folder.file(std::string(number) + ".prn")).contains(QLatin1String(number))) << number;
     EXPECT_EQ(InvoicePrinting::printFileOf("/f", "../x/y"), "/f/.._x_y.prn");
+}
+
+TEST_F(ViewerPrinting, WithoutAPrinterTheUserChoosesWhereThePrintFilesGoAndIsToldWhatHappened)
+{
+    ReportPrinter::instance().setPrinterName({});
+    const std::filesystem::path chosen = folder.file("chosen");
+    std::filesystem::create_directory(chosen);
+    std::optional<ReportPrintDialog::Choice> answer;
+    ReportPrintDialog::setPrintHookForTesting([&](int) { return answer; });
+    // Cancelled: nothing is printed anywhere.
+    EXPECT_FALSE(InvoicePrinting::batchDestination());
+    answer = ReportPrintDialog::Choice{};
+    answer->fileName = QString::fromStdString((chosen / "batch.pdf").string());
+    const std::optional<InvoicePrinting::Destination> destination = InvoicePrinting::batchDestination();
+    ReportPrintDialog::setPrintHookForTesting({});
+    ASSERT_TRUE(destination);
+    EXPECT_EQ(destination->kind, dFile);
+    EXPECT_EQ(destination->folder, chosen);
+
+    model.listMatching("NET 30", SearchTerm::LetterCase::Exact, false);
+    InvoicePrinting::BatchResult result = InvoicePrinting::printAll(model, *destination, [](const std::string&) {});
+    EXPECT_TRUE(std::filesystem::exists(chosen / "A-1008.prn"));
+    EXPECT_FALSE(std::filesystem::exists(folder.file("A-1008.prn")));
+    EXPECT_EQ(InvoicePrinting::batchReport(*destination, result),
+              "The print files of 3 invoices are in " + chosen.string() + ".");
+
+    // A print file that cannot be written: the invoice is named with its file and the
+    // reason, and the batch goes on.
+    std::filesystem::remove(chosen / "A-1001.prn");
+    std::filesystem::create_directory(chosen / "A-1001.prn");
+    result = InvoicePrinting::printAll(model, *destination, [](const std::string&) {});
+    EXPECT_EQ(result.printed, 2);
+    ASSERT_EQ(result.failures.size(), 1u);
+    const std::string report = InvoicePrinting::batchReport(*destination, result);
+    EXPECT_TRUE(report.starts_with("The print files of 2 invoices are in " + chosen.string()
+                                   + ".\n1 invoice was not printed:\nInvoice A-1001: Cannot write "
+                                   + (chosen / "A-1001.prn").string() + ": Is a directory"))
+        << report;
 }
 
 int completedJobs()
@@ -124,10 +186,11 @@ TEST_F(ViewerBatchCups, ThreeListedInvoicesGiveThreeJobs)
     LogModel model;
     ASSERT_EQ(model.open("12-1998.bwl").outcome, LogModel::OpenOutcome::Opened);
     model.listMatching("NET 30", SearchTerm::LetterCase::Exact, false);
-    const InvoicePrinting::Destination destination = InvoicePrinting::batchDestination();
-    EXPECT_EQ(destination.kind, dPrinter);
+    const std::optional<InvoicePrinting::Destination> destination = InvoicePrinting::batchDestination();
+    ASSERT_TRUE(destination);
+    EXPECT_EQ(destination->kind, dPrinter);
     const int before = completedJobs();
-    EXPECT_EQ(InvoicePrinting::printAll(model, destination, [](const std::string&) {}), 3);
+    EXPECT_EQ(InvoicePrinting::printAll(model, *destination, [](const std::string&) {}).printed, 3);
     ASSERT_TRUE(cups().waitUntilIdle(test::CupsTestServer::pdfQueue, std::chrono::seconds(30)));
     EXPECT_EQ(completedJobs() - before, 3);
     ReportPrinter::instance().setPrinterName({});

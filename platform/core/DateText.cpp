@@ -1,4 +1,4 @@
-#include "viewer/DateText.h"
+#include "platform/core/DateText.h"
 
 #include "platform/core/Formatting.h"
 

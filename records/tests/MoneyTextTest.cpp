@@ -1,0 +1,174 @@
+#include "platform/core/DateTime.h"
+#include "platform/core/Formatting.h"
+#include "records/Money.h"
+#include "records/Real48.h"
+#include "records/SettingsCatalogue.h"
+#include "records/tests/RecordTestFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace bexa {
+namespace {
+
+class MoneyTextTest : public ::testing::Test {
+protected:
+    void SetUp() override { LocaleInfo::setCurrent(LocaleInfo::us()); }
+    void TearDown() override { LocaleInfo::setCurrent(LocaleInfo::us()); }
+};
+
+// The text a count of cents must show, built from the integer alone.
+std::string expectedText(std::int64_t cents, bool thousands)
+{
+    const std::string whole = std::to_string(cents / 100);
+    std::string grouped;
+    for (std::size_t i = 0; i < whole.size(); ++i) {
+        if (thousands && i > 0 && (whole.size() - i) % 3 == 0)
+            grouped += ',';
+        grouped += whole[i];
+    }
+    const auto fraction = cents % 100;
+    return grouped + (fraction < 10 ? ".0" : ".") + std::to_string(fraction);
+}
+
+// Every cent to $1,000, a spread of amounts up to $99,999,999.99 and the amounts
+// where significant-digit formats went wrong.
+std::vector<std::int64_t> centCounts()
+{
+    std::vector<std::int64_t> counts;
+    for (std::int64_t cents = 1; cents <= 100'000; ++cents)
+        counts.push_back(cents);
+    std::uint64_t state = 12345;
+    for (int i = 0; i < 100'000; ++i) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        counts.push_back(static_cast<std::int64_t>((state >> 20) % 9'999'999'999ULL) + 1);
+    }
+    for (const std::int64_t cents : {99'999'999'99LL, 1'234'567'89LL, 1'234'567'90LL, 1'000'000'00LL,
+                                     999'999'99LL, 12'345'678'99LL, 21'474'836'47LL, 1'234'967'88LL,
+                                     10'000'000'01LL, 99'999'999'90LL})
+        counts.push_back(cents);
+    return counts;
+}
+
+TEST_F(MoneyTextTest, EveryAmountShowsEveryDigitAndItsCents)
+{
+    for (const std::int64_t cents : centCounts()) {
+        const Money amount(static_cast<long double>(cents) / 100);
+        ASSERT_EQ(Format::formatMoney(amount.value()), "$" + expectedText(cents, true)) << cents;
+        ASSERT_EQ(Format::formatMoney(amount.value(), 2, MoneyStyle::Number), expectedText(cents, true))
+            << cents;
+        ASSERT_EQ(Format::formatMoney(amount.value(), 2, MoneyStyle::Plain), expectedText(cents, false))
+            << cents;
+        ASSERT_EQ(Format::formatMoney(-amount.value()), "($" + expectedText(cents, true) + ")")
+            << cents;
+    }
+}
+
+TEST_F(MoneyTextTest, SignificantDigitFormatsLoseTheCentsOfLargeAmounts)
+{
+    const long double amount = Money(1234567.89L).value();
+    EXPECT_EQ(Format::floatToStrF(amount, FloatFormat::Currency, 8, 2), "$1,234,567.90");
+    EXPECT_EQ(Format::formatMoney(amount), "$1,234,567.89");
+}
+
+TEST_F(MoneyTextTest, UnitCostsKeepTheirDecimals)
+{
+    struct Case {
+        long double cost;
+        int decimals;
+        MoneyStyle style;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {0.00765L, 5, MoneyStyle::Currency, "$0.00765"},
+        {0.005L, 3, MoneyStyle::Currency, "$0.005"},
+        {19.99L, 2, MoneyStyle::Currency, "$19.99"},
+        {123456.789L, 4, MoneyStyle::Plain, "123456.7890"},
+        {1234567.89L, 4, MoneyStyle::Plain, "1234567.8900"},
+        {12345678.99L, 2, MoneyStyle::Number, "12,345,678.99"},
+        {0, 2, MoneyStyle::Currency, "$0.00"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Format::formatMoney(Real48::round(c.cost), c.decimals, c.style), c.expected) << c.expected;
+}
+
+TEST_F(MoneyTextTest, FollowsTheLocalesSymbolSeparatorsAndNegativeForm)
+{
+    LocaleInfo german = LocaleInfo::us();
+    german.currencyString = "EUR";
+    german.currencyFormat = 3;
+    german.negCurrFormat = 8;
+    german.thousandSeparator = '.';
+    german.decimalSeparator = ',';
+    const long double amount = Money(1234567.89L).value();
+    EXPECT_EQ(Format::formatMoney(amount, 2, MoneyStyle::Currency, german), "1.234.567,89 EUR");
+    EXPECT_EQ(Format::formatMoney(-amount, 2, MoneyStyle::Currency, german), "-1.234.567,89 EUR");
+    EXPECT_EQ(Format::formatMoney(-amount, 2, MoneyStyle::Plain, german), "-1234567,89");
+}
+
+TEST_F(MoneyTextTest, AStoredRealShowsTheDecimalItStandsFor)
+{
+    struct Case {
+        long double value;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {19.99L, "19.99"},     {0.1L, "0.1"},         {81704.855L, "81704.855"},
+        {1234567.89L, "1234567.89"}, {0, "0"},       {-2.5L, "-2.5"},
+        {1234567L, "1234567"}, {0.00765L, "0.00765"}, {1e20L, "1E20"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Real48::decimalText(Real48::round(c.value)), c.expected) << c.expected;
+    EXPECT_EQ(Format::floatToStr(Real48::round(19.99L)), "19.9899999999907");
+}
+
+TEST_F(MoneyTextTest, ADecimalTextStoresAsTheSameReal)
+{
+    std::uint64_t state = 99;
+    for (int i = 0; i < 20'000; ++i) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        const long double value = Real48::round(static_cast<long double>(state >> 11) / (1ULL << (state % 60)));
+        const std::string text = Real48::decimalText(value);
+        ASSERT_EQ(Real48::round(Format::strToFloat(text)), value) << text;
+        const std::string mantissa = text.substr(0, text.find('E'));
+        const auto first = std::min(mantissa.find_first_of("123456789"), mantissa.size());
+        const auto digits = std::count_if(mantissa.begin() + static_cast<std::ptrdiff_t>(first), mantissa.end(),
+                                          [](char c) { return c >= '0' && c <= '9'; });
+        ASSERT_LE(digits, 15) << text;
+    }
+}
+
+TEST_F(MoneyTextTest, NumbersNoRealHoldsPrintInFull)
+{
+    EXPECT_EQ(Real48::decimalText(1e300L), "1E300");
+    EXPECT_EQ(Real48::decimalText(std::numeric_limits<long double>::quiet_NaN()), "NAN");
+}
+
+TEST(DateTextTest, DatesFollowTheFormatsDateSetting)
+{
+    LocaleInfo::setCurrent(LocaleInfo::us());
+    RecordTestFolder folder;
+    const auto date = DateTime::encodeDate(2026, 12, 17);
+    const SettingsCatalogue unset(IniFile(folder.file("bexawiz.ini")), SettingsReader::Viewer);
+    EXPECT_EQ(unset.dateText(date), "Dec 17, 2026");
+    struct Case {
+        const char* format;
+        const char* expected;
+    };
+    const Case cases[] = {{"dd mmm yyyy", "17 Dec 2026"}, {"mm/dd/yy", "12/17/26"},
+                          {"mmmm d, yyyy", "December 17, 2026"}, {"dd.mm.yyyy", "17.12.2026"}};
+    for (const Case& c : cases) {
+        SettingsCatalogue settings(IniFile(folder.file("bexawiz.ini")), SettingsReader::Viewer);
+        settings.setDateFormat(c.format);
+        EXPECT_EQ(settings.dateText(date), c.expected);
+    }
+    EXPECT_EQ(unset.dateText(-700000), "");
+}
+
+} // namespace
+} // namespace bexa
