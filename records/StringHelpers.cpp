@@ -28,20 +28,6 @@ int commonness(char c)
     return 0;
 }
 
-// The position of the rarest byte of text, leaving out capitals when case is ignored
-// (they stand for their lower-case forms too); npos when none is left.
-std::size_t anchorOf(std::string_view text, bool ignoringCase)
-{
-    std::size_t anchor = std::string_view::npos;
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        if (ignoringCase && text[at] >= 'A' && text[at] <= 'Z')
-            continue;
-        if (anchor == std::string_view::npos || commonness(text[at]) < commonness(text[anchor]))
-            anchor = at;
-    }
-    return anchor;
-}
-
 char lowerAscii(char c)
 {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
@@ -67,6 +53,48 @@ constexpr std::array<unsigned char, 256> makeFoldTable()
 }
 
 constexpr auto FoldTable = makeFoldTable();
+
+// Upper-case form of every Windows-1252 letter: the inverse of the fold.
+constexpr std::array<unsigned char, 256> makeUpperTable()
+{
+    std::array<unsigned char, 256> table{};
+    for (int i = 0; i < 256; ++i)
+        table[i] = static_cast<unsigned char>(i);
+    for (int i = 0; i < 256; ++i) {
+        if (FoldTable[i] != i)
+            table[FoldTable[i]] = static_cast<unsigned char>(i);
+    }
+    return table;
+}
+
+constexpr auto UpperTable = makeUpperTable();
+
+char upperLetter(char c)
+{
+    return static_cast<char>(UpperTable[static_cast<unsigned char>(c)]);
+}
+
+// The byte stands for another letter too when case is ignored: a capital of the rule.
+bool hasCasePartner(char c, bool allLetters)
+{
+    if (allLetters)
+        return FoldTable[static_cast<unsigned char>(c)] != static_cast<unsigned char>(c);
+    return c >= 'A' && c <= 'Z';
+}
+
+// The position of the rarest byte of text, leaving out capitals when case is ignored
+// (they stand for their lower-case forms too); npos when none is left.
+std::size_t anchorOf(std::string_view text, bool ignoringCase, bool allLetters)
+{
+    std::size_t anchor = std::string_view::npos;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (ignoringCase && hasCasePartner(text[at], allLetters))
+            continue;
+        if (anchor == std::string_view::npos || commonness(text[at]) < commonness(text[anchor]))
+            anchor = at;
+    }
+    return anchor;
+}
 
 bool isBlankOrControl(char c)
 {
@@ -181,13 +209,36 @@ bool Contains(std::string_view s, std::string_view text)
     return !text.empty() && s.find(text) != std::string_view::npos;
 }
 
+namespace {
+std::size_t findText(std::string_view s, std::string_view text, std::size_t from, bool ignoringCase, bool allLetters);
+} // namespace
+
+std::string UpCaseLetters(std::string_view s)
+{
+    std::string result(s);
+    std::transform(result.begin(), result.end(), result.begin(), upperLetter);
+    return result;
+}
+
 std::size_t FindText(std::string_view s, std::string_view text, std::size_t from, bool ignoringCase)
+{
+    return findText(s, text, from, ignoringCase, false);
+}
+
+std::size_t FindLetters(std::string_view s, std::string_view text, std::size_t from)
+{
+    return findText(s, text, from, true, true);
+}
+
+namespace {
+
+std::size_t findText(std::string_view s, std::string_view text, std::size_t from, bool ignoringCase, bool allLetters)
 {
     const std::size_t length = text.size();
     if (length == 0 || from >= s.size() || s.size() - from < length)
         return std::string_view::npos;
-    const auto sameLetter = [](char a, char b) { return upperAscii(a) == b; };
-    const std::size_t anchor = anchorOf(text, ignoringCase);
+    const auto sameLetter = [allLetters](char a, char b) { return (allLetters ? upperLetter(a) : upperAscii(a)) == b; };
+    const std::size_t anchor = anchorOf(text, ignoringCase, allLetters);
     if (anchor == std::string_view::npos) {
         const auto found = std::search(s.begin() + static_cast<std::ptrdiff_t>(from), s.end(), text.begin(),
                                        text.end(), sameLetter);
@@ -209,6 +260,8 @@ std::size_t FindText(std::string_view s, std::string_view text, std::size_t from
     }
     return std::string_view::npos;
 }
+
+} // namespace
 
 std::string_view TrimLeft(std::string_view s)
 {

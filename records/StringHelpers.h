@@ -39,6 +39,11 @@ bool Contains(std::string_view s, std::string_view text);
 // With ignoringCase, text is given upper-cased and compared with s upper-cased (a-z).
 // Fast over large blocks of records: it stops only where the rarest byte of text stands.
 std::size_t FindText(std::string_view s, std::string_view text, std::size_t from, bool ignoringCase);
+// Every Windows-1252 letter upper-cased ("müller" gives "MÜLLER"), as a comparison that
+// ignores case sees it.
+std::string UpCaseLetters(std::string_view s);
+// FindText ignoring the case of every Windows-1252 letter: text is given UpCaseLetters.
+std::size_t FindLetters(std::string_view s, std::string_view text, std::size_t from);
 // s without characters up to blank (controls included) at the ends.
 std::string_view Trim(std::string_view s);
 std::string_view TrimLeft(std::string_view s);

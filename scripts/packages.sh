@@ -13,7 +13,7 @@ BEXA_TEST_PACKAGES=(
   clang libclang-rt-14-dev
   locales python3 python3-aiosmtpd python3-dbfread poppler-utils
   cups-daemon cups-client cups-bsd cups-filters
-  xvfb xauth desktop-file-utils openbox
+  xvfb xauth desktop-file-utils openbox python3-gi gir1.2-glib-2.0
 )
 
 # Installs what is missing; runs apt-get update once, and only when something is missing.

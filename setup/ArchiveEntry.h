@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace bexa {
@@ -16,8 +17,17 @@ enum class OverwriteRule : std::uint8_t {
     Seed = 3,
 };
 
-// One file of the setup archive with its content inflated.
+// One file of the setup archive.
 struct ArchiveEntry {
+    // Where an entry read from an archive file lies in it: its content stays there until
+    // it is unpacked, piece by piece, into its target.
+    struct Packed {
+        std::uint64_t offset = 0;
+        std::uint64_t packedSize = 0;
+        std::uint64_t size = 0;
+        std::uint32_t crc = 0;
+    };
+
     // Relative, "/"-separated, inside the destination folder.
     std::string name;
     OverwriteRule rule = OverwriteRule::Always;
@@ -25,7 +35,11 @@ struct ArchiveEntry {
     // Seconds since the epoch.
     std::int64_t date = 0;
     std::string version;
+    // The content of an entry made in memory (packing); empty when packed is set.
     std::string content;
+    std::optional<Packed> packed = std::nullopt;
+
+    std::uint64_t size() const noexcept { return packed ? packed->size : content.size(); }
 };
 
 } // namespace bexa

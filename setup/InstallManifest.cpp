@@ -4,7 +4,13 @@
 #include "platform/core/WholeFile.h"
 #include "setup/SetupArchive.h"
 
+#include "platform/core/FileDescriptor.h"
+#include "platform/core/IoError.h"
+
+#include <cerrno>
 #include <charconv>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace bexa {
 
@@ -25,11 +31,41 @@ bool parse(std::string_view text, T& value, int base)
     return error == std::errc() && end == text.data() + text.size() && !text.empty();
 }
 
+std::string line(const std::string& name, const InstallManifest::Record& record)
+{
+    char crc[9];
+    const auto crcEnd = std::to_chars(crc, crc + 8, record.crc, 16).ptr;
+    std::string text(8 - static_cast<std::size_t>(crcEnd - crc), '0');
+    text.append(crc, crcEnd);
+    text += '\t';
+    text += std::to_string(record.size);
+    text += '\t';
+    text += record.version;
+    text += '\t';
+    text += name;
+    text += '\n';
+    return text;
+}
+
+void refuseLink(const std::filesystem::path& file)
+{
+    std::error_code error;
+    if (std::filesystem::is_symlink(std::filesystem::symlink_status(file, error)))
+        throw IoError("Setup does not read or write its record through the link", file, ELOOP);
+}
+
 } // namespace
+
+bool InstallManifest::exists(const std::filesystem::path& folder)
+{
+    std::error_code error;
+    return std::filesystem::exists(std::filesystem::symlink_status(folder / fileName, error));
+}
 
 InstallManifest InstallManifest::load(const std::filesystem::path& folder)
 {
     InstallManifest manifest;
+    refuseLink(folder / fileName);
     const std::optional<WholeFile> file = WholeFile::readIfExists(folder / fileName);
     if (!file)
         return manifest;
@@ -51,20 +87,23 @@ InstallManifest InstallManifest::load(const std::filesystem::path& folder)
 void InstallManifest::save(const std::filesystem::path& folder) const
 {
     std::string text;
-    for (const auto& [name, record] : m_records) {
-        char crc[9];
-        const auto crcEnd = std::to_chars(crc, crc + 8, record.crc, 16).ptr;
-        text.append(8 - static_cast<std::size_t>(crcEnd - crc), '0');
-        text.append(crc, crcEnd);
-        text += '\t';
-        text += std::to_string(record.size);
-        text += '\t';
-        text += record.version;
-        text += '\t';
-        text += name;
-        text += '\n';
-    }
+    for (const auto& [name, record] : m_records)
+        text += line(name, record);
+    refuseLink(folder / fileName);
     AtomicFile::write(folder / fileName, text);
+}
+
+void InstallManifest::append(const std::filesystem::path& folder, const std::string& name,
+                             const Record& record)
+{
+    const std::filesystem::path file = folder / fileName;
+    const FileDescriptor fd(
+        ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644));
+    if (!fd.isOpen())
+        throw IoError("Cannot write", file, errno);
+    const std::string text = line(name, record);
+    if (::write(fd.get(), text.data(), text.size()) != static_cast<ssize_t>(text.size()))
+        throw IoError("Cannot write", file, errno ? errno : ENOSPC);
 }
 
 std::optional<InstallManifest::Record> InstallManifest::find(const std::string& name) const
@@ -75,9 +114,14 @@ std::optional<InstallManifest::Record> InstallManifest::find(const std::string& 
     return found->second;
 }
 
-void InstallManifest::add(const std::string& name, std::string_view content, std::string version)
+void InstallManifest::add(const std::string& name, Record record)
 {
-    m_records[name] = Record{SetupArchive::checksum(content), content.size(), std::move(version)};
+    m_records[name] = std::move(record);
+}
+
+void InstallManifest::remove(const std::string& name)
+{
+    m_records.erase(name);
 }
 
 bool InstallManifest::isUnchanged(const std::filesystem::path& file, const Record& record)

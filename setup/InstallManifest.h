@@ -24,12 +24,20 @@ public:
     };
 
     // The manifest of a folder; empty when the folder has none. Lines that do not parse
-    // are skipped: a file they named is then treated as the user's and kept.
+    // are skipped: a file they named is then treated as the user's and kept. Throws
+    // IoError when the manifest is a link: it is neither read nor written through one.
     static InstallManifest load(const std::filesystem::path& folder);
     void save(const std::filesystem::path& folder) const;
+    // Adds one record to the folder's manifest file as a file is written, so an
+    // installation that stops part-way can still be removed. Throws IoError.
+    static void append(const std::filesystem::path& folder, const std::string& name,
+                       const Record& record);
+    // Whether the folder has a manifest.
+    static bool exists(const std::filesystem::path& folder);
 
     std::optional<Record> find(const std::string& name) const;
-    void add(const std::string& name, std::string_view content, std::string version);
+    void add(const std::string& name, Record record);
+    void remove(const std::string& name);
     const std::map<std::string, Record>& records() const noexcept { return m_records; }
 
     // Whether a file holds exactly what was installed under that record.

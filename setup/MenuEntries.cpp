@@ -32,7 +32,7 @@ struct Shortcut {
     const char* arguments;
 };
 
-constexpr std::array<Shortcut, 17> kShortcuts{{
+constexpr std::array<Shortcut, 18> kShortcuts{{
     {"", "uninstall", "Uninstall BexaWiz 98", "bw2setup", "--uninstall"},
     {"", "toolbar", "ToolBar", "bwiztbar", ""},
     {"help", "product-file", "How to Create a Product File", "Help/4.html", nullptr},
@@ -43,9 +43,10 @@ constexpr std::array<Shortcut, 17> kShortcuts{{
     {"help", "bexawiz-help", "BexaWiz Help", "help/index.html", nullptr},
     {"docs", "about", "About BexaWiz 98", "Docs/About.txt", nullptr},
     {"docs", "license", "BexaWiz 2.0", "Docs/License.txt", nullptr},
-    {"docs", "readme", "BexaWiz Readme", "Docs/readme.md", nullptr},
-    {"web", "web-site", "BexaWiz 98 Web Site", "help/index.html", nullptr},
+    {"docs", "readme", "BexaWiz Readme", "Docs/readme.html", nullptr},
+    {"web", "web-site", "BexaWiz 98 Web Site", "Docs/bexawiz.html", nullptr},
     {"web", "tutorial", "BexaWiz 98 Tutorial", "help/10.html", nullptr},
+    {"web", "overview", "BexaWiz 98 Overview", "help/index.html", nullptr},
     {"tools", "bexamail", "BexaMailer for BexaWiz 98", "bexamail", ""},
     {"tools", "bexaview", "BexaViewer for BexaWiz 98", "bexaview", ""},
     {"tools", "bexadata", "BexaData Database Utility", "bexadata", ""},
@@ -96,24 +97,6 @@ std::string execArgument(const std::string& path)
     return escapedValue(quoted);
 }
 
-std::string fileUrl(const std::filesystem::path& file)
-{
-    static constexpr std::string_view kHex = "0123456789ABCDEF";
-    std::string url = "file://";
-    for (const char c : file.string()) {
-        const auto byte = static_cast<unsigned char>(c);
-        if ((byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
-            (byte >= '0' && byte <= '9') || std::string_view("/-._~").find(c) != std::string_view::npos) {
-            url += c;
-        } else {
-            url += '%';
-            url += kHex[byte >> 4];
-            url += kHex[byte & 15];
-        }
-    }
-    return url;
-}
-
 std::string desktopEntry(const Shortcut& shortcut, const std::filesystem::path& installed)
 {
     const std::filesystem::path target = installed / shortcut.target;
@@ -127,9 +110,11 @@ std::string desktopEntry(const Shortcut& shortcut, const std::filesystem::path& 
         text += "\nPath=" + escapedValue(installed.string()) + "\n";
         text += "Terminal=false\n";
     } else {
-        text += "Type=Link\n";
+        // An application that opens the file: menus built on GLib show no Link entries.
+        text += "Type=Application\n";
         text += "Name=" + escapedValue(shortcut.name) + "\n";
-        text += "URL=" + fileUrl(target) + "\n";
+        text += "Exec=xdg-open " + execArgument(target.string()) + "\n";
+        text += "Terminal=false\n";
     }
     return text;
 }
@@ -154,6 +139,18 @@ void appendMenu(std::string& menu, std::size_t level, const Submenu& submenu,
 MenuEntries::MenuEntries(std::filesystem::path installed)
     : m_installed(std::move(installed))
 {
+}
+
+bool MenuEntries::isMenuFile(const std::filesystem::path& file,
+                             const std::filesystem::path& dataHome,
+                             const std::filesystem::path& configHome)
+{
+    const std::filesystem::path folder = file.parent_path();
+    const std::string name = file.filename().string();
+    return (folder == dataHome / "applications" || folder == dataHome / "desktop-directories" ||
+            folder == configHome / "menus" / "applications-merged") &&
+           (name.starts_with(kPrefix) || name == "hlv-software.directory") &&
+           file.lexically_normal() == file;
 }
 
 std::vector<MenuEntries::File> MenuEntries::files(const std::filesystem::path& dataHome,

@@ -8,8 +8,8 @@ namespace bexa {
 
 // The suite's menu for freedesktop desktops: a nested menu "HLV Software" > "BexaWiz 98"
 // with its Help, Docs, Web and Tools sub-menus. Programs become application entries that
-// start in the program folder; help pages and documents become links to the installed
-// local files. Only entries whose target is installed are made.
+// start in the program folder; help pages and documents become application entries that
+// open the installed local file. Only entries whose target is installed are made.
 class MenuEntries {
 public:
     struct File {
@@ -24,6 +24,12 @@ public:
     // configHome, each with its content.
     std::vector<File> files(const std::filesystem::path& dataHome,
                             const std::filesystem::path& configHome) const;
+
+    // Whether file is one of the suite's menu files in the menu folders below dataHome and
+    // configHome, whatever the installed folder.
+    static bool isMenuFile(const std::filesystem::path& file,
+                           const std::filesystem::path& dataHome,
+                           const std::filesystem::path& configHome);
 
 private:
     std::filesystem::path m_installed;

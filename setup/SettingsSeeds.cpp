@@ -1,6 +1,5 @@
 #include "setup/SettingsSeeds.h"
 
-#include "platform/core/AtomicFile.h"
 #include "platform/core/Cp1252.h"
 #include "platform/core/IniDocument.h"
 #include "platform/core/PasswordVerifier.h"
@@ -24,7 +23,8 @@ std::filesystem::path settingsFile(const std::filesystem::path& folder)
 
 } // namespace
 
-void seedSettings(const std::filesystem::path& folder, std::string_view seeds)
+std::optional<std::string> seededSettings(const std::filesystem::path& folder,
+                                          std::string_view seeds)
 {
     const std::filesystem::path file = settingsFile(folder);
     const std::optional<WholeFile> current = WholeFile::readIfExists(file);
@@ -43,8 +43,9 @@ void seedSettings(const std::filesystem::path& folder, std::string_view seeds)
         for (const std::string& key : defaults.keyNames(section))
             seed(section, key, defaults.value(section, key).value_or(""));
     }
-    if (!current || current->bytes != target->content())
-        AtomicFile::write(file, target->content());
+    if (current && current->bytes == target->content())
+        return std::nullopt;
+    return target->content();
 }
 
 bool seedDataFilePassword(const std::filesystem::path& folder, const std::filesystem::path& systemIni)

@@ -5,8 +5,16 @@
 
 #include <zlib.h>
 
-#include <limits>
+#include "platform/core/FileDescriptor.h"
+#include "platform/core/IoError.h"
+#include "platform/core/PositionalIo.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <memory>
 #include <set>
+#include <span>
+#include <sys/stat.h>
 
 namespace bexa::SetupArchive {
 
@@ -15,6 +23,8 @@ namespace {
 constexpr std::uint8_t kRegularFile = 0;
 // Deflate never shrinks more than about 1032 to 1; a larger claimed size is damage.
 constexpr std::uint64_t kMaxRatio = 1032;
+// Bytes read or inflated at a time.
+constexpr std::size_t kPiece = std::size_t(1) << 16;
 
 template <typename T>
 void put(std::string& out, T value)
@@ -35,58 +45,119 @@ std::string deflated(std::string_view content)
     return packed;
 }
 
+// Reads an archive file's headers in order, stepping over each packed content.
 class Cursor {
 public:
-    explicit Cursor(std::string_view bytes)
-        : m_bytes(bytes)
+    explicit Cursor(const std::filesystem::path& archive)
+        : m_archive(archive)
+        , m_fd(::open(archive.c_str(), O_RDONLY | O_CLOEXEC))
     {
+        struct stat status {};
+        if (!m_fd.isOpen() || ::fstat(m_fd.get(), &status) != 0)
+            throw IoError("Cannot read", archive, errno);
+        m_size = static_cast<std::uint64_t>(status.st_size);
     }
 
-    std::string_view take(std::uint64_t count)
+    std::uint64_t skip(std::uint64_t count)
     {
-        if (count > m_bytes.size() - m_offset)
+        if (count > m_size - m_offset)
             throw ArchiveError("The setup archive is truncated.");
-        const std::string_view part = m_bytes.substr(m_offset, count);
+        const std::uint64_t at = m_offset;
         m_offset += count;
+        return at;
+    }
+
+    std::string take(std::uint64_t count)
+    {
+        std::string part(count, '\0');
+        const std::uint64_t at = skip(count);
+        if (PositionalIo::readAt(m_fd.get(), static_cast<off_t>(at),
+                                 std::as_writable_bytes(std::span(part))) !=
+            static_cast<ssize_t>(count))
+            throw IoError("Cannot read", m_archive, errno ? errno : EIO);
         return part;
     }
 
     template <typename T>
     T get()
     {
-        const std::string_view part = take(sizeof(T));
+        const std::string part = take(sizeof(T));
         std::uint64_t value = 0;
         for (std::size_t i = 0; i < sizeof(T); ++i)
             value |= static_cast<std::uint64_t>(static_cast<unsigned char>(part[i])) << (8 * i);
         return static_cast<T>(value);
     }
 
-    bool atEnd() const noexcept { return m_offset == m_bytes.size(); }
+    bool atEnd() const noexcept { return m_offset == m_size; }
 
 private:
-    std::string_view m_bytes;
-    std::size_t m_offset = 0;
+    std::filesystem::path m_archive;
+    FileDescriptor m_fd;
+    std::uint64_t m_size = 0;
+    std::uint64_t m_offset = 0;
 };
 
-std::string inflated(std::string_view packed, std::uint64_t size, const std::string& name)
+// Inflates one packed content piece by piece, each piece handed on as it comes.
+void inflateInto(const std::filesystem::path& archive, const ArchiveEntry& entry,
+                 const Sink& sink)
 {
-    if (size > packed.size() * kMaxRatio + 64 || size > std::numeric_limits<uLong>::max())
-        throw ArchiveError("The setup archive is damaged: " + name + " has an impossible size.");
-    std::string content(size, '\0');
-    uLongf length = static_cast<uLongf>(size);
-    uLong packedLength = static_cast<uLong>(packed.size());
-    const int result = uncompress2(reinterpret_cast<Bytef*>(content.data()), &length,
-                                   reinterpret_cast<const Bytef*>(packed.data()), &packedLength);
-    if (result != Z_OK || length != size || packedLength != packed.size())
-        throw ArchiveError("The setup archive is damaged: " + name + " does not unpack.");
-    return content;
+    const ArchiveEntry::Packed& packed = *entry.packed;
+    const FileDescriptor fd(::open(archive.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd.isOpen())
+        throw IoError("Cannot read", archive, errno);
+    z_stream stream {};
+    if (inflateInit(&stream) != Z_OK)
+        throw ArchiveError("The setup archive cannot be unpacked.");
+    const std::unique_ptr<z_stream, int (*)(z_stream*)> end(&stream, inflateEnd);
+    std::vector<unsigned char> in(kPiece);
+    std::vector<unsigned char> out(kPiece);
+    std::uint64_t read = 0;
+    std::uint64_t written = 0;
+    std::uint32_t crc = 0;
+    int result = Z_OK;
+    const auto damaged = [&entry] {
+        return ArchiveError("The setup archive is damaged: " + entry.name + " does not unpack.");
+    };
+    while (result != Z_STREAM_END) {
+        if (stream.avail_in == 0) {
+            if (read == packed.packedSize)
+                throw damaged();
+            const std::size_t want = std::min<std::uint64_t>(kPiece, packed.packedSize - read);
+            const ssize_t got = PositionalIo::readAt(
+                fd.get(), static_cast<off_t>(packed.offset + read),
+                std::as_writable_bytes(std::span(in.data(), want)));
+            if (got != static_cast<ssize_t>(want))
+                throw IoError("Cannot read", archive, got < 0 ? errno : EIO);
+            read += want;
+            stream.next_in = in.data();
+            stream.avail_in = static_cast<uInt>(want);
+        }
+        stream.next_out = out.data();
+        stream.avail_out = static_cast<uInt>(out.size());
+        result = ::inflate(&stream, Z_NO_FLUSH);
+        if (result != Z_OK && result != Z_STREAM_END)
+            throw damaged();
+        const std::size_t made = out.size() - stream.avail_out;
+        written += made;
+        if (written > packed.size)
+            throw damaged();
+        const std::string_view piece(reinterpret_cast<const char*>(out.data()), made);
+        crc = checksum(piece, crc);
+        if (!piece.empty())
+            sink(piece);
+    }
+    if (written != packed.size || read != packed.packedSize || stream.avail_in != 0)
+        throw damaged();
+    if (crc != packed.crc)
+        throw ArchiveError("The setup archive is damaged: " + entry.name +
+                           " fails its checksum.");
 }
 
 } // namespace
 
-std::uint32_t checksum(std::string_view content)
+std::uint32_t checksum(std::string_view content, std::uint32_t previous)
 {
-    uLong crc = crc32(0L, Z_NULL, 0);
+    uLong crc = previous;
     std::size_t offset = 0;
     while (offset < content.size()) {
         const std::size_t part = std::min<std::size_t>(content.size() - offset, 1U << 30);
@@ -123,9 +194,9 @@ std::string write(const std::vector<ArchiveEntry>& entries)
     return out;
 }
 
-std::vector<ArchiveEntry> read(std::string_view bytes)
+std::vector<ArchiveEntry> index(const std::filesystem::path& archive)
 {
-    Cursor cursor(bytes);
+    Cursor cursor(archive);
     if (cursor.take(magic.size()) != magic)
         throw ArchiveError("This is not a setup archive.");
     if (cursor.get<std::uint32_t>() != format)
@@ -135,7 +206,7 @@ std::vector<ArchiveEntry> read(std::string_view bytes)
     std::set<std::string, std::less<>> names;
     for (std::uint32_t i = 0; i < count; ++i) {
         ArchiveEntry entry;
-        entry.name = std::string(cursor.take(cursor.get<std::uint16_t>()));
+        entry.name = cursor.take(cursor.get<std::uint16_t>());
         if (!EntryName::isSafe(entry.name))
             throw ArchiveError("The setup archive holds an entry outside the destination: " +
                                entry.name);
@@ -149,13 +220,16 @@ std::vector<ArchiveEntry> read(std::string_view bytes)
         entry.rule = static_cast<OverwriteRule>(rule);
         entry.mode = cursor.get<std::uint32_t>() & 0777;
         entry.date = cursor.get<std::int64_t>();
-        entry.version = std::string(cursor.take(cursor.get<std::uint8_t>()));
-        const auto size = cursor.get<std::uint64_t>();
-        const auto crc = cursor.get<std::uint32_t>();
-        entry.content = inflated(cursor.take(cursor.get<std::uint64_t>()), size, entry.name);
-        if (checksum(entry.content) != crc)
+        entry.version = cursor.take(cursor.get<std::uint8_t>());
+        ArchiveEntry::Packed packed;
+        packed.size = cursor.get<std::uint64_t>();
+        packed.crc = cursor.get<std::uint32_t>();
+        packed.packedSize = cursor.get<std::uint64_t>();
+        packed.offset = cursor.skip(packed.packedSize);
+        if (packed.size > packed.packedSize * kMaxRatio + 64)
             throw ArchiveError("The setup archive is damaged: " + entry.name +
-                               " fails its checksum.");
+                               " has an impossible size.");
+        entry.packed = packed;
         names.insert(entry.name);
         entries.push_back(std::move(entry));
     }
@@ -174,6 +248,21 @@ std::vector<ArchiveEntry> read(std::string_view bytes)
     if (!cursor.atEnd())
         throw ArchiveError("The setup archive is damaged: it has data past its last entry.");
     return entries;
+}
+
+void unpack(const std::filesystem::path& archive, const ArchiveEntry& entry, const Sink& sink)
+{
+    if (entry.packed)
+        inflateInto(archive, entry, sink);
+    else
+        sink(entry.content);
+}
+
+std::string content(const std::filesystem::path& archive, const ArchiveEntry& entry)
+{
+    std::string whole;
+    unpack(archive, entry, [&whole](std::string_view piece) { whole += piece; });
+    return whole;
 }
 
 } // namespace bexa::SetupArchive

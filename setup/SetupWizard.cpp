@@ -2,6 +2,8 @@
 
 #include "platform/core/XdgFolders.h"
 #include "platform/gui/Launcher.h"
+#include "setup/InstallCancelled.h"
+#include "setup/InstalledSuite.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -45,7 +47,7 @@ std::string licenceText(const SuiteInstaller& installer)
 {
     for (const ArchiveEntry& entry : installer.entries()) {
         if (entry.name == "Docs/License.txt")
-            return entry.content;
+            return installer.content(entry);
     }
     return {};
 }
@@ -60,9 +62,11 @@ SetupWizard::SetupWizard(SuiteInstaller installer, SuiteInstaller::Options optio
 {
     setWindowTitle(QStringLiteral("BexaWiz 98 Pro Install"));
     setWizardStyle(QWizard::ModernStyle);
-    setPage(Welcome, makeTextPage(QStringLiteral("Welcome"),
-        QStringLiteral("This program installs %1 version 2.0.8 on this computer.\n\n"
-                       "Close your other BexaWiz 98 programs before you go on.").arg(kProduct)));
+    // Going back keeps what was chosen on a page, the folder above all.
+    setOption(QWizard::IndependentPages);
+    const std::optional<fs::path> installedFolder =
+        m_options.menu ? InstalledSuite::find(*m_options.menu) : std::nullopt;
+    setPage(Welcome, makeTextPage(QStringLiteral("Welcome"), welcomeText(installedFolder)));
     setPage(Licence, makeLicencePage());
     setPage(Readme, makeTextPage(QStringLiteral("Readme"),
         QStringLiteral("%1 holds these modules:\n\n"
@@ -77,7 +81,40 @@ SetupWizard::SetupWizard(SuiteInstaller installer, SuiteInstaller::Options optio
     setPage(Copying, makeCopyingPage());
     // A mandatory field is complete when it differs from its value when its page joined the
     // wizard: empty, so the offered folder installs and an emptied one does not.
-    m_folder->setText(defaultFolder());
+    m_folder->setText(installedFolder ? QString::fromStdString(installedFolder->string())
+                                      : defaultFolder());
+}
+
+QString SetupWizard::welcomeText(const std::optional<fs::path>& installedFolder)
+{
+    QString text = QStringLiteral("This program installs %1 version 2.0.8 on this computer.")
+                       .arg(kProduct);
+    if (!installedFolder) {
+        return text + QStringLiteral("\n\nClose your other BexaWiz 98 programs before you go on.");
+    }
+    text += QStringLiteral("\n\n%1 is already installed in %2. Setup updates it there; your "
+                           "settings, lists, customers and invoices are kept.")
+                .arg(kProduct, QString::fromStdString(installedFolder->string()));
+    const std::vector<std::string> running = InstalledSuite::runningPrograms(*installedFolder);
+    if (running.empty())
+        return text + QStringLiteral("\n\nNo BexaWiz 98 program is running.");
+    QStringList names;
+    for (const std::string& name : running)
+        names << QString::fromStdString(name);
+    return text + QStringLiteral("\n\nThese BexaWiz 98 programs are running: %1. Close them "
+                                 "before you go on.").arg(names.join(QStringLiteral(", ")));
+}
+
+void SetupWizard::reject()
+{
+    // Cancel while copying stops the copy; the install undoes what it wrote and then the
+    // wizard closes.
+    if (m_copying) {
+        m_cancelRequested = true;
+        m_status->setText(QStringLiteral("Cancelling: removing the files copied so far..."));
+        return;
+    }
+    QWizard::reject();
 }
 
 QString SetupWizard::defaultFolder()
@@ -197,38 +234,45 @@ QWizardPage* SetupWizard::makeCopyingPage()
 
 void SetupWizard::install()
 {
-    std::vector<ArchiveEntry> chosen;
-    for (const ArchiveEntry& entry : m_installer.entries()) {
-        const bool left = m_custom->isChecked() &&
-                          ((!m_help->isChecked() && inGroup(entry.name, "Help")) ||
-                           (!m_docs->isChecked() && inGroup(entry.name, "Docs")));
-        if (!left)
-            chosen.push_back(entry);
-    }
+    const SuiteInstaller chosen = m_installer.only([this](const ArchiveEntry& entry) {
+        return !(m_custom->isChecked() &&
+                 ((!m_help->isChecked() && inGroup(entry.name, "Help")) ||
+                  (!m_docs->isChecked() && inGroup(entry.name, "Docs"))));
+    });
     const std::filesystem::path folder = m_folder->text().trimmed().toStdString();
     button(QWizard::FinishButton)->setEnabled(false);
+    m_copying = true;
+    m_cancelRequested = false;
     emit copyingStarted();
+    bool cancelled = false;
     try {
-        SuiteInstaller(std::move(chosen)).install(folder, m_options,
+        chosen.install(folder, m_options,
             [this](const std::string& name, std::size_t number, std::size_t count) {
-                m_status->setText(QString::fromStdString(name));
+                if (!name.empty())
+                    m_status->setText(QString::fromStdString(name));
                 m_progress->setRange(0, int(count));
                 m_progress->setValue(int(number));
                 QCoreApplication::processEvents();
+                return !m_cancelRequested;
             });
         m_installed = true;
         m_result->setText(QStringLiteral("%1 is installed in %2. Start it from the menu "
                                          "HLV Software, BexaWiz 98, ToolBar.")
                               .arg(kProduct, QString::fromStdString(folder.string())));
         // The readme opens as the toolbar opens it, when the Docs group was installed.
-        if (const fs::path readme = folder / "Docs" / "readme.md"; fs::exists(readme))
+        if (const fs::path readme = folder / "Docs" / "readme.html"; fs::exists(readme))
             Launcher::open(QString::fromStdString(readme.string()));
+    } catch (const InstallCancelled&) {
+        cancelled = true;
     } catch (const std::exception& error) {
         m_result->setText(QStringLiteral("%1 could not be installed: %2")
                               .arg(kProduct, QString::fromLocal8Bit(error.what())));
     }
+    m_copying = false;
     emit copyingFinished();
     button(QWizard::FinishButton)->setEnabled(true);
+    if (cancelled)
+        QWizard::reject();
 }
 
 } // namespace bexa

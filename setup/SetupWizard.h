@@ -35,6 +35,7 @@ public:
     bool installed() const { return m_installed; }
 
     int nextId() const override;
+    void reject() override;
 
 signals:
     void copyingStarted();
@@ -48,6 +49,7 @@ private:
     QWizardPage* makeDestinationPage();
     QWizardPage* makeCopyingPage();
     void install();
+    static QString welcomeText(const std::optional<std::filesystem::path>& installedFolder);
 
     SuiteInstaller m_installer;
     SuiteInstaller::Options m_options;
@@ -59,6 +61,8 @@ private:
     QLabel* m_status = nullptr;
     QLabel* m_result = nullptr;
     bool m_installed = false;
+    bool m_copying = false;
+    bool m_cancelRequested = false;
 };
 
 } // namespace bexa

@@ -1,17 +1,20 @@
 #include "setup/SuiteInstaller.h"
 
-#include "platform/core/AtomicFile.h"
 #include "platform/core/IoError.h"
-#include "platform/core/WholeFile.h"
 #include "setup/ArchiveError.h"
+#include "setup/InstallCancelled.h"
 #include "setup/InstallManifest.h"
+#include "setup/InstallTransaction.h"
 #include "setup/MenuEntries.h"
 #include "setup/SettingsSeeds.h"
 #include "setup/SetupArchive.h"
 
+#include <cerrno>
 #include <charconv>
-#include <fcntl.h>
+#include <climits>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 namespace bexa {
 
@@ -19,38 +22,61 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void createFolder(const fs::path& folder)
+// The nearest folder that exists at or above path: the one a new target is made in.
+fs::path existingFolder(fs::path path)
 {
-    std::error_code error;
-    fs::create_directories(folder, error);
-    if (error)
-        throw IoError("Cannot create folder", folder, error.value());
-}
-
-// Writing below a link could put files outside the chosen folder.
-void refuseLinks(const fs::path& folder, const std::string& name)
-{
-    fs::path path = folder;
-    for (const fs::path& part : fs::path(name)) {
-        path /= part;
+    for (;;) {
         std::error_code error;
-        if (fs::is_symlink(fs::symlink_status(path, error)))
-            throw ArchiveError("Setup does not write through the link " + path.string() + ".");
+        if (fs::is_directory(path, error) || path == path.parent_path() || path.empty())
+            return path.empty() ? fs::path(".") : path;
+        path = path.parent_path();
     }
 }
 
-void writeFile(const fs::path& file, const std::string& content, std::uint32_t mode,
-               std::optional<std::int64_t> date)
+// A target is written only as a plain file below real folders: never through a link,
+// never where a file stands for a folder or a folder for the file, never into a folder
+// that cannot be written, never under a name longer than the file system takes.
+void checkTarget(const fs::path& top, const fs::path& relative)
 {
-    createFolder(file.parent_path());
-    AtomicFile::write(file, content);
-    if (::chmod(file.c_str(), mode) != 0)
-        throw IoError("Cannot set the mode of", file, errno);
-    if (date) {
-        const timespec times[2] = {{*date, 0}, {*date, 0}};
-        if (::utimensat(AT_FDCWD, file.c_str(), times, 0) != 0)
-            throw IoError("Cannot set the date of", file, errno);
+    fs::path path = top;
+    const fs::path last = relative.filename();
+    for (const fs::path& part : relative) {
+        path /= part;
+        struct stat status {};
+        const bool isLast = part == last && path == top / relative;
+        const long nameMax = ::pathconf(existingFolder(path.parent_path()).c_str(), _PC_NAME_MAX);
+        const std::size_t length =
+            part.string().size() + (isLast ? InstallTransaction::stagedExtra : 0);
+        if (nameMax > 0 && length > static_cast<std::size_t>(nameMax))
+            throw IoError("The name is longer than this file system allows:", path, ENAMETOOLONG);
+        if (::lstat(path.c_str(), &status) != 0)
+            continue;
+        if (S_ISLNK(status.st_mode))
+            throw ArchiveError("Setup does not write through the link " + path.string() + ".");
+        if (!isLast && !S_ISDIR(status.st_mode))
+            throw IoError("A file stands where setup needs a folder:", path, ENOTDIR);
+        if (isLast && !S_ISREG(status.st_mode))
+            throw IoError("Something other than a file stands where setup writes one:", path,
+                          EISDIR);
     }
+    if (path.string().size() + InstallTransaction::stagedExtra >= PATH_MAX)
+        throw IoError("The path is longer than this system allows:", path, ENAMETOOLONG);
+    const fs::path folder = existingFolder(path.parent_path());
+    if (::access(folder.c_str(), W_OK | X_OK) != 0)
+        throw IoError("Setup cannot write in", folder, errno);
+}
+
+void checkFreeSpace(const fs::path& folder, std::uint64_t needed)
+{
+    const fs::path existing = existingFolder(folder);
+    struct statvfs space {};
+    if (::statvfs(existing.c_str(), &space) != 0)
+        throw IoError("Cannot tell the free space of", existing, errno);
+    const std::uint64_t free = std::uint64_t(space.f_bavail) * space.f_frsize;
+    if (needed > free)
+        throw IoError("There is not enough free space (" + std::to_string(needed / 1024 + 1) +
+                          " KB needed, " + std::to_string(free / 1024) + " KB free) in",
+                      existing, ENOSPC);
 }
 
 bool shouldWrite(const ArchiveEntry& entry, const fs::path& target,
@@ -74,16 +100,47 @@ bool shouldWrite(const ArchiveEntry& entry, const fs::path& target,
     return true;
 }
 
+InstallManifest::Record recordOf(std::string_view content)
+{
+    return {SetupArchive::checksum(content), content.size(), {}};
+}
+
+// The manifest as it was before an installation, put back when the installation is undone.
+void restoreManifest(const fs::path& folder, const InstallManifest& previous, bool existed)
+{
+    std::error_code error;
+    if (existed)
+        previous.save(folder);
+    else
+        fs::remove(folder / InstallManifest::fileName, error);
+}
+
 } // namespace
 
 SuiteInstaller SuiteInstaller::fromArchive(const fs::path& archive)
 {
-    return SuiteInstaller(SetupArchive::read(WholeFile::read(archive).bytes));
+    return SuiteInstaller(SetupArchive::index(archive), archive);
 }
 
-SuiteInstaller::SuiteInstaller(std::vector<ArchiveEntry> entries)
-    : m_entries(std::move(entries))
+SuiteInstaller::SuiteInstaller(std::vector<ArchiveEntry> entries, fs::path archive)
+    : m_archive(std::move(archive))
+    , m_entries(std::move(entries))
 {
+}
+
+SuiteInstaller SuiteInstaller::only(const std::function<bool(const ArchiveEntry&)>& keep) const
+{
+    std::vector<ArchiveEntry> kept;
+    for (const ArchiveEntry& entry : m_entries) {
+        if (keep(entry))
+            kept.push_back(entry);
+    }
+    return SuiteInstaller(std::move(kept), m_archive);
+}
+
+std::string SuiteInstaller::content(const ArchiveEntry& entry) const
+{
+    return SetupArchive::content(m_archive, entry);
 }
 
 bool SuiteInstaller::isNewerVersion(std::string_view a, std::string_view b)
@@ -108,34 +165,92 @@ bool SuiteInstaller::isNewerVersion(std::string_view a, std::string_view b)
 void SuiteInstaller::install(const fs::path& folder, const Options& options,
                              const Progress& progress) const
 {
+    std::error_code error;
+    if (fs::exists(folder, error) && !fs::is_directory(folder, error))
+        throw IoError("The destination is not a folder:", folder, ENOTDIR);
+    checkTarget(folder, InstallManifest::fileName);
     for (const ArchiveEntry& entry : m_entries)
-        refuseLinks(folder, entry.name);
-    createFolder(folder);
+        checkTarget(folder, entry.name);
+    const bool hadManifest = InstallManifest::exists(folder);
     const InstallManifest previous = InstallManifest::load(folder);
-    InstallManifest manifest = previous;
-    std::size_t number = 0;
+    std::vector<const ArchiveEntry*> written;
+    std::uint64_t needed = 0;
     for (const ArchiveEntry& entry : m_entries) {
-        if (progress)
-            progress(entry.name, ++number, m_entries.size());
-        if (entry.rule == OverwriteRule::Seed) {
-            SettingsSeeds::seedSettings(folder, entry.content);
-            continue;
+        if (entry.rule == OverwriteRule::Seed || shouldWrite(entry, folder / entry.name, previous)) {
+            written.push_back(&entry);
+            needed += entry.size();
         }
-        const fs::path target = folder / entry.name;
-        if (!shouldWrite(entry, target, previous))
-            continue;
-        writeFile(target, entry.content, entry.mode, entry.date);
-        manifest.add(entry.name, entry.content, entry.version);
     }
+    checkFreeSpace(folder, needed);
+
+    const auto goOn = [&progress](const std::string& name, std::size_t number, std::size_t count) {
+        if (progress && !progress(name, number, count))
+            throw InstallCancelled();
+    };
+    InstallManifest manifest = previous;
+    InstallTransaction files;
+    std::vector<std::string> temporaries;
+    try {
+        files.makeFolders(folder);
+        std::size_t number = 0;
+        for (const ArchiveEntry* entry : written) {
+            ++number;
+            goOn(entry->name, number, written.size());
+            const fs::path target = folder / entry->name;
+            if (entry->rule == OverwriteRule::Seed) {
+                const std::optional<std::string> seeded =
+                    SettingsSeeds::seededSettings(folder, content(*entry));
+                if (seeded)
+                    files.stage(target, entry->mode, std::nullopt,
+                                [&seeded](const InstallTransaction::Writer& write) { write(*seeded); });
+                continue;
+            }
+            files.stage(target, entry->mode, entry->date,
+                        [&](const InstallTransaction::Writer& write) {
+                            SetupArchive::unpack(m_archive, *entry, [&](std::string_view piece) {
+                                goOn(entry->name, number, written.size());
+                                write(piece);
+                            });
+                        });
+            const InstallManifest::Record record{
+                entry->packed ? entry->packed->crc : SetupArchive::checksum(entry->content),
+                entry->size(), entry->version};
+            // Until the rename, the file is its temporary: both are recorded, so whatever
+            // an interrupted installation leaves can be uninstalled.
+            const std::string staged = InstallTransaction::stagedName(entry->name).generic_string();
+            for (const std::string& name : {staged, entry->name}) {
+                manifest.add(name, record);
+                InstallManifest::append(folder, name, record);
+            }
+            temporaries.push_back(staged);
+        }
+        goOn({}, written.size(), written.size());
+        manifest.save(folder);
+        files.commit();
+        for (const std::string& name : temporaries)
+            manifest.remove(name);
+        manifest.save(folder);
+    } catch (...) {
+        restoreManifest(folder, previous, hadManifest);
+        files.undo();
+        throw;
+    }
+
     SettingsSeeds::seedDataFilePassword(folder, options.systemIni);
     if (options.menu) {
-        for (const MenuEntries::File& file :
-             MenuEntries(folder).files(options.menu->dataHome, options.menu->configHome)) {
-            writeFile(file.path, file.content, 0644, std::nullopt);
-            manifest.add(file.path.string(), file.content, {});
+        InstallTransaction menu;
+        const std::vector<MenuEntries::File> entries =
+            MenuEntries(folder).files(options.menu->dataHome, options.menu->configHome);
+        for (const MenuEntries::File& file : entries)
+            checkTarget(file.path.parent_path(), file.path.filename());
+        for (const MenuEntries::File& file : entries) {
+            menu.stage(file.path, 0644, std::nullopt,
+                       [&file](const InstallTransaction::Writer& write) { write(file.content); });
+            manifest.add(file.path.string(), recordOf(file.content));
         }
+        manifest.save(folder);
+        menu.commit();
     }
-    manifest.save(folder);
 }
 
 } // namespace bexa

@@ -11,10 +11,12 @@
 namespace bexa {
 
 // Installs the suite from a setup archive into a folder: the files by their overwrite
-// rules, each through a temporary file and a rename with its mode and date, the settings
-// seeds, the data-file password's verifier and, when asked, the menu entries; then the
-// manifest the uninstaller reads. The archive is read and checked whole, and every target
-// checked, before anything is written.
+// rules, each unpacked piece by piece into a temporary file with its mode and date and
+// renamed into place with the others, the settings seeds, the data-file password's
+// verifier and, when asked, the menu entries; the manifest the uninstaller reads records
+// each file as it is written. The archive's headers and every target (links, files in the
+// way, write access, name lengths, free space) are checked before anything is written; a
+// failure or a cancel before the files are renamed into place undoes what was written.
 class SuiteInstaller {
 public:
     // Where menu entries go; a staged program folder gets none.
@@ -26,16 +28,23 @@ public:
         std::filesystem::path systemIni;
         std::optional<MenuFolders> menu;
     };
-    // Called before each file with its name, its number from 1 and the count.
-    using Progress = std::function<void(const std::string& name, std::size_t number,
+    // Called before each file and as its content is written, with its name, its number
+    // from 1 and the count; false cancels the installation.
+    using Progress = std::function<bool(const std::string& name, std::size_t number,
                                         std::size_t count)>;
 
     // Throws ArchiveError for a damaged archive, IoError when it cannot be read.
     static SuiteInstaller fromArchive(const std::filesystem::path& archive);
-    explicit SuiteInstaller(std::vector<ArchiveEntry> entries);
+    // Entries read from archive, or made in memory when archive is empty.
+    explicit SuiteInstaller(std::vector<ArchiveEntry> entries,
+                            std::filesystem::path archive = {});
 
     const std::vector<ArchiveEntry>& entries() const noexcept { return m_entries; }
-    // Throws IoError (or ArchiveError for a link in the way) on failure.
+    // The same installation with only the entries keep accepts.
+    SuiteInstaller only(const std::function<bool(const ArchiveEntry&)>& keep) const;
+    // The whole content of a small entry.
+    std::string content(const ArchiveEntry& entry) const;
+    // Throws IoError, ArchiveError (a damaged entry, a link in the way) or InstallCancelled.
     void install(const std::filesystem::path& folder, const Options& options,
                  const Progress& progress = {}) const;
 
@@ -43,6 +52,7 @@ public:
     static bool isNewerVersion(std::string_view a, std::string_view b);
 
 private:
+    std::filesystem::path m_archive;
     std::vector<ArchiveEntry> m_entries;
 };
 

@@ -1,7 +1,12 @@
 #include "setup/SuiteUninstaller.h"
 
 #include "platform/core/IoError.h"
+#include "setup/EntryName.h"
 #include "setup/InstallManifest.h"
+#include "setup/MenuEntries.h"
+
+#include <cerrno>
+#include <sys/stat.h>
 
 namespace bexa::SuiteUninstaller {
 
@@ -18,31 +23,59 @@ void removeEmptyFolders(fs::path folder, const fs::path& top)
     }
 }
 
+// Whether every folder between top and the named file is a real folder, not a link.
+bool staysInside(const fs::path& top, const std::string& name)
+{
+    if (!EntryName::isSafe(name))
+        return false;
+    fs::path path = top;
+    const fs::path relative(name);
+    for (auto part = relative.begin(); part != relative.end(); ++part) {
+        if (std::next(part) == relative.end())
+            return true;
+        path /= *part;
+        struct stat status {};
+        if (::lstat(path.c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
-std::vector<fs::path> uninstall(const fs::path& folder)
+Result uninstall(const fs::path& folder,
+                                const std::optional<SuiteInstaller::MenuFolders>& menu)
 {
+    if (!InstallManifest::exists(folder))
+        throw IoError("There is no installation record (install.log) in", folder, ENOENT);
     const InstallManifest manifest = InstallManifest::load(folder);
-    std::vector<fs::path> kept;
+    Result result;
     for (const auto& [name, record] : manifest.records()) {
-        const fs::path file = fs::path(name).is_absolute() ? fs::path(name) : folder / name;
+        const bool absolute = fs::path(name).is_absolute();
+        const bool allowed = absolute ? menu && MenuEntries::isMenuFile(name, menu->dataHome,
+                                                                         menu->configHome)
+                                      : staysInside(folder, name);
+        if (!allowed)
+            continue;
+        const fs::path file = absolute ? fs::path(name) : folder / name;
         if (!InstallManifest::isUnchanged(file, record)) {
             std::error_code error;
             if (fs::exists(fs::symlink_status(file, error)))
-                kept.push_back(file);
+                result.kept.push_back(file);
             continue;
         }
         std::error_code error;
         if (!fs::remove(file, error) && error)
             throw IoError("Cannot remove", file, error.value());
-        if (!fs::path(name).is_absolute())
+        result.removed.push_back(file);
+        if (!absolute)
             removeEmptyFolders(file.parent_path(), folder);
     }
     std::error_code error;
     fs::remove(folder / InstallManifest::fileName, error);
     if (fs::is_empty(folder, error) && !error)
         fs::remove(folder, error);
-    return kept;
+    return result;
 }
 
 } // namespace bexa::SuiteUninstaller

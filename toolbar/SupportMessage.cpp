@@ -39,6 +39,12 @@ void SupportMessage::configure(TSMTP& smtp, const IniFile& settings)
     smtp.SetTimeOut(60);
 }
 
+bool SupportMessage::hasAddress(const IniFile& settings)
+{
+    const std::string address = SettingsStore(settings, SettingsReader::Toolbar).read(SupportSettings::address);
+    return address.find_first_not_of(" \t") != std::string::npos;
+}
+
 void SupportMessage::incidentReport(TSMTP& smtp, const SupportContact& contact, const std::string& incidentType,
                                     const std::vector<std::string>& description, const std::string& versionText)
 {

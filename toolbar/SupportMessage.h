@@ -30,6 +30,8 @@ public:
 
     // Server, port, recipient, completion text, US-ASCII, 60 s time-out.
     static void configure(TSMTP& smtp, const IniFile& settings);
+    // Whether the settings name a support address to send to.
+    static bool hasAddress(const IniFile& settings);
     static void incidentReport(TSMTP& smtp, const SupportContact& contact, const std::string& incidentType,
                                const std::vector<std::string>& description, const std::string& versionText);
     static void systemInformation(TSMTP& smtp, const SupportContact& contact,

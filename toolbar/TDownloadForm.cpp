@@ -207,8 +207,15 @@ std::vector<std::string> TDownloadForm::description() const
 
 void TDownloadForm::send(const std::function<void(TSMTP&)>& fill)
 {
+    const std::filesystem::path settingsFile = SettingsCatalogue::defaultFileName();
+    const IniFile settings(settingsFile);
+    // A message to nobody would be reported as sent, or fail as if the line were down.
+    if (!SupportMessage::hasAddress(settings)) {
+        MessageBoxPort::error(this, noAddressText.arg(QString::fromStdString(settingsFile.string())));
+        return;
+    }
     TSMTP smtp;
-    SupportMessage::configure(smtp, IniFile(SettingsCatalogue::defaultFileName()));
+    SupportMessage::configure(smtp, settings);
     fill(smtp);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     setEnabled(false);

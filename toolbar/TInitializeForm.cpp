@@ -247,7 +247,7 @@ QWidget* TInitializeForm::pageHeadings()
                                    QStringLiteral("Set BexaWiz to Create Purchase Orders")});
     form->addRow(comboboxInvoiceType);
     editQty = addEdit(form, QStringLiteral("Column name for the amount (quantity) of product or service"));
-    editPartNumber = addEdit(form, QStringLiteral("Column name for the unique identifer for the product or service"));
+    editPartNumber = addEdit(form, QStringLiteral("Column name for the unique identifier for the product or service"));
     editProductName = addEdit(form, QStringLiteral("Column name for the product or service name"));
     editDescription = addEdit(form, QStringLiteral("Column name for the description of the product or service"));
     editUnitCost = addEdit(form, QStringLiteral("Column name for the unit pricing for  the product or service"));
@@ -320,7 +320,11 @@ QWidget* TInitializeForm::pageFormats()
     auto* serial = new QVBoxLayout;
     cboxSerialInvoices = new QCheckBox(QStringLiteral("Serial Invoice Numbers"));
     editStartingInvoiceNumber = new QLineEdit;
+    // The box holds the last number used: the next invoice is one more.
+    auto* lastNumber = new QLabel(QStringLiteral("&Last Invoice Number Used"));
+    lastNumber->setBuddy(editStartingInvoiceNumber);
     serial->addWidget(cboxSerialInvoices);
+    serial->addWidget(lastNumber);
     serial->addWidget(editStartingInvoiceNumber);
     serial->addStretch();
     bottom->addLayout(serial, 2);
@@ -357,10 +361,7 @@ QWidget* TInitializeForm::pageSecurity()
     form->addRow(bbtnAccept);
     layout->addWidget(change);
     connect(radiogroupPassword, &QButtonGroup::idClicked, this, &TInitializeForm::radiogroupPasswordClick);
-    connect(editCurrentPassword, &QLineEdit::textChanged, this, [this](const QString& text) {
-        if (m_lock.IsPasswordSet())
-            bbtnAccept->setEnabled(!text.isEmpty());
-    });
+    connect(editCurrentPassword, &QLineEdit::textChanged, this, &TInitializeForm::updatePasswordControls);
     connect(bbtnAccept, &QPushButton::clicked, this, &TInitializeForm::bbtnAcceptClick);
     return group;
 }
@@ -381,6 +382,7 @@ void TInitializeForm::FormCreate()
     MessageBoxPort::show(this, {QStringLiteral("FIRST TIME USE"), pleaseSetupText, QMessageBox::Warning});
     PageControl1->setCurrentIndex(0);
     selectItem(radiogroupPassword, m_lock.IsPasswordSet() ? 0 : 1);
+    updatePasswordControls();
 
     m_read = m_model.read();
     cboxShowCredits->setChecked(m_read.showCredits);
@@ -514,8 +516,11 @@ void TInitializeForm::cbStepClick(std::size_t index, bool byUser)
     } else if (step == 7) {
         comboInvoiceType->setEnabled(ticked);
     }
-    if (byUser && ticked)
+    // Said once: a box for each tick would stand in the way of the next clicks and keys.
+    if (byUser && ticked && !m_killStepExplained) {
+        m_killStepExplained = true;
         MessageBoxPort::show(this, {QStringLiteral("Kill Step"), killStepText, QMessageBox::Question});
+    }
 }
 
 void TInitializeForm::editTaxNameExit()
@@ -560,16 +565,21 @@ void TInitializeForm::radiogroupBusinessTypeChange(int index)
 
 void TInitializeForm::radiogroupPasswordClick()
 {
+    updatePasswordControls();
+    if (!m_lock.IsPasswordSet() && radiogroupPassword->checkedId() == 0)
+        editNewPassword->setFocus();
+}
+
+void TInitializeForm::updatePasswordControls()
+{
+    // A current password is asked only when there is one; a change needs it, and without
+    // one only turning protection on changes anything.
+    const bool set = m_lock.IsPasswordSet();
     const bool on = radiogroupPassword->checkedId() == 0;
+    editCurrentPassword->setEnabled(set);
     editNewPassword->setEnabled(on);
     editRetypePassword->setEnabled(on);
-    if (!m_lock.IsPasswordSet()) {
-        bbtnAccept->setEnabled(true);
-        if (on)
-            editNewPassword->setFocus();
-    } else {
-        bbtnAccept->setEnabled(!editCurrentPassword->text().isEmpty());
-    }
+    bbtnAccept->setEnabled(set ? !editCurrentPassword->text().isEmpty() : on);
 }
 
 void TInitializeForm::bbtnAcceptClick()
@@ -578,6 +588,7 @@ void TInitializeForm::bbtnAcceptClick()
         QApplication::beep();
         MessageBoxPort::error(this, QStringLiteral("Current password not correct."));
         selectItem(radiogroupPassword, 0);
+        updatePasswordControls();
         return;
     }
     const int position = radiogroupPassword->checkedId();
@@ -602,6 +613,7 @@ void TInitializeForm::bbtnAcceptClick()
         return;
     for (QLineEdit* edit : {editCurrentPassword, editNewPassword, editRetypePassword})
         edit->clear();
+    updatePasswordControls();
     MessageBoxPort::information(this, radiogroupPassword->button(position)->text()
                                           + QStringLiteral(": Password has been changed."));
     // The setup stays open, so Finish still writes the other pages.

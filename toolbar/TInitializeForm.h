@@ -38,7 +38,7 @@ public:
         "\"Options...\" button \r\nand selecting the appropriate tab(s).");
     static inline const QString killStepText = QStringLiteral(
         "Checking this box will remove this step from the\r\ninvoicing creation process. Default values will be\r\n"
-        "used in place of this skipped step.\r\nThis may be convienient if you have a lot of invoices\r\n"
+        "used in place of this skipped step.\r\nThis may be convenient if you have a lot of invoices\r\n"
         "which fit the same pattern. Understand that you will\r\nnot be able to edit the information for this step during\r\n"
         "invoice creation. \r\nIf, at any time, you need to edit the data contained in \r\n"
         "this step, click the Options button and select the \r\nWizard tab to make this step active again.");
@@ -107,6 +107,7 @@ public:
     void BitBtn2Click();
     void bbtnAcceptClick();
     void radiogroupPasswordClick();
+    void updatePasswordControls();
     void editShipCostsExit();
     void editStartingInvoiceNumberExit();
     void editTaxNameExit();
@@ -143,6 +144,7 @@ private:
     SetupValues m_read;
     bool m_activated = false;
     bool m_checking = false;
+    bool m_killStepExplained = false;
 };
 
 } // namespace bexa

@@ -2,15 +2,12 @@
 
 #include "toolbar/TJDJVerInfo.h"
 
-#include <algorithm>
-
 namespace bexa::VersionText {
 
 std::vector<std::string> lines(const TJDJVerInfo& info, const std::filesystem::path& programFolder)
 {
-    std::string folder = (programFolder / "").string();
-    std::transform(folder.begin(), folder.end(), folder.begin(),
-                   [](char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : c; });
+    // The real path: on a case-sensitive file system another case names another folder.
+    const std::string folder = (programFolder / "").string();
     return {
         "Filename: " + info.Filename().filename().string(),
         "Installed To: " + folder,

@@ -178,6 +178,12 @@ void LogModel::relist()
     m_listing = listing;
 }
 
+void LogModel::relist(const Listing& listing)
+{
+    m_listing = listing;
+    relist();
+}
+
 std::optional<LoadedInvoice> LogModel::load(const std::string& number) const
 {
     const std::optional<std::size_t> index = m_snapshot.findInvoice(number);

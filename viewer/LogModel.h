@@ -79,6 +79,8 @@ public:
     void listAfterMerge(const std::string& term, bool includeVoided);
     // Makes the current list again from the files as they are now.
     void relist();
+    // Makes the list of an earlier listing again, which becomes the current listing.
+    void relist(const Listing& listing);
     const std::vector<std::string>& numbers() const { return m_numbers; }
     const Listing& listing() const { return m_listing; }
 

@@ -128,7 +128,7 @@ CharacterSet dateCharacters(const LocaleInfo& locale, SearchTerm::LetterCase let
 {
     CharacterSet set = setOf("0123456789 ,");
     for (const std::string& month : locale.longMonthNames)
-        set |= setOf(letterCase == SearchTerm::LetterCase::Exact ? month : UpCaseString(month));
+        set |= setOf(letterCase == SearchTerm::LetterCase::Exact ? month : UpCaseLetters(month));
     return set;
 }
 
@@ -137,7 +137,7 @@ CharacterSet dateCharacters(const LocaleInfo& locale, SearchTerm::LetterCase let
 SearchTerm::SearchTerm(std::string_view term, LetterCase letterCase)
     : m_letterCase(letterCase)
     , m_text(letterCase == LetterCase::Exact ? std::string(term.substr(0, MaxTermLength))
-                                             : UpCaseString(term.substr(0, MaxTermLength)))
+                                             : UpCaseLetters(term.substr(0, MaxTermLength)))
     , m_agingDays(parseAging(term))
     , m_days(parseDays(term))
     , m_dateRange(parseDateRange(term))
@@ -150,13 +150,13 @@ SearchTerm::SearchTerm(std::string_view term, LetterCase letterCase)
 
 bool SearchTerm::occursIn(std::string_view text) const
 {
-    return ignoresCase() ? Contains(UpCaseString(text), m_text) : Contains(text, m_text);
+    return ignoresCase() ? Contains(UpCaseLetters(text), m_text) : Contains(text, m_text);
 }
 
 std::size_t SearchTerm::findIn(std::span<const std::byte> bytes, std::size_t from) const
 {
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    return FindText(text, m_text, from, ignoresCase());
+    return ignoresCase() ? FindLetters(text, m_text, from) : FindText(text, m_text, from, false);
 }
 
 SearchTerm::NumberKey SearchTerm::keyOf(long double value)

@@ -19,7 +19,7 @@ namespace bexa {
 class SearchTerm {
 public:
     // Exact: texts must hold the term as it stands. IgnoringCase: both the term and the
-    // texts compared are upper-cased (a-z only) first.
+    // texts compared are upper-cased (every Windows-1252 letter) first.
     enum class LetterCase { Exact, IgnoringCase };
 
     // Parses with the current locale's short date format and month names.

@@ -13,6 +13,7 @@
 #include "records/InvoiceAmounts.h"
 #include "records/RecentLogList.h"
 #include "records/SettingsCatalogue.h"
+#include "records/StringHelpers.h"
 #include "records/TextList.h"
 #include "viewer/FiledCopies.h"
 #include "viewer/InvoiceMerger.h"
@@ -330,18 +331,29 @@ bool TViewerForm::askIncludeVoided()
 void TViewerForm::btnInvoicesClick()
 {
     TSearchForm search(TSearchForm::Kind::Full, this);
-    search.SetSearchValues(true, true, q(DateText("mmmm", m_currentDate)));
+    // The dialog opens as the user left it; the first time with the month's name.
+    search.SetSearchValues(true, m_searchCaseSensitive,
+                           m_searchTerm ? *m_searchTerm : q(DateText("mmmm", m_currentDate)));
     search.SetDataDate(m_currentDate);
     const bool includeVoided = askIncludeVoided();
     if (search.exec() == QDialog::Accepted) {
-        QString term;
-        search.GetSearchTerm(term);
-        const std::string text = AnsiText::fromQString(term);
-        m_model.listMatching(text, search.CaseSensitive() ? SearchTerm::LetterCase::Exact
-                                                          : SearchTerm::LetterCase::IgnoringCase,
+        m_searchTerm = search.Edit1->text();
+        m_searchCaseSensitive = search.CaseSensitive();
+        const std::string typed = AnsiText::fromQString(*m_searchTerm);
+        const std::string text = m_searchCaseSensitive ? typed : UpCaseLetters(typed);
+        const LogModel::Listing before = m_model.listing();
+        const bool listed = !m_model.numbers().empty();
+        m_model.listMatching(text, m_searchCaseSensitive ? SearchTerm::LetterCase::Exact
+                                                         : SearchTerm::LetterCase::IgnoringCase,
                              includeVoided);
-        SetStatusText(1, q(m_model.matchesText()));
-        showList(text);
+        if (m_model.numbers().empty() && listed) {
+            // A search that finds nothing leaves the list as it was.
+            MessageBoxPort::information(this, couldNotLocateText(text));
+            m_model.relist(before);
+        } else {
+            SetStatusText(1, q(m_model.matchesText()));
+            showList(text);
+        }
     }
     ShowTabs(true, false, 0, false, false);
 }
@@ -366,14 +378,18 @@ void TViewerForm::showList(const std::string& term)
         ComboBox1->addItems(numbers);
     }
     if (m_model.numbers().empty()) {
-        MessageBoxPort::information(this, term.empty() ? QStringLiteral("Could not locate.")
-                                                       : QStringLiteral("Could not locate ") + q(term) + QLatin1Char('.'));
+        MessageBoxPort::information(this, couldNotLocateText(term));
         m_current.reset();
         enableInvoiceButtons(false);
         return;
     }
     ComboBox1->setCurrentIndex(0);
     ComboBox1Change(false);
+}
+
+QString TViewerForm::couldNotLocateText(const std::string& term)
+{
+    return term.empty() ? QStringLiteral("Could not locate.") : QStringLiteral("Could not locate ") + q(term) + QLatin1Char('.');
 }
 
 void TViewerForm::enableInvoiceButtons(bool enabled)

@@ -5,6 +5,7 @@
 #include "viewer/RecentLogs.h"
 
 #include <QMainWindow>
+#include <QString>
 
 #include <optional>
 #include <string>
@@ -97,6 +98,7 @@ private:
     // Shows the model's list in ComboBox1 and chooses its first entry.
     void showList(const std::string& term);
     void enableInvoiceButtons(bool enabled);
+    static QString couldNotLocateText(const std::string& term);
     void fillLogBox();
     void saveRecentLogs() const;
     std::string dateFormat() const;
@@ -112,6 +114,10 @@ private:
     // The date the search dialog is preset with: of the invoice read last.
     DateTimeValue m_currentDate = 0;
     bool m_activated = false;
+    // The search dialog's term and letter case as the user left them; no term before the
+    // first search.
+    std::optional<QString> m_searchTerm;
+    bool m_searchCaseSensitive = true;
     // The log name was typed or picked since the log last opened.
     bool m_logNameEdited = false;
 };

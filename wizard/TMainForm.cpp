@@ -1758,23 +1758,7 @@ void TMainForm::btnFinishClick()
     m_draft.markFinished();
 
     TInvoiceForm form(this);
-    form.FBillToLines = m_draft.billToLines;
-    form.FShipToLines = m_draft.customerLines;
-    form.FLineItems = m_draft.items.lineItems();
-    form.FDocumentTitle = m_draft.documentType();
-    form.FTerms = m_draft.termsText();
-    form.FInvoiceNumber = m_draft.number;
-    form.FShipVia = m_draft.shipVia;
-    form.FItemCount = static_cast<int>(form.FLineItems.size());
-    form.FShipping = m_draft.shippingCost();
-    form.FCredit = m_draft.credit();
-    form.FStatementMessage = m_draft.statement;
-    form.FNotations = m_draft.notations;
-    form.FInvoiceDate = m_invoiceDate;
-    form.FCompanyLines = GetCompanyLines();
-    form.FEditable = true;
-    form.FCreditDate = m_draft.depositDate;
-    form.FDocumentMode = dmNewInvoice;
+    fillInvoiceForm(form);
     if (action == TSelectPreviewDlg::ActionPreview) {
         form.exec();
         return;
@@ -1782,6 +1766,46 @@ void TMainForm::btnFinishClick()
     form.FormActivate();
     if (auto* preview = form.findChild<InvoicePreviewWindow*>())
         preview->btnPrintClick();
+}
+
+void TMainForm::fillInvoiceForm(TInvoiceForm& form)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const std::vector<std::function<void()>> fields{
+        [&] { form.FBillToLines = m_draft.billToLines; },
+        [&] { form.FShipToLines = m_draft.customerLines; },
+        [&] { form.FLineItems = m_draft.items.lineItems(); },
+        [&] { form.FDocumentTitle = m_draft.documentType(); },
+        [&] { form.FTerms = m_draft.termsText(); },
+        [&] { form.FInvoiceNumber = m_draft.number; },
+        [&] { form.FShipVia = m_draft.shipVia; },
+        [&] { form.FItemCount = static_cast<int>(form.FLineItems.size()); },
+        [&] { form.FShipping = m_draft.shippingCost(); },
+        [&] { form.FCredit = m_draft.credit(); },
+        [&] { form.FStatementMessage = m_draft.statement; },
+        [&] { form.FNotations = m_draft.notations; },
+        [&] { form.FInvoiceDate = m_invoiceDate; },
+        [&] { form.FCompanyLines = GetCompanyLines(); },
+        [&] { form.FEditable = true; },
+        [&] { form.FCreditDate = m_draft.depositDate; },
+        [&] { form.FDocumentMode = dmNewInvoice; },
+    };
+    // The progress window counts the form's fields as they are filled.
+    TRWProgress progress;
+    progress.SetMin(0);
+    progress.SetMax(static_cast<int>(m_draft.billToLines.size() + m_draft.customerLines.size())
+                    + m_draft.items.itemCount() + 30);
+    progress.SetText(qs(m_draft.customerLines.empty() ? std::string() : m_draft.customerLines.front())
+                     + QStringLiteral(" Invoice..."));
+    progress.SetStep(1);
+    progress.Show();
+    progress.SetProgress(1);
+    for (const std::function<void()>& fill : fields) {
+        fill();
+        progress.SetProgress(progress.Progress() + 1);
+    }
+    progress.Hide();
+    QApplication::restoreOverrideCursor();
 }
 
 std::optional<DataWriteBack> TMainForm::planCustomerWriteBack(bool changed,

@@ -36,6 +36,7 @@ class QToolButton;
 namespace bexa {
 
 class TInstructForm;
+class TInvoiceForm;
 class RecentFileList;
 class TRadioGroup;
 class TUpDown;
@@ -250,6 +251,8 @@ private:
 
     // Finishing and filing.
     std::vector<std::string> GetCompanyLines() const;
+    // The invoice form's data from the invoice, under the hourglass and the progress window.
+    void fillInvoiceForm(TInvoiceForm& form);
     bool numberIsFree(DateTimeValue invoiceDate);
     std::optional<DataWriteBack> planCustomerWriteBack(bool changed, const std::vector<std::string>& lines);
     std::vector<DataWriteBack> planProductWriteBacks();

@@ -4,7 +4,7 @@
 #include "records/SystemIni.h"
 #include "setup/SetupWizard.h"
 #include "setup/SuiteInstaller.h"
-#include "setup/SuiteUninstaller.h"
+#include "setup/UninstallPrompt.h"
 #include "setup/TForm1.h"
 
 #include <QApplication>
@@ -34,15 +34,19 @@ int main(int argc, char** argv)
                 argv[2], {SystemIni::defaultFileName(), std::nullopt});
             return 0;
         }
-        // The installed copy removes the installation it belongs to.
-        if (argc == 2 && command == "--uninstall") {
-            for (const auto& file : SuiteUninstaller::uninstall(ProgramFolder::path()))
-                std::cout << "Kept (changed since it was installed): " << file.string() << '\n';
-            return 0;
-        }
     } catch (const std::exception& error) {
         std::cerr << "bw2setup: " << error.what() << '\n';
         return 1;
+    }
+    // The installed copy removes the installation it belongs to, asking first.
+    if (argc == 2 && command == "--uninstall") {
+        QApplication app(argc, argv);
+        QApplication::setApplicationName(QStringLiteral("BexaWiz 98 Pro Install"));
+        return UninstallPrompt::run(nullptr, ProgramFolder::path(),
+                                    SuiteInstaller::MenuFolders{XdgFolders::dataHome(),
+                                                                XdgFolders::configHome()})
+                   ? 0
+                   : 1;
     }
     if (argc != 1) {
         std::cerr << "usage: bw2setup [--stage FOLDER | --uninstall]\n";

@@ -3,6 +3,8 @@
 #include "platform/gui/Launcher.h"
 #include "setup/AdvertisingPanel.h"
 #include "setup/TForm1.h"
+#include "setup/UninstallPrompt.h"
+#include "platform/gui/MessageBoxPort.h"
 #include "tests/TestCaseFolder.h"
 #include "widgets/TRotate3DLabel.h"
 #include "tests/Patience.h"
@@ -11,6 +13,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
@@ -28,7 +31,7 @@ std::vector<ArchiveEntry> suite()
         {"bwiztbar", OverwriteRule::WhenNewer, 0755, 1'000'000, "2.0.8", "#!/bin/sh\n"},
         {"Help/index.html", OverwriteRule::WhenNewer, 0644, 1'000'000, "", "<html></html>\n"},
         {"Docs/License.txt", OverwriteRule::Always, 0644, 1'000'000, "", "GPL-3.0-or-later\n"},
-        {"Docs/readme.md", OverwriteRule::Always, 0644, 1'000'000, "", "# BexaWiz 98\n"},
+        {"Docs/readme.html", OverwriteRule::Always, 0644, 1'000'000, "", "# BexaWiz 98\n"},
         {"bexawiz.ini", OverwriteRule::Seed, 0644, 1'000'000, "", "[Company]\nValue=X\n"},
     };
 }
@@ -57,7 +60,8 @@ protected:
                                                                 scratch.path() / "config"}};
 
     // Walks the pages as a user does, choosing Custom when groups are given.
-    void walk(SetupWizard& wizard, const fs::path& folder, std::optional<bool> withDocs)
+    void walk(SetupWizard& wizard, const fs::path& folder, std::optional<bool> withDocs,
+              bool staysOpen = true)
     {
         wizard.show();
         EXPECT_EQ(wizard.currentId(), SetupWizard::Welcome);
@@ -83,7 +87,9 @@ protected:
         EXPECT_FALSE(wizard.button(QWizard::CommitButton)->isEnabled()) << "no folder, no install";
         wizard.folderEdit()->setText(QString::fromStdString(folder.string()));
         wizard.next();
-        EXPECT_EQ(wizard.currentId(), SetupWizard::Copying);
+        if (staysOpen) {
+            EXPECT_EQ(wizard.currentId(), SetupWizard::Copying);
+        }
     }
 };
 
@@ -96,6 +102,7 @@ TEST_F(SetupWizardTest, InstallsTheChosenGroupsIntoTheChosenFolder)
     for (const auto& c : cases) {
         const fs::path folder = scratch.path() / (c.docsInstalled ? "with docs" : "without docs");
         fs::remove_all(folder);
+        fs::remove_all(scratch.path() / "data");
         SetupWizard wizard(SuiteInstaller(suite()), options);
         walk(wizard, folder, c.withDocs);
         EXPECT_TRUE(wizard.installed()) << wizard.resultLabel()->text().toStdString();
@@ -104,7 +111,7 @@ TEST_F(SetupWizardTest, InstallsTheChosenGroupsIntoTheChosenFolder)
         EXPECT_EQ(fs::exists(folder / "Docs/License.txt"), c.docsInstalled);
         EXPECT_TRUE(fs::exists(scratch.path() / "data/applications/hlv-bexawiz98-toolbar.desktop"));
         EXPECT_TRUE(wizard.button(QWizard::FinishButton)->isEnabled());
-        const std::string readme = (folder / "Docs/readme.md").string() + "\n";
+        const std::string readme = (folder / "Docs/readme.html").string() + "\n";
         if (c.docsInstalled)
             EXPECT_TRUE(QTest::qWaitFor([&] { return openedText().find(readme) != std::string::npos; }));
         else
@@ -123,6 +130,97 @@ TEST_F(SetupWizardTest, AFolderThatCannotBeMadeIsABadInstallation)
     EXPECT_EQ(openedText(), "") << "no readme after a bad installation";
     EXPECT_TRUE(wizard.resultLabel()->text().startsWith("BexaWiz 98 Pro could not be installed: "))
         << wizard.resultLabel()->text().toStdString();
+}
+
+TEST_F(SetupWizardTest, CancelWhileCopyingStopsAndUndoesTheCopy)
+{
+    const fs::path folder = scratch.path() / "cancelled" / "Bexawiz 98";
+    SetupWizard wizard(SuiteInstaller(suite()), options);
+    QObject::connect(&wizard, &SetupWizard::copyingStarted, &wizard,
+                     [&] { wizard.button(QWizard::CancelButton)->click(); });
+    walk(wizard, folder, std::nullopt, false);
+    EXPECT_FALSE(wizard.installed());
+    EXPECT_FALSE(wizard.isVisible()) << "the wizard closes once the copy is undone";
+    EXPECT_FALSE(fs::exists(folder.parent_path())) << "every file and folder made is removed";
+    EXPECT_FALSE(fs::exists(scratch.path() / "data")) << "no menu entries";
+    QTest::qWait(200);
+    EXPECT_EQ(openedText(), "") << "no readme after a cancelled installation";
+}
+
+TEST_F(SetupWizardTest, BackFromTheDestinationKeepsTheFolder)
+{
+    SetupWizard wizard(SuiteInstaller(suite()), options);
+    wizard.show();
+    wizard.next();
+    wizard.currentPage()->findChild<QCheckBox*>()->click();
+    for (int page = 0; page < 3; ++page)
+        wizard.next();
+    ASSERT_EQ(wizard.currentId(), SetupWizard::Destination);
+    const QString chosen = QString::fromStdString((scratch.path() / "chosen").string());
+    wizard.folderEdit()->setText(chosen);
+    wizard.back();
+    wizard.next();
+    ASSERT_EQ(wizard.currentId(), SetupWizard::Destination);
+    EXPECT_EQ(wizard.folderEdit()->text(), chosen);
+    EXPECT_TRUE(wizard.button(QWizard::CommitButton)->isEnabled());
+}
+
+TEST_F(SetupWizardTest, ASecondRunOffersTheInstalledSuiteAndNamesItsRunningPrograms)
+{
+    const fs::path folder = scratch.path() / "installed" / "Bexawiz 98";
+    {
+        SetupWizard first(SuiteInstaller(suite()), options);
+        walk(first, folder, std::nullopt);
+        ASSERT_TRUE(first.installed());
+    }
+    const auto welcome = [&](SetupWizard& wizard) {
+        return wizard.page(SetupWizard::Welcome)->findChild<QLabel*>()->text();
+    };
+    SetupWizard idle(SuiteInstaller(suite()), options);
+    EXPECT_EQ(idle.folderEdit()->text(), QString::fromStdString(folder.string()));
+    EXPECT_TRUE(welcome(idle).contains(QString::fromStdString(folder.string()))) << welcome(idle).toStdString();
+    EXPECT_TRUE(welcome(idle).contains("No BexaWiz 98 program is running")) << welcome(idle).toStdString();
+
+    fs::copy_file("/bin/sleep", folder / "bexaview");
+    QProcess viewer;
+    viewer.start(QString::fromStdString((folder / "bexaview").string()), {"60"});
+    ASSERT_TRUE(viewer.waitForStarted(bexa::test::patienceMs));
+    SetupWizard busy(SuiteInstaller(suite()), options);
+    EXPECT_TRUE(welcome(busy).contains("running: bexaview. Close them")) << welcome(busy).toStdString();
+    viewer.kill();
+    viewer.waitForFinished(bexa::test::patienceMs);
+}
+
+TEST_F(SetupWizardTest, UninstallAsksFirstAndShowsWhatWasRemovedAndKept)
+{
+    const fs::path folder = scratch.path() / "to remove" / "Bexawiz 98";
+    {
+        SetupWizard wizard(SuiteInstaller(suite()), options);
+        walk(wizard, folder, std::nullopt);
+        ASSERT_TRUE(wizard.installed());
+    }
+    { std::ofstream(folder / "Help/index.html") << "changed"; }
+    for (const QMessageBox::StandardButton answer : {QMessageBox::No, QMessageBox::Yes}) {
+        std::vector<MessageBoxPort::Message> shown;
+        MessageBoxPort::setResponderForTesting([&](const MessageBoxPort::Message& message) {
+            shown.push_back(message);
+            return shown.size() == 1 ? answer : QMessageBox::Ok;
+        });
+        const bool removed = UninstallPrompt::run(nullptr, folder, options.menu);
+        MessageBoxPort::setResponderForTesting({});
+        EXPECT_EQ(removed, answer == QMessageBox::Yes);
+        ASSERT_FALSE(shown.empty());
+        EXPECT_TRUE(shown[0].text.contains(QString::fromStdString(folder.string())));
+        EXPECT_EQ(fs::exists(folder / "bwiztbar"), answer == QMessageBox::No);
+        if (answer == QMessageBox::No) {
+            EXPECT_EQ(shown.size(), 1u);
+            continue;
+        }
+        ASSERT_EQ(shown.size(), 2u);
+        EXPECT_TRUE(shown[1].text.contains("files removed")) << shown[1].text.toStdString();
+        EXPECT_TRUE(shown[1].text.contains(QString::fromStdString((folder / "Help/index.html").string())))
+            << shown[1].text.toStdString();
+    }
 }
 
 TEST(AdvertisingPanelTest, TurnsFourPagesOfOnePictureEveryFiveSeconds)

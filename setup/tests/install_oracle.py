@@ -301,6 +301,146 @@ class InstallTest(unittest.TestCase):
         self.assertEqual(os.listdir(outside), [])
         self.assertEqual(os.listdir(self.folder), ["Help"])
 
+    def manifest_line(self, name, content):
+        return "%08x\t%d\t\t%s\n" % (zlib.crc32(content), len(content), name)
+
+    def test_uninstaller_removes_only_plain_files_inside_the_folder(self):
+        self.install(self.fixture(fixture_entries()))
+        outside = os.path.join(self.root, "outside")
+        os.makedirs(outside)
+        victim = os.path.join(outside, "victim.txt")
+        with open(victim, "wb") as f:
+            f.write(b"precious\n")
+        os.symlink(outside, os.path.join(self.folder, "through"))
+        names = ["../outside/victim.txt", victim, "through/victim.txt",
+                 os.path.join(self.root, "data", "applications", "..", "..", "outside",
+                              "victim.txt")]
+        with open(os.path.join(self.folder, "install.log"), "a") as f:
+            for name in names:
+                f.write(self.manifest_line(name, b"precious\n"))
+        self.run_tool("uninstall", self.folder)
+        self.assertTrue(os.path.exists(victim))
+        self.assertEqual(os.listdir(outside), ["victim.txt"])
+        self.assertFalse(os.path.exists(os.path.join(self.folder, "bexawiz")))
+        self.assertEqual(self.menu_files(), [])
+
+    def test_a_linked_install_record_is_neither_written_nor_read(self):
+        os.makedirs(self.folder)
+        target = os.path.join(self.root, "elsewhere.txt")
+        with open(target, "wb") as f:
+            f.write(b"not a manifest\n")
+        os.symlink(target, os.path.join(self.folder, "install.log"))
+        result = self.install(self.fixture(fixture_entries()), ok=False)
+        self.assertIn("link", result.stderr)
+        with open(target, "rb") as f:
+            self.assertEqual(f.read(), b"not a manifest\n")
+        self.assertEqual(os.listdir(self.folder), ["install.log"])
+        self.run_tool("uninstall", self.folder, ok=False)
+        self.assertTrue(os.path.exists(target))
+
+    def test_a_blocked_target_is_found_before_anything_is_written(self):
+        cases = [
+            # (what stands in the folder, message)
+            ({"Help": b"a file where a folder goes"}, "needs a folder"),
+            ({"step1.txt/": None}, "other than a file"),
+            ({}, "longer than this file system allows"),
+        ]
+        for standing, message in cases:
+            with self.subTest(message=message):
+                shutil.rmtree(self.folder, ignore_errors=True)
+                os.makedirs(self.folder)
+                for name, content in standing.items():
+                    if content is None:
+                        os.makedirs(os.path.join(self.folder, name))
+                    else:
+                        with open(os.path.join(self.folder, name), "wb") as f:
+                            f.write(content)
+                before = sorted(os.listdir(self.folder))
+                entries = fixture_entries()
+                if not standing:
+                    entries.append(("Help/" + "n" * 300, 0, 0, 0o644, 0, "", b"x"))
+                result = self.install(self.fixture(entries), ok=False)
+                self.assertIn(message, result.stderr)
+                self.assertEqual(sorted(os.listdir(self.folder)), before)
+                self.assertEqual(self.menu_files(), [])
+
+    def test_a_failure_part_way_leaves_the_earlier_install_as_it_was(self):
+        self.install(self.fixture(fixture_entries()))
+        before = {n: self.read(n) for n in ("bexawiz", "step1.txt", "install.log")}
+        listing = sorted(os.listdir(self.folder))
+        entries = [(n, k, r, m, d, "2.0.9", c + b"new\n") for n, k, r, m, d, v, c
+                   in fixture_entries()]
+        data = bytearray(write_archive(entries))
+        data[-5] ^= 0xFF
+        with open(os.path.join(self.root, "bad.bwa"), "wb") as f:
+            f.write(data)
+        self.install(os.path.join(self.root, "bad.bwa"), ok=False)
+        self.assertEqual({n: self.read(n) for n in before}, before)
+        self.assertEqual(sorted(os.listdir(self.folder)), listing)
+
+    def test_entries_are_streamed_to_their_files(self):
+        size = 128 << 20
+        entries = fixture_entries() + [("big.bin", 0, 0, 0o644, 0, "", bytes(size))]
+        archive = self.fixture(entries)
+        # A fresh parent, so the peak is the installer's own and no earlier child's.
+        measure = ("import resource, subprocess, sys\n"
+                   "subprocess.run(sys.argv[1:], check=True)\n"
+                   "print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)\n")
+        result = subprocess.run([sys.executable, "-c", measure, TOOL, "install", archive,
+                                 self.folder], env=self.env, capture_output=True, text=True)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(os.path.getsize(os.path.join(self.folder, "big.bin")), size)
+        peak_kb = int(result.stdout.split()[-1])
+        self.assertLess(peak_kb * 1024, size * 3 // 4, "the entry was held whole in memory")
+
+    def test_uninstall_without_a_record_says_so(self):
+        os.makedirs(self.folder)
+        result = self.run_tool("uninstall", self.folder, ok=False)
+        self.assertIn("install.log", result.stderr)
+
+    def test_every_menu_entry_is_an_application_glib_shows(self):
+        self.install(ARCHIVE)
+        entries = [f for f in self.menu_files() if f.endswith(".desktop")]
+        self.assertGreater(len(entries), 10)
+        check = (
+            "import sys, gi\n"
+            "gi.require_version('GLib', '2.0')\n"
+            "gi.require_version('Gio', '2.0')\n"
+            "from gi.repository import GLib, Gio\n"
+            "for f in sys.argv[1:]:\n"
+            "    key = GLib.KeyFile()\n"
+            "    key.load_from_file(f, GLib.KeyFileFlags.NONE)\n"
+            "    kind = key.get_string('Desktop Entry', 'Type')\n"
+            "    info = Gio.DesktopAppInfo.new_from_filename(f)\n"
+            "    print(f, kind, info is not None and info.should_show())\n")
+        result = subprocess.run(["/usr/bin/python3", "-c", check, *entries],
+                                capture_output=True, text=True)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        for line in result.stdout.splitlines():
+            self.assertTrue(line.endswith(" Application True"), line)
+        web = ini(os.path.join(self.root, "data", "applications", "hlv-bexawiz98-web-web-site.desktop"))
+        self.assertEqual(web.get("Desktop Entry", "exec"),
+                         'xdg-open "%s"' % os.path.join(self.folder, "Docs", "bexawiz.html"))
+        self.assertTrue(os.path.exists(os.path.join(
+            self.root, "data", "applications", "hlv-bexawiz98-web-overview.desktop")))
+
+    def test_the_users_read_me_is_installed_and_shown(self):
+        self.install(ARCHIVE)
+        readme = self.read("Docs/readme.html").decode()
+        self.assertIn("BexaWiz 98", readme)
+        self.assertNotIn("sudo", readme)
+        self.assertFalse(os.path.exists(os.path.join(self.folder, "Docs", "readme.md")))
+        entry = ini(os.path.join(self.root, "data", "applications", "hlv-bexawiz98-docs-readme.desktop"))
+        self.assertEqual(entry.get("Desktop Entry", "exec"),
+                         'xdg-open "%s"' % os.path.join(self.folder, "Docs", "readme.html"))
+
+    def test_programs_carry_the_version_they_report(self):
+        with open(ARCHIVE, "rb") as f:
+            entries = read_archive(f.read())
+        versions = {e[0]: e[5] for e in entries if e[0] in PROGRAMS + ["bw2setup"]}
+        self.assertTrue(versions)
+        self.assertEqual(set(versions.values()), {"2.0.8.0"}, versions)
+
 
 if __name__ == "__main__":
     unittest.main(argv=[sys.argv[0]])

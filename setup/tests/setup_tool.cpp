@@ -24,7 +24,10 @@ int main(int argc, char** argv)
             return 0;
         }
         if (command == "uninstall" && argc == 3) {
-            for (const auto& file : SuiteUninstaller::uninstall(argv[2]))
+            for (const auto& file : SuiteUninstaller::uninstall(
+                     argv[2], SuiteInstaller::MenuFolders{XdgFolders::dataHome(),
+                                                          XdgFolders::configHome()})
+                                           .kept)
                 std::cout << "kept " << file.string() << '\n';
             return 0;
         }

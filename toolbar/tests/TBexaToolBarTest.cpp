@@ -259,7 +259,8 @@ TEST_F(ToolbarTest, VersionTextDescribesTheRunningProgramWithoutTheWizard)
     const QStringList lines = toolbar.VersionText().split(QStringLiteral("\n\r"));
     ASSERT_EQ(lines.size(), 6);
     EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Filename: ")));
-    EXPECT_EQ(lines[1], QStringLiteral("Installed To: ") + QString::fromStdString((folder() / "").string()).toLower());
+    EXPECT_EQ(lines[1].toStdString(), "Installed To: " + (folder() / "").string())
+        << "the real path, in its own case";
     EXPECT_TRUE(lines[5].startsWith(QStringLiteral("Version: ")));
     toolbar.tbtnVersionInfoClick();
     EXPECT_EQ(messages.texts().value(0), MessageBoxPort::displayText(toolbar.VersionText()));

@@ -5,7 +5,9 @@
 
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QLineEdit>
 
 #include <gtest/gtest.h>
 
@@ -93,6 +95,27 @@ TEST_F(SupportFormTest, CheckNewVersionOpensTheLocalDownloadPage)
     form.BitBtn1->click();
     EXPECT_EQ(record.lines().value(1),
               QStringLiteral("arg=") + QString::fromStdString((folder() / "Docs" / "download.html").string()));
+}
+
+TEST_F(SupportFormTest, NothingIsSentWithoutASupportAddressAndTheSettingIsNamed)
+{
+    std::ofstream(folder() / "bexawiz.ini") << "[Support]\r\nServer=127.0.0.1\r\nAddress=\r\n";
+    for (const TDownloadForm::Action action : {TDownloadForm::IncidentReport, TDownloadForm::SendInfo}) {
+        MessageRecorder messages;
+        TDownloadForm form;
+        form.RadioGroup1->button(action)->click();
+        form.editUserName->setText("Jane Doe");
+        form.editCompanyName->setText("Jane's Shop");
+        form.editUserEmailAdd->setText("jane@example.test");
+        form.Memo1->setPlainText("It jams.");
+        form.BitBtn1->click();
+        ASSERT_EQ(messages.texts().size(), 1) << action;
+        const QString shown = messages.texts().front();
+        EXPECT_TRUE(shown.contains("No support address is set")) << shown.toStdString();
+        EXPECT_TRUE(shown.contains("[Support]")) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QString::fromStdString((folder() / "bexawiz.ini").string())))
+            << shown.toStdString();
+    }
 }
 
 } // namespace

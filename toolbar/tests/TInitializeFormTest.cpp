@@ -228,6 +228,53 @@ TEST_F(SetupTest, AcceptedPasswordKeepsTheSetupOpenForFinish)
     EXPECT_EQ(again.radiogroupPassword->checkedId(), 0);
 }
 
+TEST_F(SetupTest, SecurityControlsFollowWhetherAPasswordExists)
+{
+    const auto state = [](TInitializeForm& form) {
+        return std::array{form.radiogroupPassword->checkedId() == 0, form.editCurrentPassword->isEnabled(),
+                          form.editNewPassword->isEnabled(), form.editRetypePassword->isEnabled(),
+                          form.bbtnAccept->isEnabled()};
+    };
+    using State = std::array<bool, 5>; // on, current, new, retype, accept
+    MessageRecorder messages;
+    TInitializeForm form;
+    nextToLastPage(form);
+    EXPECT_EQ(state(form), (State{false, false, false, false, false})) << "no password yet";
+    form.radiogroupPassword->button(0)->click();
+    EXPECT_EQ(state(form), (State{true, false, true, true, true}));
+    form.editNewPassword->setText(QStringLiteral("secret1"));
+    form.editRetypePassword->setText(QStringLiteral("secret1"));
+    form.bbtnAccept->click();
+    EXPECT_EQ(state(form), (State{true, true, true, true, false})) << "a change needs the current password";
+    form.editCurrentPassword->setText(QStringLiteral("secret1"));
+    EXPECT_TRUE(form.bbtnAccept->isEnabled());
+
+    MessageRecorder second;
+    TInitializeForm again;
+    EXPECT_EQ(state(again), (State{true, true, true, true, false})) << "a password is set";
+}
+
+TEST_F(SetupTest, TheStepBoxesExplainOnceAndTheNumberBoxSaysWhatItHolds)
+{
+    MessageRecorder messages;
+    TInitializeForm form;
+    form.show();
+    for (QCheckBox* box : form.cbStep)
+        box->click();
+    int explained = 0;
+    for (const MessageBoxPort::Message& message : messages.messages)
+        explained += message.caption == QStringLiteral("Kill Step");
+    EXPECT_EQ(explained, 1);
+    EXPECT_FALSE(TInitializeForm::killStepText.contains("convienient"));
+    bool labelled = false;
+    for (const QLabel* label : form.findChildren<QLabel*>()) {
+        EXPECT_FALSE(label->text().contains("identifer")) << label->text().toStdString();
+        labelled |= label->buddy() == form.editStartingInvoiceNumber &&
+                    label->text().contains("Last Invoice Number Used");
+    }
+    EXPECT_TRUE(labelled);
+}
+
 TEST_F(SetupTest, FinishedDefaultsAreNoEditForTheWizardToWarnAbout)
 {
     MessageRecorder messages;

@@ -39,6 +39,32 @@ TEST(SearchTerm, RecognisesSpecialTerms)
         EXPECT_FALSE(SearchTerm(plain).isSpecial()) << plain;
 }
 
+TEST(SearchTerm, IgnoringCaseFoldsEveryWindows1252Letter)
+{
+    // Windows-1252 bytes: M\xDCLLER is "MÜLLER", \x8Aen is "Šen", \xFF is "ÿ".
+    struct Case {
+        const char* term;
+        const char* text;
+        bool occurs;
+    };
+    const Case cases[] = {
+        {"M\xDCLLER", "Herr M\xFCller", true},
+        {"m\xFCller", "HERR M\xDCLLER", true},
+        {"\x8A\xC9N", "\x9A\xe9n", true},
+        {"\xFF", "\x9F", true},
+        {"\xDF", "STRASSE", false}, // sharp s has no capital of its own
+        {"\xD7", "\xF7", false},   // the multiplication and division signs are no letters
+    };
+    for (const Case& c : cases) {
+        const SearchTerm term(c.term, SearchTerm::LetterCase::IgnoringCase);
+        EXPECT_EQ(term.occursIn(c.text), c.occurs) << c.term;
+        const std::string block = std::string(40, ' ') + c.text + std::string(10, '\0');
+        const auto bytes = std::as_bytes(std::span(block.data(), block.size()));
+        EXPECT_EQ(term.findIn(bytes, 0) != std::string::npos, c.occurs) << c.term;
+    }
+    EXPECT_FALSE(SearchTerm("M\xDCLLER").occursIn("Herr M\xFCller"));
+}
+
 TEST(SearchTerm, CutsTheTextTo255Characters)
 {
     const SearchTerm term(std::string(300, 'x'));
@@ -125,7 +151,7 @@ TEST(SearchTerm, TellsStoredRealsFromValuesWithTheSameBits)
 }
 
 // Every place a term occurs in bytes, found one after another with findIn, against a
-// plain search of the same bytes (upper-cased first when case is ignored).
+// plain search of the same bytes (every letter upper-cased first when case is ignored).
 TEST(SearchTerm, FindsEveryOccurrenceInBytesAsAPlainSearchDoes)
 {
     LocaleInfo::setCurrent(LocaleInfo::us());
@@ -147,7 +173,7 @@ TEST(SearchTerm, FindsEveryOccurrenceInBytesAsAPlainSearchDoes)
     const std::span<const std::byte> raw = std::as_bytes(std::span(bytes.data(), bytes.size()));
     for (const Case_& c : cases) {
         const SearchTerm term(c.term, c.letterCase);
-        const std::string haystack = c.letterCase == Case::Exact ? bytes : UpCaseString(bytes);
+        const std::string haystack = c.letterCase == Case::Exact ? bytes : UpCaseLetters(bytes);
         for (std::size_t from = 0; from <= bytes.size() + 1; ++from) {
             const std::size_t expected = from <= haystack.size() ? haystack.find(term.text(), from) : std::string::npos;
             EXPECT_EQ(term.findIn(raw, from), expected) << c.term << " from " << from;

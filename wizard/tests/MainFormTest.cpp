@@ -7,6 +7,7 @@
 #include "records/CustomerRoutines.h"
 #include "records/InvoiceAmounts.h"
 #include "widgets/TRotate3DLabel.h"
+#include "report/TProgressForm.h"
 #include "widgets/TSearchForm.h"
 #include "widgets/TUpDown.h"
 #include "widgets/TWizardLink.h"
@@ -798,6 +799,41 @@ TEST_F(MainFormTest, AWriteBackIsReportedByItsContact)
     finishWithOneItem(form);
     form.btnNew->click();
     EXPECT_TRUE(asked(QStringLiteral("Added new customer: Carl Cole")));
+}
+
+// Notes the progress windows shown and the cursor at that moment.
+class ProgressWatcher : public QObject {
+public:
+    ProgressWatcher() { QApplication::instance()->installEventFilter(this); }
+    ~ProgressWatcher() override { QApplication::instance()->removeEventFilter(this); }
+
+    QStringList texts;
+    bool hourglass = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show) {
+            if (auto* window = qobject_cast<TProgressForm*>(watched)) {
+                if (texts.isEmpty())
+                    hourglass = QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+                texts << window->ProgressLabel()->text();
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+TEST_F(MainFormTest, TheInvoiceFormIsFilledUnderTheProgressWindowAndTheHourglass)
+{
+    TMainForm form;
+    reachItemStep(form);
+    ProgressWatcher watcher;
+    finishWithOneItem(form);
+    ASSERT_FALSE(watcher.texts.isEmpty());
+    EXPECT_EQ(watcher.texts.front(), QStringLiteral("Carl Cole Invoice..."));
+    EXPECT_TRUE(watcher.hourglass);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "widgets/TRotate3DLabel.h"
 #include "widgets/TSearchForm.h"
 #include "platform/gui/MessageBoxPort.h"
+#include "records/DataFile.h"
 #include "viewer/tests/FixtureLogs.h"
 
 #include <QApplication>
@@ -96,11 +97,37 @@ TEST_F(TViewerFormTest, SearchesWithCaseIgnoredOnBothSides)
     EXPECT_EQ(listed(), (QStringList{"A-1001", "A-1003", "A-1004"}));
     EXPECT_EQ(form.StatusPanel1->text(), "3 Invoices match ACME");
 
+}
+
+TEST_F(TViewerFormTest, LocateRemembersTheSearchFoldsEveryLetterAndKeepsTheListWhenNothingIsFound)
+{
+    {
+        LogFile log = OpenLogFile("12-1998.bwl");
+        InvoiceRecord record = *log.read(7);
+        record.SoldTo.Lines[0] = "M\xFCller & S\xF6hne"; // Windows-1252
+        log.write(7, record);
+    }
+    open(QStringLiteral("12-1998.bwl"));
+    searchFor(QString::fromUtf8("MÜLLER & söhne"), false);
+    EXPECT_EQ(listed(), QStringList{"A-1008"});
+    EXPECT_EQ(form.StatusPanel1->text(), QString::fromUtf8("One Invoice matches MÜLLER & SÖHNE"));
+
+    // The dialog opens as it was left.
+    QTimer::singleShot(0, [] {
+        auto* search = qobject_cast<TSearchForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(search, nullptr);
+        EXPECT_EQ(search->Edit1->text(), QString::fromUtf8("MÜLLER & söhne"));
+        EXPECT_FALSE(search->CheckBox1->isChecked());
+        search->reject();
+    });
+    form.btnInvoices->click();
+
     messages.clear();
     searchFor(QStringLiteral("nothing"), true);
-    EXPECT_TRUE(listed().isEmpty());
     EXPECT_EQ(messages.back(), "Could not locate nothing.");
-    EXPECT_FALSE(form.btnView->isEnabled());
+    EXPECT_EQ(listed(), QStringList{"A-1008"});
+    EXPECT_TRUE(form.btnView->isEnabled());
+    EXPECT_EQ(form.Model().listing().term, "M\xDCLLER & S\xD6HNE");
 }
 
 TEST_F(TViewerFormTest, AFileThatIsNoLogLeavesNoLogOpen)
