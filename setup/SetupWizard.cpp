@@ -271,6 +271,8 @@ void SetupWizard::install()
     m_copying = false;
     emit copyingFinished();
     button(QWizard::FinishButton)->setEnabled(true);
+    // After a failure nothing is installed: the user may go back and choose another folder.
+    button(QWizard::BackButton)->setEnabled(!m_installed);
     if (cancelled)
         QWizard::reject();
 }

@@ -6,6 +6,7 @@
 #include "platform/gui/AnsiText.h"
 #include "platform/gui/Launcher.h"
 #include "platform/gui/MessageBoxPort.h"
+#include "platform/gui/ScreenCentre.h"
 #include "records/SettingsCatalogue.h"
 #include "records/TextList.h"
 #include "toolbar/FormFont.h"
@@ -51,10 +52,12 @@ TDownloadForm::TDownloadForm(QWidget* parent)
     : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("BexaWiz 98 Internet Support"));
-    setFixedSize(319, 314);
     setFont(formFont());
     auto* layout = new QVBoxLayout(this);
+    // As large as its widest page and every tab caption needs, and no larger.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     PageControl1 = new QTabWidget;
+    PageControl1->setUsesScrollButtons(false);
 
     auto* support = new QWidget;
     auto* supportLayout = new QVBoxLayout(support);
@@ -64,6 +67,7 @@ TDownloadForm::TDownloadForm(QWidget* parent)
     RadioGroup1->button(CheckNewVersion)->setChecked(true);
     supportLayout->addWidget(action);
     PageControl2 = new QTabWidget;
+    PageControl2->setUsesScrollButtons(false);
     PageControl2->setTabPosition(QTabWidget::South);
     auto* identity = new QWidget;
     auto* identityForm = new QFormLayout(identity);
@@ -184,6 +188,16 @@ bool TDownloadForm::CheckRequired(QLineEdit* edit)
     PageControl2->setCurrentIndex(0);
     edit->setFocus();
     return false;
+}
+
+void TDownloadForm::showEvent(QShowEvent* event)
+{
+    // In the middle of the screen, not over the toolbar in its corner.
+    if (!m_placed) {
+        m_placed = true;
+        ScreenCentre::place(*this);
+    }
+    QDialog::showEvent(event);
 }
 
 SupportContact TDownloadForm::contact() const

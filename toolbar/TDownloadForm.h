@@ -59,6 +59,9 @@ public:
     void RadioGroup1Click();
     void BitBtn1Click();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     SupportContact contact() const;
     std::vector<std::string> description() const;
@@ -67,6 +70,7 @@ private:
     void updateConnect();
 
     QString m_versionText;
+    bool m_placed = false;
     std::vector<std::string> m_addresses;
 };
 

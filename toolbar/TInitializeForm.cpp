@@ -129,6 +129,12 @@ TInitializeForm::TInitializeForm(QWidget* parent)
                           pageHeadings(), pageWizard(), pageFormats(), pageSecurity(), pageSpecial()})
         PageControl1->addWidget(page);
     layout->addWidget(PageControl1, 1);
+    // The default term and carrier offer what the lists hold now, edits on earlier pages
+    // included.
+    connect(PageControl1, &QStackedWidget::currentChanged, this, [this] {
+        fillDefaults(m_model.terms(), comboDueItems);
+        fillDefaults(m_model.carriers(), comboShipItems);
+    });
 
     auto* buttons = new QHBoxLayout;
     btnBack = new QPushButton(QStringLiteral("< Back"));
@@ -454,9 +460,16 @@ void TInitializeForm::loadList(SelectionList& list, TSelectionListEditor* editor
         MessageBoxPort::error(this, QString::fromLocal8Bit(error.what()));
     }
     editor->ShowEntries();
+    fillDefaults(list, defaults);
+}
+
+void TInitializeForm::fillDefaults(const SelectionList& list, QComboBox* defaults)
+{
+    const QString chosen = defaults->currentText();
     defaults->clear();
     for (const std::string& entry : list.entries())
         defaults->addItem(ansi(entry));
+    defaults->setCurrentIndex(defaults->findText(chosen));
 }
 
 std::array<std::pair<QLineEdit*, Heading>, 6> TInitializeForm::headingEdits() const

@@ -131,6 +131,7 @@ private:
     void FormCreate();
     void FormActivate();
     void loadList(SelectionList& list, TSelectionListEditor* editor, QComboBox* defaults);
+    static void fillDefaults(const SelectionList& list, QComboBox* defaults);
     // The six heading edits with the setting each shows.
     std::array<std::pair<QLineEdit*, Heading>, 6> headingEdits() const;
     void fillHeadings();

@@ -33,7 +33,40 @@ QChartView* chartView(const QString& title, QAbstractSeries* series, bool legend
 
 QString valueText(double value)
 {
-    return AnsiText::toQString(Format::floatToStr(value));
+    return AnsiText::toQString(Format::formatMoney(value));
+}
+
+// Colours apart from each other around the colour wheel, one a slice.
+QColor sliceColour(int index, int count)
+{
+    return QColor::fromHsv(index * 360 / std::max(count, 1), 170, 235);
+}
+
+// More days than this and the bars stand for months, so a year's log stays readable.
+constexpr int MaxDayBars = 62;
+
+// The bars to draw: the days as they are, or, for a long listing, one bar a month labelled
+// "mm/yy" from the days' "mm/dd/yy" labels. Empty labels stand for days without sales.
+std::vector<std::pair<QString, qreal>> barsToDraw(const std::vector<SalesSummary::DayBar>& bars)
+{
+    std::vector<std::pair<QString, qreal>> drawn;
+    const int days = bars.empty() ? 0 : bars.back().x;
+    if (days <= MaxDayBars) {
+        for (int x = 1; x <= days; ++x) {
+            const auto bar = std::ranges::find(bars, x, &SalesSummary::DayBar::x);
+            drawn.emplace_back(bar == bars.end() ? QString() : AnsiText::toQString(bar->label),
+                               bar == bars.end() ? 0.0 : static_cast<qreal>(bar->total));
+        }
+        return drawn;
+    }
+    for (const SalesSummary::DayBar& bar : bars) {
+        const QString label = AnsiText::toQString(bar.label);
+        const QString month = label.left(3) + label.right(2);
+        if (drawn.empty() || drawn.back().first != month)
+            drawn.emplace_back(month, 0.0);
+        drawn.back().second += static_cast<qreal>(bar.total);
+    }
+    return drawn;
 }
 
 // A category axis merges equal labels: a day met twice, or a gap, gets trailing blanks.
@@ -81,24 +114,25 @@ void SalesCharts::Fill(const SalesSummary& summary, const std::string& listTitle
         delete axis;
     }
 
-    const int days = summary.bars().empty() ? 0 : summary.bars().back().x;
     auto* set = new QBarSet(QStringLiteral("Sales"));
     set->setColor(Qt::red);
     set->setLabelColor(Qt::black);
     QStringList labels;
     qreal highest = 0;
-    for (int x = 1; x <= days; ++x) {
-        const auto bar = std::ranges::find(summary.bars(), x, &SalesSummary::DayBar::x);
-        const bool sold = bar != summary.bars().end();
-        const qreal value = sold ? static_cast<qreal>(bar->total) : 0.0;
+    const std::vector<std::pair<QString, qreal>> drawn = barsToDraw(summary.bars());
+    for (const auto& [label, value] : drawn) {
         highest = std::max(highest, value);
         set->append(value);
-        labels << uniqueLabel(sold ? AnsiText::toQString(bar->label) : QStringLiteral(" "), labels);
+        labels << uniqueLabel(label.isEmpty() ? QStringLiteral(" ") : label, labels);
     }
+    // Values over many bars would run into each other.
+    m_series2->setLabelsVisible(drawn.size() <= 31);
+    m_series2->setLabelsFormat(QStringLiteral("@value"));
     m_series2->append(set);
     auto* days_axis = new QBarCategoryAxis;
     days_axis->append(labels);
     days_axis->setLabelsAngle(-90);
+    days_axis->setTruncateLabels(false);
     auto* amounts = new QValueAxis;
     // Room above the highest bar for its value.
     amounts->setRange(0, highest > 0 ? highest * 1.15 : 1);
@@ -120,8 +154,16 @@ void SalesCharts::fillPie(QPieSeries* series, const std::vector<SalesSummary::Na
 {
     series->clear();
     const std::vector<SalesSummary::NamedTotal> shown = SalesSummary::slices(totals);
-    for (const SalesSummary::NamedTotal& entry : shown)
-        series->append(valueText(entry.total), entry.total)->setLabelVisible(true);
+    const int count = static_cast<int>(shown.size());
+    for (int i = 0; i < count; ++i) {
+        QPieSlice* slice = series->append(valueText(shown[static_cast<std::size_t>(i)].total),
+                                          shown[static_cast<std::size_t>(i)].total);
+        slice->setColor(sliceColour(i, count));
+        slice->setLabelVisible(true);
+    }
+    // Labels of thin slices would lie on one another; the legend gives their names.
+    for (QPieSlice* slice : series->slices())
+        slice->setLabelVisible(slice->percentage() >= 0.04);
     // The slices carry their values; the legend names them.
     const QList<QLegendMarker*> markers = series->chart()->legend()->markers(series);
     for (std::size_t i = 0; i < shown.size() && i < static_cast<std::size_t>(markers.size()); ++i) {

@@ -5,6 +5,8 @@
 #include "records/StringHelpers.h"
 #include "viewer/LogQueries.h"
 
+#include <algorithm>
+#include <functional>
 #include <unordered_map>
 
 namespace bexa {
@@ -92,17 +94,40 @@ SalesSummary::SalesSummary(const LogSnapshot& snapshot, const std::vector<std::s
 std::vector<SalesSummary::NamedTotal> SalesSummary::slices(const std::vector<NamedTotal>& totals)
 {
     std::vector<NamedTotal> positive;
+    double sum = 0;
     for (const NamedTotal& entry : totals) {
-        if (entry.total > 0)
+        if (entry.total > 0) {
             positive.push_back(entry);
+            sum += entry.total;
+        }
     }
-    return positive;
+    // The largest keep their slices; the smallest share one, so every slice can be read.
+    std::vector<double> sizes;
+    for (const NamedTotal& entry : positive)
+        sizes.push_back(entry.total);
+    std::ranges::sort(sizes, std::greater<>());
+    const double smallestKept =
+        std::max(sizes.size() > MaxSlices ? sizes[MaxSlices - 1] : 0.0, sum * MinSliceShare);
+    std::vector<NamedTotal> shown;
+    NamedTotal other{otherName, 0};
+    for (const NamedTotal& entry : positive) {
+        if (entry.total >= smallestKept && shown.size() < MaxSlices - 1)
+            shown.push_back(entry);
+        else
+            other.total += entry.total;
+    }
+    if (other.total > 0) {
+        if (shown.size() + 1 == positive.size())
+            return positive;
+        shown.push_back(other);
+    }
+    return shown;
 }
 
 std::string SalesSummary::titleStart(const std::string& listTitle) const
 {
-    return "Invoice Totals " + Format::floatToStrF(m_grandTotal.value(), FloatFormat::Currency, 8, 2)
-        + " matching \"" + listTitle + "\"";
+    return "Invoice Totals " + Format::formatMoney(m_grandTotal.value()) + " without shipping matching \"" + listTitle
+        + "\"";
 }
 
 std::string SalesSummary::byDateTitle(const std::string& listTitle, DateTimeValue firstDate,

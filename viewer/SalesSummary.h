@@ -40,11 +40,17 @@ public:
     const std::vector<NamedTotal>& customers() const { return m_customers; }
     Money grandTotal() const { return m_grandTotal; }
 
-    // Products and customers with sales above 0, in order of first appearance.
+    // Products and customers with sales above 0, in order of first appearance; past the
+    // MaxSlices - 1 largest, and below MinSliceShare of the whole, they share one slice
+    // named "Other" at the end (a single one keeps its own).
+    static constexpr std::size_t MaxSlices = 10;
+    static constexpr double MinSliceShare = 0.02;
+    static inline const std::string otherName = "Other";
     static std::vector<NamedTotal> slices(const std::vector<NamedTotal>& totals);
 
-    // The chart titles: "Invoice Totals $1,234.50 matching "title" ..." with the listing's
-    // title and the log's first and last invoice dates.
+    // The chart titles: "Invoice Totals $1,234.50 without shipping matching "title" ..."
+    // with the listing's title and the log's first and last invoice dates. The charts sum
+    // lines and taxes; the digest's total adds shipping, so the title says which it shows.
     std::string byDateTitle(const std::string& listTitle, DateTimeValue firstDate,
                             DateTimeValue lastDate) const;
     std::string byProductTitle(const std::string& listTitle) const;

@@ -8,6 +8,8 @@
 #include "platform/gui/AnsiText.h"
 #include "platform/gui/HelpOpener.h"
 #include "platform/gui/MessageBoxPort.h"
+#include "platform/gui/WaitCursor.h"
+#include "platform/gui/WindowStateStore.h"
 #include "platform/core/Clock.h"
 #include "records/DataFileNames.h"
 #include "records/InvoiceAmounts.h"
@@ -112,7 +114,10 @@ void TViewerForm::buildControls()
     Rotate3DLabel1 = new TRotate3DLabel(central);
     Rotate3DLabel1->SetCaption(QStringLiteral("BexaViewer 98 Plus"));
     Rotate3DLabel1->SetAlignment(TAlignment::taCenter);
-    Rotate3DLabel1->SetColor(QColor(128, 0, 0));
+    // The banner's letters are maroon; its colour is the ground behind them.
+    QPalette bannerColours = Rotate3DLabel1->palette();
+    bannerColours.setColor(QPalette::WindowText, QColor(128, 0, 0));
+    Rotate3DLabel1->setPalette(bannerColours);
     QFont banner(QStringLiteral("Arial"), 18, QFont::Bold);
     Rotate3DLabel1->setFont(banner);
     Rotate3DLabel1->setMinimumHeight(40);
@@ -196,6 +201,7 @@ void TViewerForm::buildControls()
         b->setEnabled(false);
     setWindowIcon(ViewerIcons::view());
     resize(720, 480);
+    windowState().restore(*this);
 
     connect(btnBrowse, &QPushButton::clicked, this, &TViewerForm::btnBrowseClick);
     connect(OvcComboBoxEdit->lineEdit(), &QLineEdit::returnPressed, this, &TViewerForm::OvcComboBoxEditExit);
@@ -227,8 +233,14 @@ bool TViewerForm::event(QEvent* event)
     return handled;
 }
 
+WindowStateStore TViewerForm::windowState()
+{
+    return WindowStateStore(WindowStateStore::wizardApplication, QStringLiteral("BexaViewer/Window"));
+}
+
 void TViewerForm::closeEvent(QCloseEvent* event)
 {
+    windowState().save(*this);
     saveRecentLogs();
     event->accept();
 }
@@ -296,12 +308,17 @@ void TViewerForm::OvcComboBoxReady()
         return;
     }
     m_currentDate = m_model.lastDate();
+    btnAllInvoices->setToolTip(QStringLiteral("Load all invoices contained in log file ")
+                               + q(m_model.fileNameText()) + QLatin1Char('.'));
     m_recentLogs.add(logName);
     fillLogBox();
     saveRecentLogs();
     SetStatusText(1, q(m_model.createdBetweenText("mmm, dd yyyy")));
     if (!result.damage.empty())
-        MessageBoxPort::show(this, {QStringLiteral("Warning"), q(result.damage), QMessageBox::Warning, QMessageBox::Ok});
+        MessageBoxPort::show(this, {QStringLiteral("Warning"),
+                                    q(result.damage) + QStringLiteral("\nThe log is opened for reading only: payments, "
+                                                                      "edits and merges are refused."),
+                                    QMessageBox::Warning, QMessageBox::Ok});
 }
 
 void TViewerForm::btnBrowseClick()
@@ -512,16 +529,25 @@ void TViewerForm::MergeInvoices1Click()
         MessageBoxPort::error(this, q(*why));
         return;
     }
+    bool merged = false;
     try {
+        const WaitCursor wait;
         InvoiceMerger::merge(request, dateFormat(), [this](InvoiceMerger::Step step, const std::string& text) {
             if (step == InvoiceMerger::Step::Summing)
                 MessageBoxPort::information(this, q(text));
         });
+        merged = true;
     } catch (const std::exception& error) {
         MessageBoxPort::error(this, QStringLiteral("The merge failed and the log was put back as it was: ")
                                         + QString::fromLocal8Bit(error.what()));
     }
-    m_model.listAfterMerge(request.newNumber, m_model.listing().includeVoided);
+    const bool transferred = merged && request.monthLog.has_value();
+    if (transferred) {
+        // The open log keeps only a voided copy: say where the merged invoice is.
+        MessageBoxPort::information(this, q("Invoice " + request.newNumber + " was merged into " + monthLog + "; its copy in "
+                                            + m_model.fileNameText() + " is voided."));
+    }
+    m_model.listAfterMerge(request.newNumber, m_model.listing().includeVoided || transferred);
     showList(request.newNumber);
     SetStatusText(1, q(m_model.createdBetweenText("mm/dd/yyyy")));
     ShowTabs(true, false, 0, false, false);

@@ -3,6 +3,7 @@
 #include "widgets/PasswordGate.h"
 #include "viewer/LogModel.h"
 #include "viewer/RecentLogs.h"
+#include "platform/gui/WindowStateStore.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -102,6 +103,8 @@ private:
     void fillLogBox();
     void saveRecentLogs() const;
     std::string dateFormat() const;
+    // Where the window's size and place are kept between runs.
+    static WindowStateStore windowState();
     // False, after saying why, when the open log or one of these copies opened with damage
     // and so is not written to.
     bool mayWrite(const std::vector<LogFiles>& copies);

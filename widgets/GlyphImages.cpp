@@ -33,7 +33,7 @@ QImage GlyphImages::GrayBitmap(const QImage& bitmap)
         auto* line = reinterpret_cast<QRgb*>(gray.scanLine(y));
         for (int x = 0; x < gray.width(); ++x) {
             const int level = (30 * qRed(line[x]) + 59 * qGreen(line[x]) + 11 * qBlue(line[x])) / 100;
-            line[x] = qRgb(level, level, level);
+            line[x] = qRgba(level, level, level, qAlpha(line[x]));
         }
     }
     return gray;
@@ -106,12 +106,14 @@ void GlyphImages::BuildImages(const QImage& glyph, int numGlyphs, const Colours&
     for (int cell = 0; cell < std::max(numGlyphs, 1); ++cell) {
         const QImage cellImage = glyph.copy(cell * cellWidth, 0, cellWidth, glyph.height());
         if (cell == 0) {
-            grayGlyph = GrayBitmap(cellImage);
+            // Masked before it is grayed: a colour whose gray matches the transparent
+            // colour's gray would otherwise vanish with it.
+            grayGlyph = GrayBitmap(Masked(cellImage));
             disabledGlyph = MakeDisabledBitmap(cellImage, colours);
         }
         m_images.push_back(Masked(cellImage));
     }
-    m_images.push_back(Masked(grayGlyph));
+    m_images.push_back(grayGlyph);
     m_images.push_back(Masked(disabledGlyph));
 }
 

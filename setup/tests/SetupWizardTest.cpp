@@ -130,6 +130,16 @@ TEST_F(SetupWizardTest, AFolderThatCannotBeMadeIsABadInstallation)
     EXPECT_EQ(openedText(), "") << "no readme after a bad installation";
     EXPECT_TRUE(wizard.resultLabel()->text().startsWith("BexaWiz 98 Pro could not be installed: "))
         << wizard.resultLabel()->text().toStdString();
+
+    ASSERT_TRUE(wizard.button(QWizard::BackButton)->isEnabled()) << "another folder can be chosen";
+    wizard.button(QWizard::BackButton)->click();
+    ASSERT_EQ(wizard.currentId(), SetupWizard::Destination);
+    const fs::path folder = scratch.path() / "second try";
+    wizard.folderEdit()->setText(QString::fromStdString(folder.string()));
+    wizard.button(QWizard::CommitButton)->click();
+    EXPECT_TRUE(wizard.installed()) << wizard.resultLabel()->text().toStdString();
+    EXPECT_TRUE(fs::exists(folder / "bwiztbar"));
+    EXPECT_FALSE(wizard.button(QWizard::BackButton)->isEnabled());
 }
 
 TEST_F(SetupWizardTest, CancelWhileCopyingStopsAndUndoesTheCopy)

@@ -441,6 +441,21 @@ class InstallTest(unittest.TestCase):
         self.assertTrue(versions)
         self.assertEqual(set(versions.values()), {"2.0.8.0"}, versions)
 
+    def test_the_toolbars_help_index_leads_to_every_programs_help(self):
+        import re
+        self.install(ARCHIVE)
+        index = os.path.join(self.folder, "Help", "index.html")
+        with open(index, encoding="utf-8") as f:
+            links = re.findall(r'href="([^"]+)"', f.read())
+        targets = {os.path.normpath(os.path.join(os.path.dirname(index), link)) for link in links}
+        for target in targets:
+            self.assertTrue(os.path.isfile(target), target)
+        titles = set()
+        for target in targets:
+            with open(target, encoding="utf-8") as f:
+                titles.add(re.search(r"<title>([^<]*)", f.read()).group(1).split()[0])
+        self.assertTrue({"BexaWiz", "BexaData", "BexaViewer", "BexaMailer"} <= titles, titles)
+
 
 if __name__ == "__main__":
     unittest.main(argv=[sys.argv[0]])

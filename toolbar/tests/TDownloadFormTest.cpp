@@ -7,6 +7,11 @@
 #include <QButtonGroup>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QComboBox>
 #include <QLineEdit>
 
 #include <gtest/gtest.h>
@@ -95,6 +100,28 @@ TEST_F(SupportFormTest, CheckNewVersionOpensTheLocalDownloadPage)
     form.BitBtn1->click();
     EXPECT_EQ(record.lines().value(1),
               QStringLiteral("arg=") + QString::fromStdString((folder() / "Docs" / "download.html").string()));
+}
+
+TEST_F(SupportFormTest, EveryTabAndFieldShowsWholeAwayFromTheToolbarsCorner)
+{
+    MessageRecorder messages;
+    TDownloadForm form;
+    form.show();
+    QTest::qWait(20);
+    for (QTabWidget* tabs : {form.PageControl1, form.PageControl2}) {
+        for (int tab = 0; tab < tabs->count(); ++tab) {
+            const QRect shown = tabs->tabBar()->tabRect(tab);
+            EXPECT_GE(shown.width(), tabs->tabBar()->fontMetrics().horizontalAdvance(tabs->tabText(tab)))
+                << tabs->tabText(tab).toStdString();
+            EXPECT_LE(shown.right(), tabs->tabBar()->width()) << tabs->tabText(tab).toStdString();
+        }
+    }
+    form.PageControl2->setCurrentIndex(2);
+    QTest::qWait(10);
+    EXPECT_GE(form.comboboxWindows->width(), form.comboboxWindows->minimumSizeHint().width());
+    const QRect screen = form.screen()->availableGeometry();
+    EXPECT_LT(std::abs(form.frameGeometry().center().x() - screen.center().x()), 20)
+        << "centred, not in the corner";
 }
 
 TEST_F(SupportFormTest, NothingIsSentWithoutASupportAddressAndTheSettingIsNamed)

@@ -138,6 +138,26 @@ TEST_F(SetupTest, ListEditsSurviveAnotherActivation)
               (std::vector<std::string>{"FEDERAL EXPRESS", "UPS", "DHL"}));
 }
 
+TEST_F(SetupTest, DefaultTermAndCarrierOfferTheListsAsEdited)
+{
+    MessageRecorder messages;
+    TInitializeForm form;
+    form.show();
+    QTest::qWait(10);
+    const QString carrier = form.comboShipItems->currentText();
+    for (int page = 0; page < 3; ++page)
+        form.btnNext->click();
+    form.shipItems->Edit->setText(QStringLiteral("DHL"));
+    form.shipItems->Button->click();
+    form.dueItems->Edit->setText(QStringLiteral("NET 60"));
+    form.dueItems->Button->click();
+    form.btnNext->click();
+    form.btnNext->click();
+    EXPECT_NE(form.comboShipItems->findText(QStringLiteral("DHL")), -1);
+    EXPECT_NE(form.comboDueItems->findText(QStringLiteral("NET 60")), -1);
+    EXPECT_EQ(form.comboShipItems->currentText(), carrier) << "the chosen carrier stays chosen";
+}
+
 TEST_F(SetupTest, UnreadableListIsNeverSavedOver)
 {
     std::filesystem::remove(folder() / "dueItems.txt");

@@ -59,11 +59,11 @@ TEST_F(SalesSummaryTest, OnePassGivesRowsBarsAndSlices)
 
     const std::string title = model.listing().title;
     EXPECT_EQ(summary.byDateTitle(title, model.firstDate(), model.lastDate()),
-              "Invoice Totals $261.00 matching \"Month of December, 1998\" (12/01/1998 to 12/28/1998)");
+              "Invoice Totals $261.00 without shipping matching \"Month of December, 1998\" (12/01/1998 to 12/28/1998)");
     EXPECT_EQ(summary.byProductTitle(title),
-              "Invoice Totals $261.00 matching \"Month of December, 1998\" (Listed by Product)");
+              "Invoice Totals $261.00 without shipping matching \"Month of December, 1998\" (Listed by Product)");
     EXPECT_EQ(summary.byCustomerTitle(title),
-              "Invoice Totals $261.00 matching \"Month of December, 1998\" (Listed by Customer)");
+              "Invoice Totals $261.00 without shipping matching \"Month of December, 1998\" (Listed by Customer)");
 }
 
 TEST_F(SalesSummaryTest, ADayWithoutSalesLeavesAGap)
@@ -79,7 +79,27 @@ TEST_F(SalesSummaryTest, NoSalesDocumentsGiveNothing)
     EXPECT_TRUE(summary.rows().empty());
     EXPECT_TRUE(summary.bars().empty());
     EXPECT_TRUE(summary.customers().empty());
-    EXPECT_EQ(summary.byProductTitle("ESTIMATE"), "Invoice Totals $0.00 matching \"ESTIMATE\" (Listed by Product)");
+    EXPECT_EQ(summary.byProductTitle("ESTIMATE"), "Invoice Totals $0.00 without shipping matching \"ESTIMATE\" (Listed by Product)");
+}
+
+TEST(SalesSummarySlices, SmallAndManyShareOneSliceNamedOther)
+{
+    using Named = SalesSummary::NamedTotal;
+    std::vector<Named> totals;
+    for (int i = 0; i < 12; ++i)
+        totals.push_back({"C" + std::to_string(i), i < 3 ? 100.0 : 20.0 - i * 0.5});
+    totals.push_back({"Nothing", 0});
+    const std::vector<Named> shown = SalesSummary::slices(totals);
+    ASSERT_EQ(shown.size(), 10u);
+    EXPECT_EQ(shown.back().name, "Other");
+    double sum = 0;
+    for (const Named& entry : shown)
+        sum += entry.total;
+    EXPECT_DOUBLE_EQ(shown.back().total, 15.5 + 15 + 14.5);
+    EXPECT_DOUBLE_EQ(sum, 300 + 9 * 20 - 0.5 * (3 + 4 + 5 + 6 + 7 + 8 + 9 + 10 + 11));
+    // A tiny share goes to "Other" also among few; a lone small one keeps its name.
+    EXPECT_EQ(SalesSummary::slices({{"A", 100}, {"B", 1}, {"C", 1}}), (std::vector<Named>{{"A", 100}, {"Other", 2}}));
+    EXPECT_EQ(SalesSummary::slices({{"A", 100}, {"B", 1}}), (std::vector<Named>{{"A", 100}, {"B", 1}}));
 }
 
 } // namespace

@@ -35,6 +35,19 @@ TEST(GlyphImages, GrayUsesTheLumaWeights)
     }
 }
 
+TEST(GlyphImages, GrayKeepsAColourWhoseGrayMatchesTheTransparentColours)
+{
+    // Orange (160, 96, 0) and magenta (255, 0, 255) both gray to 104.
+    QImage glyph(4, 4, QImage::Format_ARGB32);
+    glyph.fill(qRgb(255, 0, 255));
+    glyph.setPixel(1, 1, qRgb(160, 96, 0));
+    GlyphImages images;
+    images.BuildImages(glyph, 1, {Qt::lightGray, Qt::white, Qt::darkGray});
+    const QImage& gray = images.image(images.grayIndex());
+    EXPECT_EQ(qAlpha(gray.pixel(0, 3)), 0) << "the background stays transparent";
+    EXPECT_EQ(gray.pixel(1, 1), qRgb(104, 104, 104)) << "the orange pixel stays, grayed";
+}
+
 // A 6 x 5 glyph on a teal background: a white-filled box with a dark-red outline.
 QImage boxGlyph()
 {

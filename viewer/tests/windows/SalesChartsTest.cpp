@@ -63,17 +63,17 @@ TEST_F(SalesChartsTest, SeriesAndTitlesHoldTheSummary)
     ASSERT_EQ(charts.Series2()->count(), 1);
     EXPECT_EQ(values(charts.Series2()), (QList<qreal>{157.5, 50, 13.5, 40}));
     EXPECT_EQ(charts.DayLabels(), (QStringList{"12/01/98", "11/20/98", "12/20/98", "12/28/98"}));
-    EXPECT_EQ(labels(charts.Series1()), (QStringList{"75=75", "110=110", "36=36", "40=40"}));
+    EXPECT_EQ(labels(charts.Series1()), (QStringList{"$75.00=75", "$110.00=110", "$36.00=36", "$40.00=40"}));
     EXPECT_EQ(legend(charts.Chart2, charts.Series1()), (QStringList{"Widget", "Gadget", "Paint", "Hammer"}));
-    EXPECT_EQ(labels(charts.PieSeries1()), (QStringList{"135=135", "22.5=22.5", "50=50", "13.5=13.5", "40=40"}));
+    EXPECT_EQ(labels(charts.PieSeries1()), (QStringList{"$135.00=135", "$22.50=22.5", "$50.00=50", "$13.50=13.5", "$40.00=40"}));
     EXPECT_EQ(legend(charts.Chart3, charts.PieSeries1()),
-              (QStringList{"Ann Lee: 135", "Bob Roe: 22.5", "Cy Doe: 50", "Dee Fox: 13.5", "Gus Hill: 40"}));
+              (QStringList{"Ann Lee: $135.00", "Bob Roe: $22.50", "Cy Doe: $50.00", "Dee Fox: $13.50", "Gus Hill: $40.00"}));
     EXPECT_EQ(charts.Chart1->chart()->title(),
-              "Invoice Totals $261.00 matching \"Month of December, 1998\" (12/01/1998 to 12/28/1998)");
+              "Invoice Totals $261.00 without shipping matching \"Month of December, 1998\" (12/01/1998 to 12/28/1998)");
     EXPECT_EQ(charts.Chart2->chart()->title(),
-              "Invoice Totals $261.00 matching \"Month of December, 1998\" (Listed by Product)");
+              "Invoice Totals $261.00 without shipping matching \"Month of December, 1998\" (Listed by Product)");
     EXPECT_EQ(charts.Chart3->chart()->title(),
-              "Invoice Totals $261.00 matching \"Month of December, 1998\" (Listed by Customer)");
+              "Invoice Totals $261.00 without shipping matching \"Month of December, 1998\" (Listed by Customer)");
 }
 
 TEST_F(SalesChartsTest, ADayWithoutSalesIsAGapAndAnotherPassReplacesThePoints)
@@ -85,7 +85,7 @@ TEST_F(SalesChartsTest, ADayWithoutSalesIsAGapAndAnotherPassReplacesThePoints)
     EXPECT_EQ(charts.DayLabels().front(), "12/01/98");
     EXPECT_EQ(charts.DayLabels().back(), "12/28/98");
     EXPECT_EQ(charts.DayLabels()[1].trimmed(), "");
-    EXPECT_EQ(labels(charts.Series1()), (QStringList{"22.5=22.5", "40=40"}));
+    EXPECT_EQ(labels(charts.Series1()), (QStringList{"$22.50=22.5", "$40.00=40"}));
 }
 
 TEST_F(SalesChartsTest, RendersOffscreen)
@@ -108,6 +108,45 @@ TEST_F(SalesChartsTest, RendersOffscreen)
         }
         EXPECT_TRUE(coloured);
     }
+}
+
+TEST_F(SalesChartsTest, ManySlicesAndAYearOfDaysStayReadable)
+{
+    // 24 customers over a year: one invoice of one line each, on a day of its own.
+    std::string log;
+    std::string items;
+    {
+        LogFile year = OpenLogFile("1998.bwl");
+        ItemFile lines = OpenItemFile("1998.bwi");
+        for (int i = 0; i < 330; ++i) {
+            InvoiceRecord record;
+            record.InvoiceNumber = "Y-" + std::to_string(i);
+            record.InvoiceType = "INVOICE";
+            record.InvoiceDate = DateTime::encodeDate(1998, 1, 1) + i;
+            record.SoldTo.Name = "Customer " + std::to_string(i % 24);
+            year.append(record);
+            InvoiceItemRecord line;
+            line.InvoiceNumber = record.InvoiceNumber;
+            line.ProductName = "Nail";
+            line.Quantity = 1;
+            line.UnitCost = i % 24 < 4 ? 100 : 1;
+            lines.append(line);
+        }
+    }
+    ASSERT_EQ(model.open("1998.bwl").outcome, LogModel::OpenOutcome::Opened);
+    model.listAll(false);
+    fill(model.numbers());
+    // One bar a month.
+    EXPECT_EQ(charts.DayLabels().size(), 11);
+    EXPECT_EQ(charts.DayLabels().front(), "01/98");
+    // The four large customers keep their slices; the twenty small ones share "Other".
+    const QStringList names = legend(charts.Chart3, charts.PieSeries1());
+    ASSERT_EQ(names.size(), 5) << names.join('|').toStdString();
+    EXPECT_TRUE(names.back().startsWith(QStringLiteral("Other: "))) << names.back().toStdString();
+    QSet<QRgb> colours;
+    for (QPieSlice* slice : charts.PieSeries1()->slices())
+        colours.insert(slice->color().rgb());
+    EXPECT_EQ(colours.size(), 5);
 }
 
 } // namespace

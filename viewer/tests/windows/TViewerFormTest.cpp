@@ -4,7 +4,9 @@
 #include "widgets/TSearchForm.h"
 #include "platform/gui/MessageBoxPort.h"
 #include "records/DataFile.h"
+#include "viewer/TMergeForm.h"
 #include "viewer/tests/FixtureLogs.h"
+#include <QRadioButton>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -185,6 +187,51 @@ TEST_F(TViewerFormTest, ReturnInTheLogBoxOpensTheLogOnce)
     QTRY_VERIFY(!form.OvcComboBoxEdit->lineEdit()->hasFocus());
     EXPECT_EQ(messages.size(), 1) << messages.join('|').toStdString();
     EXPECT_EQ(form.StatusPanel0->text(), "Log: copy.bwl");
+}
+
+TEST_F(TViewerFormTest, TheWindowKeepsItsSizeAndTheLoadAllHintNamesTheLog)
+{
+    open(QStringLiteral("12-1998.bwl"));
+    EXPECT_EQ(form.btnAllInvoices->toolTip(), "Load all invoices contained in log file 12-1998.bwl.");
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.resize(900, 650);
+    QTRY_COMPARE(form.size(), QSize(900, 650));
+    form.close();
+    TViewerForm again;
+    EXPECT_EQ(again.size(), QSize(900, 650));
+}
+
+TEST_F(TViewerFormTest, AMergeIntoThisMonthsLogSaysWhereTheMergedInvoiceWent)
+{
+    open(QStringLiteral("12-1998.bwl"));
+    searchFor(QStringLiteral("Hill Farm"), true);
+    ASSERT_EQ(listed(), QStringList{"A-1008"});
+    QTimer::singleShot(0, [] {
+        auto* merge = qobject_cast<TMergeForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(merge, nullptr);
+        merge->RadioButton2->setChecked(true);
+        merge->accept();
+    });
+    messages.clear();
+    form.MergeInvoices1Click();
+    const QString number = form.ComboBox1->currentText();
+    EXPECT_TRUE(messages.contains(QStringLiteral("Invoice ") + number + QStringLiteral(" was merged into 01-1999.bwl; its copy in 12-1998.bwl is voided.")))
+        << messages.join('|').toStdString();
+    EXPECT_FALSE(messages.join('|').contains(QStringLiteral("Could not locate")));
+}
+
+TEST_F(TViewerFormTest, TheBannerIsMaroon)
+{
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    const QImage banner = form.Rotate3DLabel1->grab().toImage();
+    bool maroon = false;
+    for (int y = 0; y < banner.height() && !maroon; ++y) {
+        for (int x = 0; x < banner.width() && !maroon; ++x)
+            maroon = banner.pixelColor(x, y) == QColor(128, 0, 0);
+    }
+    EXPECT_TRUE(maroon);
 }
 
 TEST_F(TViewerFormTest, TheFiveMostRecentLogsComeFirst)

@@ -126,7 +126,8 @@ TEST_F(ViewerWrites, ALogWithoutItemFileSaysSoAndIsOnlyRead)
     const std::string logBytes = folder.bytes("12-1998.bwl");
     TViewerForm form;
     open(form, QStringLiteral("12-1998.bwl"));
-    EXPECT_EQ(messages, QStringList{"The item file 12-1998.bwi of 12-1998.bwl was not found: its invoices show no lines."});
+    EXPECT_EQ(messages, QStringList{"The item file 12-1998.bwi of 12-1998.bwl was not found: its invoices show no lines.\n"
+                                    "The log is opened for reading only: payments, edits and merges are refused."});
     form.btnAllInvoices->click();
     messages.clear();
     form.EditInvoiceStatus1Click();
