@@ -53,11 +53,11 @@ bool isRightJustified(Heading heading)
     return heading == Heading::UnitCost || heading == Heading::Discount || heading == Heading::Total;
 }
 
-// A negative second tax is the discount; a positive one prints as a negative discount,
-// since the row and the totals add it.
+// Only a negative second tax is a discount; a positive one is a tax, which the totals
+// add on their own line.
 long double discountPercent(const TLineItem& item)
 {
-    return item.Tax2 == 0 ? 0.0L : -static_cast<long double>(item.Tax2);
+    return item.Tax2 < 0 ? -static_cast<long double>(item.Tax2) : 0.0L;
 }
 
 } // namespace
@@ -70,7 +70,7 @@ InvoiceItemTable::InvoiceItemTable(LayoutContext& context)
 Money InvoiceItemTable::rowsTotal(const InvoiceCalculator& lines, ItemTableKind table)
 {
     if (table == ItemTableKind::Discount)
-        return lines.subtotal() + lines.tax2Total();
+        return lines.subtotal() + lines.discountTotal();
     return lines.subtotal();
 }
 

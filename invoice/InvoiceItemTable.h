@@ -31,7 +31,7 @@ public:
     void PrintLineItem(const QStringList& cells);
 
     // What the rows of a table add up to: the line amounts, in the discount table with
-    // the second tax folded in. A row's amount is this sum over that row alone.
+    // the discounts folded in. A row's amount is this sum over that row alone.
     static Money rowsTotal(const InvoiceCalculator& lines, ItemTableKind table);
 
 private:

@@ -228,8 +228,15 @@ BottomBlock InvoiceLayout::totalsBlock(float x, Money linesTotal,
     const auto taxCaption = [this](int tax) {
         return LayoutText::text(m_context.catalogue.taxName(tax)) + QStringLiteral(":");
     };
-    if (!isDiscountFormat(options.format) && (totals.tax2Total != Money() || options.showTax2))
+    // The discount table folds discounts into its rows; a positive second tax still
+    // prints as a tax.
+    if (isDiscountFormat(options.format)) {
+        const Money tax2 = totals.tax2Total - totals.discountTotal;
+        if (tax2 != Money())
+            block.add(0.2f, totalLine(taxCaption(2), LayoutText::amount(tax2)));
+    } else if (totals.tax2Total != Money() || options.showTax2) {
         block.add(0.2f, totalLine(taxCaption(2), LayoutText::amount(totals.tax2Total)));
+    }
     if (totals.tax1Total != Money() || options.showTax1)
         block.add(0.2f, totalLine(taxCaption(1), LayoutText::amount(totals.tax1Total)));
     if (totals.shipping.isPositive() || options.showShipping)

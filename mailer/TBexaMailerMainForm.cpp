@@ -1335,9 +1335,15 @@ void TBexaMailerMainForm::menuLateChargeClick()
     TChargesForm form(this);
     form.setWindowTitle(q("Add Charge to Invoice " + number));
     try {
-        const LogFile log = OpenLogFile(m_log.model().logPath());
-        ItemFile items = OpenItemFile(m_log.model().itemPath());
-        const Money balance = InvoiceBalance(log, items, number);
+        m_log.refresh();
+        const std::optional<LoadedInvoice> invoice = m_log.load(number);
+        if (!invoice) {
+            MessageBoxPort::error(this, q("Invoice " + number + " is no longer in the log."));
+            return;
+        }
+        // The balance is read from the snapshot: only the charge itself needs the item file
+        // open for writing.
+        const Money balance = InvoiceTotalsOf(invoice->record, invoice->lines).due;
         if (m_runChargesDialog(form) != QDialog::Accepted)
             return;
         const Money charge = form.GetChargeAmount(balance);
@@ -1349,7 +1355,7 @@ void TBexaMailerMainForm::menuLateChargeClick()
                                         q(LateCharge::ConfirmationText(form.GetChargeType(), form.GetDescription(), charge)),
                                         QMessageBox::Question, QMessageBox::Ok | QMessageBox::Cancel})
             == QMessageBox::Ok)
-            items.append(item);
+            OpenItemFile(m_log.model().itemPath()).append(item);
     } catch (const std::exception& error) {
         MessageBoxPort::error(this, q(std::string("Could not add the charge: ") + error.what()));
     }

@@ -80,6 +80,14 @@ Money InvoiceBalance(const LogFile& log, const ItemFile& items, std::string_view
     return totalsOf(log, items, number).due;
 }
 
+InvoiceCalculator::Totals InvoiceTotalsOf(const InvoiceRecord& record, std::span<const InvoiceItemRecord> lines)
+{
+    InvoiceCalculator calculator;
+    for (const InvoiceItemRecord& line : lines)
+        calculator.addLine(line.Quantity, line.UnitCost, line.Tax1, line.Tax2);
+    return calculator.finish(Money(record.ShippingCost), Credit::fromStored(record.Credit));
+}
+
 DigestAmounts DigestAmountsOf(const LogFile& log, const ItemFile& items,
                              std::span<const std::string> numbers)
 {

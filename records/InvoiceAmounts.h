@@ -2,6 +2,7 @@
 
 #include "platform/core/DateTime.h"
 #include "records/DataFile.h"
+#include "records/InvoiceCalculator.h"
 #include "records/Money.h"
 
 #include <span>
@@ -16,6 +17,9 @@ namespace bexa {
 Money InvoiceTotal(const LogFile& log, const ItemFile& items, std::string_view number);
 // The total less the credit.
 Money InvoiceBalance(const LogFile& log, const ItemFile& items, std::string_view number);
+// The totals of an invoice already read: its record and its item records, as the two
+// above compute them from the files.
+InvoiceCalculator::Totals InvoiceTotalsOf(const InvoiceRecord& record, std::span<const InvoiceItemRecord> lines);
 // The amounts of a digest's rows, from one pass over each file.
 struct DigestAmounts {
     // The sums of the rows' totals and balances, in row order, as 6-byte reals.

@@ -22,6 +22,8 @@ void InvoiceCalculator::addLine(long double typedQuantity, long double typedUnit
     m_subtotal = m_subtotal + amount;
     m_tax1Total = m_tax1Total + tax1Amount;
     m_tax2Total = m_tax2Total + tax2Amount;
+    if (tax2 < 0)
+        m_discountTotal = m_discountTotal + tax2Amount;
 }
 
 InvoiceCalculator::Totals InvoiceCalculator::finish(Money shipping, Credit credit) const
@@ -30,6 +32,7 @@ InvoiceCalculator::Totals InvoiceCalculator::finish(Money shipping, Credit credi
     totals.subtotal = m_subtotal;
     totals.tax1Total = m_tax1Total;
     totals.tax2Total = m_tax2Total;
+    totals.discountTotal = m_discountTotal;
     totals.shipping = shipping.roundedToCents();
     totals.total = m_subtotal + totals.shipping + m_tax1Total + m_tax2Total;
     totals.creditAmount = credit.against(totals.total).roundedToCents();

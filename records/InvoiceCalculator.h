@@ -13,6 +13,8 @@ public:
         Money subtotal;
         Money tax1Total;
         Money tax2Total;
+        // The part of tax2Total that negative second taxes (discounts) make up.
+        Money discountTotal;
         // Rounded to cents, as the total adds it.
         Money shipping;
         // Lines, taxes and shipping, before any credit.
@@ -36,6 +38,8 @@ public:
     Money tax1Total() const { return m_tax1Total; }
     // Negative for discounts.
     Money tax2Total() const { return m_tax2Total; }
+    // The discounts alone (0 or less): the lines whose second tax is negative.
+    Money discountTotal() const { return m_discountTotal; }
 
     // The amounts below the lines. A percentage credit is taken of the total including
     // shipping and taxes.
@@ -45,6 +49,7 @@ private:
     Money m_subtotal;
     Money m_tax1Total;
     Money m_tax2Total;
+    Money m_discountTotal;
 };
 
 } // namespace bexa

@@ -47,4 +47,28 @@ inline bool succeedsUnderFileSizeLimit(rlim_t limit, const std::function<void()>
 // The account the tests run as when they need another one than root's.
 inline constexpr uid_t nobody = 65534;
 
+// While it lives, this process acts as nobody when the tests run as root, who may write any
+// file: a file made read-only then really is read-only to the code under test.
+class AsNobody {
+public:
+    AsNobody()
+        : m_switched(::geteuid() == 0)
+    {
+        if (m_switched) {
+            EXPECT_EQ(::seteuid(nobody), 0);
+        }
+    }
+    ~AsNobody()
+    {
+        if (m_switched) {
+            EXPECT_EQ(::seteuid(0), 0);
+        }
+    }
+    AsNobody(const AsNobody&) = delete;
+    AsNobody& operator=(const AsNobody&) = delete;
+
+private:
+    bool m_switched;
+};
+
 } // namespace bexa::test

@@ -90,6 +90,13 @@ long double LineItemGrid::amount(int row, Column column) const
     return storedAmount(cell(row, column)).value_or(0);
 }
 
+std::string LineItemGrid::shownCell(int row, Column column) const
+{
+    if (column != Tax2 || !isDiscount(row))
+        return cell(row, column);
+    return Format::floatToStr(-amount(row, Tax2));
+}
+
 bool LineItemGrid::isAmount(std::string_view text)
 {
     return storedAmount(text).has_value();

@@ -45,6 +45,11 @@ public:
     std::vector<TLineItem> lineItems() const;
     std::vector<InvoiceItemRecord> itemRecords(std::string_view invoiceNumber) const;
 
+    // What step 6 shows of a cell: a discount (a negative Tax2) as the percentage the user
+    // typed, 10 for -10; every other cell as it stands.
+    std::string shownCell(int row, Column column) const;
+    bool isDiscount(int row) const { return amount(row, Tax2) < 0; }
+
     // A text the rows can store as an amount: a number a 6-byte real holds.
     static bool isAmount(std::string_view text);
 

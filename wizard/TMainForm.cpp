@@ -1537,9 +1537,16 @@ void TMainForm::refreshGrid()
     StringGrid1->clearContents();
     StringGrid1->setRowCount(m_draft.items.itemCount());
     for (int r = 1; r <= m_draft.items.itemCount(); ++r) {
-        const LineItemGrid::Row& cells = m_draft.items.row(r);
         for (int c = 0; c < LineItemGrid::ColumnCount; ++c)
-            StringGrid1->setItem(r - 1, c, new QTableWidgetItem(qs(cells[static_cast<std::size_t>(c)])));
+            StringGrid1->setItem(r - 1, c, new QTableWidgetItem(qs(m_draft.items.shownCell(r, LineItemGrid::Column(c)))));
+        if (m_draft.items.isDiscount(r))
+            StringGrid1->item(r - 1, LineItemGrid::Tax2)->setToolTip(QStringLiteral("Discount"));
+    }
+    // A column widens to show its longest value whole; it never narrows below its heading.
+    for (int c = 0; c < LineItemGrid::ColumnCount; ++c) {
+        const int width = StringGrid1->columnWidth(c);
+        StringGrid1->resizeColumnToContents(c);
+        StringGrid1->setColumnWidth(c, std::max(width, StringGrid1->columnWidth(c)));
     }
     // The header shows rows in the model's order again after a drag.
     QHeaderView* header = StringGrid1->verticalHeader();
@@ -1864,7 +1871,7 @@ std::vector<DataWriteBack> TMainForm::planProductWriteBacks()
                                        cells[LineItemGrid::Keyword]};
         // A line's discount (a negative Tax2) belongs to this invoice, not to the product:
         // the product keeps its own second tax.
-        if (m_draft.items.amount(r, LineItemGrid::Tax2) < 0)
+        if (m_draft.items.isDiscount(r))
             lines[5] = found ? Format::floatToStr(m_products.record(*found).Tax2) : "0";
         try {
             if (!ProductChanged(*m_productFile, lines, found.value_or(m_productFile->count())))

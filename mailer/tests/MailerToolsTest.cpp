@@ -5,6 +5,7 @@
 #include "platform/core/IniFile.h"
 #include "platform/gui/MessageBoxPort.h"
 #include "records/SettingsCatalogue.h"
+#include "tests/ChildProcess.h"
 #include "viewer/payment/TInvoiceStatusForm.h"
 #include "viewer/tests/FixtureLogs.h"
 
@@ -15,6 +16,8 @@
 #include <QRadioButton>
 #include <QStatusBar>
 #include <QTest>
+
+#include <sys/stat.h>
 
 namespace bexa {
 namespace {
@@ -181,6 +184,76 @@ TEST_F(MailerToolsTest, CancelWritesNothing)
     form.menuPaymentClick();
     EXPECT_EQ(folder.bytes("12-1998.bwl"), before);
     EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(MailerToolsTest, AFailureInsideThePaymentIsReportedAndWritesNothing)
+{
+    show("12-1998.bwl", QStringLiteral("A-1001"));
+    const std::string before = folder.bytes("12-1998.bwl");
+    form.setPaymentDialogRunner([](TInvoiceStatusForm&) -> int { throw std::runtime_error("out of memory"); });
+    form.menuPaymentClick();
+    EXPECT_EQ(folder.bytes("12-1998.bwl"), before);
+    EXPECT_EQ(messages, std::vector<QString>{QStringLiteral("Could not apply a payment to invoice A-1001: out of memory")});
+}
+
+// Files that may only be read: the balance is read from them all the same; only a write
+// that is really asked for is refused, naming the file.
+class ReadOnlyLogTest : public MailerToolsTest {
+protected:
+    void makeReadOnly(const std::vector<std::string>& names) const
+    {
+        ASSERT_EQ(::chmod(folder.path().c_str(), 0755), 0);
+        for (const std::string& name : names)
+            ASSERT_EQ(::chmod(folder.file(name).c_str(), 0444), 0);
+    }
+};
+
+TEST_F(ReadOnlyLogTest, AChargeReadsTheBalanceAndRefusesOnlyTheWriteNamingTheItemFile)
+{
+    show("12-1998.bwl", QStringLiteral("A-1001"));
+    makeReadOnly({"12-1998.bwl", "12-1998.bwi"});
+    const std::string items = folder.bytes("12-1998.bwi");
+    bool asked = false;
+    form.setChargesDialogRunner([&](TChargesForm& charges) {
+        asked = true;
+        charges.rbPercentage->click();
+        charges.Edit2->clear();
+        QTest::keyClicks(charges.Edit2, QStringLiteral("5"));
+        charges.ComboBox1->setEditText(QStringLiteral("Late Payment Charge"));
+        charges.Edit1->setText(QStringLiteral("Paid after 30 days"));
+        charges.BitBtn1->click();
+        return charges.result();
+    });
+    {
+        const test::AsNobody nobody;
+        form.menuLateChargeClick();
+    }
+    EXPECT_TRUE(asked) << "reading the balance needs no write access";
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("$6.50"))) << messages[0].toStdString();
+    EXPECT_TRUE(messages[1].startsWith(QStringLiteral("Could not add the charge:"))) << messages[1].toStdString();
+    EXPECT_TRUE(messages[1].contains(QStringLiteral("12-1998.bwi"))) << messages[1].toStdString();
+    EXPECT_EQ(folder.bytes("12-1998.bwi"), items);
+}
+
+TEST_F(ReadOnlyLogTest, APaymentNeedsOnlyTheLogWritable)
+{
+    show("12-1998.bwl", QStringLiteral("A-1001"));
+    makeReadOnly({"12-1998.bwi"});
+    ASSERT_EQ(::chmod(folder.file("12-1998.bwl").c_str(), 0666), 0);
+    ASSERT_EQ(::chmod(folder.path().c_str(), 0777), 0);
+    form.setPaymentDialogRunner([](TInvoiceStatusForm& dialog) {
+        typeAmount(dialog, QStringLiteral("20"));
+        dialog.BitBtn1->click();
+        return dialog.result();
+    });
+    {
+        const test::AsNobody nobody;
+        form.menuPaymentClick();
+    }
+    EXPECT_NE(logLines().front().find("|30.0|"), std::string::npos) << logLines().front();
+    for (const QString& message : messages)
+        EXPECT_FALSE(message.contains(QStringLiteral("Cannot"))) << message.toStdString();
 }
 
 TEST_F(MailerToolsTest, ARecurringLogTakesNeitherPaymentsNorCharges)

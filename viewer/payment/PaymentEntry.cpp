@@ -50,15 +50,15 @@ PaymentEntry::Result PaymentEntry::apply(QWidget* parent, const LogModel& model,
     try {
         const InvoiceRecord& record = invoice.record;
         const std::string& number = record.InvoiceNumber;
-        LogFile log = OpenLogFile(model.logPath());
-        const ItemFile items = OpenItemFile(model.itemPath());
-        const Money total = InvoiceTotal(log, items, number);
+        // The items are only read: the payment rewrites the log record alone.
+        const Money total = InvoiceTotalsOf(record, invoice.lines).total;
         TInvoiceStatusForm dialog(parent);
         dialog.Fill(InvoicePayment::historyOf(record, total), AnsiText::toQString("Payment - " + number),
                     AnsiText::toQString(record.SoldTo.Name),
                     AnsiText::toQString("Invoice Date: " + DateText(dateFormat, record.InvoiceDate)), dateFormat);
         if (runDialog(dialog) != QDialog::Accepted)
             return {Outcome::Cancelled};
+        LogFile log = OpenLogFile(model.logPath());
         if (!recordHeld(log, copies, invoice.index, number, total, dialog)) {
             MessageBoxPort::error(parent, TInvoiceStatusForm::changedMeanwhileText);
             return {Outcome::Failed};

@@ -17,6 +17,7 @@
 #include "wizard/TRadioGroup.h"
 #include "wizard/TSaveForm.h"
 #include "wizard/TSelectPreviewDlg.h"
+#include "tests/ChildProcess.h"
 #include "tests/FileSizeLimit.h"
 #include "tests/Patience.h"
 
@@ -36,6 +37,8 @@
 #include <QFileDialog>
 #include <QToolButton>
 #include <QTableWidget>
+#include <QStyleOptionViewItem>
+#include <QAbstractItemDelegate>
 #include <QTextEdit>
 #include <QTest>
 #include <QTimer>
@@ -477,6 +480,37 @@ TEST_F(MainFormTest, AChangeAfterFinishAsksForFinishAgain)
     EXPECT_FALSE(std::filesystem::exists(folder() / "12-2026.bwl"));
 }
 
+TEST_F(MainFormTest, FinishPrintsWhenThisMonthsLogMayOnlyBeRead)
+{
+    TMainForm form;
+    reachItemStep(form);
+    addItem(form, QStringLiteral("W-1"), QStringLiteral("2"), QStringLiteral("12.50"));
+    for (int step = 5; step < 10; ++step)
+        form.btnNext->click();
+    ASSERT_EQ(form.CurrentStep(), 10);
+    {
+        LogFile log = OpenLogFile("12-2026.bwl");
+        InvoiceRecord other;
+        other.InvoiceNumber = "OTHER-1";
+        log.append(other);
+    }
+    const std::filesystem::path log = folder() / "12-2026.bwl";
+    const std::string before = contents(log);
+    ASSERT_EQ(::chmod(log.c_str(), 0444), 0);
+    // The print goes into the folder, which the other account may write.
+    ASSERT_EQ(::chmod(folder().c_str(), 0777), 0);
+    m_messages.clear();
+    {
+        const test::AsNobody nobody;
+        form.btnFinish->click();
+    }
+    for (const QString& message : m_messages)
+        EXPECT_FALSE(message.contains(QStringLiteral("12-2026.bwl"))) << message.toStdString();
+    EXPECT_TRUE(form.Draft().isFinished());
+    EXPECT_TRUE(std::filesystem::exists(folder() / "bexawiz.prn"));
+    EXPECT_EQ(contents(log), before);
+}
+
 TEST_F(MainFormTest, CancellingTheFinishedDialogLeavesTheInvoiceUnfinished)
 {
     TMainForm form;
@@ -608,6 +642,33 @@ TEST_F(MainFormTest, ALineDiscountIsNoChangeOfTheProduct)
     const ProductFile products = OpenProductFile("shop.bwp");
     EXPECT_EQ(products.read(0)->Tax2, 0.0);
     EXPECT_EQ(products.count(), 2u);
+}
+
+TEST_F(MainFormTest, StepSixShowsALineDiscountAsTypedAndEveryValueWhole)
+{
+    TMainForm form;
+    reachItemStep(form);
+    type(form.editProductID, QStringLiteral("W-1"));
+    type(form.editProductName, QStringLiteral("Widget"));
+    type(form.editQuantity, QStringLiteral("12500.125"));
+    type(form.editUnitCost, QStringLiteral("12.50"));
+    type(form.editTax2, QStringLiteral("10"));
+    form.chkboxDiscount->click();
+    form.btnAddItem->click();
+    ASSERT_EQ(form.Draft().items.cell(1, LineItemGrid::Tax2), "-10") << "the record keeps the discount's sign";
+    form.btnNext->click();
+    ASSERT_EQ(form.CurrentStep(), 6);
+    screenshot(form, "step6-discount");
+    EXPECT_EQ(form.StringGrid1->item(0, LineItemGrid::Tax2)->text(), QStringLiteral("10"));
+    EXPECT_EQ(form.StringGrid1->item(0, LineItemGrid::Quantity)->text(), QStringLiteral("12500.125"));
+    QStyleOptionViewItem option;
+    option.initFrom(form.StringGrid1);
+    for (int column = 0; column < LineItemGrid::ColumnCount; ++column) {
+        const QModelIndex cell = form.StringGrid1->model()->index(0, column);
+        EXPECT_GE(form.StringGrid1->columnWidth(column),
+                  form.StringGrid1->itemDelegate()->sizeHint(option, cell).width())
+            << column;
+    }
 }
 
 TEST_F(MainFormTest, GridHeadingsAreNotCut)

@@ -186,13 +186,28 @@ std::vector<PrintCase> printCases()
          .present = {any(R"(\$10\.00\s+\$20\.00)"), any(R"(SubTotal:\s+\$20\.00)"),
                      any(R"(Tax 2:\s+\(\$2\.00\)\s*\n[^\n]*Tax 1:\s+\$1\.26)"),
                      any(R"(Total Due:\s+\$19\.26)")}},
-        {.name = "a positive second tax in I-7 adds to its row as the totals add it",
+        {.name = "a positive second tax in I-7 is a tax, not a negative discount",
          .format = 6,
          .document = [] { return oneItem(7, 10); },
-         .present = {any(R"(Widget\s+2\s+About Widget\s+\$10\.00\s+-10%\s+\$22\.00)"),
-                     any(R"(SubTotal:\s+\$22\.00)"), any(R"(Tax 1:\s+\$1\.40)"),
+         .present = {any(R"(Widget\s+2\s+About Widget\s+\$10\.00\s+0%\s+\$20\.00)"),
+                     any(R"(SubTotal:\s+\$20\.00)"),
+                     any(R"(Tax 2:\s+\$2\.00\s*\n[^\n]*Tax 1:\s+\$1\.40)"),
                      any(R"(Total Due:\s+\$23\.40)")},
-         .absent = {"\\$18\\.00"}},
+         .absent = {"-10%", "\\$18\\.00", "\\$22\\.00"}},
+        {.name = "a discount and a tax on two rows of I-8",
+         .format = 7,
+         .document =
+             [] {
+                 InvoiceDocument document = oneItem(7, -10);
+                 document.FLineItems.push_back(InvoicePrintFixture::item("Gadget", 1, 50, 0, 4));
+                 document.FItemCount = 2;
+                 return document;
+             },
+         .present = {any(R"(Widget\s+2\s+About Widget\s+\$10\.00\s+10%\s+\$18\.00)"),
+                     any(R"(Gadget\s+1\s+.*\$50\.00\s+0%\s+\$50\.00)"),
+                     any(R"(SubTotal:\s+\$68\.00)"), any(R"(Tax 2:\s+\$2\.00)"),
+                     any(R"(Total Due:\s+\$71\.26)")},
+         .absent = {"-4%", "-10%"}},
         {.name = "credit of ten percent",
          .document =
              [] {
