@@ -56,6 +56,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
+#include <QFocusEvent>
 #include <QStatusTipEvent>
 #include <QStyle>
 #include <QTabBar>
@@ -1090,8 +1091,14 @@ void TBexaMailerMainForm::onBatchFinished()
 
 bool TBexaMailerMainForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == memoInvoiceBody && event->type() == QEvent::FocusOut)
-        memoInvoiceBodyExit();
+    if (watched == memoInvoiceBody && event->type() == QEvent::FocusOut) {
+        // A menu opened over the body takes the focus for a moment only. Any other exit
+        // is checked once the focus change is done: a message box shown inside it runs
+        // while the menu bar is still handling the key that moved the focus.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::MenuBarFocusReason && reason != Qt::PopupFocusReason)
+            QTimer::singleShot(0, this, &TBexaMailerMainForm::memoInvoiceBodyExit);
+    }
     else if (event->type() == QEvent::Enter && watched != memoInvoiceBody)
         SetStatusText(0, {});
     return QMainWindow::eventFilter(watched, event);

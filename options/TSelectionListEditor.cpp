@@ -7,10 +7,12 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QFocusEvent>
 #include <QTimer>
 
 #include <algorithm>
@@ -62,8 +64,12 @@ bool TSelectionListEditor::isProtected(const std::string& entry) const
 
 bool TSelectionListEditor::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == Edit && event->type() == QEvent::FocusIn)
-        EditEnter();
+    // Focus that comes back with the window (a message box closing) is no new entry.
+    if (watched == Edit && event->type() == QEvent::FocusIn) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            EditEnter();
+    }
     return QGroupBox::eventFilter(watched, event);
 }
 

@@ -97,10 +97,17 @@ std::string execArgument(const std::string& path)
     return escapedValue(quoted);
 }
 
+// The suite's icon, when it was installed.
+std::string iconLine(const std::filesystem::path& installed)
+{
+    const std::filesystem::path icon = installed / "bexawiz98.png";
+    return std::filesystem::exists(icon) ? "Icon=" + escapedValue(icon.string()) + "\n" : std::string();
+}
+
 std::string desktopEntry(const Shortcut& shortcut, const std::filesystem::path& installed)
 {
     const std::filesystem::path target = installed / shortcut.target;
-    std::string text = "[Desktop Entry]\nVersion=1.0\n";
+    std::string text = "[Desktop Entry]\nVersion=1.0\n" + iconLine(installed);
     if (shortcut.arguments) {
         text += "Type=Application\n";
         text += "Name=" + escapedValue(shortcut.name) + "\n";
@@ -161,7 +168,8 @@ std::vector<MenuEntries::File> MenuEntries::files(const std::filesystem::path& d
     const std::filesystem::path directories = dataHome / "desktop-directories";
 
     files.push_back({directories / "hlv-software.directory",
-                     "[Desktop Entry]\nVersion=1.0\nType=Directory\nName=HLV Software\n"});
+                     "[Desktop Entry]\nVersion=1.0\nType=Directory\nName=HLV Software\n" +
+                         iconLine(m_installed)});
     std::string menu = "<!DOCTYPE Menu PUBLIC \"-//freedesktop//DTD Menu 1.0//EN\"\n"
                        " \"http://www.freedesktop.org/standards/menu-spec/1.0/menu.dtd\">\n"
                        "<Menu>\n  <Name>Applications</Name>\n"
@@ -179,7 +187,7 @@ std::vector<MenuEntries::File> MenuEntries::files(const std::filesystem::path& d
         }
         files.push_back({directories / (joinedId(submenu.id, {}) + ".directory"),
                          "[Desktop Entry]\nVersion=1.0\nType=Directory\nName=" +
-                             std::string(submenu.name) + "\n"});
+                             std::string(submenu.name) + "\n" + iconLine(m_installed)});
         appendMenu(menu, submenu.id.empty() ? 2 : 3, submenu, entries);
         if (!submenu.id.empty())
             menu += "      </Menu>\n";

@@ -4,6 +4,7 @@
 #include "setup/SetupWizard.h"
 #include "widgets/TRotate3DLabel.h"
 
+#include <QIcon>
 #include <QLinearGradient>
 #include <QPainter>
 
@@ -19,6 +20,7 @@ TForm1::TForm1(QWidget* parent)
     : QWidget(parent)
 {
     setWindowTitle(caption);
+    setWindowIcon(QIcon(QStringLiteral(":/setup/icon.png")));
     AdvertisePanel = new AdvertisingPanel(this);
     AdvertisePanel->hide();
     // The panel's pictures are registered now.

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QAction>
 #include <QListWidget>
+#include <QMenu>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabBar>
@@ -81,6 +82,37 @@ TEST_F(MailerWindowTest, LoadAllListsEachInvoiceOnceWithoutVoidedAndRendersTheCh
     EXPECT_FALSE(form.bodyIsSendable());
     EXPECT_TRUE(form.memoInvoiceBody->toPlainText().isEmpty());
     EXPECT_TRUE(form.editBillEmailAddress->text().isEmpty());
+}
+
+TEST_F(MailerWindowTest, AMenuOpenedOverAnEditedBodyChecksTheCompanyNameOnlyWhenTheBodyIsLeft)
+{
+    TBexaMailerMainForm form;
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    form.OvcComboBoxEdit->setEditText(QString::fromStdString(folder.file("12-1998.bwl").string()));
+    form.GetAllInvoices();
+    form.btnViewClick();
+    ASSERT_TRUE(form.bodyIsSendable());
+    form.memoInvoiceBody->setFocus();
+    ASSERT_TRUE(form.memoInvoiceBody->hasFocus());
+    form.memoInvoiceBody->moveCursor(QTextCursor::Start);
+    QTest::keyClicks(form.memoInvoiceBody, QStringLiteral("XX"));
+    messages.clear();
+
+    // Alt+S opens the Search menu: a message box run inside that key's handling once
+    // crashed the menu bar.
+    QTest::keyClick(form.memoInvoiceBody, Qt::Key_S, Qt::AltModifier);
+    QTRY_VERIFY_WITH_TIMEOUT(QApplication::activePopupWidget() != nullptr, test::patienceMs);
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(messages.empty()) << messages.front().toStdString();
+
+    form.OvcComboBoxEdit->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE_WITH_TIMEOUT(messages.size(), std::size_t{1}, test::patienceMs);
+    EXPECT_EQ(messages.front(), QStringLiteral("Incorrect Company Name."));
+    EXPECT_EQ(form.memoInvoiceBody->toPlainText().split(QLatin1Char('\n')).constFirst(), QStringLiteral("Bexa Shop"));
 }
 
 TEST_F(MailerWindowTest, OpeningFailuresSayWhatIsWrong)

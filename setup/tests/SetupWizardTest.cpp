@@ -262,6 +262,8 @@ TEST_F(SetupWizardTest, TheBackdropShowsTheAdvertisingPanelWhileCopying)
     TForm1 form;
     EXPECT_EQ(form.Rotate3DLabel1->Caption(), "BexaWiz 98 Pro Installation");
     SetupWizard wizard(SuiteInstaller(suite()), options, &form);
+    EXPECT_FALSE(form.windowIcon().pixmap(32).isNull()) << "the suite's icon";
+    EXPECT_FALSE(wizard.windowIcon().pixmap(32).isNull());
     form.Follow(wizard);
     form.show();
     bool shownWhileCopying = false;

@@ -128,7 +128,7 @@ class InstallTest(unittest.TestCase):
             entries = read_archive(f.read())
         names = {e[0]: e for e in entries}
         for name in ["bexawiz.ini", "dueItems.txt", "shipItms.txt", "step1.txt", "inv10.txt",
-                     "Docs/License.txt", "Docs/About.txt", "bw2setup"]:
+                     "Docs/License.txt", "Docs/About.txt", "Docs/install.txt", "bw2setup"]:
             self.assertIn(name, names)
         self.assertEqual([names[n][2] for n in ("bexawiz.ini", "dueItems.txt", "shipItms.txt",
                                                 "sample.bwc", "sample.bwp")],
@@ -418,6 +418,9 @@ class InstallTest(unittest.TestCase):
         self.assertEqual(result.returncode, 0, result.stderr)
         for line in result.stdout.splitlines():
             self.assertTrue(line.endswith(" Application True"), line)
+        for f in entries:
+            icon = ini(f).get("Desktop Entry", "icon")
+            self.assertTrue(os.path.isfile(icon), f)
         web = ini(os.path.join(self.root, "data", "applications", "hlv-bexawiz98-web-web-site.desktop"))
         self.assertEqual(web.get("Desktop Entry", "exec"),
                          'xdg-open "%s"' % os.path.join(self.folder, "Docs", "bexawiz.html"))

@@ -262,6 +262,7 @@ TEST_F(ToolbarTest, VersionTextDescribesTheRunningProgramWithoutTheWizard)
     EXPECT_EQ(lines[1].toStdString(), "Installed To: " + (folder() / "").string())
         << "the real path, in its own case";
     EXPECT_TRUE(lines[5].startsWith(QStringLiteral("Version: ")));
+    EXPECT_FALSE(toolbar.windowIcon().pixmap(32).isNull()) << "the suite's icon";
     toolbar.tbtnVersionInfoClick();
     EXPECT_EQ(messages.texts().value(0), MessageBoxPort::displayText(toolbar.VersionText()));
     saveScreenshot(toolbar, "toolbar-window");

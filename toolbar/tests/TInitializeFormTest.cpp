@@ -8,6 +8,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -102,6 +103,19 @@ TEST_F(SetupTest, ProtectedTermWarnsAndCannotBeAdded)
     EXPECT_TRUE(form.dueItems->Button->isEnabled());
     form.dueItems->Button->click();
     EXPECT_EQ(form.dueItems->ListBox->count(), 4);
+}
+
+TEST_F(SetupTest, TheTermStaysWhenTheWarningCloses)
+{
+    MessageRecorder messages;
+    TInitializeForm form;
+    form.show();
+    QTest::qWait(10);
+    form.dueItems->Edit->setText(QStringLiteral("PAID"));
+    ASSERT_EQ(messages.texts().back(), QStringLiteral("This term cannot be deleted."));
+    QFocusEvent back(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(form.dueItems->Edit, &back);
+    EXPECT_EQ(form.dueItems->Edit->text(), QStringLiteral("PAID"));
 }
 
 TEST_F(SetupTest, DeleteAsksForTheClickedEntry)
