@@ -16,9 +16,6 @@ namespace bexa {
 
 namespace {
 
-// Records appended to the data file at a time while importing.
-constexpr std::size_t BlockRecords = 8192;
-
 constexpr std::string_view lineBreakChars = "\r\n";
 
 std::string csvLine(const CustomerRecord& record)
@@ -251,27 +248,19 @@ std::size_t CsvExchange<Record>::Import(const std::filesystem::path& csv, const 
     progress.start("Importing CSV File into " + editor.file().filename().string() + "...",
                    static_cast<int>(check.fitting));
     CsvReader reader(csv, check.encoding);
-    std::vector<Record> block;
-    block.reserve(std::min(check.fitting, BlockRecords));
-    std::size_t imported = 0;
-    const auto appendBlock = [&] {
-        editor.appendAll(block);
-        imported += block.size();
-        for (std::size_t i = 0; i < block.size(); ++i)
-            progress.step();
-        block.clear();
-    };
+    // Every record is read first and appended in one operation: the import is whole or
+    // not there, even after a crash.
+    std::vector<Record> records;
+    records.reserve(check.fitting);
     while (const std::optional<CsvReader::Record> record = reader.next()) {
         if (record->line == check.headerLine || !fits(record->fields))
             continue;
-        block.push_back(recordOf(record->fields, static_cast<const Record*>(nullptr)));
-        if (block.size() == BlockRecords)
-            appendBlock();
+        records.push_back(recordOf(record->fields, static_cast<const Record*>(nullptr)));
+        progress.step();
     }
-    if (!block.empty())
-        appendBlock();
+    editor.appendAll(records);
     progress.finish();
-    return imported;
+    return records.size();
 }
 
 template class CsvExchange<CustomerRecord>;

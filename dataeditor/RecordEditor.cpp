@@ -6,6 +6,7 @@
 #include "dataeditor/PackedCopy.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/IoError.h"
+#include "platform/core/OperationJournal.h"
 #include "platform/core/RecordFile.h"
 #include "platform/core/WholeFile.h"
 #include "records/StringHelpers.h"
@@ -153,16 +154,35 @@ void RecordEditor<Record>::cancelEdit()
 }
 
 template <class Record>
+std::size_t RecordEditor<Record>::currentIndexNow() const
+{
+    if (m_file.read(m_position - 1) == m_current)
+        return m_position - 1;
+    std::optional<std::size_t> found;
+    m_file.scan([&](std::size_t index, std::span<const std::byte> bytes) {
+        if (Record::decode(bytes) == *m_current)
+            found = index;
+        return !found;
+    });
+    if (!found)
+        throw EditorRefusal("Another program changed or removed this record since it was shown. "
+                            "Nothing was written.");
+    return *found;
+}
+
+template <class Record>
 void RecordEditor<Record>::save(const Record& record)
 {
     requireWritable();
     std::size_t index = 0;
-    if (m_mode == Mode::Adding)
+    if (m_mode == Mode::Adding) {
         index = m_file.append(record);
-    else if (m_mode == Mode::Editing)
-        m_file.write(index = m_position - 1, record);
-    else
+    } else if (m_mode == Mode::Editing) {
+        const RecordFile::Hold hold(m_file.records());
+        m_file.write(index = currentIndexNow(), record);
+    } else {
         throw EditorRefusal("Nothing is being added or edited.");
+    }
     show(index + 1);
 }
 
@@ -170,7 +190,11 @@ template <class Record>
 void RecordEditor<Record>::appendAll(std::span<const Record> records)
 {
     requireWritable();
-    m_file.append(records);
+    // One operation: a crash midway leaves none of them, not a part with a torn record.
+    OperationJournal journal("Adding records to " + lowerName(file()));
+    journal.hold({&m_file.records()});
+    journal.noteSize(m_file.records());
+    journal.apply([&] { m_file.append(records); });
     show(m_position);
 }
 
@@ -181,7 +205,12 @@ void RecordEditor<Record>::markDeleted(const Record& shown)
     if (!m_current)
         throw EditorRefusal("There is no record to delete.");
     const Record marked = EditorRules<Record>::Marked(shown);
-    m_file.write(m_position - 1, marked);
+    {
+        const RecordFile::Hold hold(m_file.records());
+        const std::size_t index = currentIndexNow();
+        m_file.write(index, marked);
+        m_position = index + 1;
+    }
     m_current = marked;
     if (EditorRules<Record>::IsPackedAway(marked))
         ++m_deleted;

@@ -65,14 +65,17 @@ public:
     // Ends adding or editing without writing; the current record stays.
     void cancelEdit();
     // Writes the record over the current one (edit) or at the end (add), shows it and
-    // returns to browsing.
+    // returns to browsing. The current record is found again under the lock where it is
+    // now (another editor's pack may have moved it); one changed or removed meanwhile is
+    // refused (EditorRefusal), never written over another.
     void save(const Record& record);
 
-    // Appends the records at the end in one write; the current record stays.
+    // Appends the records at the end in one write, all or none even after a crash; the
+    // current record stays.
     void appendAll(std::span<const Record> records);
 
     // Writes the current record back carrying the deleted mark (built from screen, so the
-    // caller passes what it shows) and counts it.
+    // caller passes what it shows) and counts it; found again as save() finds it.
     void markDeleted(const Record& shown);
 
     // Removes the marked records when any are known. The kept records are first written
@@ -92,6 +95,8 @@ public:
 
 private:
     void show(std::size_t position);
+    // Under the file's lock: the index of the record shown as current, as it is now.
+    std::size_t currentIndexNow() const;
     void requireWritable() const;
     std::size_t countPackedAway() const;
     // The records a pack keeps, in their order and as stored; kept(records) is told of each

@@ -5,6 +5,7 @@
 #include "mailer/TransferRecord.h"
 #include "platform/core/Formatting.h"
 #include "platform/core/IoError.h"
+#include "platform/core/OperationJournal.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/RecordFile.h"
 #include "records/DataFileNames.h"
@@ -21,42 +22,6 @@
 namespace bexa {
 
 namespace {
-
-// A record file the transfer appends to, cut back to its old length when the transfer
-// does not complete; a file the transfer created is removed again.
-class AppendedFile {
-public:
-    AppendedFile(const std::filesystem::path& file, std::size_t recordSize)
-        : m_existed(std::filesystem::exists(file))
-        , m_file(file, recordSize)
-        , m_before(m_file.count())
-    {
-    }
-    RecordFile& file() { return m_file; }
-    void append(std::span<const std::byte> records)
-    {
-        m_added = records.size() / m_file.recordSize();
-        m_file.append(records);
-    }
-    // Cuts off what this transfer appended, unless another program appended after it.
-    void rollBack() noexcept
-    {
-        try {
-            if (m_file.count() == m_before + m_added)
-                m_file.truncate(m_before);
-            if (!m_existed && m_file.count() == 0)
-                std::filesystem::remove(m_file.file());
-        } catch (const std::exception&) {
-            // Nothing more can be undone; the failure that started the roll-back is reported.
-        }
-    }
-
-private:
-    bool m_existed;
-    RecordFile m_file;
-    std::size_t m_before;
-    std::size_t m_added = 0;
-};
 
 template <class Record>
 std::unordered_set<std::string> numbersIn(RecordFile& file)
@@ -145,55 +110,58 @@ InvoiceTransfer::Result InvoiceTransfer::transfer(MailerLog& source, const std::
     Result result = check(source, number, now);
     if (result.outcome != Outcome::Transferred)
         return result;
-    LoadedInvoice invoice = *source.load(number);
-    const TransferRecord record(source.logName(), result.statementDate);
     result.targetLog = TargetLogOf(now);
-
-    SettingsCatalogue catalogue(m_settings, SettingsReader::Mailer);
-    const std::string wanted = NextTransferNumber(number, now);
-    std::optional<std::string> previousLast;
     try {
-        AppendedFile log(result.targetLog, InvoiceRecord::Size);
-        AppendedFile items(DataFileNames::itemFileOf(result.targetLog), InvoiceItemRecord::Size);
-        try {
-            std::unordered_set<std::string> taken = numbersIn<InvoiceRecord>(log.file());
-            taken.merge(numbersIn<InvoiceItemRecord>(items.file()));
-            result.newNumber = uniqueNumber(wanted, taken);
-            if (catalogue.serialInvoices()) {
-                // The serial number is taken before the files are written, as the wizard takes it.
-                previousLast = catalogue.lastInvoiceText();
+        RecordFile log(result.targetLog, InvoiceRecord::Size);
+        RecordFile items(DataFileNames::itemFileOf(result.targetLog), InvoiceItemRecord::Size);
+        // The check, the number, the appends and the record under one lock: two mailers never
+        // bill one period twice, and a wizard filing meanwhile never gets the same number.
+        OperationJournal journal("Transferring invoice " + number);
+        journal.hold({&log, &items});
+        source.refresh();
+        result = check(source, number, now);
+        result.targetLog = TargetLogOf(now);
+        if (result.outcome != Outcome::Transferred)
+            return result;
+        LoadedInvoice invoice = *source.load(number);
+        const TransferRecord record(source.logName(), result.statementDate);
+
+        SettingsCatalogue catalogue(m_settings, SettingsReader::Mailer);
+        std::unordered_set<std::string> taken = numbersIn<InvoiceRecord>(log);
+        taken.merge(numbersIn<InvoiceItemRecord>(items));
+        result.newNumber = uniqueNumber(NextTransferNumber(number, now), taken);
+        const bool serial = catalogue.serialInvoices();
+
+        invoice.record.InvoiceNumber = result.newNumber;
+        invoice.record.InvoiceDate = result.statementDate;
+        std::vector<std::byte> itemBytes(invoice.lines.size() * InvoiceItemRecord::Size);
+        for (std::size_t i = 0; i < invoice.lines.size(); ++i) {
+            invoice.lines[i].InvoiceNumber = result.newNumber;
+            invoice.lines[i].encode(std::span(itemBytes).subspan(i * InvoiceItemRecord::Size, InvoiceItemRecord::Size));
+        }
+        std::array<std::byte, InvoiceRecord::Size> logBytes{};
+        invoice.record.encode(logBytes);
+
+        journal.noteSize(log);
+        journal.noteSize(items);
+        journal.noteCopy(record.file());
+        if (serial)
+            journal.noteCopy(m_settings.fileName());
+        journal.apply([&] {
+            if (serial)
                 catalogue.setLastInvoice(result.newNumber);
-            }
-
-            invoice.record.InvoiceNumber = result.newNumber;
-            invoice.record.InvoiceDate = result.statementDate;
-            std::vector<std::byte> itemBytes(invoice.lines.size() * InvoiceItemRecord::Size);
-            for (std::size_t i = 0; i < invoice.lines.size(); ++i) {
-                invoice.lines[i].InvoiceNumber = result.newNumber;
-                invoice.lines[i].encode(std::span(itemBytes).subspan(i * InvoiceItemRecord::Size, InvoiceItemRecord::Size));
-            }
-            std::array<std::byte, InvoiceRecord::Size> logBytes{};
-            invoice.record.encode(logBytes);
-
             if (!itemBytes.empty())
                 items.append(itemBytes);
             log.append(logBytes);
             recordTransfer(record, number);
-        } catch (...) {
-            log.rollBack();
-            items.rollBack();
-            throw;
-        }
+        });
+    } catch (const NotPutBack& error) {
+        result.outcome = Outcome::Failed;
+        result.failure = std::string(error.what())
+            + " Its files could not all be put back yet: the next program that opens them puts them back.";
     } catch (const std::exception& error) {
-        try {
-            if (previousLast)
-                catalogue.setLastInvoice(*previousLast);
-        } catch (const std::exception&) {
-            // The number stays used; the transfer's failure is what is reported.
-        }
         result.outcome = Outcome::Failed;
         result.failure = error.what();
-        return result;
     }
     return result;
 }

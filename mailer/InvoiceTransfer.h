@@ -14,8 +14,10 @@ class TransferRecord;
 
 // Copies an invoice of a recurring log into this month's log under a new number, dated
 // to its next statement date, with its items, and records it as transferred for that
-// statement date, so that each period is billed once. All or nothing: when any step fails
-// the target files are cut back to what they held and nothing is recorded.
+// statement date, so that each period is billed once. All or nothing, as one operation
+// (OperationJournal): the check, the new number, the appends and the record are made under
+// the operation lock, which the wizard's filing takes too; when any step fails, or the
+// program ends midway, the target files, the record and the serial number are put back.
 class InvoiceTransfer {
 public:
     enum class Outcome { Transferred, AlreadyTransferred, NotFound, Voided, RecordUnreadable, Failed };

@@ -1320,7 +1320,7 @@ void TBexaMailerMainForm::menuPaymentClick()
         MessageBoxPort::error(this, q("Could not apply a payment to invoice " + m_selectedNumber + ": " + error.what()));
         return;
     }
-    if (result.outcome != PaymentEntry::Outcome::Recorded)
+    if (result.outcome != PaymentEntry::Outcome::Recorded && result.outcome != PaymentEntry::Outcome::Changed)
         return;
     // What is shown or sent next is the invoice as it now stands.
     m_log.refresh();

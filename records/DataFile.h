@@ -53,6 +53,7 @@ public:
     void truncate(std::size_t count) { m_file.truncate(count); }
     // The write lock kept across several changes through this file (RecordFile::Hold).
     RecordFile& records() noexcept { return m_file; }
+    const RecordFile& records() const noexcept { return m_file; }
     // False for a file opened for reading only.
     bool writable() const noexcept { return m_file.writable(); }
 

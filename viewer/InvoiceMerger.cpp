@@ -2,6 +2,7 @@
 
 #include "platform/core/Clock.h"
 #include "platform/core/Formatting.h"
+#include "platform/core/OperationJournal.h"
 #include "records/Credit.h"
 #include "records/DataFile.h"
 #include "records/InvoiceCalculator.h"
@@ -22,44 +23,6 @@ namespace {
 
 const std::string voidStatus = "VOID";
 
-// A file copied aside before a merge writes it. restore puts it back as it was: what was
-// appended is cut off and every record that differs is rewritten, in place, so other
-// programs' open handles stay on the same file.
-class CopyAside {
-public:
-    explicit CopyAside(const std::filesystem::path& file)
-        : m_copy(file.string() + ".merging")
-    {
-        std::filesystem::copy_file(file, m_copy, std::filesystem::copy_options::overwrite_existing);
-    }
-    ~CopyAside()
-    {
-        std::error_code ignored;
-        std::filesystem::remove(m_copy, ignored);
-    }
-    CopyAside(const CopyAside&) = delete;
-    CopyAside& operator=(const CopyAside&) = delete;
-
-    template <class Record>
-    void restore(DataFile<Record>& file) const
-    {
-        const RecordImage<Record> old(m_copy);
-        if (file.count() > old.count())
-            file.truncate(old.count());
-        for (std::size_t index = 0; index < old.count(); ++index) {
-            file.update(index, [&](std::span<std::byte> bytes) {
-                const std::span<const std::byte> was = old.bytes(index);
-                if (std::equal(bytes.begin(), bytes.end(), was.begin()))
-                    return false;
-                std::copy(was.begin(), was.end(), bytes.begin());
-                return true;
-            });
-        }
-    }
-
-private:
-    std::filesystem::path m_copy;
-};
 
 void voidRecord(LogFile& log, std::size_t index)
 {
@@ -69,16 +32,29 @@ void voidRecord(LogFile& log, std::size_t index)
     });
 }
 
-// The merge in the open log: returns the index of the merged record.
-std::size_t mergeInLog(const InvoiceMerger::Request& request, LogFile& log, ItemFile& items,
-                       const std::string& dateFormat, const InvoiceMerger::Progress& progress)
+// What a merge writes, worked out from the log as it was read, before any lock is taken:
+// the records it rewrites, as they were read, so that the merge under the locks applies
+// only to the invoices summed.
+struct MergePlan {
+    InvoiceRecord merged;
+    std::vector<std::pair<std::size_t, std::vector<std::byte>>> listed;
+    std::vector<std::pair<std::size_t, std::vector<std::byte>>> items;
+};
+
+std::vector<std::byte> copyOf(std::span<const std::byte> bytes)
+{
+    return {bytes.begin(), bytes.end()};
+}
+
+MergePlan planMerge(const InvoiceMerger::Request& request, const std::string& dateFormat,
+                    const InvoiceMerger::Progress& progress)
 {
     const LogSnapshot snapshot(request.log, request.items);
     const std::unordered_set<std::string_view> listed(request.numbers.begin(), request.numbers.end());
+    MergePlan plan;
     Money shipping;
     Money credits;
     InvoiceCalculator allLines;
-    std::vector<std::size_t> listedIndexes;
     std::string lastUnpaidStatus;
     snapshot.log().scan([&](std::size_t index, std::span<const std::byte> bytes) {
         const std::string_view number = InvoiceRecord::numberOf(bytes);
@@ -91,19 +67,21 @@ std::size_t mergeInLog(const InvoiceMerger::Request& request, LogFile& log, Item
             const InvoiceItemRecord line = snapshot.items().read(item);
             lines.addLine(line.Quantity, line.UnitCost, line.Tax1, line.Tax2);
             allLines.addLine(line.Quantity, line.UnitCost, line.Tax1, line.Tax2);
+            plan.items.emplace_back(item, copyOf(snapshot.items().bytes(item)));
         }
         const Money total = lines.finish(Money(record.ShippingCost), Credit()).total;
         shipping = shipping + Money(record.ShippingCost);
         credits = credits + Credit::fromStored(record.Credit).against(total);
         if (UpCaseString(record.Terms) != "PAID")
             lastUnpaidStatus = record.Terms;
-        listedIndexes.push_back(index);
+        plan.listed.emplace_back(index, copyOf(bytes));
         return true;
     });
-    if (listedIndexes.empty())
+    if (plan.listed.empty())
         throw std::invalid_argument("None of the listed invoices is in the log.");
 
-    InvoiceRecord merged = snapshot.log().read(listedIndexes.back());
+    InvoiceRecord& merged = plan.merged;
+    merged = snapshot.log().read(plan.listed.back().first);
     merged.Notations = RecordBytes::cut(
         merged.Notations + " [Revised: " + Format::formatDateTime(dateFormat, Clock::now()) + "]",
         InvoiceRecord::NotationsLength);
@@ -115,21 +93,39 @@ std::size_t mergeInLog(const InvoiceMerger::Request& request, LogFile& log, Item
         merged.Terms = "PAID";
     else if (!lastUnpaidStatus.empty())
         merged.Terms = lastUnpaidStatus;
+    return plan;
+}
 
+// Under the locks: every record the plan rewrites is still as it was summed.
+template <class Record>
+void expectUnchanged(const DataFile<Record>& file,
+                     const std::vector<std::pair<std::size_t, std::vector<std::byte>>>& records)
+{
+    std::vector<std::byte> now(Record::Size);
+    for (const auto& [index, bytes] : records) {
+        if (!file.records().read(index, now) || now != bytes)
+            throw std::invalid_argument("Invoice " + std::string(Record::numberOf(bytes))
+                                        + " was changed by another program while the merge was prepared. "
+                                          "Nothing was merged.");
+    }
+}
+
+// The merge in the open, held log: returns the index of the merged record.
+std::size_t mergeInLog(const InvoiceMerger::Request& request, const MergePlan& plan, LogFile& log,
+                       ItemFile& items, const InvoiceMerger::Progress& progress)
+{
     progress(InvoiceMerger::Step::Appending, request.newNumber);
-    const std::size_t mergedIndex = log.append(merged);
+    const std::size_t mergedIndex = log.append(plan.merged);
     progress(InvoiceMerger::Step::Renumbering, request.newNumber);
-    for (const std::string& number : request.numbers) {
-        for (const std::size_t item : snapshot.itemIndexesOf(number)) {
-            items.update(item, [&](std::span<std::byte> bytes) {
-                InvoiceItemRecord::writeNumber(bytes, request.newNumber);
-                return true;
-            });
-        }
+    for (const auto& item : plan.items) {
+        items.update(item.first, [&](std::span<std::byte> bytes) {
+            InvoiceItemRecord::writeNumber(bytes, request.newNumber);
+            return true;
+        });
     }
     progress(InvoiceMerger::Step::Voiding, voidStatus);
-    for (const std::size_t index : listedIndexes)
-        voidRecord(log, index);
+    for (const auto& listed : plan.listed)
+        voidRecord(log, listed.first);
     return mergedIndex;
 }
 
@@ -173,37 +169,44 @@ void InvoiceMerger::merge(const Request& request, const std::string& dateFormat,
 {
     if (const std::optional<std::string> why = refusal(request))
         throw std::invalid_argument(*why);
+    // Summed (and told) before any lock is taken, so no question waits while files are held.
+    const MergePlan plan = planMerge(request, dateFormat, progress);
+
     LogFile log = OpenLogFile(request.log);
     ItemFile items = OpenItemFile(request.items);
-    const RecordFile::Hold logHold(log.records());
-    const RecordFile::Hold itemsHold(items.records());
-    const CopyAside logCopy(request.log);
-    const CopyAside itemsCopy(request.items);
-    try {
-        const std::size_t mergedIndex = mergeInLog(request, log, items, dateFormat, progress);
-        if (request.monthLog && request.monthItems) {
-            LogFile monthLog = OpenLogFile(*request.monthLog);
-            ItemFile monthItems = OpenItemFile(*request.monthItems);
-            const RecordFile::Hold monthLogHold(monthLog.records());
-            const RecordFile::Hold monthItemsHold(monthItems.records());
-            const CopyAside monthLogCopy(*request.monthLog);
-            const CopyAside monthItemsCopy(*request.monthItems);
-            try {
-                progress(Step::Transferring, request.newNumber);
-                TransferInvoice(request.log.string(), request.newNumber, log, monthItems, monthLog,
-                                request.newNumber, items);
-                voidRecord(log, mergedIndex);
-            } catch (...) {
-                monthLogCopy.restore(monthLog);
-                monthItemsCopy.restore(monthItems);
-                throw;
-            }
-        }
-    } catch (...) {
-        logCopy.restore(log);
-        itemsCopy.restore(items);
-        throw;
+    const bool transfers = request.monthLog && request.monthItems;
+    const bool ownTarget = transfers && std::filesystem::absolute(*request.monthLog) == std::filesystem::absolute(request.log);
+    std::optional<LogFile> otherMonthLog;
+    std::optional<ItemFile> otherMonthItems;
+    if (transfers && !ownTarget) {
+        otherMonthLog.emplace(OpenLogFile(*request.monthLog));
+        otherMonthItems.emplace(OpenItemFile(*request.monthItems));
     }
+    LogFile& monthLog = otherMonthLog ? *otherMonthLog : log;
+    ItemFile& monthItems = otherMonthItems ? *otherMonthItems : items;
+
+    OperationJournal journal("Merging invoices into " + request.newNumber);
+    journal.hold({&log.records(), &items.records(), &monthLog.records(), &monthItems.records()});
+    if (const std::optional<std::string> why = refusal(request))
+        throw std::invalid_argument(*why);
+    expectUnchanged(log, plan.listed);
+    expectUnchanged(items, plan.items);
+    journal.noteSize(log.records());
+    journal.noteSize(monthLog.records());
+    journal.noteSize(monthItems.records());
+    for (const auto& listed : plan.listed)
+        journal.noteRecord(log.records(), listed.first);
+    for (const auto& item : plan.items)
+        journal.noteRecord(items.records(), item.first);
+    journal.apply([&] {
+        const std::size_t mergedIndex = mergeInLog(request, plan, log, items, progress);
+        if (transfers) {
+            progress(Step::Transferring, request.newNumber);
+            TransferInvoice(request.log.string(), request.newNumber, log, monthItems, monthLog,
+                            request.newNumber, items);
+            voidRecord(log, mergedIndex);
+        }
+    });
 }
 
 } // namespace bexa

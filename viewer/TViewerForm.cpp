@@ -4,6 +4,7 @@
 #include "widgets/TSearchForm.h"
 #include "platform/core/DateText.h"
 #include "platform/core/IoError.h"
+#include "platform/core/OperationJournal.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/gui/AnsiText.h"
 #include "platform/gui/HelpOpener.h"
@@ -458,7 +459,7 @@ void TViewerForm::EditInvoiceStatus1Click()
     if (!m_current)
         return;
     const PaymentEntry::Result result = PaymentEntry::apply(this, m_model, *m_current, dateFormat());
-    if (result.outcome != PaymentEntry::Outcome::Recorded)
+    if (result.outcome != PaymentEntry::Outcome::Recorded && result.outcome != PaymentEntry::Outcome::Changed)
         return;
     m_model.refresh();
     btnLoadClick();
@@ -537,6 +538,10 @@ void TViewerForm::MergeInvoices1Click()
                 MessageBoxPort::information(this, q(text));
         });
         merged = true;
+    } catch (const NotPutBack& error) {
+        MessageBoxPort::error(this, QStringLiteral("The merge failed and the log could not all be put back yet; "
+                                                   "the next program that opens it puts it back: ")
+                                        + QString::fromLocal8Bit(error.what()));
     } catch (const std::exception& error) {
         MessageBoxPort::error(this, QStringLiteral("The merge failed and the log was put back as it was: ")
                                         + QString::fromLocal8Bit(error.what()));

@@ -1,16 +1,15 @@
 #include "wizard/InvoiceFiler.h"
 
+#include "platform/core/OperationJournal.h"
 #include "platform/core/ProgramFolder.h"
 #include "records/CustomerRoutines.h"
 #include "records/DataFile.h"
 #include "records/DataFileNames.h"
 #include "records/ProductRoutines.h"
-#include "wizard/FilingRollback.h"
 #include "wizard/LogNumberIndex.h"
 
 #include <algorithm>
 #include <deque>
-#include <memory>
 
 namespace bexa {
 
@@ -18,21 +17,39 @@ namespace {
 
 constexpr std::size_t productKeywordEntry = 6;
 
-// The first append to a file remembers its size, to cut it back to.
-template <class Record>
-void noteAppend(DataFile<Record>& file, FilingRollback& rollback, std::vector<const void*>& noted)
+std::vector<std::string> shownLines(const CustomerRecord& record)
 {
-    if (std::find(noted.begin(), noted.end(), &file) != noted.end())
-        return;
-    noted.push_back(&file);
-    rollback.add([&file, count = file.count()] { file.truncate(count); });
+    return AddressBlockToLines(record);
+}
+
+std::vector<std::string> shownLines(const ProductRecord& record)
+{
+    return ProductToLines(record);
+}
+
+// Where the record shown is now: at its old index when it is still there, else the first
+// record with the same contents; nothing when another program changed or removed it.
+template <class Record>
+std::optional<std::size_t> findShown(const DataFile<Record>& file, const DataWriteBack& write)
+{
+    if (const std::optional<Record> there = file.read(*write.index); there && shownLines(*there) == write.old)
+        return write.index;
+    std::optional<std::size_t> found;
+    file.scan([&](std::size_t index, std::span<const std::byte> bytes) {
+        if (shownLines(Record::decode(bytes)) == write.old)
+            found = index;
+        return !found;
+    });
+    return found;
 }
 
 template <class Record>
-void noteRewrite(DataFile<Record>& file, std::size_t index, FilingRollback& rollback)
+std::vector<std::byte> encodedAll(const std::vector<Record>& records)
 {
-    if (const std::optional<Record> old = file.read(index))
-        rollback.add([&file, index, record = *old] { file.write(index, record); });
+    std::vector<std::byte> bytes(records.size() * Record::Size);
+    for (std::size_t i = 0; i < records.size(); ++i)
+        records[i].encode(std::span(bytes).subspan(i * Record::Size, Record::Size));
+    return bytes;
 }
 
 class Filing {
@@ -44,31 +61,31 @@ public:
 
     std::filesystem::path run()
     {
-        const std::vector<std::filesystem::path> logs = targetLogs();
-        const std::vector<std::filesystem::path> created = missingFiles(logs);
-        try {
-            open(logs);
-            holdAll();
-            // Under the locks, so no other filing adds the number meanwhile; the index reads
-            // only what was appended since the check at Finish.
-            for (const LogFile& log : m_logs) {
-                if (LogNumberIndex::shared().holds(log.file(), m_request.header.InvoiceNumber))
-                    throw DuplicateInvoiceNumber(m_request.header.InvoiceNumber, log.file());
-            }
-            FilingRollback rollback;
-            appendInvoice(rollback);
-            writeBack(true, rollback);
-            writeBack(false, rollback);
-            rollback.commit();
-        } catch (...) {
-            // Files this filing created are empty again after the rollback: take them away.
-            for (const std::filesystem::path& file : created) {
-                std::error_code error;
-                if (std::filesystem::is_regular_file(file, error) && std::filesystem::file_size(file, error) == 0)
-                    std::filesystem::remove(file, error);
-            }
-            throw;
+        open(targetLogs());
+        OperationJournal journal("Filing invoice " + m_request.header.InvoiceNumber);
+        journal.hold(files());
+        // Under the locks, so no other filing adds the number meanwhile; the index reads
+        // only what was appended since the check at Finish.
+        for (const LogFile& log : m_logs) {
+            if (LogNumberIndex::shared().holds(log.file(), m_request.header.InvoiceNumber))
+                throw DuplicateInvoiceNumber(m_request.header.InvoiceNumber, log.file());
         }
+        const std::vector<std::size_t> customerIndexes = findAll(m_customers, m_request.customerWrites, "Customer");
+        const std::vector<std::size_t> productIndexes = findAll(m_products, m_request.productWrites, "Product");
+        for (RecordFile* file : appendedFiles())
+            journal.noteSize(*file);
+        for (const std::size_t index : customerIndexes)
+            journal.noteRecord(m_customers->records(), index);
+        for (const std::size_t index : productIndexes)
+            journal.noteRecord(m_products->records(), index);
+        if (m_request.noteNumber)
+            journal.noteCopy(m_request.settingsFile);
+        journal.apply([&] {
+            appendAll();
+            rewriteAll(customerIndexes, productIndexes);
+            if (m_request.noteNumber)
+                m_request.noteNumber();
+        });
         return m_logs.front().file();
     }
 
@@ -81,18 +98,6 @@ private:
         if (!m_request.recurringLog.empty())
             logs.push_back(ProgramFolder::resolve(m_request.recurringLog));
         return logs;
-    }
-
-    std::vector<std::filesystem::path> missingFiles(const std::vector<std::filesystem::path>& logs) const
-    {
-        std::vector<std::filesystem::path> files;
-        for (const std::filesystem::path& log : logs) {
-            files.push_back(log);
-            files.push_back(DataFileNames::itemFileOf(log));
-        }
-        files.push_back(ProgramFolder::resolve(OverflowFileName));
-        std::erase_if(files, [](const std::filesystem::path& file) { return std::filesystem::exists(file); });
-        return files;
     }
 
     void open(const std::vector<std::filesystem::path>& logs)
@@ -111,9 +116,17 @@ private:
         }
     }
 
-    // Locks every target in one order of their names, so two filings never wait on each
-    // other crosswise.
-    void holdAll()
+    std::vector<RecordFile*> files()
+    {
+        std::vector<RecordFile*> all = appendedFiles();
+        if (m_customers)
+            all.push_back(&m_customers->records());
+        if (m_products)
+            all.push_back(&m_products->records());
+        return all;
+    }
+
+    std::vector<RecordFile*> appendedFiles()
     {
         std::vector<RecordFile*> files;
         for (LogFile& log : m_logs)
@@ -122,82 +135,81 @@ private:
             files.push_back(&items.records());
         if (m_overflow)
             files.push_back(&m_overflow->records());
-        if (m_customers)
+        if (m_customers && std::any_of(m_request.customerWrites.begin(), m_request.customerWrites.end(),
+                                       [](const DataWriteBack& write) { return !write.index; }))
             files.push_back(&m_customers->records());
         if (m_products) {
             files.push_back(&m_products->records());
             files.push_back(&m_keywords->records());
         }
-        std::sort(files.begin(), files.end(),
-                  [](const RecordFile* a, const RecordFile* b) { return a->file() < b->file(); });
-        for (RecordFile* file : files)
-            m_holds.push_back(std::make_unique<RecordFile::Hold>(*file));
+        return files;
     }
 
+    // The records to rewrite, found again under the locks.
     template <class Record>
-    void append(DataFile<Record>& file, const Record& record, FilingRollback& rollback)
+    static std::vector<std::size_t> findAll(const std::optional<DataFile<Record>>& file,
+                                            const std::vector<DataWriteBack>& writes, const std::string& kind)
     {
-        noteAppend(file, rollback, m_noted);
-        file.append(record);
+        std::vector<std::size_t> indexes;
+        for (const DataWriteBack& write : writes) {
+            if (!write.index)
+                continue;
+            const std::optional<std::size_t> found = findShown(*file, write);
+            if (!found)
+                throw ChangedRecord(kind + " record \"" + (write.old.empty() ? write.lines : write.old).front() + "\" in "
+                                    + file->file().filename().string()
+                                    + " was changed or removed by another program since it was shown.");
+            indexes.push_back(*found);
+        }
+        return indexes;
     }
 
-    void appendInvoice(FilingRollback& rollback)
+    void appendAll()
     {
-        append(m_logs.front(), m_request.header, rollback);
+        const std::vector<InvoiceRecord> header{m_request.header};
+        for (LogFile& log : m_logs)
+            log.records().append(encodedAll(header));
         if (m_overflow)
-            append(*m_overflow, *m_request.overflow, rollback);
-        for (std::size_t i = 1; i < m_logs.size(); ++i)
-            append(m_logs[i], m_request.header, rollback);
-        for (const InvoiceItemRecord& item : m_request.items) {
-            for (ItemFile& file : m_items)
-                append(file, item, rollback);
+            m_overflow->records().append(encodedAll(std::vector{*m_request.overflow}));
+        const std::vector<std::byte> items = encodedAll(m_request.items);
+        for (ItemFile& file : m_items)
+            file.records().append(items);
+        for (const DataWriteBack& write : m_request.customerWrites) {
+            if (!write.index)
+                AppendCustomerRecord(*m_customers, write.lines);
         }
-    }
-
-    // A new record in the appending pass, a changed one in the rewriting pass.
-    template <class File, class Append, class Rewrite>
-    void writeBackRecord(File& file, const DataWriteBack& write, bool appending,
-                         FilingRollback& rollback, Append appendRecord, Rewrite rewriteRecord)
-    {
-        if (write.index.has_value() == appending)
-            return;
-        if (appending) {
-            noteAppend(file, rollback, m_noted);
-            appendRecord(file, write.lines);
-        } else {
-            noteRewrite(file, *write.index, rollback);
-            rewriteRecord(file, write.lines, *write.index);
-        }
-    }
-
-    // New customers and products (and every keyword) are appended in the first pass;
-    // changed records are rewritten in place in the second.
-    void writeBack(bool appending, FilingRollback& rollback)
-    {
-        for (const DataWriteBack& write : m_request.customerWrites)
-            writeBackRecord(*m_customers, write, appending, rollback, AppendCustomerRecord, WriteCustomerRecord);
         for (const DataWriteBack& write : m_request.productWrites) {
-            if (appending) {
-                KeywordRecord keyword;
-                keyword.ProductID = write.lines.at(0);
-                keyword.Keyword = write.lines.at(productKeywordEntry);
-                append(*m_keywords, keyword, rollback);
-            }
-            writeBackRecord(*m_products, write, appending, rollback, AppendProductRecord, WriteProductRecord);
+            KeywordRecord keyword;
+            keyword.ProductID = write.lines.at(0);
+            keyword.Keyword = write.lines.at(productKeywordEntry);
+            m_keywords->append(keyword);
+            if (!write.index)
+                AppendProductRecord(*m_products, write.lines);
+        }
+    }
+
+    void rewriteAll(const std::vector<std::size_t>& customerIndexes, const std::vector<std::size_t>& productIndexes)
+    {
+        auto customer = customerIndexes.begin();
+        for (const DataWriteBack& write : m_request.customerWrites) {
+            if (write.index)
+                WriteCustomerRecord(*m_customers, write.lines, *customer++);
+        }
+        auto product = productIndexes.begin();
+        for (const DataWriteBack& write : m_request.productWrites) {
+            if (write.index)
+                WriteProductRecord(*m_products, write.lines, *product++);
         }
     }
 
     const FilingRequest& m_request;
-    // A deque keeps every file at its place while more are added: the rollback and the
-    // holds refer to them.
+    // A deque keeps every file at its place while more are added: the journal holds them.
     std::deque<LogFile> m_logs;
     std::deque<ItemFile> m_items;
     std::optional<OverflowFile> m_overflow;
     std::optional<CustomerFile> m_customers;
     std::optional<ProductFile> m_products;
     std::optional<KeywordFile> m_keywords;
-    std::vector<std::unique_ptr<RecordFile::Hold>> m_holds;
-    std::vector<const void*> m_noted;
 };
 
 } // namespace

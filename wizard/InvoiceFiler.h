@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -25,12 +26,23 @@ private:
     std::filesystem::path m_log;
 };
 
-// One confirmed write-back into a data file: in place at index, or appended.
+// A record to rewrite was changed or removed by another program since it was shown: the
+// filing is refused rather than written over it or over another record.
+class ChangedRecord : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// One confirmed write-back into a data file: in place over the record shown, or appended.
 struct DataWriteBack {
+    // Where the record was when it was shown; nothing for a new one.
     std::optional<std::size_t> index;
     // Customer: contact name and six lines. Product: ID, name, description, unit cost,
     // Tax1, Tax2 and keyword.
     std::vector<std::string> lines;
+    // The record as it was shown (AddressBlockToLines, ProductToLines): it is found again
+    // by these under the lock, wherever a pack moved it.
+    std::vector<std::string> old;
 };
 
 // Everything one filing writes, decided (and confirmed by the user) before it begins.
@@ -45,14 +57,17 @@ struct FilingRequest {
     std::vector<DataWriteBack> customerWrites;
     std::filesystem::path productFile;
     std::vector<DataWriteBack> productWrites;
+    // The settings file the serial number is noted in, and the note: part of the filing, so
+    // a number is never filed without it nor noted without its invoice.
+    std::filesystem::path settingsFile;
+    std::function<void()> noteNumber;
 };
 
-// Files an invoice all or nothing. Every target file is locked for the whole filing (in
-// one order, so two wizards never wait on each other); the number is checked against
-// every target log under those locks; appends come first and the in-place rewrites of
-// customers and products last. When any write fails, every appended file is cut back to
-// its size before the filing and every rewritten record gets its old bytes back, and the
-// error is thrown on.
+// Files an invoice all or nothing, as one operation (OperationJournal): every target file
+// is locked for the whole filing in the one lock order; the number is checked against every
+// target log and each customer or product to rewrite is found again under those locks;
+// each file gets one append. When any write fails, or the program ends midway, every file
+// is put back as it was; no file is ever removed, since another program may have it open.
 class InvoiceFiler {
 public:
     // The logs of an invoice date, in the program folder.
@@ -62,7 +77,8 @@ public:
     // Whether a log already holds the number; the log is only read.
     static bool holdsNumber(const std::filesystem::path& log, std::string_view number);
 
-    // Returns the path of this month's log. Throws DuplicateInvoiceNumber or IoError.
+    // Returns the path of this month's log. Throws DuplicateInvoiceNumber, ChangedRecord,
+    // NotPutBack (OperationJournal), or what failed (IoError) once every file is put back.
     static std::filesystem::path file(const FilingRequest& request);
 };
 

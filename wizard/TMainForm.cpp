@@ -9,6 +9,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Formatting.h"
 #include "platform/core/IoError.h"
+#include "platform/core/OperationJournal.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/gui/AnsiText.h"
 #include "platform/gui/MessageBoxPort.h"
@@ -1849,7 +1850,7 @@ std::optional<DataWriteBack> TMainForm::planCustomerWriteBack(bool changed,
     form.ShowOriginal({}, old);
     if (form.exec() != QDialog::Accepted)
         return std::nullopt;
-    return DataWriteBack{old.empty() ? std::nullopt : index, lines};
+    return DataWriteBack{old.empty() ? std::nullopt : index, lines, old};
 }
 
 std::vector<DataWriteBack> TMainForm::planProductWriteBacks()
@@ -1892,7 +1893,7 @@ std::vector<DataWriteBack> TMainForm::planProductWriteBacks()
         form.ShowUpdated(headings, lines);
         form.SetQuestion(qs("Update Record in " + fileNameOnly(m_productFileName) + "?"));
         if (form.exec() == QDialog::Accepted)
-            writes.push_back({found, lines});
+            writes.push_back({found, lines, found ? ProductToLines(m_products.record(*found)) : std::vector<std::string>()});
     }
     return writes;
 }
@@ -1922,6 +1923,8 @@ TMainForm::FilingOutcome TMainForm::fileInvoice()
     }
     request.productFile = m_productFileName;
     request.productWrites = planProductWriteBacks();
+    request.settingsFile = m_settings.file().fileName();
+    request.noteNumber = [this] { InvoiceNumbering::noteFiled(m_settings, m_draft.number); };
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
         m_monthlyLogName = InvoiceFiler::file(request);
@@ -1930,6 +1933,13 @@ TMainForm::FilingOutcome TMainForm::fileInvoice()
         MessageBoxPort::error(this, QString::fromStdString(duplicate.what())
                                         + QStringLiteral(". Nothing was filed: go back to step 9 and "
                                                          "give this invoice a number of its own."));
+        return FilingOutcome::Failed;
+    } catch (const NotPutBack& error) {
+        QApplication::restoreOverrideCursor();
+        MessageBoxPort::error(this, QString::fromStdString(error.what())
+                                        + QStringLiteral("\nThe invoice was not filed, but its files could not all "
+                                                         "be put back yet: the next program that opens them puts "
+                                                         "them back."));
         return FilingOutcome::Failed;
     } catch (const std::exception& error) {
         QApplication::restoreOverrideCursor();
@@ -1941,8 +1951,6 @@ TMainForm::FilingOutcome TMainForm::fileInvoice()
     for (const DataWriteBack& write : request.customerWrites)
         information(this, (write.index ? QStringLiteral("Edited customer record: ") : QStringLiteral("Added new customer: "))
                               + qs(write.lines.front()));
-    // The invoice is filed; a number that cannot be noted is reported and filing goes on.
-    SettingsWriteGuard::attempt(this, [this] { InvoiceNumbering::noteFiled(m_settings, m_draft.number); });
     information(this, QStringLiteral("Invoice ") + qs(m_draft.number) + QStringLiteral(" saved\n\rto log file ")
                           + QString::fromStdString(m_monthlyLogName.string()) + QStringLiteral("."));
     m_draft.saved = true;

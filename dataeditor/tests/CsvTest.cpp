@@ -3,6 +3,9 @@
 #include "dataeditor/EditorRefusal.h"
 #include "dataeditor/tests/DataFixture.h"
 
+#include "platform/core/ProgramFolder.h"
+#include "tests/CrashPoints.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -215,6 +218,32 @@ TEST_F(CsvExchangeTest, ABareQuoteInAFieldLosesNoCustomer)
               R"([["Ann", "12\" Pipe Supply", "", "", "", "", ""], ["Bob", "Acme", "", "", "", "", ""], )"
               R"(["Cy", "5 1/2\" Nails", "", "", "", "", ""], ["Di", "Oak", "", "", "", "", ""], )"
               R"(["Ed", "Elm", "", "", "", "", ""]])");
+}
+
+// An import ended at any write leaves none of its records, and never a torn one.
+TEST_F(CsvExchangeTest, AnImportEndedAtAnyWriteIsWholeOrNotThere)
+{
+    const std::filesystem::path programFolder = ProgramFolder::path();
+    ProgramFolder::setForTesting(folder.path());
+    std::string csv;
+    for (int i = 0; i < 40; ++i)
+        csv += "Person " + std::to_string(i) + ",Company,,,,,\r\n";
+    const std::size_t points = test::expectBeforeOrAfterAtEveryCrash(
+        folder.path(),
+        [&] {
+            for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+                std::filesystem::remove_all(entry.path());
+            writeDataFile(file("c.bwc"), R"([["Old"]])");
+            writeText(file("in.csv"), csv);
+        },
+        [&] {
+            CustomerEditor editor(file("c.bwc"));
+            const CsvExchange<CustomerRecord> exchange(customerHeader());
+            exchange.Import(file("in.csv"), exchange.Check(file("in.csv")), editor, progress);
+        },
+        [&] { CustomerEditor reopened(file("c.bwc")); });
+    ProgramFolder::setForTesting(programFolder);
+    EXPECT_GE(points, 3u);
 }
 
 TEST_F(CsvExchangeTest, AnUnclosedQuoteImportsNothing)

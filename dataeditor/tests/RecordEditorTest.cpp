@@ -178,6 +178,53 @@ TEST_F(RecordEditorTest, AddAppendsAndEditRewritesOnlyTheCurrentRecord)
               R"(["Dee Green", "", "", "", "", "", ""]])");
 }
 
+// Another editor packs the file while this one shows its second record: Save and Delete
+// find the record where it is now, and refuse one that was changed or removed meanwhile.
+TEST_F(RecordEditorTest, SaveAndDeleteFindTheRecordAgainAfterAnotherEditorsPack)
+{
+    struct Case {
+        const char* name;
+        bool deleting;
+        const char* others;
+        const char* expected;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"save after a pack", false, R"([["Bob"],["Cy"]])", R"([["Bob", "Changed", "", "", "", "", ""], ["Cy", "", "", "", "", "", ""]])", false},
+        {"delete after a pack", true, R"([["Bob"],["Cy"]])", R"([["deleted", "", "", "", "", "", ""], ["Cy", "", "", "", "", "", ""]])", false},
+        {"save after a change", false, R"([["Ann"],["Bob Edited"],["Cy"]])", R"([["Ann", "", "", "", "", "", ""], ["Bob Edited", "", "", "", "", "", ""], ["Cy", "", "", "", "", "", ""]])", true},
+        {"delete after a removal", true, R"([["Ann"],["Cy"]])", R"([["Ann", "", "", "", "", "", ""], ["Cy", "", "", "", "", "", ""]])", true},
+    };
+    for (const Case& c : cases) {
+        writeDataFile(file("a.bwc"), R"([["Ann"],["Bob"],["Cy"]])");
+        CustomerEditor editor(file("a.bwc"));
+        editor.next();
+        const CustomerRecord shown = *editor.current();
+        // The other editor's pack, or its edit, rewrites the file in place.
+        {
+            CustomerEditor other(file("a.bwc"));
+            writeDataFile(file("b.bwc"), c.others);
+            const std::string bytes = fileBytes(file("b.bwc"));
+            RecordFile(file("a.bwc"), CustomerRecord::Size).replaceFrom(0, std::as_bytes(std::span(bytes)));
+        }
+        const auto act = [&] {
+            if (c.deleting) {
+                editor.markDeleted(shown);
+                return;
+            }
+            editor.beginEdit();
+            CustomerRecord changed = shown;
+            changed.Lines[0] = "Changed";
+            editor.save(changed);
+        };
+        if (c.refused)
+            EXPECT_THROW(act(), EditorRefusal) << c.name;
+        else
+            act();
+        EXPECT_EQ(dumpDataFile(file("a.bwc")), c.expected) << c.name;
+    }
+}
+
 struct PackCase {
     const char* name;
     const char* records;

@@ -13,9 +13,12 @@
 #include "records/DataFileNames.h"
 #include "records/SettingsCatalogue.h"
 #include "records/tests/RecordTestFolder.h"
+#include "tests/CrashPoints.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <cmath>
 
 namespace bexa {
@@ -173,8 +176,6 @@ TEST_F(RecurringBillingTest, AFailureMidTransferLeavesEveryFileAsItWas)
             log, "1001", december14,
             [](const TransferRecord&, const std::string&) { throw IoError("disk full", "m-12-1998.log", 28); });
         EXPECT_EQ(result.outcome, InvoiceTransfer::Outcome::Failed);
-        EXPECT_EQ(std::filesystem::exists(folder.file("12-1998.bwl")), targetExists);
-        EXPECT_EQ(std::filesystem::exists(folder.file("12-1998.bwi")), targetExists);
         EXPECT_EQ(folder.bytes("12-1998.bwl"), logBefore);
         EXPECT_EQ(folder.bytes("12-1998.bwi"), itemsBefore);
         EXPECT_FALSE(std::filesystem::exists(folder.file("m-12-1998.log")));
@@ -254,6 +255,82 @@ TEST_F(RecurringBillingTest, EachStatementDateIsTransferredOnce)
                       std::string::npos)
                 << when;
         }
+    }
+}
+
+TEST_F(RecurringBillingTest, EveryCrashPointLeavesTheFilesAsBeforeOrAfterTheTransfer)
+{
+    const std::size_t points = test::expectBeforeOrAfterAtEveryCrash(
+        folder.path(),
+        [&] {
+            for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+                std::filesystem::remove_all(entry.path());
+            writeMonthly({invoice("1001", december14 - 29)}, {item("1001", "S-1", 40), item("1001", "S-2", 5)});
+            OpenLogFile("12-1998.bwl").append(invoice("OTHER", december14));
+            folder.write("m-12-1998.log", "0999\t12-15-1998\r\n");
+            SettingsCatalogue settings(IniFile(SettingsCatalogue::defaultFileName()), SettingsReader::Mailer);
+            settings.setSerialInvoices(true);
+            settings.setLastInvoice("120");
+        },
+        [&] {
+            MailerLog log;
+            log.open("monthly.bwl");
+            const InvoiceTransfer::Result result =
+                InvoiceTransfer{IniFile(SettingsCatalogue::defaultFileName())}.transfer(log, "1001", december14);
+            if (result.outcome != InvoiceTransfer::Outcome::Transferred)
+                throw std::runtime_error(result.failure);
+        },
+        [] { OpenItemFile("12-1998.bwi"); });
+    EXPECT_GE(points, 6u);
+}
+
+// Two mailers transfer the same list at once: each invoice is billed once, under numbers of
+// its own, and recorded once.
+TEST_F(RecurringBillingTest, TwoMailersTransferringOneListBillEachInvoiceOnce)
+{
+    for (int round = 0; round < 10; ++round) {
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+            std::filesystem::remove_all(entry.path());
+        writeMonthly({invoice("1001", december14 - 29), invoice("1002", december14 - 29)},
+                     {item("1001", "S-1", 40), item("1002", "S-2", 5)});
+        {
+            SettingsCatalogue settings(IniFile(SettingsCatalogue::defaultFileName()), SettingsReader::Mailer);
+            settings.setSerialInvoices(true);
+            settings.setLastInvoice("120");
+        }
+        int start[2];
+        ASSERT_EQ(::pipe(start), 0);
+        std::vector<pid_t> children;
+        for (int mailer = 0; mailer < 2; ++mailer) {
+            const pid_t child = ::fork();
+            if (child == 0) {
+                char go = 0;
+                static_cast<void>(::read(start[0], &go, 1));
+                MailerLog log;
+                log.open("monthly.bwl");
+                const InvoiceTransfer transfer{IniFile(SettingsCatalogue::defaultFileName())};
+                for (const char* number : {"1001", "1002"}) {
+                    if (transfer.transfer(log, number, december14).outcome == InvoiceTransfer::Outcome::Failed)
+                        ::_exit(1);
+                }
+                ::_exit(0);
+            }
+            children.push_back(child);
+        }
+        static_cast<void>(::write(start[1], "gg", 2));
+        for (const pid_t child : children) {
+            int status = 0;
+            ::waitpid(child, &status, 0);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << round;
+        }
+        ::close(start[0]);
+        ::close(start[1]);
+        const std::vector<std::string> filed = decodedRecords(folder.file("12-1998.bwl"), "log");
+        ASSERT_EQ(filed.size(), 2u) << round;
+        EXPECT_EQ(filed[0].substr(0, 4), "121|") << round;
+        EXPECT_EQ(filed[1].substr(0, 4), "122|") << round;
+        EXPECT_EQ(decodedRecords(folder.file("12-1998.bwi"), "items").size(), 2u) << round;
+        EXPECT_EQ(folder.bytes("m-12-1998.log"), "1001\t12-15-1998\r\n1002\t12-15-1998\r\n") << round;
     }
 }
 

@@ -4,6 +4,7 @@
 #include "platform/core/IoError.h"
 #include "platform/core/PositionalIo.h"
 #include "platform/core/SyncFolder.h"
+#include "platform/core/WriteCallSeam.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -124,6 +125,7 @@ public:
     {
         if (::fsync(m_fd.get()) != 0)
             throw IoError("Cannot flush", m_path, errno);
+        WriteCallSeam::reached();
         if (::rename(m_path.c_str(), target.c_str()) != 0)
             throw IoError("Cannot replace", target, errno);
         m_renamed = true;

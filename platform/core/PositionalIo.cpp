@@ -1,5 +1,7 @@
 #include "platform/core/PositionalIo.h"
 
+#include "platform/core/WriteCallSeam.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
@@ -28,6 +30,13 @@ ssize_t readAt(int fd, off_t offset, std::span<std::byte> buffer) noexcept
 int writeAt(int fd, off_t offset, std::span<const std::byte> bytes, std::size_t& done) noexcept
 {
     done = 0;
+    if (bytes.empty())
+        return 0;
+    const std::size_t allowed = WriteCallSeam::allowed(bytes.size());
+    if (allowed < bytes.size()) {
+        static_cast<void>(::pwrite(fd, bytes.data(), allowed, offset));
+        WriteCallSeam::end();
+    }
     while (done < bytes.size()) {
         const ssize_t put = ::pwrite(fd, bytes.data() + done, bytes.size() - done,
                                      offset + static_cast<off_t>(done));

@@ -1,6 +1,9 @@
 #include "platform/core/RecordFile.h"
 
+#include "platform/core/OperationJournal.h"
+#include "platform/core/OperationLock.h"
 #include "platform/core/PositionalIo.h"
+#include "platform/core/WriteCallSeam.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -20,11 +23,37 @@ public:
         : WriteLock(owner.m_fd.get(), owner.m_file, owner.m_holds > 0)
     {
     }
+    // An operation of another program cut off while it changed this file is put back
+    // first, so nothing is written over what its undo will take away.
     WriteLock(int fd, const std::filesystem::path& file, bool held = false)
         : m_fd(held ? -1 : fd)
     {
         if (held)
             return;
+        lock(file);
+        while (!OperationLock::heldHere() && OperationJournal::leftOverFor(file)) {
+            unlock();
+            // The operation lock comes before every file's lock.
+            if (t_locksHeld > 0)
+                throw IoError("An interrupted operation must be put back before changing", file, EDEADLK);
+            OperationJournal::recoverLeftOver();
+            lock(file);
+        }
+        ++t_locksHeld;
+    }
+    ~WriteLock()
+    {
+        if (m_fd < 0)
+            return;
+        --t_locksHeld;
+        unlock();
+    }
+    WriteLock(const WriteLock&) = delete;
+    WriteLock& operator=(const WriteLock&) = delete;
+
+private:
+    void lock(const std::filesystem::path& file) const
+    {
         struct flock lock {};
         lock.l_type = F_WRLCK;
         lock.l_whence = SEEK_SET;
@@ -33,21 +62,21 @@ public:
                 throw IoError("Cannot lock", file, errno);
         }
     }
-    ~WriteLock()
+    void unlock() const noexcept
     {
-        if (m_fd < 0)
-            return;
         struct flock lock {};
         lock.l_type = F_UNLCK;
         lock.l_whence = SEEK_SET;
         fcntl(m_fd, F_OFD_SETLK, &lock);
     }
-    WriteLock(const WriteLock&) = delete;
-    WriteLock& operator=(const WriteLock&) = delete;
 
-private:
+    // File locks this thread holds, so that putting back an interrupted operation, which
+    // needs its files' locks, is never begun under one of them.
+    static thread_local int t_locksHeld;
     int m_fd;
 };
+
+thread_local int RecordFile::WriteLock::t_locksHeld = 0;
 
 RecordFile::~RecordFile() = default;
 RecordFile::RecordFile(RecordFile&& other) noexcept = default;
@@ -145,6 +174,12 @@ void RecordFile::write(std::size_t index, std::span<const std::byte> record)
     std::vector<std::byte> old(m_recordSize);
     if (!read(index, old))
         throw IoError("Record index past the end of", m_file, EINVAL);
+    if (m_inOperation) {
+        std::size_t done = 0;
+        if (const int error = PositionalIo::writeAt(m_fd.get(), offsetOf(index), record, done))
+            throw IoError("Cannot write", m_file, error);
+        return;
+    }
     m_journal.save(index, old);
 
     std::size_t done = 0;
@@ -181,7 +216,7 @@ std::size_t RecordFile::append(std::span<const std::byte> records)
         return first;
     std::size_t done = 0;
     int error = PositionalIo::writeAt(m_fd.get(), offsetOf(first), records, done);
-    if (error == 0 && ::fdatasync(m_fd.get()) != 0)
+    if (error == 0 && !m_inOperation && ::fdatasync(m_fd.get()) != 0)
         error = errno;
     if (error != 0) {
         // Whole records that reached the file would count: cut them off again.
@@ -194,6 +229,7 @@ std::size_t RecordFile::append(std::span<const std::byte> records)
 void RecordFile::truncate(std::size_t count)
 {
     const WriteLock lock(*this);
+    WriteCallSeam::reached();
     while (::ftruncate(m_fd.get(), offsetOf(count)) != 0) {
         if (errno != EINTR)
             throw IoError("Cannot resize", m_file, errno);
@@ -230,10 +266,17 @@ void RecordFile::replaceFrom(std::size_t index, std::span<const std::byte> recor
     // Only the records past the new end are cut off: freeing blocks is slow on a disk
     // that discards them.
     const off_t end = offsetOf(index) + static_cast<off_t>(records.size());
+    WriteCallSeam::reached();
     while (::ftruncate(m_fd.get(), end) != 0) {
         if (errno != EINTR)
             throw IoError("Cannot resize", m_file, errno);
     }
+    if (::fdatasync(m_fd.get()) != 0)
+        throw IoError("Cannot flush", m_file, errno);
+}
+
+void RecordFile::flush()
+{
     if (::fdatasync(m_fd.get()) != 0)
         throw IoError("Cannot flush", m_file, errno);
 }

@@ -85,6 +85,11 @@ public:
     }
     // Cuts the file to count records (used by pack and rewrite, never on open).
     void truncate(std::size_t count);
+    // While part of an operation (OperationJournal), changes take neither a flush nor an
+    // undo journal of their own: the operation's journal undoes them and its commit flushes.
+    void joinOperation(bool joined) noexcept { m_inOperation = joined; }
+    // Puts what was written on disk.
+    void flush();
     // Writes records (a multiple of recordSize bytes) over the file from record index on
     // and cuts the file after them, in one flush to disk; index may be at most count().
     // written(records) is told after each slice that reached the file. On failure the
@@ -107,6 +112,7 @@ private:
     int m_holds = 0;
     std::unique_ptr<WriteLock> m_holdLock;
     RecordJournal m_journal;
+    bool m_inOperation = false;
 };
 
 } // namespace bexa

@@ -39,14 +39,16 @@ public:
     static std::string statusFor(std::string_view status, Money credit, Money total);
     static inline const std::string unpaidStatus = "UNPAID";
 
-    // Rewrites the record at index, when it still is the invoice with this number, from the
-    // record as it is under the write lock: the amount is added to the credit found there
+    // Rewrites the invoice's record as it is under the write lock, when it is still the one
+    // shown (its number, status, credit and payment date as read into shown): at index, or
+    // where it is now when another program moved it. The amount is added to the credit
     // (a percentage taken of total; never below 0, so a credit stays an amount), the
     // payment date set when the amount is above 0, and the status (statusFor) cut to 20
     // characters. Nothing else of the record changes. The invoice's copies in its other
     // logs get the same credit, date and status; all of it is written or none. False, with
-    // nothing written, when the record there is another invoice now.
-    static bool record(LogFile& log, std::size_t index, std::string_view number, Money total,
+    // nothing written, when the invoice shown is no longer there as shown (paid, voided,
+    // merged away by another program).
+    static bool record(LogFile& log, std::size_t index, const InvoiceRecord& shown, Money total,
                        Money amount, DateTimeValue paymentDate, std::string_view status,
                        FiledCopies* copies = nullptr);
 };

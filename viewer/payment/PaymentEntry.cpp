@@ -15,13 +15,13 @@ namespace {
 
 // The payment written with the open log's lock taken before its copies', and every lock
 // let go before the caller shows a message.
-bool recordHeld(LogFile& log, const std::vector<LogFiles>& copies, std::size_t index, const std::string& number,
+bool recordHeld(LogFile& log, const std::vector<LogFiles>& copies, std::size_t index, const InvoiceRecord& shown,
                 Money total, TInvoiceStatusForm& dialog)
 {
     const Money amount = dialog.GetAmountToApply();
     const RecordFile::Hold hold(log.records());
     FiledCopies filed(copies);
-    return InvoicePayment::record(log, index, number, total, amount, dialog.GetPaymentDate(),
+    return InvoicePayment::record(log, index, shown, total, amount, dialog.GetPaymentDate(),
                                   AnsiText::fromQString(dialog.GetStatusText()), &filed);
 }
 
@@ -59,9 +59,9 @@ PaymentEntry::Result PaymentEntry::apply(QWidget* parent, const LogModel& model,
         if (runDialog(dialog) != QDialog::Accepted)
             return {Outcome::Cancelled};
         LogFile log = OpenLogFile(model.logPath());
-        if (!recordHeld(log, copies, invoice.index, number, total, dialog)) {
+        if (!recordHeld(log, copies, invoice.index, record, total, dialog)) {
             MessageBoxPort::error(parent, TInvoiceStatusForm::changedMeanwhileText);
-            return {Outcome::Failed};
+            return {Outcome::Changed};
         }
         return {Outcome::Recorded, dialog.ShowUpdatedInvoice()};
     } catch (const IoError& error) {

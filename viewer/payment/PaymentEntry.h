@@ -21,7 +21,9 @@ public:
     using RunDialog = std::function<int(TInvoiceStatusForm& dialog)>;
     static int execDialog(TInvoiceStatusForm& dialog);
 
-    enum class Outcome { Recorded, Cancelled, Refused, Failed };
+    // Changed: the invoice is no longer as the dialog showed it; nothing was written, and
+    // the caller shows it as it is now.
+    enum class Outcome { Recorded, Cancelled, Refused, Changed, Failed };
     struct Result {
         Outcome outcome = Outcome::Cancelled;
         bool showUpdated = false;

@@ -1,6 +1,8 @@
 #include "viewer/InvoiceMerger.h"
 
+#include "platform/core/OperationLock.h"
 #include "records/DataFile.h"
+#include "tests/CrashPoints.h"
 #include "viewer/tests/FixtureLogs.h"
 
 #include <stdexcept>
@@ -135,6 +137,50 @@ TEST_F(InvoiceMergerTest, TheMergedInvoiceMovesIntoThisMonthsLog)
     EXPECT_EQ(month.read(0)->InvoiceDate, now);
     EXPECT_EQ(OpenItemFile("01-1999.bwi").count(), 3u);
     EXPECT_EQ(OpenLogFile("12-1998.bwl").read(8)->Terms, "VOID");
+}
+
+TEST_F(InvoiceMergerTest, EveryCrashPointLeavesTheLogsAsBeforeOrAfterTheMerge)
+{
+    InvoiceMerger::Request merge = request({"A-1001", "A-1007"}, "M-1");
+    merge.monthLog = folder.file("01-1999.bwl");
+    merge.monthItems = folder.file("01-1999.bwi");
+    const std::size_t points = test::expectBeforeOrAfterAtEveryCrash(
+        folder.path(),
+        [&] {
+            for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+                std::filesystem::remove_all(entry.path());
+            write("main");
+        },
+        [&] { InvoiceMerger::merge(merge, "mmm dd, yyyy", noProgress); },
+        [&] { OpenItemFile(folder.file("12-1998.bwi")); });
+    EXPECT_GE(points, 8u);
+    EXPECT_FALSE(std::filesystem::exists(folder.file("12-1998.bwl.merging")));
+}
+
+// The summing is told (the viewer shows a box for each invoice) before any lock is taken,
+// and an invoice another program changes meanwhile stops the merge before it writes.
+TEST_F(InvoiceMergerTest, NoLockIsHeldWhileTheSummingIsToldAndAChangeMeanwhileStopsTheMerge)
+{
+    const std::string itemsBefore = folder.bytes("12-1998.bwi");
+    EXPECT_THROW(InvoiceMerger::merge(request({"A-1001", "A-1007"}, "M-1"), "mmm dd, yyyy",
+                                      [&](InvoiceMerger::Step step, const std::string& text) {
+                                          if (step != InvoiceMerger::Step::Summing)
+                                              return;
+                                          EXPECT_FALSE(OperationLock::isHeld()) << text;
+                                          if (text != "Merging Invoice A-1007")
+                                              return;
+                                          // Another user records a payment meanwhile.
+                                          LogFile log = OpenLogFile(folder.file("12-1998.bwl"));
+                                          InvoiceRecord paid = *log.read(0);
+                                          paid.Terms = "PAID";
+                                          log.write(0, paid);
+                                      }),
+                 std::invalid_argument);
+    const LogFile log = OpenLogFile(folder.file("12-1998.bwl"));
+    EXPECT_EQ(log.count(), 8u);
+    EXPECT_EQ(log.read(0)->Terms, "PAID");
+    EXPECT_EQ(log.read(6)->Terms, "NET 30");
+    EXPECT_EQ(folder.bytes("12-1998.bwi"), itemsBefore);
 }
 
 } // namespace

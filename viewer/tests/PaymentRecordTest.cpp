@@ -55,7 +55,7 @@ TEST_F(PaymentRecordTest, APaymentChangesOnlyCreditCreditDateAndTermsOfItsRecord
     EXPECT_EQ(history.applied, Money(10));
     EXPECT_EQ(history.stillDue(), Money(130));
 
-    ASSERT_TRUE(InvoicePayment::record(log, invoice.index, "A-1001", total, Money(130), now, "PAID"));
+    ASSERT_TRUE(InvoicePayment::record(log, invoice.index, invoice.record, total, Money(130), now, "PAID"));
     EXPECT_EQ(folder.bytes("12-1998.bwl"), expected(before, 0, 140, now, "PAID"));
 }
 
@@ -80,7 +80,7 @@ TEST_F(PaymentRecordTest, CreditRules)
         const LoadedInvoice invoice = *model.load(c.number);
         const std::string before = folder.bytes("12-1998.bwl");
         const Money total = InvoiceTotal(log, OpenItemFile("12-1998.bwi"), c.number);
-        ASSERT_TRUE(InvoicePayment::record(log, invoice.index, c.number, total, Money(c.amount), now, c.terms));
+        ASSERT_TRUE(InvoicePayment::record(log, invoice.index, invoice.record, total, Money(c.amount), now, c.terms));
         const std::string terms = std::string(c.terms).substr(0, 20);
         EXPECT_EQ(folder.bytes("12-1998.bwl"),
                   expected(before, invoice.index, c.credit, c.dated ? now : invoice.record.CreditDate, terms))
@@ -88,29 +88,46 @@ TEST_F(PaymentRecordTest, CreditRules)
     }
 }
 
-TEST_F(PaymentRecordTest, TheRecordAsAnotherProgramLeftItIsKept)
+// Another program changes the record after the dialog read it: a change to other fields is
+// kept under the payment; a payment, a status or a void recorded meanwhile refuses it.
+TEST_F(PaymentRecordTest, TheRecordAsAnotherProgramLeftItIsKeptOrThePaymentRefused)
 {
-    const LoadedInvoice invoice = *model.load("A-1001");
-    LogFile log = OpenLogFile("12-1998.bwl");
-    const Money total = InvoiceTotal(log, OpenItemFile("12-1998.bwi"), "A-1001");
-    // Another program records a payment of 40 and changes the notations meanwhile.
-    const std::string script = std::string(std::getenv("BEXA_PYTHON")) + " -c \"import struct,sys\n"
-        "f=open(sys.argv[1],'r+b'); r=bytearray(f.read(1132))\n"
-        "struct.pack_into('<d', r, 868, 50.0); r[980]=5; r[981:986]=b'Later'\n"
-        "f.seek(0); f.write(r); f.close()\" " + folder.file("12-1998.bwl").string();
-    ASSERT_EQ(std::system(script.c_str()), 0);
-    const std::string changed = folder.bytes("12-1998.bwl");
+    struct Case {
+        const char* change;
+        bool recorded;
+    };
+    const Case cases[] = {
+        {"r[980]=5; r[981:986]=b'Later'", true},
+        {"struct.pack_into('<d', r, 868, 50.0)", false},
+        {"r[959]=4; r[960:964]=b'VOID'", false},
+        {"r[959]=4; r[960:964]=b'PAID'", false},
+    };
+    for (const Case& c : cases) {
+        write("main");
+        const LoadedInvoice invoice = *model.load("A-1001");
+        LogFile log = OpenLogFile("12-1998.bwl");
+        const Money total = InvoiceTotal(log, OpenItemFile("12-1998.bwi"), "A-1001");
+        const std::string script = std::string(std::getenv("BEXA_PYTHON")) + " -c \"import struct,sys\n"
+            "f=open(sys.argv[1],'r+b'); r=bytearray(f.read(1132))\n" + c.change + "\n"
+            "f.seek(0); f.write(r); f.close()\" " + folder.file("12-1998.bwl").string();
+        ASSERT_EQ(std::system(script.c_str()), 0);
+        const std::string changed = folder.bytes("12-1998.bwl");
 
-    ASSERT_TRUE(InvoicePayment::record(log, invoice.index, "A-1001", total, Money(20), now, "NET 30"));
-    EXPECT_EQ(folder.bytes("12-1998.bwl"), expected(changed, 0, 70, now, "NET 30"));
+        EXPECT_EQ(InvoicePayment::record(log, invoice.index, invoice.record, total, Money(20), now, "NET 30"),
+                  c.recorded) << c.change;
+        EXPECT_EQ(folder.bytes("12-1998.bwl"), c.recorded ? expected(changed, 0, 30, now, "NET 30") : changed)
+            << c.change;
+    }
 }
 
-TEST_F(PaymentRecordTest, ARecordThatIsAnotherInvoiceNowIsNotWritten)
+TEST_F(PaymentRecordTest, AnInvoiceMovedMeanwhileIsFoundAgainWhereItIsNow)
 {
+    const LoadedInvoice invoice = *model.load("A-1001");
     const std::string before = folder.bytes("12-1998.bwl");
     LogFile log = OpenLogFile("12-1998.bwl");
-    EXPECT_FALSE(InvoicePayment::record(log, 1, "A-1001", Money(140), Money(130), now, "PAID"));
-    EXPECT_EQ(folder.bytes("12-1998.bwl"), before);
+    // Shown at index 1 (before a pack moved it); index 1 holds another invoice now.
+    EXPECT_TRUE(InvoicePayment::record(log, 1, invoice.record, Money(140), Money(130), now, "PAID"));
+    EXPECT_EQ(folder.bytes("12-1998.bwl"), expected(before, 0, 140, now, "PAID"));
 }
 
 TEST_F(PaymentRecordTest, PaidIsDecidedInWholeCents)

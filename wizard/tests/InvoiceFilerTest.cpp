@@ -3,11 +3,15 @@
 
 #include "records/CustomerRoutines.h"
 #include "records/DataFile.h"
+#include "platform/core/OperationLock.h"
+#include "tests/CrashPoints.h"
 #include "tests/FileSizeLimit.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace bexa {
 namespace {
@@ -26,16 +30,19 @@ protected:
         r.annualLog = true;
         r.recurringLog = "monthly.bwl";
         r.customerFile = "people.bwc";
-        r.customerWrites = {{std::nullopt, {"New Person", "New Co"}}, {0, {"Old Person", "Changed Co"}}};
+        r.customerWrites = {{std::nullopt, {"New Person", "New Co"}, {}},
+                            {0, {"Old Person", "Changed Co"}, {"Old Person", "Old Co"}}};
         return r;
     }
 
     std::map<std::string, std::string> snapshot() const
     {
         std::map<std::string, std::string> files;
+        // An empty file holds no records, as a missing one; hidden files are the programs' own.
         for (const auto& entry : std::filesystem::directory_iterator(folder())) {
-            if (entry.is_regular_file())
-                files[entry.path().filename().string()] = contents(entry.path());
+            const std::string name = entry.path().filename().string();
+            if (entry.is_regular_file() && entry.file_size() > 0 && !name.starts_with("."))
+                files[name] = contents(entry.path());
         }
         return files;
     }
@@ -106,6 +113,124 @@ TEST_F(InvoiceFilerTest, AWriteFailingHalfwayCutsEveryAppendBack)
         EXPECT_THROW(InvoiceFiler::file(request("INV-4")), IoError);
     }
     EXPECT_EQ(snapshot(), before);
+}
+
+TEST_F(InvoiceFilerTest, EveryCrashPointLeavesTheFilesAsBeforeOrAfterTheFiling)
+{
+    const auto prepare = [this] {
+        for (const auto& entry : std::filesystem::directory_iterator(folder()))
+            std::filesystem::remove_all(entry.path());
+        seed();
+        ini().writeString("Formats", "LastInvoice", "7");
+    };
+    const auto operation = [this] {
+        FilingRequest r = request("8");
+        r.settingsFile = folder() / "bexawiz.ini";
+        r.noteNumber = [this] { ini().writeString("Formats", "LastInvoice", "8"); };
+        InvoiceFiler::file(r);
+    };
+    const std::size_t points = test::expectBeforeOrAfterAtEveryCrash(
+        folder(), prepare, operation, [] { OpenLogFile("2026.bwl"); });
+    EXPECT_GE(points, 10u);
+}
+
+// A customer file packed by another program after the wizard loaded it: the record is
+// found again where it is now; one changed or removed meanwhile is not written over.
+TEST_F(InvoiceFilerTest, ARecordToRewriteIsFoundAgainByItsContentsOrRefused)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::vector<std::string>> now;
+        bool filed;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases{
+        {"moved by a pack", {{"Old Person", "Old Co"}, {"Other", "Other Co"}}, true,
+         {"Changed Co", "Other Co"}},
+        {"changed by another program", {{"Someone", "Gone Co"}, {"Old Person", "Edited Co"}}, false,
+         {"Gone Co", "Edited Co"}},
+        {"removed by a pack", {{"Other", "Other Co"}}, false, {"Other Co"}},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(folder() / "people.bwc");
+        {
+            CustomerFile people = OpenCustomerFile("people.bwc");
+            for (const auto& lines : c.now)
+                AppendCustomerRecord(people, lines);
+        }
+        FilingRequest r = request(std::string("N-") + c.name);
+        // Shown at index 1, before the other program's change.
+        r.customerWrites = {{1, {"Old Person", "Changed Co"}, {"Old Person", "Old Co"}}};
+        if (c.filed) {
+            InvoiceFiler::file(r);
+        } else {
+            EXPECT_THROW(InvoiceFiler::file(r), ChangedRecord) << c.name;
+        }
+        EXPECT_EQ(InvoiceFiler::holdsNumber(folder() / "12-2026.bwl", r.header.InvoiceNumber), c.filed) << c.name;
+        const CustomerFile people = OpenCustomerFile("people.bwc");
+        std::vector<std::string> companies;
+        for (std::size_t i = 0; i < people.count(); ++i)
+            companies.push_back(people.read(i)->Lines[0]);
+        EXPECT_EQ(companies, c.expected) << c.name;
+    }
+}
+
+TEST_F(InvoiceFilerTest, ANumberThatCannotBeNotedFilesNothing)
+{
+    seed();
+    const auto before = snapshot();
+    FilingRequest r = request("9");
+    r.settingsFile = folder() / "bexawiz.ini";
+    r.noteNumber = [] { throw IoError("Cannot write", "bexawiz.ini", ENOSPC); };
+    EXPECT_THROW(InvoiceFiler::file(r), IoError);
+    EXPECT_EQ(snapshot(), before);
+}
+
+// Two wizards file into a month that has no log yet; one is refused (its number is in the
+// annual log). The other's invoice stays, whichever comes first.
+TEST_F(InvoiceFilerTest, ARefusedFilingNeverTakesAwayTheFilesAnotherFiledInto)
+{
+    for (int round = 0; round < 20; ++round) {
+        for (const auto& entry : std::filesystem::directory_iterator(folder()))
+            std::filesystem::remove_all(entry.path());
+        {
+            InvoiceRecord annual;
+            annual.InvoiceNumber = "TAKEN";
+            OpenLogFile("2026.bwl").append(annual);
+        }
+        int start[2];
+        ASSERT_EQ(::pipe(start), 0);
+        std::vector<pid_t> children;
+        for (const std::string number : {"TAKEN", "FRESH"}) {
+            const pid_t child = ::fork();
+            if (child == 0) {
+                char go = 0;
+                static_cast<void>(::read(start[0], &go, 1));
+                FilingRequest r = request(number);
+                r.recurringLog.clear();
+                r.customerWrites.clear();
+                try {
+                    InvoiceFiler::file(r);
+                } catch (const DuplicateInvoiceNumber&) {
+                    ::_exit(3);
+                }
+                ::_exit(0);
+            }
+            children.push_back(child);
+        }
+        static_cast<void>(::write(start[1], "gg", 2));
+        std::vector<int> statuses;
+        for (const pid_t child : children) {
+            int status = 0;
+            ::waitpid(child, &status, 0);
+            statuses.push_back(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+        }
+        ::close(start[0]);
+        ::close(start[1]);
+        EXPECT_EQ(statuses, (std::vector<int>{3, 0})) << round;
+        EXPECT_TRUE(InvoiceFiler::holdsNumber(folder() / "12-2026.bwl", "FRESH")) << round;
+        EXPECT_EQ(OpenItemFile("12-2026.bwi").count(), 3u) << round;
+    }
 }
 
 } // namespace

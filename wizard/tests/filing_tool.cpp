@@ -91,14 +91,15 @@ int main(int argc, char** argv)
     const std::vector<std::string> date = split(in["invoice_date"]);
     const DateTimeValue invoiceDate = DateTime::encodeDate(std::stoi(date[0]), std::stoi(date[1]), std::stoi(date[2]))
         + DateTime::encodeTime(std::stoi(date[3]), std::stoi(date[4]), 0);
-    const FilingRequest request = draft.filingRequest(split(in["company"]), invoiceDate,
-                                                      in["annual"] == "1", in["recurring"]);
+    FilingRequest request = draft.filingRequest(split(in["company"]), invoiceDate,
+                                                in["annual"] == "1", in["recurring"]);
+    request.settingsFile = settings.file().fileName();
+    request.noteNumber = [&] { InvoiceNumbering::noteFiled(settings, draft.number); };
     try {
         std::cout << InvoiceFiler::file(request).string() << '\n';
     } catch (const std::exception& error) {
         std::cerr << error.what() << '\n';
         return 1;
     }
-    InvoiceNumbering::noteFiled(settings, draft.number);
     return 0;
 }
