@@ -191,7 +191,7 @@ void RecordEditor<Record>::appendAll(std::span<const Record> records)
 {
     requireWritable();
     // One operation: a crash midway leaves none of them, not a part with a torn record.
-    OperationJournal journal("Adding records to " + lowerName(file()));
+    OperationJournal journal("Adding records to " + file().filename().string());
     journal.hold({&m_file.records()});
     journal.noteSize(m_file.records());
     journal.apply([&] { m_file.append(records); });
