@@ -16,6 +16,11 @@ std::string fixed4(double value, int precision)
     return Format::floatToStrF(value, FloatFormat::Fixed, precision, 4);
 }
 
+std::string unitCostText(double value)
+{
+    return Format::formatMoney(value, 4, MoneyStyle::Plain);
+}
+
 double numberOf(ProductFields::Field field, const std::string& text)
 {
     if (text.empty())
@@ -38,7 +43,7 @@ ProductFields::NumberError::NumberError(Field field, const std::string& text)
 ProductFields ProductFields::Of(const ProductRecord& record)
 {
     return {{record.ProductID, record.ProductName, record.Description,
-             fixed4(record.UnitCost, 6), fixed4(record.Tax1, 4), fixed4(record.Tax2, 4)}};
+             unitCostText(record.UnitCost), fixed4(record.Tax1, 4), fixed4(record.Tax2, 4)}};
 }
 
 ProductRecord ProductFields::ToRecord(const ProductRecord& base,

@@ -75,7 +75,7 @@ QStringList ProductListReport::RowOf(const ProductRecord& product)
 {
     return {AnsiText::toQString(product.ProductID), AnsiText::toQString(product.ProductName),
             AnsiText::toQString(product.Description),
-            QString::fromStdString(Format::floatToStrF(product.UnitCost, FloatFormat::Currency, 8, 2)),
+            AnsiText::toQString(Format::formatMoney(product.UnitCost)),
             percent(product.Tax1), percent(product.Tax2)};
 }
 

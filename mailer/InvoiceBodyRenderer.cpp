@@ -6,6 +6,7 @@
 #include "platform/core/ProgramFolder.h"
 #include "records/Credit.h"
 #include "records/InvoiceCalculator.h"
+#include "records/Real48.h"
 #include "records/RecordBytes.h"
 #include "records/StringHelpers.h"
 #include "records/TextList.h"
@@ -20,9 +21,9 @@ namespace {
 constexpr std::size_t LineItemTextLength = 50;
 constexpr std::size_t SubjectLength = 33;
 
-std::string amountText(Money amount, int precision = 8)
+std::string amountText(Money amount)
 {
-    return Format::floatToStrF(amount.value(), FloatFormat::Currency, precision, 2);
+    return Format::formatMoney(amount.value());
 }
 
 } // namespace
@@ -165,13 +166,11 @@ RenderedBody InvoiceBodyRenderer::render(const LoadedInvoice& invoice, const Pro
         // Lines with no positive quantity are neither shown nor counted.
         if (!(item.Quantity > 0))
             continue;
-        body.add("Quantity: " + Format::floatToStr(item.Quantity));
+        body.add("Quantity: " + Real48::decimalText(item.Quantity));
         body.add("Product ID: " + item.ProductID);
         body.add("Product: " + item.ProductName);
         body.add("Description: " + RecordBytes::cut(item.Description, LineItemTextLength));
-        body.add("Unit Cost: "
-                 + Format::floatToStrF(item.UnitCost, FloatFormat::Currency, 8,
-                                       MailerHelpers::CostDecimals(item.UnitCost)));
+        body.add("Unit Cost: " + Format::formatMoney(item.UnitCost, MailerHelpers::CostDecimals(item.UnitCost)));
         calculator.addLine(item.Quantity, item.UnitCost, item.Tax1, item.Tax2);
         body.add(rule);
         body.addEmpty();
@@ -201,7 +200,7 @@ RenderedBody InvoiceBodyRenderer::render(const LoadedInvoice& invoice, const Pro
         const char* label = Contains(title, "ESTIMATE") ? "Estimate:"
             : Contains(title, "STATEMENT")             ? "Balance:"
                                                         : "Total Due:";
-        body.addAmount(label, amountText(totals.due, 9));
+        body.addAmount(label, amountText(totals.due));
     }
     body.add(rule);
     body.add(record.StatementMessage);

@@ -36,7 +36,7 @@ std::string LateCharge::ConfirmationText(std::string_view type, std::string_view
     const std::string bullet = "\n\r  \xB7";
     return "The following charge will be added:" + bullet + "Charge: " + std::string(type) + bullet
         + "Description: " + std::string(description) + bullet
-        + "Amount: " + Format::floatToStrF(charge.value(), FloatFormat::Currency, 15, 2);
+        + "Amount: " + Format::formatMoney(charge.value());
 }
 
 } // namespace bexa

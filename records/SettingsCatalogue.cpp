@@ -1,8 +1,10 @@
 #include "records/SettingsCatalogue.h"
 
 #include "platform/core/DateText.h"
+#include "platform/core/DateTime.h"
 #include "platform/core/ProgramFolder.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace bexa {
@@ -162,6 +164,22 @@ void SettingsCatalogue::setDateFormat(std::string_view format)
 std::string SettingsCatalogue::dateText(DateTimeValue date) const
 {
     return DateText(dateFormat(), date);
+}
+
+std::vector<std::string> SettingsCatalogue::dateFormatSamples(DateTimeValue today)
+{
+    std::vector<std::string> samples;
+    for (const std::string_view format : dateFormats)
+        samples.push_back(DateText(format, today));
+    // A single-digit day other than the month's number, in a month whose short name is
+    // shorter than its long one.
+    const DateTimeValue telling = DateTime::encodeDate(DateTime::decodeDate(today).year, 1, 2);
+    std::vector<std::string> result = samples;
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        if (std::count(samples.begin(), samples.end(), samples[i]) > 1)
+            result[i] += " (" + DateText(dateFormats[i], telling) + ")";
+    }
+    return result;
 }
 
 int SettingsCatalogue::unitCostDecimals() const

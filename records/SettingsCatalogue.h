@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace bexa {
 
@@ -31,6 +32,11 @@ public:
         "dd/mm/yyyy",   "dd.mm.yyyy",  "mm.dd.yyyy",   "dd/mm/yy",    "mm/dd/yy"};
     static constexpr std::array<std::string_view, 5> regions{"USA", "UK", "Canada", "Australia",
                                                              "New Zealand"};
+    // Today's date in each of dateFormats, as the dialogs offer them. Samples that read
+    // alike (the day padded or not from the 10th on; day and month swapped on the 12th of
+    // December, May's name in full or short) each add a date that tells them apart:
+    // "Dec 17, 2026 (Jan 2, 2026)".
+    static std::vector<std::string> dateFormatSamples(DateTimeValue today);
     // By the value of customerIdFormat().
     static constexpr std::array<std::string_view, 4> customerIdFormats{
         "Customer-Company", "Customer|Company", "Customer@Company", "Customer(Company)"};

@@ -77,7 +77,7 @@ void selectItem(QButtonGroup* group, int item)
 
 QString currency(long double value, int decimals)
 {
-    return ansi(Format::floatToStrF(value, FloatFormat::Currency, 15, decimals));
+    return ansi(Format::formatMoney(value, decimals));
 }
 
 QString alwaysShownCaption(const QString& item)
@@ -314,8 +314,8 @@ QWidget* TInitializeForm::pageFormats()
     auto* layout = new QVBoxLayout(page);
     radiogroupDateFormat = new QGroupBox(QStringLiteral(" BexaWiz will use the format selected below on all dates "));
     QStringList dates;
-    for (std::string_view format : SettingsCatalogue::dateFormats)
-        dates << ansi(Format::formatDateTime(format, Clock::today()));
+    for (const std::string& sample : SettingsCatalogue::dateFormatSamples(Clock::today()))
+        dates << ansi(sample);
     dateFormatItems = radioItems(radiogroupDateFormat, dates, 2);
     layout->addWidget(radiogroupDateFormat);
     auto* bottom = new QHBoxLayout;

@@ -134,7 +134,13 @@ std::string LogModel::list(const SearchTerm& term, bool includeVoided, bool titl
             matchingInvoices.insert(index);
         numbersWithItems = LogSearch::numbersWithMatchingItems(m_snapshot.items(), term);
     }
+    const auto progress = [this, count = log.count()](std::size_t read) {
+        if (m_listProgress)
+            m_listProgress(read, count);
+    };
+    progress(0);
     log.scan([&](std::size_t index, std::span<const std::byte> bytes) {
+        progress(index + 1);
         if (LeftOutAsVoided(InvoiceRecord::termsOf(bytes), includeVoided))
             return true;
         const std::string_view number = InvoiceRecord::numberOf(bytes);

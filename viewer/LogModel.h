@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -82,6 +83,10 @@ public:
     // Makes the list of an earlier listing again, which becomes the current listing.
     void relist(const Listing& listing);
     const std::vector<std::string>& numbers() const { return m_numbers; }
+    // Told of each record read while a list is built: (records read, records of the log),
+    // from (0, count) to (count, count).
+    using ListProgress = std::function<void(std::size_t read, std::size_t count)>;
+    void setListProgress(ListProgress progress) { m_listProgress = std::move(progress); }
     const Listing& listing() const { return m_listing; }
 
     std::optional<LoadedInvoice> load(const std::string& number) const;
@@ -123,6 +128,7 @@ private:
     DateTimeValue m_lastDate = 0;
     std::vector<std::string> m_numbers;
     Listing m_listing;
+    ListProgress m_listProgress;
 };
 
 } // namespace bexa

@@ -8,6 +8,10 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QGraphicsSimpleTextItem>
+#include <QGraphicsTextItem>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QPieSeries>
@@ -15,6 +19,7 @@
 #include <QValueAxis>
 
 #include <algorithm>
+#include <cmath>
 
 namespace bexa {
 
@@ -69,6 +74,20 @@ std::vector<std::pair<QString, qreal>> barsToDraw(const std::vector<SalesSummary
     return drawn;
 }
 
+// The smallest size a title is shrunk to so that it is read whole.
+constexpr qreal SmallestTitlePointSize = 6;
+
+// The chart's title as drawn, among its items.
+QGraphicsTextItem* titleItem(QChart* chart)
+{
+    for (QGraphicsItem* item : chart->childItems()) {
+        auto* text = dynamic_cast<QGraphicsTextItem*>(item);
+        if (text && !chart->title().isEmpty() && text->toPlainText() == chart->title())
+            return text;
+    }
+    return nullptr;
+}
+
 // A category axis merges equal labels: a day met twice, or a gap, gets trailing blanks.
 QString uniqueLabel(QString label, const QStringList& labels)
 {
@@ -91,8 +110,10 @@ SalesCharts::SalesCharts(QObject* parent)
     m_views = {Chart1, Chart2, Chart3};
     Chart2->chart()->legend()->setAlignment(Qt::AlignRight);
     Chart3->chart()->legend()->setAlignment(Qt::AlignLeft);
-    m_series2->setLabelsVisible(true);
-    m_series2->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
+    m_titlePointSize = Chart1->chart()->titleFont().pointSizeF();
+    for (QChartView* view : {Chart1, Chart2, Chart3})
+        view->chart()->installEventFilter(this);
+    connect(Chart1->chart(), &QChart::plotAreaChanged, this, &SalesCharts::placeBarLabels);
 }
 
 SalesCharts::~SalesCharts()
@@ -122,13 +143,22 @@ void SalesCharts::Fill(const SalesSummary& summary, const std::string& listTitle
     const std::vector<std::pair<QString, qreal>> drawn = barsToDraw(summary.bars());
     for (const auto& [label, value] : drawn) {
         highest = std::max(highest, value);
-        set->append(value);
+        // In whole cents, so the label Qt prints holds no binary remainder.
+        set->append(std::nearbyint(value * 100) / 100);
         labels << uniqueLabel(label.isEmpty() ? QStringLiteral(" ") : label, labels);
     }
-    // Values over many bars would run into each other.
-    m_series2->setLabelsVisible(drawn.size() <= 31);
-    m_series2->setLabelsFormat(QStringLiteral("@value"));
     m_series2->append(set);
+    for (QGraphicsSimpleTextItem* label : m_barLabels)
+        delete label;
+    m_barLabels.clear();
+    // Values over many bars would run into each other.
+    if (drawn.size() <= 31) {
+        for (const auto& [label, value] : drawn) {
+            auto* text = new QGraphicsSimpleTextItem(value > 0 ? valueText(value) : QString(), byDate);
+            text->setZValue(byDate->zValue() + 10);
+            m_barLabels.push_back(text);
+        }
+    }
     auto* days_axis = new QBarCategoryAxis;
     days_axis->append(labels);
     days_axis->setLabelsAngle(-90);
@@ -147,6 +177,64 @@ void SalesCharts::Fill(const SalesSummary& summary, const std::string& listTitle
     Chart2->chart()->setTitle(AnsiText::toQString(summary.byProductTitle(listTitle)));
     fillPie(m_pieSeries1, summary.customers(), true);
     Chart3->chart()->setTitle(AnsiText::toQString(summary.byCustomerTitle(listTitle)));
+    placeBarLabels();
+}
+
+bool SalesCharts::eventFilter(QObject* watched, QEvent* event)
+{
+    // The chart lays out its title only after these; place it once that is done.
+    if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::GraphicsSceneResize) {
+        QPointer<QChart> chart = qobject_cast<QChart*>(watched);
+        QMetaObject::invokeMethod(this, [this, chart] {
+            if (chart)
+                placeTitle(chart);
+        }, Qt::QueuedConnection);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void SalesCharts::placeTitle(QChart* chart)
+{
+    const QMarginsF margins = chart->margins();
+    const qreal width = chart->size().width() - margins.left() - margins.right();
+    QFont font = chart->titleFont();
+    qreal size = m_titlePointSize;
+    font.setPointSizeF(size);
+    while (size > SmallestTitlePointSize && QFontMetricsF(font).horizontalAdvance(chart->title()) > width) {
+        size -= 0.5;
+        font.setPointSizeF(size);
+    }
+    if (font != chart->titleFont()) {
+        chart->setTitleFont(font);
+        return;
+    }
+    QGraphicsTextItem* title = titleItem(chart);
+    if (!title || chart == Chart1->chart())
+        return;
+    const qreal x = chart == Chart2->chart()
+        ? margins.left()
+        : chart->size().width() - margins.right() - title->boundingRect().width();
+    title->setPos(x, title->pos().y());
+}
+
+void SalesCharts::placeBarLabels()
+{
+    QChart* byDate = Chart1->chart();
+    const QList<QBarSet*> sets = m_series2->barSets();
+    if (sets.isEmpty() || m_barLabels.empty())
+        return;
+    const qreal spacing = byDate->mapToPosition(QPointF(1, 0), m_series2).x()
+        - byDate->mapToPosition(QPointF(0, 0), m_series2).x();
+    for (std::size_t i = 0; i < m_barLabels.size(); ++i) {
+        QGraphicsSimpleTextItem* label = m_barLabels[i];
+        const QPointF top = byDate->mapToPosition(QPointF(static_cast<qreal>(i), sets.front()->at(static_cast<qsizetype>(i))), m_series2);
+        const QRectF box = label->boundingRect();
+        // A value wider than its bar stands upright on it.
+        const bool upright = box.width() > spacing;
+        label->setRotation(upright ? -90 : 0);
+        label->setPos(upright ? QPointF(top.x() - box.height() / 2, top.y() - 2)
+                              : QPointF(top.x() - box.width() / 2, top.y() - box.height() - 2));
+    }
 }
 
 void SalesCharts::fillPie(QPieSeries* series, const std::vector<SalesSummary::NamedTotal>& totals,

@@ -8,10 +8,13 @@
 #include <QString>
 
 #include <array>
+#include <vector>
 #include <string>
 
 class QBarSeries;
 class QChart;
+class QEvent;
+class QGraphicsSimpleTextItem;
 class QPieSeries;
 class QWidget;
 
@@ -42,7 +45,14 @@ public:
     // The bar chart's day labels, one per x position from 1.
     QStringList DayLabels() const;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void placeBarLabels();
+    // Shrinks a title that would be cut to the chart's width and puts it where the chart
+    // wants it: by date centred, by product on the left, by customer on the right.
+    void placeTitle(QChart* chart);
     void fillPie(QPieSeries* series, const std::vector<SalesSummary::NamedTotal>& totals,
                  bool valuesInLegend);
 
@@ -50,6 +60,9 @@ private:
     QBarSeries* m_series2 = nullptr;
     QPieSeries* m_series1 = nullptr;
     QPieSeries* m_pieSeries1 = nullptr;
+    // The bars' values as money, over the bars.
+    std::vector<QGraphicsSimpleTextItem*> m_barLabels;
+    qreal m_titlePointSize = 0;
 };
 
 } // namespace bexa

@@ -1,9 +1,9 @@
 #include "viewer/TEditInvoiceForm.h"
 
-#include "platform/core/Formatting.h"
 #include "platform/core/IoError.h"
 #include "platform/gui/AnsiText.h"
 #include "platform/gui/MessageBoxPort.h"
+#include "records/Real48.h"
 #include "viewer/payment/TInvoiceStatusForm.h"
 #include "widgets/TUpDown.h"
 
@@ -103,10 +103,10 @@ void TEditInvoiceForm::comboSelectProductChange()
     editProductID->setText(q(item.ProductID));
     editProductName->setText(q(item.ProductName));
     editDescription->setText(q(item.Description));
-    editQuantity->setText(q(Format::floatToStr(item.Quantity)));
-    editUnitCost->setText(q(Format::floatToStr(item.UnitCost)));
-    editTax1->setText(q(Format::floatToStr(item.Tax1)));
-    editTax2->setText(q(Format::floatToStr(item.Tax2)));
+    editQuantity->setText(q(Real48::decimalText(item.Quantity)));
+    editUnitCost->setText(q(Real48::decimalText(item.UnitCost)));
+    editTax1->setText(q(Real48::decimalText(item.Tax1)));
+    editTax2->setText(q(Real48::decimalText(item.Tax2)));
 }
 
 bool TEditInvoiceForm::writeLine(std::size_t index, const InvoiceItemRecord& item)

@@ -158,6 +158,18 @@ void TViewerForm::buildControls()
     ProgressBar1 = new QProgressBar(selection);
     ProgressBar1->hide();
     selectionLayout->addWidget(ProgressBar1);
+    m_model.setListProgress([this](std::size_t read, std::size_t count) {
+        if (read >= count) {
+            ProgressBar1->reset();
+            ProgressBar1->hide();
+            return;
+        }
+        if (read == 0) {
+            ProgressBar1->setMaximum(static_cast<int>(count));
+            ProgressBar1->show();
+        }
+        ProgressBar1->setValue(static_cast<int>(read));
+    });
 
     auto* buttons = new QHBoxLayout;
     btnDigest = button(QStringLiteral("Digest &Summary"), QStringLiteral("Show a list of all invoices contained in the \"Loaded Invoice List\"."), selection);
@@ -314,7 +326,7 @@ void TViewerForm::OvcComboBoxReady()
     m_recentLogs.add(logName);
     fillLogBox();
     saveRecentLogs();
-    SetStatusText(1, q(m_model.createdBetweenText("mmm, dd yyyy")));
+    SetStatusText(1, q(m_model.createdBetweenText(dateFormat())));
     if (!result.damage.empty())
         MessageBoxPort::show(this, {QStringLiteral("Warning"),
                                     q(result.damage) + QStringLiteral("\nThe log is opened for reading only: payments, "
@@ -380,7 +392,7 @@ void TViewerForm::GetAllInvoices()
 {
     m_model.listAll(askIncludeVoided());
     showList("");
-    SetStatusText(1, q(m_model.createdBetweenText("mm/dd/yyyy")));
+    SetStatusText(1, q(m_model.createdBetweenText(dateFormat())));
     ShowTabs(true, false, 0, false, false);
 }
 
@@ -554,7 +566,7 @@ void TViewerForm::MergeInvoices1Click()
     }
     m_model.listAfterMerge(request.newNumber, m_model.listing().includeVoided || transferred);
     showList(request.newNumber);
-    SetStatusText(1, q(m_model.createdBetweenText("mm/dd/yyyy")));
+    SetStatusText(1, q(m_model.createdBetweenText(dateFormat())));
     ShowTabs(true, false, 0, false, false);
 }
 

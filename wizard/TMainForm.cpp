@@ -12,6 +12,7 @@
 #include "platform/core/OperationJournal.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/gui/AnsiText.h"
+#include "platform/gui/DateEditFormat.h"
 #include "platform/gui/MessageBoxPort.h"
 #include "platform/gui/SettingsWriteGuard.h"
 #include "platform/gui/WindowStateStore.h"
@@ -456,7 +457,6 @@ void TMainForm::buildCreditsPanel()
     editDepositValue = new QLineEdit(panelCredits);
     DateTimePicker1 = new QDateEdit(panelCredits);
     DateTimePicker1->setCalendarPopup(true);
-    DateTimePicker1->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
     layout->addWidget(new QLabel(QStringLiteral("Ship Via"), panelCredits), 0, 0);
     layout->addWidget(comboShipping, 0, 1);
     layout->addWidget(new QLabel(QStringLiteral("Shipping Cost"), panelCredits), 1, 0);
@@ -678,6 +678,8 @@ void TMainForm::resetInvoice()
         button->setEnabled(false);
     CancelAddItem1->setEnabled(false);
     comboSelectProduct->setEnabled(true);
+    // The options may have chosen another date format since the last invoice.
+    DateTimePicker1->setDisplayFormat(DateEditFormat(m_settings.dateFormat()));
     DateTimePicker1->setDate(QtDates::toQDate(m_draft.depositDate));
     Rotate3DLabelNewInvoice->show();
     ApplyHeadings();

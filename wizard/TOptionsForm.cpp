@@ -341,10 +341,7 @@ QWidget* TOptionsForm::formatsPage()
     auto* page = new QWidget;
     auto* layout = new QHBoxLayout(page);
     radiogroupDateFormat = new TRadioGroup(QStringLiteral(" Date  Format "));
-    std::vector<std::string> dates;
-    for (const std::string_view format : SettingsCatalogue::dateFormats)
-        dates.push_back(Format::formatDateTime(format, Clock::today()));
-    radiogroupDateFormat->SetItems(dates);
+    radiogroupDateFormat->SetItems(SettingsCatalogue::dateFormatSamples(Clock::today()));
     const auto stored = std::find(SettingsCatalogue::dateFormats.begin(), SettingsCatalogue::dateFormats.end(),
                                   m_settings.dateFormat());
     radiogroupDateFormat->SetItemIndex(static_cast<int>(stored - SettingsCatalogue::dateFormats.begin()));
@@ -361,10 +358,10 @@ QWidget* TOptionsForm::formatsPage()
             [this](int index) { SettingsWriteGuard::attempt(this, [&] { m_settings.setCustomerIdFormat(index); }); });
     radiogroupUnitCostFormat = new TRadioGroup(
         QStringLiteral(" Unit Cost Format (for costs less than ")
-        + qs(Format::floatToStrF(0.01L, FloatFormat::Currency, 15, 2)) + QStringLiteral(") "));
+        + qs(Format::formatMoney(0.01L)) + QStringLiteral(") "));
     std::vector<std::string> costs;
     for (int decimals = 2; decimals <= 5; ++decimals)
-        costs.push_back(Format::floatToStrF(0.00765L, FloatFormat::Currency, 15, decimals));
+        costs.push_back(Format::formatMoney(0.00765L, decimals));
     radiogroupUnitCostFormat->SetItems(costs);
     radiogroupUnitCostFormat->SetItemIndex(std::max(m_settings.unitCostDecimals(), 2) - 2);
     connect(radiogroupUnitCostFormat, &TRadioGroup::Click, this,

@@ -1,9 +1,9 @@
 #include "wizard/TSelectPreviewDlg.h"
 
 #include "platform/core/Clock.h"
-#include "platform/core/Formatting.h"
 #include "platform/core/IniFile.h"
 #include "platform/gui/AnsiText.h"
+#include "platform/gui/DateEditFormat.h"
 #include "platform/gui/MessageBoxPort.h"
 #include "platform/gui/SettingsWriteGuard.h"
 #include "records/LayoutSettings.h"
@@ -27,9 +27,14 @@ namespace bexa {
 
 namespace {
 
+SettingsCatalogue catalogue()
+{
+    return SettingsCatalogue(IniFile(SettingsCatalogue::defaultFileName()), SettingsReader::Wizard);
+}
+
 QString shortDate(DateTimeValue value)
 {
-    return AnsiText::toQString(Format::dateToStr(value));
+    return AnsiText::toQString(catalogue().dateText(value));
 }
 
 LayoutSettings settings()
@@ -75,7 +80,7 @@ TSelectPreviewDlg::TSelectPreviewDlg(QWidget* parent)
     DateTimePicker1 = new QDateEdit(date);
     DateTimePicker1->setCalendarPopup(true);
     DateTimePicker1->setDateRange(QDate(1900, 1, 1), QDate(2100, 12, 31));
-    DateTimePicker1->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
+    DateTimePicker1->setDisplayFormat(DateEditFormat(catalogue().dateFormat()));
     auto* dateLayout = new QHBoxLayout(date);
     dateLayout->addWidget(DateTimePicker1);
 

@@ -1,5 +1,6 @@
 #include "dataeditor/ProductFields.h"
 #include "platform/core/LocaleInfo.h"
+#include "tests/MoneyTable.h"
 
 #include <gtest/gtest.h>
 
@@ -23,11 +24,23 @@ TEST_F(ProductFieldsTest, ShowsUnitCostAndTaxesWithFourDecimals)
     EXPECT_EQ(fields.texts[ProductFields::Tax2], "0.0000");
 }
 
+// Every digit of the whole part shows, however large the cost.
+TEST_F(ProductFieldsTest, LargeUnitCostsShowEveryDigit)
+{
+    for (const std::int64_t cents : MoneyTable::cents()) {
+        const ProductFields fields =
+            ProductFields::Of({"A1", "Bolt", "steel", 0, 0, static_cast<double>(cents) / 100});
+        ASSERT_EQ(fields.texts[ProductFields::UnitCost], MoneyTable::expectedText(cents, false) + "00") << cents;
+    }
+    EXPECT_EQ(ProductFields::Of({"A1", "Bolt", "steel", 0, 0, 123456.789}).texts[ProductFields::UnitCost],
+              "123456.7890");
+}
+
 TEST_F(ProductFieldsTest, AnUneditedNumberKeepsItsStoredValue)
 {
     const ProductRecord stored{"A1", "Bolt", "steel", 7.25, -3, 1234.5678};
     ProductFields fields = ProductFields::Of(stored);
-    EXPECT_EQ(fields.texts[ProductFields::UnitCost], "1234.5700");
+    EXPECT_EQ(fields.texts[ProductFields::UnitCost], "1234.5678");
     fields.texts[ProductFields::Name] = "Bolt, long";
     const ProductRecord saved = fields.ToRecord(stored, nothingEdited);
     EXPECT_EQ(saved.UnitCost, 1234.5678);

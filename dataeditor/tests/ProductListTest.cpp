@@ -10,6 +10,7 @@
 #include "report/TReportWorks.h"
 #include "report/tests/PdfFixtures.h"
 #include "tests/CupsTestServer.h"
+#include "tests/MoneyTable.h"
 #include "tests/Patience.h"
 
 #include <QComboBox>
@@ -180,6 +181,16 @@ TEST_F(ProductListTest, ARowShowsItsPriceInTheCurrencyFormatAndTaxesInPercent)
     const QString page = pdfPages(pdf).value(0);
     EXPECT_TRUE(page.contains(QRegularExpression(QStringLiteral("P-01\\s+Product 1\\s+Item 1\\s+\\$1\\.50\\s+7\\.00%\\s+0\\.00%"))))
         << page.toStdString();
+}
+
+TEST_F(ProductListTest, LargePricesKeepTheirCents)
+{
+    ProductRecord product;
+    for (const std::int64_t cents : MoneyTable::cents()) {
+        product.UnitCost = static_cast<double>(cents) / 100;
+        ASSERT_EQ(ProductListReport::RowOf(product).value(3), QString::fromStdString("$" + MoneyTable::expectedText(cents)))
+            << cents;
+    }
 }
 
 TEST_F(ProductListTest, TheHeadingNamesTheCompanyOrElseTheFileAndTheColumnsTheTaxes)

@@ -3,6 +3,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/LocaleInfo.h"
+#include "tests/MoneyTable.h"
 #include "viewer/LogModel.h"
 
 #include <gtest/gtest.h>
@@ -177,6 +178,46 @@ TEST_F(InvoiceBodyRendererTest, PadBetweenJoinsWhenTooLong)
     EXPECT_EQ(InvoiceBodyRenderer::PadBetween("Label:", "$1.00", 12), "Label: $1.00");
     EXPECT_EQ(InvoiceBodyRenderer::PadBetween("Label:", "$1.00", 11), "Label:$1.00");
     EXPECT_EQ(InvoiceBodyRenderer::PadBetween("Label:", "$1.00", 5), "Label:$1.00");
+}
+
+} // namespace
+} // namespace bexa
+
+namespace bexa {
+namespace {
+
+// Every amount a 32-bit count of cents holds shows every digit and its cents, in the unit
+// cost, the subtotal and the total alike.
+TEST_F(InvoiceBodyRendererTest, LargeAmountsKeepTheirCents)
+{
+    for (const std::int64_t cents : MoneyTable::cents(21'474'836'47LL)) {
+        LoadedInvoice invoice = exampleInvoice();
+        invoice.lines = {item(1, static_cast<long double>(cents) / 100)};
+        const std::string amount = "$" + MoneyTable::expectedText(cents);
+        const std::vector<std::string> lines = render(invoice, exampleSettings());
+        const auto shows = [&](const std::string& label) {
+            const auto found = std::find_if(lines.begin(), lines.end(),
+                                            [&](const std::string& line) { return line.starts_with(label); });
+            return found == lines.end() ? std::string() : found->substr(found->find_last_of(' ') + 1);
+        };
+        // Costs below a dollar show more decimals.
+        if (cents >= 100) {
+            ASSERT_EQ(shows("Unit Cost: "), amount) << cents;
+        }
+        ASSERT_EQ(shows("SubTotal:"), amount) << cents;
+        ASSERT_EQ(shows("Total Due:"), amount) << cents;
+    }
+}
+
+TEST_F(InvoiceBodyRendererTest, QuantitiesShowTheDecimalTheyStandFor)
+{
+    for (const auto& [quantity, expected] : {std::pair{0.1L, "Quantity: 0.1"}, std::pair{19.99L, "Quantity: 19.99"},
+                                             std::pair{2.5L, "Quantity: 2.5"}}) {
+        LoadedInvoice invoice = exampleInvoice();
+        invoice.lines = {item(quantity, 1)};
+        const std::vector<std::string> lines = render(invoice, exampleSettings());
+        EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end()) << expected;
+    }
 }
 
 } // namespace

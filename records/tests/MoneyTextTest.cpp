@@ -4,6 +4,7 @@
 #include "records/Real48.h"
 #include "records/SettingsCatalogue.h"
 #include "records/tests/RecordTestFolder.h"
+#include "tests/MoneyTable.h"
 
 #include <gtest/gtest.h>
 
@@ -22,49 +23,16 @@ protected:
     void TearDown() override { LocaleInfo::setCurrent(LocaleInfo::us()); }
 };
 
-// The text a count of cents must show, built from the integer alone.
-std::string expectedText(std::int64_t cents, bool thousands)
-{
-    const std::string whole = std::to_string(cents / 100);
-    std::string grouped;
-    for (std::size_t i = 0; i < whole.size(); ++i) {
-        if (thousands && i > 0 && (whole.size() - i) % 3 == 0)
-            grouped += ',';
-        grouped += whole[i];
-    }
-    const auto fraction = cents % 100;
-    return grouped + (fraction < 10 ? ".0" : ".") + std::to_string(fraction);
-}
-
-// Every cent to $1,000, a spread of amounts up to $99,999,999.99 and the amounts
-// where significant-digit formats went wrong.
-std::vector<std::int64_t> centCounts()
-{
-    std::vector<std::int64_t> counts;
-    for (std::int64_t cents = 1; cents <= 100'000; ++cents)
-        counts.push_back(cents);
-    std::uint64_t state = 12345;
-    for (int i = 0; i < 100'000; ++i) {
-        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-        counts.push_back(static_cast<std::int64_t>((state >> 20) % 9'999'999'999ULL) + 1);
-    }
-    for (const std::int64_t cents : {99'999'999'99LL, 1'234'567'89LL, 1'234'567'90LL, 1'000'000'00LL,
-                                     999'999'99LL, 12'345'678'99LL, 21'474'836'47LL, 1'234'967'88LL,
-                                     10'000'000'01LL, 99'999'999'90LL})
-        counts.push_back(cents);
-    return counts;
-}
-
 TEST_F(MoneyTextTest, EveryAmountShowsEveryDigitAndItsCents)
 {
-    for (const std::int64_t cents : centCounts()) {
+    for (const std::int64_t cents : MoneyTable::cents(99'999'999'99LL, 100'000, 100'000)) {
         const Money amount(static_cast<long double>(cents) / 100);
-        ASSERT_EQ(Format::formatMoney(amount.value()), "$" + expectedText(cents, true)) << cents;
-        ASSERT_EQ(Format::formatMoney(amount.value(), 2, MoneyStyle::Number), expectedText(cents, true))
+        ASSERT_EQ(Format::formatMoney(amount.value()), "$" + MoneyTable::expectedText(cents, true)) << cents;
+        ASSERT_EQ(Format::formatMoney(amount.value(), 2, MoneyStyle::Number), MoneyTable::expectedText(cents, true))
             << cents;
-        ASSERT_EQ(Format::formatMoney(amount.value(), 2, MoneyStyle::Plain), expectedText(cents, false))
+        ASSERT_EQ(Format::formatMoney(amount.value(), 2, MoneyStyle::Plain), MoneyTable::expectedText(cents, false))
             << cents;
-        ASSERT_EQ(Format::formatMoney(-amount.value()), "($" + expectedText(cents, true) + ")")
+        ASSERT_EQ(Format::formatMoney(-amount.value()), "($" + MoneyTable::expectedText(cents, true) + ")")
             << cents;
     }
 }
@@ -168,6 +136,23 @@ TEST(DateTextTest, DatesFollowTheFormatsDateSetting)
         EXPECT_EQ(settings.dateText(date), c.expected);
     }
     EXPECT_EQ(unset.dateText(-700000), "");
+}
+
+// Every day of a year offers ten samples that read differently.
+TEST(DateTextTest, TheDateFormatSamplesAreDistinct)
+{
+    LocaleInfo::setCurrent(LocaleInfo::us());
+    for (DateTimeValue day = DateTime::encodeDate(2026, 1, 1); day <= DateTime::encodeDate(2026, 12, 31); ++day) {
+        const std::vector<std::string> samples = SettingsCatalogue::dateFormatSamples(day);
+        ASSERT_EQ(samples.size(), SettingsCatalogue::dateFormats.size());
+        for (std::size_t i = 0; i < samples.size(); ++i)
+            ASSERT_EQ(std::count(samples.begin(), samples.end(), samples[i]), 1) << samples[i];
+    }
+    const std::vector<std::string> samples = SettingsCatalogue::dateFormatSamples(DateTime::encodeDate(2026, 12, 17));
+    EXPECT_EQ(samples[1], "Dec 17, 2026 (Jan 2, 2026)");
+    EXPECT_EQ(samples[2], "Dec 17, 2026 (Jan 02, 2026)");
+    EXPECT_EQ(samples[3], "17 Dec 2026");
+    EXPECT_EQ(SettingsCatalogue::dateFormatSamples(DateTime::encodeDate(2026, 12, 5))[1], "Dec 5, 2026");
 }
 
 } // namespace

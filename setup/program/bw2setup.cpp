@@ -8,6 +8,7 @@
 #include "setup/TForm1.h"
 
 #include <QApplication>
+#include <QIcon>
 
 #include <exception>
 #include <iostream>
@@ -42,6 +43,7 @@ int main(int argc, char** argv)
     if (argc == 2 && command == "--uninstall") {
         QApplication app(argc, argv);
         QApplication::setApplicationName(QStringLiteral("BexaWiz 98 Pro Install"));
+        QApplication::setWindowIcon(QIcon(QStringLiteral(":/setup/icon.png")));
         return UninstallPrompt::run(nullptr, ProgramFolder::path(),
                                     SuiteInstaller::MenuFolders{XdgFolders::dataHome(),
                                                                 XdgFolders::configHome()})

@@ -20,7 +20,6 @@ import re
 import shlex
 import struct
 import sys
-import urllib.parse
 from decimal import Decimal, ROUND_HALF_EVEN
 
 source = os.environ["BEXA_SOURCE_DIR"]
@@ -71,10 +70,10 @@ def installed(folder, data_home):
     check(len(entries) >= len(PROGRAMS), f"menu entries: {entries}")
     for entry in entries:
         desktop = ini(entry)["Desktop Entry"]
-        if desktop["Type"] == "Application":
-            program = shlex.split(desktop["Exec"])[0]
-        else:
-            program = urllib.parse.unquote(desktop["URL"].removeprefix("file://"))
+        check(desktop["Type"] == "Application", f"{entry} is no application entry")
+        # A program entry runs the program; a document entry opens its file with xdg-open.
+        command = shlex.split(desktop["Exec"])
+        program = command[1] if command[0] == "xdg-open" else command[0]
         check(program.startswith(folder + "/") and os.path.exists(program), f"{entry} opens {program}")
 
 

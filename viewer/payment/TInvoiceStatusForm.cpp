@@ -5,6 +5,7 @@
 #include "platform/core/Formatting.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/gui/AnsiText.h"
+#include "platform/gui/DateEditFormat.h"
 #include "platform/gui/MessageBoxPort.h"
 #include "records/TextList.h"
 #include "viewer/LogQueries.h"
@@ -32,7 +33,7 @@ const QString stillDueRemark = QStringLiteral(" (after this credit)");
 
 QString fixed2(Money amount)
 {
-    return AnsiText::toQString(Format::floatToStrF(amount.value(), FloatFormat::Fixed, 8, 2));
+    return AnsiText::toQString(Format::formatMoney(amount.value(), 2, MoneyStyle::Plain));
 }
 
 QLineEdit* historyBox(QWidget* parent)
@@ -135,6 +136,7 @@ void TInvoiceStatusForm::Fill(const InvoicePayment::History& history, const QStr
     const bool paidBefore = history.applied.isPositive() && history.lastPayment != 0;
     editLastPayment->setText(paidBefore ? AnsiText::toQString(DateText(dateFormat, history.lastPayment)) : QString());
     setPaymentDate(paidBefore ? history.lastPayment : Clock::now());
+    DateTimePicker1->setDisplayFormat(DateEditFormat(dateFormat));
     editStillDue->setText(fixed2(history.stillDue()));
     // Room for the longest text the box shows: the whole total, a sign and the remark.
     const QString longest = QStringLiteral("-") + fixed2(history.total) + stillDueRemark;
@@ -221,7 +223,7 @@ void TInvoiceStatusForm::BitBtn1Click()
     const std::optional<Money> amount = amountToApply();
     if (!amount)
         return;
-    const QString text = AnsiText::toQString(Format::floatToStrF(amount->value(), FloatFormat::Currency, 15, 2))
+    const QString text = AnsiText::toQString(Format::formatMoney(amount->value()))
         + QLatin1Char(' ') + windowTitle() + QStringLiteral(" applied.\n\r\n\rClick Yes to show updated invoice.");
     m_showUpdated = MessageBoxPort::show(this, {QStringLiteral("Confirm"), text, QMessageBox::Question,
                                                 QMessageBox::Yes | QMessageBox::No})

@@ -25,6 +25,7 @@
 #include <QCheckBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
@@ -860,6 +861,17 @@ TEST_F(MainFormTest, AWriteBackIsReportedByItsContact)
     finishWithOneItem(form);
     form.btnNew->click();
     EXPECT_TRUE(asked(QStringLiteral("Added new customer: Carl Cole")));
+}
+
+// The deposit date of step 8 reads as [Formats] Date, also after the options changed it.
+TEST_F(MainFormTest, TheDepositDateFollowsTheDateFormat)
+{
+    settings().setDateFormat("mmm dd, yyyy");
+    TMainForm form;
+    EXPECT_EQ(form.DateTimePicker1->text(), QStringLiteral("Dec 17, 2026"));
+    settings().setDateFormat("dd.mm.yyyy");
+    form.btnNew->click();
+    EXPECT_EQ(form.DateTimePicker1->text(), QStringLiteral("17.12.2026"));
 }
 
 // Notes the progress windows shown and the cursor at that moment.

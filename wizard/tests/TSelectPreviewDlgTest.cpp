@@ -6,7 +6,9 @@
 #include "widgets/TUpDown.h"
 #include "tests/FileSizeLimit.h"
 
+#include <QDateEdit>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
 
@@ -59,6 +61,21 @@ TEST_F(SelectPreviewDlgTest, PaperAndResolutionThatCannotBeSavedAreReported)
     ASSERT_EQ(m_messages.size(), 1);
     EXPECT_TRUE(m_messages.front().startsWith(SettingsWriteGuard::failedText));
     EXPECT_FALSE(ini().readBool("Printer", "A4", false));
+}
+
+// The invoice date and the message about a date out of range read as [Formats] Date.
+TEST_F(SelectPreviewDlgTest, DatesFollowTheDateFormat)
+{
+    ini().writeString("Formats", "Date", "dd mmm yyyy");
+    TSelectPreviewDlg dialog;
+    EXPECT_EQ(dialog.DateTimePicker1->text(), QStringLiteral("17 Dec 2026"));
+    dialog.DateTimePicker1->setDate(QDate(2027, 3, 1));
+    const auto ok = dialog.findChildren<QPushButton*>();
+    const auto button = std::find_if(ok.begin(), ok.end(), [](QPushButton* b) { return b->text() == "OK"; });
+    ASSERT_NE(button, ok.end());
+    (*button)->click();
+    ASSERT_EQ(m_messages.size(), 1);
+    EXPECT_EQ(m_messages.front(), QStringLiteral("Invoice Date must be between \n17 Nov 2026 and 16 Jan 2027."));
 }
 
 } // namespace

@@ -150,15 +150,15 @@ TEST_F(TDataEditorFormTest, AddingDisablesNavigationAndTheFileToolsUntilSaved)
 
 TEST_F(TDataEditorFormTest, SavingAChangedNameKeepsTheUnshownDigitsOfThePrice)
 {
-    writeDataFile(file("p.bwp"), R"([["A1","Bolt","steel",1234.5678,7,0]])");
+    writeDataFile(file("p.bwp"), R"([["A1","Bolt","steel",1234.56789,7,0]])");
     auto form = makeForm();
     open(*form, "p.bwp");
-    EXPECT_EQ(form->editUCost->text(), "1234.5700");
+    EXPECT_EQ(form->editUCost->text(), "1234.5679");
     EXPECT_EQ(form->editTax1->text(), "7.0000");
     form->btnEditProducts->click();
     QTest::keyClicks(form->editProductName, " M8");
     form->bbtnProdSave->click();
-    EXPECT_EQ(dumpDataFile(file("p.bwp")), R"([["A1", "Bolt M8", "steel", 1234.5678, 7.0, 0.0]])");
+    EXPECT_EQ(dumpDataFile(file("p.bwp")), R"([["A1", "Bolt M8", "steel", 1234.56789, 7.0, 0.0]])");
     screenshot(*form, "products");
 }
 

@@ -1,6 +1,7 @@
 #include "viewer/SalesCharts.h"
 
 #include "viewer/LogModel.h"
+#include "tests/Patience.h"
 #include "viewer/tests/FixtureLogs.h"
 
 #include <QApplication>
@@ -8,11 +9,17 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
+#include <QGraphicsTextItem>
 #include <QImage>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QPieSeries>
 #include <QPieSlice>
+#include <QTest>
+
+#include <optional>
 
 namespace bexa {
 namespace {
@@ -52,9 +59,71 @@ protected:
         return result;
     }
 
+    // Shows the view at this size and waits until its chart has been laid out.
+    static void showAt(QChartView* view, int width, int height)
+    {
+        view->resize(width, height);
+        view->show();
+        QApplication::processEvents();
+        QTest::qWait(0);
+        QApplication::processEvents();
+    }
+    // The texts drawn on the chart, with where they are drawn.
+    static std::vector<std::pair<QString, QRectF>> drawnTexts(QChartView* view)
+    {
+        std::vector<std::pair<QString, QRectF>> texts;
+        for (QGraphicsItem* item : view->scene()->items()) {
+            if (!item->isVisible())
+                continue;
+            if (auto* text = dynamic_cast<QGraphicsTextItem*>(item))
+                texts.emplace_back(text->toPlainText(), text->sceneBoundingRect());
+            else if (auto* simple = dynamic_cast<QGraphicsSimpleTextItem*>(item))
+                texts.emplace_back(simple->text(), simple->sceneBoundingRect());
+        }
+        return texts;
+    }
+    static std::optional<QRectF> drawnAt(QChartView* view, const QString& text)
+    {
+        for (const auto& [drawn, box] : drawnTexts(view)) {
+            if (drawn == text)
+                return box;
+        }
+        return std::nullopt;
+    }
+
     LogModel model;
     SalesCharts charts;
 };
+
+TEST_F(SalesChartsTest, BarValuesAreMoney)
+{
+    model.listAll(false);
+    fill(model.numbers());
+    showAt(charts.Chart1, 720, 480);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return drawnAt(charts.Chart1, QStringLiteral("$157.50")).has_value(); }, test::patienceMs));
+    for (const QString& value : {QStringLiteral("$50.00"), QStringLiteral("$13.50"), QStringLiteral("$40.00")})
+        EXPECT_TRUE(drawnAt(charts.Chart1, value).has_value()) << value.toStdString();
+    EXPECT_FALSE(drawnAt(charts.Chart1, QStringLiteral("157.5")).has_value());
+}
+
+TEST_F(SalesChartsTest, TitlesAreReadWholeWhereThePagesPutThem)
+{
+    model.listAll(false);
+    fill(model.numbers());
+    // At the window's opening size every title is drawn whole.
+    for (QChartView* view : {charts.Chart1, charts.Chart2, charts.Chart3}) {
+        showAt(view, 720, 480);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return drawnAt(view, view->chart()->title()).has_value(); }, test::patienceMs));
+    }
+    // By date centred, by product on the left, by customer on the right.
+    const int width = 1600;
+    for (QChartView* view : {charts.Chart1, charts.Chart2, charts.Chart3})
+        showAt(view, width, 600);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return drawnAt(charts.Chart2, charts.Chart2->chart()->title()).value_or(QRectF(width, 0, 1, 1)).left() < 40; }, test::patienceMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return drawnAt(charts.Chart3, charts.Chart3->chart()->title()).value_or(QRectF()).right() > width - 40; }, test::patienceMs));
+    const QRectF byDate = drawnAt(charts.Chart1, charts.Chart1->chart()->title()).value_or(QRectF());
+    EXPECT_NEAR(byDate.center().x(), width / 2.0, 40);
+}
 
 TEST_F(SalesChartsTest, SeriesAndTitlesHoldTheSummary)
 {
@@ -147,6 +216,27 @@ TEST_F(SalesChartsTest, ManySlicesAndAYearOfDaysStayReadable)
     for (QPieSlice* slice : charts.PieSeries1()->slices())
         colours.insert(slice->color().rgb());
     EXPECT_EQ(colours.size(), 5);
+
+    // At 900x650 the legend's names and values are drawn whole, the months' values apart.
+    showAt(charts.Chart3, 900, 650);
+    for (const QString& name : names)
+        EXPECT_TRUE(QTest::qWaitFor([&] { return drawnAt(charts.Chart3, name).has_value(); }, test::patienceMs))
+            << name.toStdString();
+    showAt(charts.Chart1, 900, 650);
+    const auto moneyDrawn = [&] {
+        std::vector<QRectF> boxes;
+        for (const auto& [text, box] : drawnTexts(charts.Chart1)) {
+            if (text.startsWith(QLatin1Char('$')))
+                boxes.push_back(box);
+        }
+        return boxes;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return moneyDrawn().size() == 11; }, test::patienceMs));
+    const std::vector<QRectF> values = moneyDrawn();
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        for (std::size_t j = i + 1; j < values.size(); ++j)
+            EXPECT_FALSE(values[i].intersects(values[j]));
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "viewer/TEditInvoiceForm.h"
 
+#include "records/Real48.h"
 #include "viewer/LogModel.h"
 #include "viewer/tests/FixtureLogs.h"
 #include "widgets/TUpDown.h"
@@ -96,6 +97,24 @@ TEST_F(TEditInvoiceFormTest, OkWritesTheSteppedQuantityOfTheChosenLineOnly)
     const std::string after = folder.bytes("12-1998.bwi");
     EXPECT_EQ(after.substr(ItemSize), before.substr(ItemSize));
     EXPECT_EQ(after.substr(0, QuantityAt), before.substr(0, QuantityAt));
+}
+
+// The fields show the decimals the stored 6-byte reals stand for, not their binary values.
+TEST_F(TEditInvoiceFormTest, StoredNumbersShowAsTheirDecimals)
+{
+    std::vector<ItemEditing::Line> lines = ItemEditing::linesOf(model.snapshot(), "A-1001");
+    ASSERT_FALSE(lines.empty());
+    InvoiceItemRecord& item = lines.front().item;
+    item.Quantity = Real48::round(0.1L);
+    item.UnitCost = Real48::round(19.99L);
+    item.Tax1 = Real48::round(8.25L);
+    item.Tax2 = Real48::round(1234567.89L);
+    form.LoadInvoiceItems("A-1001", lines);
+    form.comboSelectProduct->setCurrentIndex(0);
+    EXPECT_EQ(form.editQuantity->text(), "0.1");
+    EXPECT_EQ(form.editUnitCost->text(), "19.99");
+    EXPECT_EQ(form.editTax1->text(), "8.25");
+    EXPECT_EQ(form.editTax2->text(), "1234567.89");
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/core/Clock.h"
 #include "platform/gui/MessageBoxPort.h"
+#include "tests/MoneyTable.h"
 #include "viewer/tests/FixtureLogs.h"
 
 #include <QComboBox>
@@ -217,6 +218,31 @@ TEST_F(TInvoiceStatusFormTest, TheStillDueBoxShowsTheWholeText)
     EXPECT_EQ(text, "1234572.90 (after this credit)");
     EXPECT_GE(form->editStillDue->contentsRect().width(),
               form->editStillDue->fontMetrics().horizontalAdvance(text) + 8);
+}
+
+// The amounts show every digit and their cents, so paying the amount shown pays in full.
+TEST_F(TInvoiceStatusFormTest, LargeAmountsShowTheirCentsAndPayInFull)
+{
+    for (const std::int64_t cents : MoneyTable::cents(21'474'836'47LL, 20, 60)) {
+        messages.clear();
+        const auto form = dialog(static_cast<long double>(cents) / 100, 0);
+        const QString shown = QString::fromStdString(MoneyTable::expectedText(cents, false));
+        ASSERT_EQ(form->editOriginal->text(), shown) << cents;
+        ASSERT_EQ(form->editStillDue->text(), shown) << cents;
+        type(form->editToApply, form->editOriginal->text());
+        ASSERT_EQ(form->editStillDue->text(), "0.00 (after this credit)") << cents;
+        ASSERT_EQ(form->GetStatusText(), "PAID") << cents;
+        form->BitBtn1->click();
+        ASSERT_EQ(messages.size(), 1);
+        ASSERT_TRUE(messages.front().startsWith(QString::fromStdString("$" + MoneyTable::expectedText(cents) + " ")))
+            << messages.front().toStdString();
+    }
+}
+
+TEST_F(TInvoiceStatusFormTest, ThePaymentDateFollowsTheDateFormat)
+{
+    const auto form = dialog(100, 20);
+    EXPECT_EQ(form->DateTimePicker1->text(), "Dec 05, 1998");
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -69,7 +70,7 @@ TEST_F(TViewerFormTest, OpensALogAndListsAllItsInvoices)
     EXPECT_FALSE(form.btnAllInvoices->isEnabled());
     open(QStringLiteral("12-1998.bwl"));
     EXPECT_EQ(form.StatusPanel0->text(), "Log: 12-1998.bwl");
-    EXPECT_EQ(form.StatusPanel1->text(), "8 Invoices created between Dec, 01 1998 and Dec, 28 1998");
+    EXPECT_EQ(form.StatusPanel1->text(), "8 Invoices created between Dec 01, 1998 and Dec 28, 1998");
     EXPECT_TRUE(form.btnAllInvoices->isEnabled());
     EXPECT_TRUE(form.btnInvoices->isEnabled());
     EXPECT_FALSE(form.btnView->isEnabled());
@@ -78,7 +79,7 @@ TEST_F(TViewerFormTest, OpensALogAndListsAllItsInvoices)
     form.btnAllInvoices->click();
     EXPECT_EQ(messages, QStringList{"This log appears to contain voided\ninvoices. Include these also?"});
     EXPECT_EQ(listed(), (QStringList{"A-1001", "A-1002", "A-1004", "A-1005", "A-1006", "A-1007", "A-1008"}));
-    EXPECT_EQ(form.StatusPanel1->text(), "8 Invoices created between 12/01/1998 and 12/28/1998");
+    EXPECT_EQ(form.StatusPanel1->text(), "8 Invoices created between Dec 01, 1998 and Dec 28, 1998");
     ASSERT_TRUE(form.CurrentInvoice());
     EXPECT_EQ(form.CurrentInvoice()->record.InvoiceNumber, "A-1001");
     for (QPushButton* button : {form.btnView, form.btnDigest, form.btnPrintAll, form.btnGraphics})
@@ -145,6 +146,25 @@ TEST_F(TViewerFormTest, AFileThatIsNoLogLeavesNoLogOpen)
                                 form.btnPrintAll, form.btnGraphics})
         EXPECT_FALSE(button->isEnabled());
     EXPECT_FALSE(form.Model().isOpen());
+}
+
+TEST_F(TViewerFormTest, TheProgressBarShowsWhileAListIsBuilt)
+{
+    open(QStringLiteral("12-1998.bwl"));
+    QList<int> steps;
+    QObject::connect(form.ProgressBar1, &QProgressBar::valueChanged, [&](int value) {
+        if (value >= 0 && !form.ProgressBar1->isHidden() && form.ProgressBar1->maximum() == 8)
+            steps << value;
+    });
+    form.btnAllInvoices->click();
+    EXPECT_EQ(steps, (QList<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_TRUE(form.ProgressBar1->isHidden());
+    EXPECT_EQ(form.ProgressBar1->value(), form.ProgressBar1->minimum() - 1);
+
+    steps.clear();
+    searchFor(QStringLiteral("Widget"), false);
+    EXPECT_EQ(steps.size(), 8);
+    EXPECT_TRUE(form.ProgressBar1->isHidden());
 }
 
 TEST_F(TViewerFormTest, ChartsShowTheChartPages)
