@@ -1,7 +1,9 @@
 // The data editor on 100,000 customers: pack and backup against one copy of the file, a
 // search that finds the last record against one read of it, and CSV export plus import
 // against Python's csv module reading and writing the same file. Mailing labels of 10,000
-// customers to a PDF print file against the same texts drawn straight into a PDF.
+// customers to a PDF print file against the same texts drawn straight into a PDF. The peak
+// memory of a CSV import against the size of the file: it stays flat, since the import
+// streams.
 #include "BaselineRatio.h"
 
 #include "dataeditor/CsvExchange.h"
@@ -20,9 +22,12 @@
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
+#include <sys/wait.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -208,8 +213,70 @@ void BM_LabelSheetToPdfAgainstPlainDrawing(benchmark::State& state)
     state.counters["peak_MB"] = peakMegabytes();
 }
 
+// A CSV file of customers of about megabytes in size.
+std::filesystem::path customerCsv(std::size_t megabytes)
+{
+    const std::filesystem::path file = benchFolder() / ("import-" + std::to_string(megabytes) + ".csv");
+    std::ofstream out(file, std::ios::binary);
+    std::size_t written = 0;
+    for (std::size_t i = 0; written < megabytes << 20; ++i) {
+        const std::string line = "Customer " + std::to_string(i) + ",\"Company, " + std::to_string(i)
+                                 + "\",1 Main St,Springfield,,,\r\n";
+        out << line;
+        written += line.size();
+    }
+    return file;
+}
+
+// Runs work in a child process; returns that process's peak resident memory in MB.
+template <class Work>
+double childPeakMegabytes(Work&& work)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        work();
+        ::_exit(0);
+    }
+    int status = 0;
+    rusage usage{};
+    ::wait4(child, &status, 0, &usage);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        std::abort();
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+void BM_CsvImportPeakMemory(benchmark::State& state)
+{
+    const auto megabytes = static_cast<std::size_t>(state.range(0));
+    const std::filesystem::path csv = customerCsv(megabytes);
+    const bexa::CsvExchange<CustomerRecord> exchange(
+        {bexa::CustomerCsvHeader.begin(), bexa::CustomerCsvHeader.end()});
+    const std::filesystem::path target = benchFolder() / "imported-peak.bwc";
+    double peak = 0;
+    double idle = 0;
+    for (auto _ : state) {
+        std::filesystem::remove(target);
+        const auto start = std::chrono::steady_clock::now();
+        peak = childPeakMegabytes([&] {
+            bexa::SilentProgress progress;
+            CustomerEditor editor(target);
+            exchange.Import(csv, exchange.Check(csv), editor, progress);
+        });
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        idle = childPeakMegabytes([] {});
+    }
+    state.counters["file_MB"] = static_cast<double>(std::filesystem::file_size(csv)) / (1 << 20);
+    state.counters["peak_MB"] = peak;
+    state.counters["idle_child_MB"] = idle;
+    state.counters["import_MB"] = peak - idle;
+    std::filesystem::remove(target);
+    std::filesystem::remove(csv);
+}
+
 } // namespace
 
+BENCHMARK(BM_CsvImportPeakMemory)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)
+    ->Arg(4)->Arg(16)->Arg(64)->Arg(256);
 BENCHMARK(BM_PackAgainstCopy)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 BENCHMARK(BM_BackupAgainstCopy)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 BENCHMARK(BM_SearchLastAgainstRead)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);

@@ -12,10 +12,34 @@
 
 namespace bexa {
 
+namespace {
+
+constexpr std::string_view UniqueSuffix = "XXXXXX";
+
+std::string copyPrefix(const std::filesystem::path& dataFile)
+{
+    return "." + dataFile.filename().string() + ".pack-";
+}
+
+} // namespace
+
+std::vector<std::filesystem::path> PackedCopy::Leftovers(const std::filesystem::path& dataFile)
+{
+    const std::string prefix = copyPrefix(dataFile);
+    std::vector<std::filesystem::path> found;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(dataFile.parent_path(), error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() == prefix.size() + UniqueSuffix.size() && name.starts_with(prefix))
+            found.push_back(entry.path());
+    }
+    return found;
+}
+
 PackedCopy::PackedCopy(const std::filesystem::path& dataFile)
 {
     const std::filesystem::path folder = dataFile.parent_path();
-    std::string pattern = (folder / ("." + dataFile.filename().string() + ".pack-XXXXXX")).string();
+    std::string pattern = (folder / (copyPrefix(dataFile) + std::string(UniqueSuffix))).string();
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     const int fd = ::mkstemp(name.data());

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <span>
+#include <vector>
 
 namespace bexa {
 
@@ -16,6 +17,10 @@ public:
     ~PackedCopy();
     PackedCopy(const PackedCopy&) = delete;
     PackedCopy& operator=(const PackedCopy&) = delete;
+
+    // Copies of the data file left beside it by packs that never ended (their program was
+    // killed): the same hidden names as a copy made now.
+    static std::vector<std::filesystem::path> Leftovers(const std::filesystem::path& dataFile);
 
     const std::filesystem::path& file() const noexcept { return m_file; }
     // Writes all bytes, syncs them and the folder and closes the copy. Throws IoError.

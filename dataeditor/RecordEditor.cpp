@@ -38,9 +38,20 @@ std::string upperName(const std::filesystem::path& file)
     return UpCaseString(file.filename().string());
 }
 
-std::string lowerName(const std::filesystem::path& file)
+// The file for reading and writing, or for reading only when it exists and may not be
+// written, so it can still be looked at and exported.
+template <class Record>
+DataFile<Record> openData(const std::filesystem::path& file)
 {
-    return LowerCaseString(file.filename().string());
+    try {
+        return DataFile<Record>(file);
+    } catch (const IoError& error) {
+        const int code = error.errorCode();
+        std::error_code ignored;
+        if ((code != EACCES && code != EROFS && code != EPERM) || !std::filesystem::exists(file, ignored))
+            throw;
+    }
+    return DataFile<Record>(file, RecordFile::Access::ReadOnly);
 }
 
 std::span<const std::byte> asBytes(std::string_view text)
@@ -52,7 +63,7 @@ std::span<const std::byte> asBytes(std::string_view text)
 
 template <class Record>
 RecordEditor<Record>::RecordEditor(const std::filesystem::path& file)
-    : m_file(file)
+    : m_file(openData<Record>(file))
     , m_strayBytes(fileSize(m_file.file()) % Record::Size)
 {
     first();
@@ -114,8 +125,10 @@ std::string RecordEditor<Record>::statusText(std::string_view label) const
 template <class Record>
 void RecordEditor<Record>::requireWritable() const
 {
+    if (!writable())
+        throw EditorRefusal(file().filename().string() + " is read-only and open for reading only.");
     if (readOnly())
-        throw EditorRefusal(lowerName(file()) + " is damaged and open for reading only.");
+        throw EditorRefusal(file().filename().string() + " is damaged and open for reading only.");
 }
 
 template <class Record>
@@ -178,7 +191,7 @@ void RecordEditor<Record>::appendAll(std::span<const Record> records)
 {
     requireWritable();
     // One operation: a crash midway leaves none of them, not a part with a torn record.
-    OperationJournal journal("Adding records to " + lowerName(file()));
+    OperationJournal journal("Adding records to " + file().filename().string());
     journal.hold({&m_file.records()});
     journal.noteSize(m_file.records());
     journal.apply([&] { m_file.append(records); });
@@ -262,12 +275,29 @@ void RecordEditor<Record>::pack(ProgressSink& progress)
             for (std::size_t i = 0; i < records; ++i)
                 progress.step();
         });
+        removeUselessLeftovers(bytes);
         if (firstGone)
             rewriteWith(bytes, *firstGone, progress);
     }
     m_deleted = 0;
     progress.finish();
     last();
+}
+
+template <class Record>
+void RecordEditor<Record>::removeUselessLeftovers(std::string_view kept) const
+{
+    for (const std::filesystem::path& leftover : PackedCopy::Leftovers(file())) {
+        // A copy whose records the data file still keeps in the same order is of no more
+        // use; any other may hold the only whole records of a pack cut off while rewriting.
+        std::error_code ignored;
+        try {
+            if (kept.starts_with(WholeFile::read(leftover).bytes))
+                std::filesystem::remove(leftover, ignored);
+        } catch (const IoError&) {
+            // One that cannot be read is left where it is.
+        }
+    }
 }
 
 template <class Record>
@@ -312,8 +342,8 @@ template <class Record>
 void RecordEditor<Record>::merge(const std::filesystem::path& source, ProgressSink& progress)
 {
     requireWritable();
-    const std::string refused = "Can not merge " + lowerName(file()) + " with "
-                                + lowerName(source) + ".";
+    const std::string refused = "Can not merge " + file().filename().string() + " with "
+                                + source.filename().string() + ".";
     if (DataFileKindOf(source) != DataFileKindOf(file()))
         throw EditorRefusal(refused + " It is not a BexaWiz "
                             + std::string(EditorRules<Record>::kindName) + " file.");

@@ -18,7 +18,8 @@ namespace bexa {
 // the pack that removes marked records, backup, merge and search.
 //
 // A damaged file (its size not a whole number of records) opens with its whole records
-// for reading only, until the user allows the stray bytes at its end to be cut off.
+// for reading only, until the user allows the stray bytes at its end to be cut off. A file
+// the user may not write opens for reading only.
 // File failures throw IoError; operations turned down before any file is touched throw
 // EditorRefusal.
 template <class Record>
@@ -42,7 +43,9 @@ public:
 
     // Bytes after the last whole record; the file is damaged when there are any.
     std::size_t strayBytes() const noexcept { return m_strayBytes; }
-    bool readOnly() const noexcept { return m_strayBytes != 0; }
+    // The user may not write the file; it was opened for reading only.
+    bool writable() const noexcept { return m_file.writable(); }
+    bool readOnly() const noexcept { return m_strayBytes != 0 || !writable(); }
     // Cuts the stray bytes off, so the file can be changed again.
     void repair();
 
@@ -100,6 +103,9 @@ private:
     // run of them copied, firstGone gets the index of the first record left out.
     std::string keptRecords(std::optional<std::size_t>& firstGone,
                             const std::function<void(std::size_t)>& kept) const;
+    // Removes the copies left by packs that were killed, where the data file still holds
+    // their records.
+    void removeUselessLeftovers(std::string_view kept) const;
     void rewriteWith(const std::string& kept, std::size_t firstGone, ProgressSink& progress);
 
     DataFile<Record> m_file;

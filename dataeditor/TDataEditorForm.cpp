@@ -381,8 +381,9 @@ void TDataEditorForm::popUpBelow(QMenu* menu, QWidget* button)
 
 void TDataEditorForm::readTaxNames()
 {
-    labTax1->setText(AnsiText::toQString(TaxFieldLabel(m_suiteIni.taxName(1))));
-    labTax2->setText(AnsiText::toQString(TaxFieldLabel(m_suiteIni.taxName(2))));
+    const std::array<std::string, 2> labels = TaxFieldLabels(m_suiteIni.taxName(1), m_suiteIni.taxName(2));
+    labTax1->setText(AnsiText::toQString(labels[0]));
+    labTax2->setText(AnsiText::toQString(labels[1]));
 }
 
 bool TDataEditorForm::event(QEvent* event)
@@ -562,7 +563,11 @@ void TDataEditorForm::OpenChosenFile(const std::filesystem::path& named)
         showError(error);
     }
     const auto repairIfAllowed = [this](auto& editor) {
-        if (editor.readOnly() && AllowRepair(editor.file(), editor.strayBytes()))
+        if (!editor.writable())
+            MessageBoxPort::information(this, shownName(editor.file())
+                                                  + QStringLiteral(" is read-only, so it is open for reading only: "
+                                                                   "you can look at it, search it and export it."));
+        else if (editor.strayBytes() != 0 && AllowRepair(editor.file(), editor.strayBytes()))
             editor.repair();
     };
     withOpenEditor(repairIfAllowed);

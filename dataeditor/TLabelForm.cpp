@@ -217,7 +217,12 @@ void TLabelForm::FormActivate()
         const QScopedValueRollback layingOut(m_layingOut, true);
         RWLabels1.PrintLabels();
     }
-    statusPanels[0]->setText(QStringLiteral("Page ") + QString::number(ReportWorks1->CurrentPage()));
+    QString page = QStringLiteral("Page ") + QString::number(ReportWorks1->CurrentPage());
+    const auto [fit, lines] = RWLabels1.TextLinesThatFit();
+    if (fit < lines)
+        page += QStringLiteral("   (a label of this stock holds ") + QString::number(fit) + QStringLiteral(" of its ")
+                + QString::number(lines) + QStringLiteral(" lines)");
+    statusPanels[0]->setText(page);
     statusPanels[1]->setText(
         QString::fromStdString(Format::formatDateTime("mm/dd/yyyy  hh:nn:ss", Clock::now())));
 }

@@ -3,6 +3,7 @@
 #include "report/TReportWorks.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace bexa {
 
@@ -32,24 +33,45 @@ void TRWLabelItem::after(TRWLabels& sheet) const
         OnAfterPrint(sheet);
 }
 
-void TRWLabelText::printText(TRWLabels& sheet, TReportWorks& report, const LabelItemBox& box,
-                             const QString& text) const
+std::optional<std::pair<float, float>> TRWLabelText::textSpan(const LabelItemBox& box)
 {
     // A line that does not fit the label's height is left out rather than printed onto the
     // label below.
     if (box.y2 > box.labelBottom + box.slack || box.x1 >= box.labelRight)
+        return std::nullopt;
+    if (!box.round)
+        return std::pair(box.labelLeft, box.labelRight);
+    // The line's band may use the circle's chord at the band's edge farther from the
+    // middle, so all of the text's box lies inside the circle.
+    const float radius = (box.labelRight - box.labelLeft) * 0.5f;
+    const float middle = (box.labelTop + box.labelBottom) * 0.5f;
+    const float distance = std::max(std::abs(box.y1 - middle), std::abs(box.y2 - middle));
+    if (distance >= radius)
+        return std::nullopt;
+    const float halfChord = std::sqrt(radius * radius - distance * distance);
+    return std::pair(box.labelLeft + radius - halfChord, box.labelLeft + radius + halfChord);
+}
+
+void TRWLabelText::printText(TRWLabels& sheet, TReportWorks& report, const LabelItemBox& box,
+                             const QString& text) const
+{
+    const std::optional<std::pair<float, float>> span = textSpan(box);
+    if (!span)
+        return;
+    const auto [left, right] = *span;
+    float anchor = std::max(box.x1, left);
+    float room = right - anchor;
+    if (Alignment == jRight) {
+        anchor = std::clamp(box.x2, left, right);
+        room = anchor - left;
+    } else if (Alignment == jCenter) {
+        anchor = std::clamp(box.x1 + (box.x2 - box.x1) * 0.5f, left, right);
+        room = 2 * std::min(anchor - left, right - anchor);
+    }
+    if (room <= 0)
         return;
     report.SetReportFont(Font);
     before(sheet);
-    float anchor = box.x1;
-    float room = box.labelRight - box.x1;
-    if (Alignment == jRight) {
-        anchor = std::min(box.x2, box.labelRight);
-        room = anchor - box.labelLeft;
-    } else if (Alignment == jCenter) {
-        anchor = std::clamp(box.x1 + (box.x2 - box.x1) * 0.5f, box.labelLeft, box.labelRight);
-        room = 2 * std::min(anchor - box.labelLeft, box.labelRight - anchor);
-    }
     report.GotoXY(anchor, box.y1);
     report.PrintJustifiedWithin(Alignment, text, room);
     after(sheet);
@@ -201,14 +223,30 @@ LabelItemBox TRWLabels::boxOf(const TRWLabelItem& item) const
     const float ppu = m_pixelsPerUnit;
     LabelItemBox box;
     box.x1 = m_originX + static_cast<float>(g.x()) / ppu;
-    box.y1 = m_originY + static_cast<float>(g.y()) / ppu;
+    box.y1 = m_originY + static_cast<float>(g.y()) / ppu + (m_geometry.round ? m_roundShift : 0.0f);
     box.x2 = box.x1 + static_cast<float>(g.width()) / ppu;
     box.y2 = box.y1 + static_cast<float>(g.height()) / ppu;
     box.labelLeft = m_originX;
+    box.labelTop = m_originY;
+    box.round = m_geometry.round;
     box.labelRight = m_originX + m_geometry.labelWidth;
     box.labelBottom = m_originY + m_geometry.labelHeight;
     box.slack = 0.5f / ppu;
     return box;
+}
+
+std::pair<int, int> TRWLabels::TextLinesThatFit() const
+{
+    int fit = 0;
+    int lines = 0;
+    for (const auto& item : m_items) {
+        if (dynamic_cast<const TRWLabelText*>(item.get()) == nullptr)
+            continue;
+        ++lines;
+        if (TRWLabelText::textSpan(boxOf(*item)))
+            ++fit;
+    }
+    return {fit, lines};
 }
 
 void TRWLabels::PrintLabels()
@@ -235,6 +273,18 @@ void TRWLabels::PrintLabels()
     if (Gridlines && report.Destination() == dPreview)
         drawOutlines();
     m_pixelsPerUnit = static_cast<float>(ScreenPixelsPerInch / unitsPerInch(m_measure));
+    m_roundShift = 0;
+    if (!m_items.empty()) {
+        int top = m_items.front()->Geometry.top();
+        int bottom = m_items.front()->Geometry.bottom() + 1;
+        for (const auto& item : m_items) {
+            top = std::min(top, item->Geometry.top());
+            bottom = std::max(bottom, item->Geometry.bottom() + 1);
+        }
+        const float block = static_cast<float>(bottom - top) / m_pixelsPerUnit;
+        m_roundShift = std::max(0.0f, (m_geometry.labelHeight - block) * 0.5f
+                                          - static_cast<float>(top) / m_pixelsPerUnit);
+    }
     for (int skipped = 1; skipped < StartLabel; ++skipped)
         advance();
 

@@ -12,6 +12,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace bexa {
@@ -25,8 +27,10 @@ using LabelNotifyEvent = std::function<void(TRWLabels& sender)>;
 // Where one item prints on the current label, in the report's units from the margin corner.
 struct LabelItemBox {
     float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    // The label's own edges: nothing an item prints goes past them.
-    float labelLeft = 0, labelRight = 0, labelBottom = 0;
+    // The label's own edges: nothing an item prints goes past them; on round stock nothing
+    // goes past the circle inside them.
+    float labelLeft = 0, labelTop = 0, labelRight = 0, labelBottom = 0;
+    bool round = false;
     // Half a screen pixel in units: what rounding may add to an item's edge.
     float slack = 0;
 };
@@ -57,6 +61,10 @@ public:
     FontSpec Font;
 
     void Print(TRWLabels& sheet, TReportWorks& report, const LabelItemBox& box) const override;
+
+    // Where a line in box may print, from left to right; nothing when it does not fit the
+    // label at all.
+    static std::optional<std::pair<float, float>> textSpan(const LabelItemBox& box);
 
 protected:
     // Prints text in the item's font, fitted into the label's width from its anchor.
@@ -161,6 +169,8 @@ public:
     // zoom. The report's units, line measure and margins are as they were afterwards.
     // Without a data source or a report nothing happens.
     void PrintLabels();
+    // After PrintLabels: how many of the text lines of a label fit it, and how many there are.
+    std::pair<int, int> TextLinesThatFit() const;
 
 private:
     void advance();
@@ -179,6 +189,9 @@ private:
     int m_column = 0;
     float m_originX = 0;
     float m_originY = 0;
+    // On round stock the items as one block are moved down to the middle of the circle,
+    // where its chords are widest.
+    float m_roundShift = 0;
     float m_pixelsPerUnit = ScreenPixelsPerInch;
 };
 

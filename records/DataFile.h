@@ -58,6 +58,8 @@ public:
     // The write lock kept across several changes through this file (RecordFile::Hold).
     RecordFile& records() noexcept { return m_file; }
     const RecordFile& records() const noexcept { return m_file; }
+    // False for a file opened for reading only.
+    bool writable() const noexcept { return m_file.writable(); }
 
     // visit(index, bytes) -> bool over the raw records from index 0 in large blocks;
     // false stops. Returns the index after the last record visited.

@@ -16,6 +16,18 @@ TEST(TaxFieldLabel, KeepsTheNameUpToItsFirstBlankOrWhole)
         EXPECT_EQ(TaxFieldLabel(name), label) << name;
 }
 
+TEST(TaxFieldLabel, TwoTaxesNeverShareALabel)
+{
+    const std::array<std::array<const char*, 4>, 4> cases{{
+        {"Tax 1", "Tax 2", "Tax 1 %", "Tax 2 %"},
+        {"MD State", "County", "MD  %", "County %"},
+        {"VAT", "VAT", "VAT %", "VAT %"},
+        {"GST", "PST", "GST %", "PST %"},
+    }};
+    for (const auto& [first, second, label1, label2] : cases)
+        EXPECT_EQ(TaxFieldLabels(first, second), (std::array<std::string, 2>{label1, label2})) << first;
+}
+
 TEST(DataFileKind, FollowsTheExtensionWithCaseIgnored)
 {
     const std::pair<const char*, DataFileKind> cases[] = {

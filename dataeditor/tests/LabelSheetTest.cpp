@@ -198,6 +198,54 @@ TEST_F(LabelSheetTest, TextsStayOnTheirOwnLabelOnANarrowShortStock)
     }
 }
 
+struct RoundStock {
+    TLabelType type;
+    int columns;
+    double size, top, left, spacing, gap;
+};
+
+class RoundStocks : public LabelSheetTest, public ::testing::WithParamInterface<RoundStock> {};
+
+// Every corner of every text's box lies inside its label's circle, and every line of a
+// label prints.
+TEST_P(RoundStocks, TextsStayInsideTheCircle)
+{
+    const RoundStock& stock = GetParam();
+    table = LabelTable();
+    for (int i = 0; i < 6; ++i)
+        table.Insert({"", "Bartholomew Fitzgerald-Worthington " + std::to_string(i), "1234 Extraordinarily Long Street",
+                      "Suite 500, Building C", "Springfield Heights", "Massachusetts 01103", "United States"});
+    const char* const fields[] = {"Address2", "Address3", "Address4", "Address5"};
+    for (int i = 0; i < 4; ++i) {
+        TRWDBLabelText& line = sheet.AddItem<TRWDBLabelText>();
+        line.Geometry = QRect(33, 34 + 14 * i, 185, 15);
+        line.DataField = QString::fromLatin1(fields[i]);
+    }
+    sheet.SetLabelType(stock.type);
+    const std::vector<DrawCall> texts = printedTexts();
+    ASSERT_EQ(texts.size(), 6u * 6) << "one page of every stock";
+    FixedTextMetrics metrics;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const DrawCall& text = texts[i];
+        const int k = static_cast<int>(i / 6);
+        const double radius = stock.size / 2 * Dpi;
+        const double centreX = (stock.left + (k % stock.columns) * (stock.size + stock.spacing)) * Dpi + radius;
+        const double centreY = (stock.top + (k / stock.columns) * (stock.size + stock.gap)) * Dpi + radius;
+        const int x[] = {text.from.x(), text.from.x() + metrics.width(text.font, text.text)};
+        const int y[] = {text.from.y(), text.from.y() + metrics.height(text.font)};
+        for (int cx : x) {
+            for (int cy : y)
+                EXPECT_LE(std::hypot(cx - centreX, cy - centreY), radius + 1) << text.text.toStdString();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Avery, RoundStocks,
+                         ::testing::Values(RoundStock{Avery5293, 4, 1.638, 0.509, 0.432, 0.389, 0.038},
+                                           RoundStock{Avery5294, 3, 2.5, 0.452, 0.254, 0.254, 0.036},
+                                           RoundStock{Avery5295, 2, 3.333, 0.472, 0.629, 0.629, 0.025}),
+                         [](const auto& info) { return std::to_string(info.index); });
+
 TEST_F(LabelSheetTest, ItemsTellTheSheetAndUnboundTextsPrintNothing)
 {
     TRWDBLabelText& unbound = sheet.AddItem<TRWDBLabelText>();

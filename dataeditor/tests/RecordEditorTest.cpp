@@ -459,6 +459,62 @@ INSTANTIATE_TEST_SUITE_P(Steps, PackKills,
                                            PackKill{"WhileRewriting", 39998 + 100, true}),
                          [](const auto& info) { return std::string(info.param.what); });
 
+// Copies left by packs that were killed go with the next pack, unless they may hold the
+// only whole records: those stay where the user was told to find them.
+TEST_F(RecordEditorTest, APackRemovesLeftoverCopiesWhoseRecordsTheFileStillHolds)
+{
+    const std::set<std::size_t> marked{1, 5};
+    const std::string original = customerBytes(10, marked);
+    const std::string kept = keptBytes(original, marked);
+    writeBytes(file("a.bwc"), original);
+    const std::pair<const char*, std::string> leftovers[] = {
+        {".a.bwc.pack-Ab12Cd", kept.substr(0, 3 * 277 + 100)}, // killed while it was written
+        {".a.bwc.pack-Zz99Yy", ""},
+        {".a.bwc.pack-Qq00Rr", customerBytes(4, {})},           // records the file lost
+        {".b.bwc.pack-Ab12Cd", kept},                           // another file's
+        {".a.bwc.pack-Ab12Cd7", kept}};
+    for (const auto& [name, bytes] : leftovers)
+        writeBytes(file(name), bytes);
+    CustomerEditor editor(file("a.bwc"));
+    SilentProgress progress;
+    editor.pack(progress);
+    EXPECT_TRUE(fileBytes(file("a.bwc")) == kept);
+    EXPECT_FALSE(std::filesystem::exists(file(".a.bwc.pack-Ab12Cd")));
+    EXPECT_FALSE(std::filesystem::exists(file(".a.bwc.pack-Zz99Yy")));
+    EXPECT_TRUE(std::filesystem::exists(file(".a.bwc.pack-Qq00Rr")));
+    EXPECT_TRUE(std::filesystem::exists(file(".b.bwc.pack-Ab12Cd")));
+    EXPECT_TRUE(std::filesystem::exists(file(".a.bwc.pack-Ab12Cd7")));
+    EXPECT_EQ(filesIn(), 4u) << "the pack's own copy is gone";
+}
+
+TEST_F(RecordEditorTest, AFileTheUserMayNotWriteOpensForReadingOnly)
+{
+    writeDataFile(file("a.bwc"), threeCustomers);
+    std::filesystem::permissions(file("a.bwc"), std::filesystem::perms::owner_read | std::filesystem::perms::group_read
+                                                     | std::filesystem::perms::others_read);
+    if (::access(file("a.bwc").c_str(), W_OK) == 0)
+        GTEST_SKIP() << "running as root: permissions do not stop writes";
+    const std::string before = fileBytes(file("a.bwc"));
+    CustomerEditor editor(file("a.bwc"));
+    EXPECT_FALSE(editor.writable());
+    EXPECT_TRUE(editor.readOnly());
+    EXPECT_EQ(editor.statusText("x"), "x [1 of 3]");
+    editor.last();
+    EXPECT_EQ(editor.position(), 3u);
+    EXPECT_TRUE(editor.search("SPRINGFIELD", true, false));
+    try {
+        editor.beginAdd();
+        ADD_FAILURE() << "Add in a read-only file";
+    } catch (const EditorRefusal& refusal) {
+        EXPECT_STREQ(refusal.what(), "a.bwc is read-only and open for reading only.");
+    }
+    EXPECT_THROW(editor.beginEdit(), EditorRefusal);
+    editor.backup(file("a.bbk"));
+    EXPECT_TRUE(fileBytes(file("a.bbk")) == before);
+    EXPECT_TRUE(fileBytes(file("a.bwc")) == before);
+    EXPECT_THROW(CustomerEditor(file("missing/b.bwc")), IoError) << "a file that cannot be made is no read-only file";
+}
+
 // The file stays locked from the read of its records to the end of the rewrite: a record
 // another program adds meanwhile waits and then lands after the packed ones.
 TEST_F(RecordEditorTest, APackLosesNoRecordAnotherProgramAddsMeanwhile)

@@ -53,6 +53,7 @@ public:
     const std::filesystem::path& file() const noexcept { return m_file; }
     std::size_t recordSize() const noexcept { return m_recordSize; }
     Access access() const noexcept { return m_access; }
+    bool writable() const noexcept { return m_access == Access::ReadWrite; }
 
     // Whole records in the file now (size / record size).
     std::size_t count() const;

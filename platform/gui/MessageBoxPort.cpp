@@ -26,6 +26,7 @@ QMessageBox::StandardButton MessageBoxPort::show(QWidget* parent, const Message&
 {
     Message shown = message;
     shown.text = displayText(message.text);
+    shown.defaultButton = defaultButton;
     if (responder())
         return responder()(shown);
     QMessageBox box(shown.icon, shown.caption, shown.text, shown.buttons, parent);

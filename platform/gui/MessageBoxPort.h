@@ -18,6 +18,8 @@ public:
         QString text;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         QMessageBox::StandardButtons buttons = QMessageBox::Ok;
+        // Set by show() from its argument, so a responder sees it too.
+        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
     };
     using Responder = std::function<QMessageBox::StandardButton(const Message&)>;
 

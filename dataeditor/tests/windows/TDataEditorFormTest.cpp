@@ -26,6 +26,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <unistd.h>
+
 namespace bexa {
 namespace {
 
@@ -366,6 +369,43 @@ TEST_F(TDataEditorFormTest, EscapeAndCancelEndAddAndEditWithoutWriting)
     EXPECT_TRUE(form->bbtnProdAdd->isEnabled()) << "back to browsing";
     EXPECT_TRUE(messages.isEmpty());
     EXPECT_EQ(dumpDataFile(file("p.bwp")), before);
+}
+
+TEST_F(TDataEditorFormTest, AReadOnlyFileOpensToLookAtAndExport)
+{
+    writeDataFile(file("A.bwc"), R"([["Ann","Acme"],["Bob"]])");
+    std::filesystem::permissions(file("A.bwc"), std::filesystem::perms::owner_read);
+    if (::access(file("A.bwc").c_str(), W_OK) == 0)
+        GTEST_SKIP() << "running as root: permissions do not stop writes";
+    auto form = makeForm();
+    form->setSaveQuestion([&](const QString&, const QString&, const std::filesystem::path&) {
+        return std::optional(file("A.csv"));
+    });
+    open(*form, "A.bwc");
+    EXPECT_EQ(messages.value(0), "A.bwc is read-only, so it is open for reading only: you can look at it, "
+                                 "search it and export it.");
+    EXPECT_EQ(form->statusRecord->text(), "Ann [1 of 2]");
+    EXPECT_FALSE(form->bbtnCustAdd->isEnabled());
+    EXPECT_FALSE(form->bbtnEditCustomer->isEnabled());
+    EXPECT_TRUE(form->bbtnCustNext->isEnabled());
+    form->ExportCSV->trigger();
+    EXPECT_TRUE(messages.value(1).contains(" exported to")) << messages.value(1).toStdString();
+    EXPECT_TRUE(std::filesystem::exists(file("A.csv")));
+}
+
+TEST_F(TDataEditorFormTest, TheDamagedFileQuestionDefaultsToKeepingTheFile)
+{
+    writeDataFile(file("a.bwc"), R"([["Ann"]])");
+    std::ofstream(file("a.bwc"), std::ios::app | std::ios::binary) << "xyz";
+    QMessageBox::StandardButton defaultButton = QMessageBox::Yes;
+    MessageBoxPort::setResponderForTesting([&](const MessageBoxPort::Message& message) {
+        defaultButton = message.defaultButton;
+        return QMessageBox::No;
+    });
+    auto form = makeForm();
+    open(*form, "a.bwc");
+    EXPECT_EQ(defaultButton, QMessageBox::No);
+    EXPECT_EQ(std::filesystem::file_size(file("a.bwc")), 277u + 3);
 }
 
 struct PasswordCase {

@@ -171,6 +171,10 @@ TEST_F(TLabelFormTest, PagesZoomsAndChangesStock)
     form->ComboBox1Change(Avery5163);
     EXPECT_EQ(form->RWLabels1.LabelType(), Avery5163);
     EXPECT_EQ(form->ReportWorks1->PageTotal(), 4);
+    EXPECT_EQ(form->statusPanels[0]->text(), QStringLiteral("Page 1"));
+    form->ComboBox1Change(Avery5267);
+    EXPECT_EQ(form->statusPanels[0]->text(), QStringLiteral("Page 1   (a label of this stock holds 2 of its 6 lines)"));
+    form->ComboBox1Change(Avery5163);
     form->ComboBox1Change(Custom);
     EXPECT_EQ(form->RWLabels1.LabelType(), Custom);
     EXPECT_EQ(form->RWLabels1.Columns(), 2);
