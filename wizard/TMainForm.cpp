@@ -1199,6 +1199,13 @@ void TMainForm::comboSelectFilesActivated(int index)
     const std::string name = ansi(text);
     if (name == m_addressName)
         return;
+    takeStoredName(step, name);
+    showPickedAddress(name);
+    updateNextEnabled();
+}
+
+void TMainForm::takeStoredName(int step, const std::string& name)
+{
     if (step == 3) {
         m_draft.customerName = name;
         m_draft.customerChanged = false;
@@ -1207,8 +1214,6 @@ void TMainForm::comboSelectFilesActivated(int index)
         m_draft.billToChanged = false;
         m_draft.billToCopied = false;
     }
-    showPickedAddress(name);
-    updateNextEnabled();
 }
 
 void TMainForm::showPickedAddress(const std::string& name)
@@ -1341,14 +1346,7 @@ void TMainForm::btnBrowseClick()
         comboSelectFiles->setEditText(qs(name));
     }
     // A customer found is a stored one: unchanged until the user edits it.
-    if (step == 3) {
-        m_draft.customerName = name;
-        m_draft.customerChanged = false;
-    } else {
-        m_draft.billToName = name;
-        m_draft.billToChanged = false;
-        m_draft.billToCopied = false;
-    }
+    takeStoredName(step, name);
     showAddress(*found);
     m_addressName = name;
     updateNextEnabled();

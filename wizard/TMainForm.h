@@ -218,6 +218,8 @@ private:
     void showAddress(std::size_t index);
     // Asks which record of that name is meant and shows its address in place of the typed one.
     void showPickedAddress(const std::string& name);
+    // The name of a stored contact at step 3 or 4: the contact counts as unchanged.
+    void takeStoredName(int step, const std::string& name);
     std::vector<std::string> memoLines() const;
     std::optional<std::size_t> PickCustomerRecord(const std::string& name, bool select,
                                                   const std::string& company);

@@ -1,7 +1,7 @@
 #include "wizard/TNotesForm.h"
 #include "wizard/tests/WizardTestFolder.h"
 
-#include "platform/gui/MessageBoxPort.h"
+#include "platform/gui/tests/MessageRecorder.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -12,20 +12,7 @@ namespace {
 
 class TNotesFormTest : public testsupport::WizardTestFolder {
 protected:
-    void SetUp() override
-    {
-        WizardTestFolder::SetUp();
-        MessageBoxPort::setResponderForTesting([this](const MessageBoxPort::Message& message) {
-            m_messages.push_back(message.text);
-            return QMessageBox::Ok;
-        });
-    }
-    void TearDown() override
-    {
-        MessageBoxPort::setResponderForTesting({});
-        WizardTestFolder::TearDown();
-    }
-    std::vector<QString> m_messages;
+    testsupport::MessageRecorder m_recorder;
 };
 
 QPushButton* okButton(TNotesForm& notes)
@@ -43,8 +30,8 @@ TEST_F(TNotesFormTest, NotationsLongerThanTheOverflowRecordAreRefusedWhole)
     for (QLineEdit* value : notes.values)
         value->setText(QString(80, QLatin1Char('v')));
     okButton(notes)->click();
-    ASSERT_EQ(m_messages.size(), 1u);
-    EXPECT_TRUE(m_messages.front().startsWith(QStringLiteral("The notations hold at most 255 characters")));
+    ASSERT_EQ(m_recorder.messages.size(), 1u);
+    EXPECT_TRUE(m_recorder.messages.front().text.startsWith(QStringLiteral("The notations hold at most 255 characters")));
     EXPECT_NE(notes.result(), QDialog::Accepted);
     notes.values[2]->setText(QStringLiteral("short"));
     okButton(notes)->click();

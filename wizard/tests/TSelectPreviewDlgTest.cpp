@@ -1,7 +1,7 @@
 #include "wizard/TSelectPreviewDlg.h"
 #include "wizard/tests/WizardTestFolder.h"
 
-#include "platform/gui/MessageBoxPort.h"
+#include "platform/gui/tests/MessageRecorder.h"
 #include "platform/gui/SettingsWriteGuard.h"
 #include "widgets/TUpDown.h"
 #include "tests/FileSizeLimit.h"
@@ -17,21 +17,8 @@ namespace {
 
 class SelectPreviewDlgTest : public testsupport::WizardTestFolder {
 protected:
-    void SetUp() override
-    {
-        WizardTestFolder::SetUp();
-        MessageBoxPort::setResponderForTesting([this](const MessageBoxPort::Message& message) {
-            m_messages.push_back(message.text);
-            return QMessageBox::Ok;
-        });
-    }
-    void TearDown() override
-    {
-        MessageBoxPort::setResponderForTesting({});
-        WizardTestFolder::TearDown();
-    }
 
-    QStringList m_messages;
+    testsupport::MessageRecorder m_recorder;
 };
 
 TEST_F(SelectPreviewDlgTest, TheResolutionShowsTheStoredTextAndStepsOnA4Only)
@@ -58,8 +45,8 @@ TEST_F(SelectPreviewDlgTest, PaperAndResolutionThatCannotBeSavedAreReported)
         const test::FileSizeLimit fullDisk(0);
         dialog.reject();
     }
-    ASSERT_EQ(m_messages.size(), 1);
-    EXPECT_TRUE(m_messages.front().startsWith(SettingsWriteGuard::failedText));
+    ASSERT_EQ(m_recorder.texts().size(), 1);
+    EXPECT_TRUE(m_recorder.messages.front().text.startsWith(SettingsWriteGuard::failedText));
     EXPECT_FALSE(ini().readBool("Printer", "A4", false));
 }
 
@@ -74,8 +61,8 @@ TEST_F(SelectPreviewDlgTest, DatesFollowTheDateFormat)
     const auto button = std::find_if(ok.begin(), ok.end(), [](QPushButton* b) { return b->text() == "OK"; });
     ASSERT_NE(button, ok.end());
     (*button)->click();
-    ASSERT_EQ(m_messages.size(), 1);
-    EXPECT_EQ(m_messages.front(), QStringLiteral("Invoice Date must be between \n17 Nov 2026 and 16 Jan 2027."));
+    ASSERT_EQ(m_recorder.texts().size(), 1);
+    EXPECT_EQ(m_recorder.texts().front(), QStringLiteral("Invoice Date must be between \n17 Nov 2026 and 16 Jan 2027."));
 }
 
 } // namespace
