@@ -248,19 +248,28 @@ std::size_t CsvExchange<Record>::Import(const std::filesystem::path& csv, const 
     progress.start("Importing CSV File into " + editor.file().filename().string() + "...",
                    static_cast<int>(check.fitting));
     CsvReader reader(csv, check.encoding);
-    // Every record is read first and appended in one operation: the import is whole or
-    // not there, even after a crash.
-    std::vector<Record> records;
-    records.reserve(check.fitting);
-    while (const std::optional<CsvReader::Record> record = reader.next()) {
-        if (record->line == check.headerLine || !fits(record->fields))
-            continue;
-        records.push_back(recordOf(record->fields, static_cast<const Record*>(nullptr)));
-        progress.step();
-    }
-    editor.appendAll(records);
+    // Read and appended a block at a time, all in one operation: the import is whole or
+    // not there, even after a crash, and memory stays flat whatever the file's size.
+    constexpr std::size_t blockRecords = 8192;
+    std::vector<Record> block;
+    block.reserve(std::min<std::size_t>(check.fitting, blockRecords));
+    std::size_t imported = 0;
+    editor.appendAll([&]() -> std::span<const Record> {
+        block.clear();
+        while (block.size() < blockRecords) {
+            const std::optional<CsvReader::Record> record = reader.next();
+            if (!record)
+                break;
+            if (record->line == check.headerLine || !fits(record->fields))
+                continue;
+            block.push_back(recordOf(record->fields, static_cast<const Record*>(nullptr)));
+            progress.step();
+        }
+        imported += block.size();
+        return block;
+    });
     progress.finish();
-    return records.size();
+    return imported;
 }
 
 template class CsvExchange<CustomerRecord>;

@@ -70,9 +70,11 @@ public:
     // refused (EditorRefusal), never written over another.
     void save(const Record& record);
 
-    // Appends the records at the end in one write, all or none even after a crash; the
-    // current record stays.
-    void appendAll(std::span<const Record> records);
+    // The next block of records to append; an empty one ends the run.
+    using RecordBlocks = std::function<std::span<const Record>()>;
+    // Appends every block at the end as one operation, all or none even after a crash, so a
+    // long run needs only one block in memory; the current record stays.
+    void appendAll(const RecordBlocks& nextBlock);
 
     // Writes the current record back carrying the deleted mark (built from screen, so the
     // caller passes what it shows) and counts it; found again as save() finds it.
