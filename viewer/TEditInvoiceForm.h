@@ -29,6 +29,9 @@ public:
     void LoadInvoiceItems(const std::string& number, std::vector<ItemEditing::Line> lines);
     // The invoice's copies in the other logs it was filed into, which get the same edit.
     void SetCopies(std::vector<LogFiles> copies) { m_copies = std::move(copies); }
+    // The invoice's log record: its shipping and credit belong to the sums an edit must keep
+    // computable.
+    void SetInvoiceRecord(const InvoiceRecord& record) { m_record = record; }
 
     QLabel* Label1 = nullptr;
     QComboBox* comboSelectProduct = nullptr;
@@ -49,11 +52,14 @@ private:
     void BitBtn1Click();
     // The line and its copies written, every lock let go before a message is shown.
     bool writeLine(std::size_t index, const InvoiceItemRecord& item);
+    // Whether the invoice's sums can still be computed with the chosen line edited.
+    bool sumsFitWith(std::size_t chosen, const InvoiceItemRecord& item) const;
 
     ItemFile& m_items;
     std::string m_number;
     std::vector<ItemEditing::Line> m_lines;
     std::vector<LogFiles> m_copies;
+    InvoiceRecord m_record;
 };
 
 } // namespace bexa

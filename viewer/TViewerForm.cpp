@@ -516,6 +516,7 @@ void TViewerForm::EditInvoice1Click()
         const std::string& number = m_current->record.InvoiceNumber;
         dialog.LoadInvoiceItems(number, ItemEditing::linesOf(m_model.snapshot(), number));
         dialog.SetCopies(copies);
+        dialog.SetInvoiceRecord(m_current->record);
         if (dialog.exec() == QDialog::Accepted)
             GetAllInvoices();
     } catch (const IoError& error) {
