@@ -11,6 +11,7 @@
 #include "report/TReportWorks.h"
 #include "widgets/TTransparentButton.h"
 #include "platform/gui/tests/SlotFailureCheck.h"
+#include "tests/FileSizeLimit.h"
 #include "tests/Patience.h"
 
 #include <QApplication>
@@ -204,6 +205,38 @@ TEST_F(TDataEditorFormTest, DeleteAskedAndAnsweredYesRemovesTheRecord)
     EXPECT_EQ(dumpDataFile(file("a.bwc")),
               R"([["Ann", "", "", "", "", "", ""], ["Cy", "", "", "", "", "", ""]])");
     EXPECT_EQ(form->statusRecord->text(), "Ann [1 of 2]");
+}
+
+// A merge says what it did: the records are in, or none of them is, and then it says so,
+// so the user knows a retry adds them once.
+TEST_F(TDataEditorFormTest, AMergeReportsOnlyWhatIsTrueAlsoOnAFullDisk)
+{
+    writeDataFile(file("a.bwc"), R"([["Ann"]])");
+    writeDataFile(file("b.bwc"), R"([["Bob"]])");
+    const std::string before = test::fileBytes(file("a.bwc"));
+    // Far more records than the merge appends at a time.
+    const std::string one = test::fileBytes(file("b.bwc"));
+    std::string many;
+    for (int i = 0; i < 20000; ++i)
+        many += one;
+    std::ofstream(file("b.bwc"), std::ios::binary | std::ios::trunc) << many;
+    auto form = makeForm();
+    open(*form, "a.bwc");
+    chosen = file("b.bwc");
+    {
+        const test::FileSizeLimit fullDisk(before.size() + many.size() / 4 * 3);
+        form->CustomerFile1->trigger();
+    }
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith("Could not merge a.bwc and b.bwc; nothing was changed.\n")) << messages[0].toStdString();
+    EXPECT_TRUE(test::fileBytes(file("a.bwc")) == before);
+    EXPECT_EQ(form->statusRecord->text(), "Ann [1 of 1]");
+
+    messages.clear();
+    form->CustomerFile1->trigger();
+    EXPECT_EQ(messages, QStringList{"b.bwc merged to\na.bwc."});
+    EXPECT_EQ(std::filesystem::file_size(file("a.bwc")), before.size() + many.size());
+    EXPECT_EQ(form->statusRecord->text(), "Ann [1 of 20001]");
 }
 
 TEST_F(TDataEditorFormTest, AFileOfAnotherTypeIsNamedAndTheStartPanelShows)
