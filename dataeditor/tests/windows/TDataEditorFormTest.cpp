@@ -11,6 +11,8 @@
 #include "report/TReportWorks.h"
 #include "widgets/TTransparentButton.h"
 #include "platform/gui/tests/SlotFailureCheck.h"
+#include "dataeditor/RecordEditor.h"
+#include "platform/core/WriteCallSeam.h"
 #include "tests/FileSizeLimit.h"
 #include "tests/Patience.h"
 
@@ -28,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace bexa {
@@ -237,6 +240,38 @@ TEST_F(TDataEditorFormTest, AMergeReportsOnlyWhatIsTrueAlsoOnAFullDisk)
     EXPECT_EQ(messages, QStringList{"b.bwc merged to\na.bwc."});
     EXPECT_EQ(std::filesystem::file_size(file("a.bwc")), before.size() + many.size());
     EXPECT_EQ(form->statusRecord->text(), "Ann [1 of 20001]");
+}
+
+// A pack killed before it cut the file is put back when the editor opens the file, and
+// the editor says so once the file is free again.
+TEST_F(TDataEditorFormTest, OpeningAFileAfterAKilledPackPutsItBackAndSaysSo)
+{
+    writeDataFile(file("a.bwc"), R"([["Ann"],["deleted"],["Bob"],["Cy"]])");
+    const std::string before = test::fileBytes(file("a.bwc"));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The journal, the rewrite, then the cut: ended there.
+        WriteCallSeam::endAt(3);
+        CustomerEditor editor(file("a.bwc"));
+        SilentProgress progress;
+        editor.pack(progress);
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == WriteCallSeam::EndStatus) << status;
+    ASSERT_FALSE(test::fileBytes(file("a.bwc")) == before) << "killed before it changed the file";
+    auto form = makeForm();
+    open(*form, "a.bwc");
+    EXPECT_TRUE(test::fileBytes(file("a.bwc")) == before);
+    EXPECT_EQ(form->statusRecord->text(), "Ann [1 of 4]");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.isEmpty(); }, test::patienceMs));
+    EXPECT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith("Packing a.bwc (")) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].endsWith("was interrupted before it was complete. Its files were put back as they "
+                                     "were before it: a.bwc."))
+        << messages[0].toStdString();
 }
 
 TEST_F(TDataEditorFormTest, AFileOfAnotherTypeIsNamedAndTheStartPanelShows)
