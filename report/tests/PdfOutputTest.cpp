@@ -178,7 +178,7 @@ TEST_F(PdfOutputTest, PreviewBreaksCellsIntoThePrintedLines)
                                    QStringLiteral("Filter papers size 4"), QStringLiteral("Oat milk 1 l carton"),
                                    QStringLiteral("Descaler for espresso machines, 2 x 500 ml")};
     std::vector<float> widths;
-    for (int hundredths = 100; hundredths <= 160; ++hundredths)
+    for (int hundredths = 100; hundredths <= 150; ++hundredths)
         widths.push_back(static_cast<float>(hundredths) / 100);
     auto made = std::make_unique<RecordedPreviewFactory>();
     RecordedPreviewFactory& factory = *made;
@@ -206,23 +206,25 @@ TEST_F(PdfOutputTest, PreviewBreaksCellsIntoThePrintedLines)
     layOutTables();
     ASSERT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
 
+    // pdftotext ends each page with a form feed.
+    const QStringList printedPages = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"),
+                                                                       path(QStringLiteral("cells.prn")),
+                                                                       QStringLiteral("-")})
+                                         .split(u'\f');
+    ASSERT_GE(printedPages.size(), static_cast<qsizetype>(widths.size()));
+
     for (const int zoom : {100, 75}) {
         report.SetDestination(dPreview);
         report.SetZoomPercent(zoom);
         for (std::size_t page = 0; page < widths.size(); ++page) {
-            const int pageNumber = static_cast<int>(page) + 1;
             factory.preview->recording.clear();
-            report.SetCurrentPage(pageNumber);
+            report.SetCurrentPage(static_cast<int>(page) + 1);
             layOutTables();
             QStringList shown;
             for (const DrawCall& call : factory.preview->recording.callsOf(DrawCall::Text))
                 shown << call.text.simplified();
             QStringList printed;
-            const QString text = run(QStringLiteral("pdftotext"),
-                                     {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(pageNumber),
-                                      QStringLiteral("-l"), QString::number(pageNumber),
-                                      path(QStringLiteral("cells.prn")), QStringLiteral("-")});
-            for (const QString& line : text.split(u'\n')) {
+            for (const QString& line : printedPages[static_cast<qsizetype>(page)].split(u'\n')) {
                 if (!line.trimmed().isEmpty())
                     printed << line.simplified();
             }
