@@ -1,7 +1,9 @@
 #include "viewer/payment/InvoicePayment.h"
 
+#include "platform/core/OperationFolder.h"
 #include "platform/core/SyncFolder.h"
 #include "records/InvoiceAmounts.h"
+#include "tests/ChildProcess.h"
 #include "tests/CrashPoints.h"
 #include "viewer/LogModel.h"
 #include "viewer/tests/FixtureLogs.h"
@@ -9,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
+#include <sys/stat.h>
 
 namespace bexa {
 namespace {
@@ -195,6 +198,43 @@ TEST_F(PaymentRecordTest, AFailedFolderFlushNeverHidesWhetherThePaymentWasMade)
         EXPECT_FALSE(InvoicePayment::record(log, invoice.index, invoice.record, Money(140), Money(130), now, "PAID"));
         EXPECT_EQ(OpenLogFile("12-1998.bwl").read(0)->Credit, 140) << call;
     }
+}
+
+// A shared folder made read-only whose logs stay writable: the payment is recorded, and a
+// kill at any write leaves a journal that the user's next program finds and puts back.
+TEST_F(PaymentRecordTest, APaymentIsRecordedInAReadOnlyFolderWhoseLogIsWritable)
+{
+    const LoadedInvoice invoice = *model.load("A-1001");
+    const auto prepare = [&] {
+        ASSERT_EQ(::chmod(folder.path().c_str(), 0755), 0);
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+            std::filesystem::remove_all(entry.path());
+        write("main");
+        for (const char* name : {"12-1998.bwl", "12-1998.bwi"})
+            ASSERT_EQ(::chmod(folder.file(name).c_str(), 0666), 0);
+        ASSERT_EQ(::chmod(folder.path().c_str(), 0555), 0);
+    };
+    const auto pay = [&] {
+        const test::AsNobody nobody;
+        LogFile log = OpenLogFile("12-1998.bwl");
+        if (!InvoicePayment::record(log, invoice.index, invoice.record, Money(140), Money(130), now, "PAID"))
+            throw std::runtime_error("refused");
+    };
+    const std::size_t points = test::expectBeforeOrAfterAtEveryCrash(folder.path(), prepare, pay, [&] {
+        const test::AsNobody nobody;
+        OpenLogFile(folder.file("12-1998.bwl"));
+    });
+    EXPECT_GE(points, 2u);
+    EXPECT_EQ(OpenLogFile("12-1998.bwl").read(0)->Terms, "PAID");
+    std::filesystem::path fallback;
+    {
+        const test::AsNobody nobody;
+        fallback = OperationFolder::fallbackFor(folder.path());
+        EXPECT_TRUE(std::filesystem::exists(fallback / ".bexa-operation.lock"));
+        EXPECT_FALSE(std::filesystem::exists(fallback / ".bexa-operation.journal"));
+    }
+    ASSERT_EQ(::chmod(folder.path().c_str(), 0755), 0);
+    std::filesystem::remove_all(fallback);
 }
 
 TEST_F(PaymentRecordTest, PaidIsDecidedInWholeCents)
