@@ -27,6 +27,7 @@ protected:
         write("main");
         ASSERT_EQ(model.open("12-1998.bwl").outcome, LogModel::OpenOutcome::Opened);
         form.LoadInvoiceItems("A-1001", ItemEditing::linesOf(model.snapshot(), "A-1001"));
+        form.SetFiled(model.logPath(), *model.load("A-1001"), {});
     }
     // The 6-byte real of a line's quantity as the file holds it.
     std::string quantityBytes(std::size_t index) const
@@ -125,8 +126,6 @@ TEST_F(TEditInvoiceFormTest, StoredNumbersShowAsTheirDecimals)
 // unit cost of 21,474,721.47 on a quantity of 1 is the largest the invoice can total.
 TEST_F(TEditInvoiceFormTest, OkRefusesALineNoInvoiceCanHoldAndWritesNothing)
 {
-    const LogSnapshot& snapshot = model.snapshot();
-    form.SetInvoiceRecord(snapshot.log().read(*snapshot.findInvoice("A-1001")));
     const QString tooLarge = QString::fromLatin1(Money::tooLargeText.data(), Money::tooLargeText.size());
     const QString notANumber = QStringLiteral("Not a valid number.");
     struct Case {
