@@ -32,6 +32,7 @@
 #include "records/NumberHelpers.h"
 #include "records/SettingsCatalogue.h"
 #include "records/TextList.h"
+#include "records/UncomputableInvoice.h"
 #include "viewer/InvoicePrinting.h"
 #include "viewer/payment/TInvoiceStatusForm.h"
 #include "widgets/MailServerStore.h"
@@ -232,6 +233,9 @@ void TBexaMailerMainForm::buildControls()
     picturePanel->setAlignment(Qt::AlignCenter);
     picturePanel->setPixmap(QPixmap::fromImage(MailerGlyphs::picture()));
     picturePanel->setScaledContents(true);
+    // The picture is stretched into whatever room the page leaves; its own size must not
+    // push the panel over the page's last fields.
+    picturePanel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     layout->addWidget(picturePanel, 1);
 
     auto* sendRow = new QWidget(central);
@@ -250,8 +254,7 @@ void TBexaMailerMainForm::buildControls()
     connect(btnCancelSend, &QPushButton::clicked, this, &TBexaMailerMainForm::cancelSend);
 
     // Panel texts are cut at their panel's edge rather than pushing the other panel over.
-    statusPanel0 = new QLabel(this);
-    statusPanel0->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    statusPanel0 = new SqueezedLabel(this);
     statusPanel1 = new QLabel(this);
     statusPanel1->setMinimumWidth(100);
     statusPanel1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -675,7 +678,10 @@ bool TBexaMailerMainForm::event(QEvent* event)
 
 void TBexaMailerMainForm::SetStatusText(int panel, const QString& text)
 {
-    (panel == 0 ? statusPanel0 : statusPanel1)->setText(text);
+    if (panel == 0)
+        statusPanel0->setFullText(text);
+    else
+        statusPanel1->setText(text);
 }
 
 void TBexaMailerMainForm::btnBrowseClick()
@@ -872,7 +878,7 @@ void TBexaMailerMainForm::btnViewClick(bool inBatch)
         m_body = RenderedBody();
         memoInvoiceBody->clear();
         updateCommands();
-        MessageBoxPort::error(this, q("Could not show invoice " + m_loaded->record.InvoiceNumber + ": " + error.what()));
+        MessageBoxPort::error(this, q(UncomputableInvoice{m_loaded->record.InvoiceNumber, error.what()}.text()));
         return;
     }
     if (renderer.settings().printPreview && !inBatch)
