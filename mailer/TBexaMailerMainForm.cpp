@@ -232,6 +232,9 @@ void TBexaMailerMainForm::buildControls()
     picturePanel->setAlignment(Qt::AlignCenter);
     picturePanel->setPixmap(QPixmap::fromImage(MailerGlyphs::picture()));
     picturePanel->setScaledContents(true);
+    // The picture is stretched into whatever room the page leaves; its own size must not
+    // push the panel over the page's last fields.
+    picturePanel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     layout->addWidget(picturePanel, 1);
 
     auto* sendRow = new QWidget(central);
