@@ -32,6 +32,7 @@
 #include "records/NumberHelpers.h"
 #include "records/SettingsCatalogue.h"
 #include "records/TextList.h"
+#include "records/UncomputableInvoice.h"
 #include "viewer/InvoicePrinting.h"
 #include "viewer/payment/TInvoiceStatusForm.h"
 #include "widgets/MailServerStore.h"
@@ -875,7 +876,7 @@ void TBexaMailerMainForm::btnViewClick(bool inBatch)
         m_body = RenderedBody();
         memoInvoiceBody->clear();
         updateCommands();
-        MessageBoxPort::error(this, q("Could not show invoice " + m_loaded->record.InvoiceNumber + ": " + error.what()));
+        MessageBoxPort::error(this, q(UncomputableInvoice{m_loaded->record.InvoiceNumber, error.what()}.text()));
         return;
     }
     if (renderer.settings().printPreview && !inBatch)
