@@ -3,7 +3,6 @@
 #include "dataeditor/DataFileKind.h"
 #include "dataeditor/EditorRefusal.h"
 #include "dataeditor/EditorRules.h"
-#include "dataeditor/PackedCopy.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/IoError.h"
 #include "platform/core/OperationJournal.h"
@@ -262,6 +261,31 @@ std::string RecordEditor<Record>::keptRecords(std::optional<std::size_t>& firstG
 }
 
 template <class Record>
+std::optional<std::size_t> RecordEditor<Record>::firstPackedAway() const
+{
+    std::optional<std::size_t> found;
+    m_file.scan([&](std::size_t index, std::span<const std::byte> bytes) {
+        if (EditorRules<Record>::IsPackedAway(bytes))
+            found = index;
+        return !found;
+    });
+    return found;
+}
+
+template <class Record>
+typename RecordEditor<Record>::Packing RecordEditor<Record>::readPacking(ProgressSink& progress) const
+{
+    const std::size_t kept = count() - std::min(m_deleted, count());
+    progress.start("Packing " + upperName(file()), static_cast<int>(kept * 2));
+    Packing packing;
+    packing.kept = keptRecords(packing.firstGone, [&](std::size_t records) {
+        for (std::size_t i = 0; i < records; ++i)
+            progress.step();
+    });
+    return packing;
+}
+
+template <class Record>
 void RecordEditor<Record>::pack(ProgressSink& progress)
 {
     if (m_deleted == 0)
@@ -269,18 +293,16 @@ void RecordEditor<Record>::pack(ProgressSink& progress)
     requireWritable();
     {
         // Nobody else changes the file from the read of its records to the end of the
-        // rewrite, so a record another program adds meanwhile is not lost.
-        const RecordFile::Hold hold(m_file.records());
-        const std::size_t kept = count() - std::min(m_deleted, count());
-        progress.start("Packing " + upperName(file()), static_cast<int>(kept * 2));
-        std::optional<std::size_t> firstGone;
-        const std::string bytes = keptRecords(firstGone, [&](std::size_t records) {
-            for (std::size_t i = 0; i < records; ++i)
-                progress.step();
-        });
-        removeUselessLeftovers(bytes);
-        if (firstGone)
-            rewriteWith(bytes, *firstGone, progress);
+        // rewrite, so a record another program adds meanwhile is not lost; and the old
+        // records are in the journal before the first is overwritten, so a kill leaves
+        // the file as it was or packed.
+        OperationJournal journal("Packing " + file().filename().string());
+        journal.hold({&m_file.records()});
+        const Packing packing = readPacking(progress);
+        if (packing.firstGone) {
+            journal.noteTail(m_file.records(), *packing.firstGone);
+            journal.apply([&] { rewriteWith(packing, progress); });
+        }
     }
     m_deleted = 0;
     progress.finish();
@@ -288,48 +310,17 @@ void RecordEditor<Record>::pack(ProgressSink& progress)
 }
 
 template <class Record>
-void RecordEditor<Record>::removeUselessLeftovers(std::string_view kept) const
+void RecordEditor<Record>::rewriteWith(const Packing& packing, ProgressSink& progress)
 {
-    for (const std::filesystem::path& leftover : PackedCopy::Leftovers(file())) {
-        // A copy whose records the data file still keeps in the same order is of no more
-        // use; any other may hold the only whole records of a pack cut off while rewriting.
-        std::error_code ignored;
-        try {
-            if (kept.starts_with(WholeFile::read(leftover).bytes))
-                std::filesystem::remove(leftover, ignored);
-        } catch (const IoError&) {
-            // One that cannot be read is left where it is.
-        }
-    }
-}
-
-template <class Record>
-void RecordEditor<Record>::rewriteWith(const std::string& kept, std::size_t firstGone,
-                                       ProgressSink& progress)
-{
-    PackedCopy copy(file());
-    copy.writeAndSync(asBytes(kept));
+    const std::size_t firstGone = *packing.firstGone;
     // The records before the first one packed away stay where they are.
     for (std::size_t i = 0; i < firstGone; ++i)
         progress.step();
-    const std::span<const std::byte> moved = asBytes(kept).subspan(firstGone * Record::Size);
-    RecordFile& target = m_file.records();
-    try {
-        target.replaceFrom(firstGone, moved, [&](std::size_t records) {
-            for (std::size_t i = 0; i < records; ++i)
-                progress.step();
-        });
-    } catch (...) {
-        // The copy holds every kept record: put them back in one go, and when even that
-        // fails leave the copy where the user can find it.
-        try {
-            target.replaceFrom(firstGone, moved);
-        } catch (const IoError& error) {
-            copy.keep();
-            throw IoError("Cannot rewrite " + file().string() + "; its packed records are whole in",
-                          copy.file(), error.errorCode());
-        }
-    }
+    m_file.records().replaceFrom(firstGone, asBytes(packing.kept).subspan(firstGone * Record::Size),
+                                 [&](std::size_t records) {
+                                     for (std::size_t i = 0; i < records; ++i)
+                                         progress.step();
+                                 });
 }
 
 template <class Record>
@@ -342,7 +333,7 @@ void RecordEditor<Record>::backup(const std::filesystem::path& target)
 }
 
 template <class Record>
-void RecordEditor<Record>::merge(const std::filesystem::path& source, ProgressSink& progress)
+bool RecordEditor<Record>::merge(const std::filesystem::path& source, ProgressSink& progress)
 {
     requireWritable();
     const std::string refused = "Can not merge " + file().filename().string() + " with "
@@ -356,21 +347,44 @@ void RecordEditor<Record>::merge(const std::filesystem::path& source, ProgressSi
     if (whole.bytes.size() % Record::Size != 0)
         throw EditorRefusal(refused + " Its size is not a whole number of records.");
     const std::size_t records = whole.bytes.size() / Record::Size;
-    progress.start("Merging into " + upperName(file()) + "...", static_cast<int>(records));
-    std::vector<Record> block;
-    block.reserve(std::min(records, BlockRecords));
-    const std::span<const std::byte> bytes = asBytes(whole.bytes);
-    for (std::size_t i = 0; i < records; ++i) {
-        block.push_back(Record::decode(bytes.subspan(i * Record::Size, Record::Size)));
-        if (block.size() == BlockRecords || i + 1 == records) {
-            m_file.append(block);
-            for (std::size_t done = 0; done < block.size(); ++done)
-                progress.step();
-            block.clear();
+    // The records appended and the pack after them are one operation: a failure or a kill
+    // anywhere leaves the file as it was, so a retry never adds them twice.
+    OperationJournal journal("Merging " + source.filename().string() + " into " + file().filename().string());
+    RecordFile& target = m_file.records();
+    journal.hold({&target});
+    const bool packing = m_deleted != 0;
+    const std::optional<std::size_t> firstGone = packing ? firstPackedAway() : std::nullopt;
+    if (firstGone)
+        journal.noteTail(target, *firstGone);
+    else
+        journal.noteSize(target);
+    const bool onDisk = journal.apply([&] {
+        progress.start("Merging into " + upperName(file()) + "...", static_cast<int>(records));
+        std::vector<Record> block;
+        block.reserve(std::min(records, BlockRecords));
+        const std::span<const std::byte> bytes = asBytes(whole.bytes);
+        for (std::size_t i = 0; i < records; ++i) {
+            block.push_back(Record::decode(bytes.subspan(i * Record::Size, Record::Size)));
+            if (block.size() == BlockRecords || i + 1 == records) {
+                m_file.append(block);
+                for (std::size_t done = 0; done < block.size(); ++done)
+                    progress.step();
+                block.clear();
+            }
         }
+        progress.finish();
+        if (!packing)
+            return;
+        const Packing packed = readPacking(progress);
+        if (packed.firstGone)
+            rewriteWith(packed, progress);
+    });
+    if (packing) {
+        m_deleted = 0;
+        progress.finish();
+        last();
     }
-    progress.finish();
-    pack(progress);
+    return onDisk;
 }
 
 template <class Record>

@@ -80,16 +80,17 @@ public:
     // caller passes what it shows) and counts it; found again as save() finds it.
     void markDeleted(const Record& shown);
 
-    // Removes the marked records when any are known. The kept records are first written
-    // whole to a copy beside the file and synced; only then is the data file rewritten in
-    // place from the first record removed, and cut after the last one kept. Ends on the
-    // last record.
+    // Removes the marked records when any are known, as one operation: the data file is
+    // rewritten in place from the first record removed and cut after the last one kept,
+    // and a failure or a kill on the way leaves it as it was. Ends on the last record.
     void pack(ProgressSink& progress);
     // Writes the records a pack keeps to target, through a temporary file and a rename;
     // the first record becomes current.
     void backup(const std::filesystem::path& target);
-    // Appends every record of source, marked ones too, then packs what was known marked.
-    void merge(const std::filesystem::path& source, ProgressSink& progress);
+    // Appends every record of source, marked ones too, then packs what was known marked;
+    // all of it or, after a failure or a kill, none of it. False when only the last flush
+    // to disk failed: the merge is made, but a power cut may still undo it.
+    bool merge(const std::filesystem::path& source, ProgressSink& progress);
     // Finds the term (already upper-cased unless caseSensitive) in the records after the
     // current one, or from the first; a match becomes current, and nothing found leaves
     // everything as it was.
@@ -101,14 +102,20 @@ private:
     std::size_t currentIndexNow() const;
     void requireWritable() const;
     std::size_t countPackedAway() const;
+    // The index of the first record a pack removes, if any.
+    std::optional<std::size_t> firstPackedAway() const;
     // The records a pack keeps, in their order and as stored; kept(records) is told of each
     // run of them copied, firstGone gets the index of the first record left out.
     std::string keptRecords(std::optional<std::size_t>& firstGone,
                             const std::function<void(std::size_t)>& kept) const;
-    // Removes the copies left by packs that were killed, where the data file still holds
-    // their records.
-    void removeUselessLeftovers(std::string_view kept) const;
-    void rewriteWith(const std::string& kept, std::size_t firstGone, ProgressSink& progress);
+    struct Packing {
+        std::string kept;
+        std::optional<std::size_t> firstGone;
+    };
+    // The first pass of a pack, under the file's lock: what stays.
+    Packing readPacking(ProgressSink& progress) const;
+    // The second pass: the file from the first record left out rewritten with what stays.
+    void rewriteWith(const Packing& packing, ProgressSink& progress);
 
     DataFile<Record> m_file;
     std::size_t m_position = 0;

@@ -12,6 +12,7 @@
 #include "dataeditor/TProductForm.h"
 #include "dataeditor/TaxFieldLabel.h"
 #include "platform/core/IniFile.h"
+#include "platform/core/OperationJournal.h"
 #include "platform/gui/AnsiText.h"
 #include "platform/gui/HelpOpener.h"
 #include "platform/gui/Launcher.h"
@@ -37,6 +38,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
 #include <QStackedWidget>
@@ -133,6 +135,12 @@ TDataEditorForm::TDataEditorForm(PasswordGate gate, QWidget* parent)
     buildControls();
     readTaxNames();
     UpdateToolbar();
+    // Told under the files' locks: shown once they are let go.
+    OperationJournal::setRecoveryNotice([window = QPointer<TDataEditorForm>(this)](const std::string& text) {
+        QMetaObject::invokeMethod(
+            qApp, [window, text] { MessageBoxPort::information(window, QString::fromStdString(text)); },
+            Qt::QueuedConnection);
+    });
 }
 
 TDataEditorForm::~TDataEditorForm() = default;
@@ -875,27 +883,34 @@ void TDataEditorForm::MergeFilesClick()
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     bool merged = false;
+    bool onDisk = false;
+    const QString couldNot = QStringLiteral("Could not merge ") + shownName(open) + QStringLiteral(" and ")
+                             + shownName(*source);
     try {
-        if (m_customers)
-            m_customers->merge(*source, *ProgressControl1);
-        else
-            m_products->merge(*source, *ProgressControl1);
+        onDisk = m_customers ? m_customers->merge(*source, *ProgressControl1)
+                             : m_products->merge(*source, *ProgressControl1);
         merged = true;
     } catch (const EditorRefusal& refusal) {
         showError(refusal);
+    } catch (const NotPutBack& error) {
+        MessageBoxPort::error(this, couldNot + QStringLiteral(".\n\r") + AnsiText::toQString(error.what())
+                                        + QStringLiteral("\n\rThe records it added could not all be taken out "
+                                                         "yet: the next program that opens ")
+                                        + shownName(open) + QStringLiteral(" takes them out."));
     } catch (const std::exception& error) {
-        MessageBoxPort::error(this, QStringLiteral("Could not merge ") + shownName(open)
-                                        + QStringLiteral(" and ") + shownName(*source)
-                                        + QStringLiteral(".\n\r") + AnsiText::toQString(error.what()));
+        MessageBoxPort::error(this, couldNot + QStringLiteral("; nothing was changed.\n\r")
+                                        + AnsiText::toQString(error.what()));
     }
     ProgressControl1->finish();
     QApplication::restoreOverrideCursor();
     ShowOpenRecord();
-    if (merged)
-        MessageBoxPort::information(this, (m_customers ? shownName(*source) : shownPath(*source))
-                                              + QStringLiteral(" merged to\n\r")
-                                              + (m_customers ? shownName(open) : shownPath(open))
-                                              + QStringLiteral("."));
+    if (!merged)
+        return;
+    QString text = (m_customers ? shownName(*source) : shownPath(*source)) + QStringLiteral(" merged to\n\r")
+                   + (m_customers ? shownName(open) : shownPath(open)) + QStringLiteral(".");
+    if (!onDisk)
+        text += QStringLiteral("\n\rOnly the last flush to disk failed: a power cut now could still undo the merge.");
+    MessageBoxPort::information(this, text);
 }
 
 void TDataEditorForm::popupPrintPopup()

@@ -253,6 +253,20 @@ TEST_F(CsvExchangeTest, AnUnclosedQuoteImportsNothing)
     EXPECT_THROW(exchange.Check(file("in.csv")), CsvError);
 }
 
+// A NUL byte is no text: a file holding one anywhere is refused whole, so no name is
+// stored with one inside it.
+TEST_F(CsvExchangeTest, ANulByteAnywhereImportsNothing)
+{
+    using namespace std::string_literals;
+    const std::string texts[] = {"Ann,Acme,,,,,\r\nB\0b,Elm,,,,,\r\n"s, "\"Ann\0\",Acme,,,,,\r\n"s,
+                                 "\xEF\xBB\xBFZo\xC3\xAB,Oak,,,,,\r\nCy,\0,,,,,\r\n"s, "Ann,Acme,,,,,\r\n\0"s};
+    for (const std::string& text : texts) {
+        writeText(file("in.csv"), text);
+        const CsvExchange<CustomerRecord> exchange(customerHeader());
+        EXPECT_THROW(exchange.Check(file("in.csv")), CsvError) << text.size();
+    }
+}
+
 TEST_F(CsvExchangeTest, LineBreaksInFieldsBecomeBlanksOrFillTheEmptyLinesAfterThem)
 {
     writeText(file("in.csv"),

@@ -2,6 +2,10 @@
 #include "dataeditor/RecordEditor.h"
 #include "dataeditor/tests/DataFixture.h"
 #include "platform/core/IoError.h"
+#include "platform/core/OperationJournal.h"
+#include "platform/core/ProgramFolder.h"
+#include "tests/CrashPoints.h"
+#include "tests/FileSizeLimit.h"
 
 #include <gtest/gtest.h>
 
@@ -313,28 +317,22 @@ TEST_F(RecordEditorTest, APackWithNothingMarkedDoesNothing)
     EXPECT_EQ(fileBytes(file("a.bwc")), before);
 }
 
-TEST_F(RecordEditorTest, APackInterruptedAtAnyStepLeavesAWholeFile)
+// A failure anywhere, in the first pass or in the rewrite, puts the old records back: the
+// file is as it was and its marked records are still known.
+TEST_F(RecordEditorTest, APackThatFailsAtAnyStepLeavesTheFileAsItWas)
 {
     const std::string records =
         R"([["deleted"],["Ann"],["Bob"],["deleted"],["Cy"],["Dee"],["deleted"],["Eve"],["Fay"],["Gus"]])";
-    writeDataFile(file("packed.bwc"), R"([["Ann"],["Bob"],["Cy"],["Dee"],["Eve"],["Fay"],["Gus"]])");
-    const std::string packed = fileBytes(file("packed.bwc"));
     writeDataFile(file("a.bwc"), records);
     const std::string original = fileBytes(file("a.bwc"));
     for (int failAt = 1; failAt <= 14; ++failAt) {
-        writeDataFile(file("a.bwc"), records);
+        writeBytes(file("a.bwc"), original);
         CustomerEditor editor(file("a.bwc"));
         FailingProgress progress(failAt);
-        try {
-            editor.pack(progress);
-        } catch (const IoError&) {
-        }
-        const std::string now = fileBytes(file("a.bwc"));
-        if (failAt <= 7)
-            EXPECT_EQ(now, original) << "failure in the first pass at step " << failAt;
-        else
-            EXPECT_EQ(now, packed) << "failure in the rewrite at step " << failAt;
-        EXPECT_EQ(filesIn(), 2u) << "no packed copy left behind at step " << failAt;
+        EXPECT_THROW(editor.pack(progress), IoError) << "step " << failAt;
+        EXPECT_TRUE(fileBytes(file("a.bwc")) == original) << "failure at step " << failAt;
+        EXPECT_EQ(editor.deletedCount(), 3u);
+        EXPECT_EQ(filesIn(), 1u) << "nothing left behind at step " << failAt;
     }
 }
 
@@ -394,7 +392,7 @@ TEST_F(RecordEditorTest, APackWithTheMarkEditedAwayLeavesTheFileAsItIs)
     EXPECT_EQ(filesIn(), 1u);
 }
 
-TEST_F(RecordEditorTest, AFailureAfterPartOfTheRewriteIsPutRightFromTheCopy)
+TEST_F(RecordEditorTest, AFailureAfterPartOfTheRewritePutsTheOldRecordsBack)
 {
     const std::set<std::size_t> marked{0};
     const std::string original = customerBytes(40000, marked);
@@ -403,89 +401,50 @@ TEST_F(RecordEditorTest, AFailureAfterPartOfTheRewriteIsPutRightFromTheCopy)
     // The first pass steps once per kept record; the rewrite steps after each slice it
     // wrote, so this fails after its first slice.
     FailingProgress progress(39999 + 1);
-    editor.pack(progress);
-    EXPECT_TRUE(fileBytes(file("a.bwc")) == keptBytes(original, marked));
+    EXPECT_THROW(editor.pack(progress), IoError);
+    EXPECT_TRUE(fileBytes(file("a.bwc")) == original);
     EXPECT_EQ(filesIn(), 1u);
 }
 
 struct PackKill {
     const char* what;
     int killAt;
-    bool rewriting;
 };
 
 class PackKills : public RecordEditorTest, public ::testing::WithParamInterface<PackKill> {};
 
-// A pack stopped dead leaves the data file as it was, or, once the rewrite has begun, the
-// packed copy beside it whole, from which the records are put back.
-TEST_P(PackKills, APackKilledMidwayLeavesTheOldFileOrAWholePackedCopy)
+// A pack stopped dead, while it reads or in the middle of the rewrite of a file larger than
+// one slice, leaves the old records for the next program that opens the file to put back.
+TEST_P(PackKills, APackKilledMidwayLeavesTheOldFileOnceReopened)
 {
-    const PackKill& c = GetParam();
+    const std::filesystem::path programFolder = ProgramFolder::path();
+    ProgramFolder::setForTesting(folder.path());
     const std::set<std::size_t> marked{0, 3};
     const std::string original = customerBytes(40000, marked);
-    const std::string packed = keptBytes(original, marked);
     writeBytes(file("a.bwc"), original);
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
         CustomerEditor editor(file("a.bwc"));
-        KillingProgress progress(c.killAt);
+        KillingProgress progress(GetParam().killAt);
         editor.pack(progress);
         ::_exit(0);
     }
     int status = 0;
     ::waitpid(child, &status, 0);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
-
-    const std::string now = fileBytes(file("a.bwc"));
-    std::vector<std::filesystem::path> others;
-    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
-        if (entry.path().filename() != "a.bwc")
-            others.push_back(entry.path());
+    {
+        CustomerEditor reopened(file("a.bwc"));
+        EXPECT_EQ(reopened.count(), 40000u);
     }
-    if (!c.rewriting) {
-        EXPECT_TRUE(now == original);
-        EXPECT_TRUE(others.empty());
-        return;
-    }
-    EXPECT_TRUE(now != original && now != packed) << "killed in the middle of the rewrite";
-    ASSERT_EQ(others.size(), 1u);
-    EXPECT_TRUE(others[0].filename().string().starts_with(".a.bwc.pack-")) << others[0];
-    EXPECT_TRUE(fileBytes(others[0]) == packed);
+    EXPECT_TRUE(fileBytes(file("a.bwc")) == original);
+    EXPECT_FALSE(std::filesystem::exists(OperationJournal::file()));
+    ProgramFolder::setForTesting(programFolder);
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, PackKills,
-                         ::testing::Values(PackKill{"WhileReading", 20000, false},
-                                           PackKill{"WhileRewriting", 39998 + 100, true}),
+                         ::testing::Values(PackKill{"WhileReading", 20000}, PackKill{"WhileRewriting", 39998 + 100}),
                          [](const auto& info) { return std::string(info.param.what); });
-
-// Copies left by packs that were killed go with the next pack, unless they may hold the
-// only whole records: those stay where the user was told to find them.
-TEST_F(RecordEditorTest, APackRemovesLeftoverCopiesWhoseRecordsTheFileStillHolds)
-{
-    const std::set<std::size_t> marked{1, 5};
-    const std::string original = customerBytes(10, marked);
-    const std::string kept = keptBytes(original, marked);
-    writeBytes(file("a.bwc"), original);
-    const std::pair<const char*, std::string> leftovers[] = {
-        {".a.bwc.pack-Ab12Cd", kept.substr(0, 3 * 277 + 100)}, // killed while it was written
-        {".a.bwc.pack-Zz99Yy", ""},
-        {".a.bwc.pack-Qq00Rr", customerBytes(4, {})},           // records the file lost
-        {".b.bwc.pack-Ab12Cd", kept},                           // another file's
-        {".a.bwc.pack-Ab12Cd7", kept}};
-    for (const auto& [name, bytes] : leftovers)
-        writeBytes(file(name), bytes);
-    CustomerEditor editor(file("a.bwc"));
-    SilentProgress progress;
-    editor.pack(progress);
-    EXPECT_TRUE(fileBytes(file("a.bwc")) == kept);
-    EXPECT_FALSE(std::filesystem::exists(file(".a.bwc.pack-Ab12Cd")));
-    EXPECT_FALSE(std::filesystem::exists(file(".a.bwc.pack-Zz99Yy")));
-    EXPECT_TRUE(std::filesystem::exists(file(".a.bwc.pack-Qq00Rr")));
-    EXPECT_TRUE(std::filesystem::exists(file(".b.bwc.pack-Ab12Cd")));
-    EXPECT_TRUE(std::filesystem::exists(file(".a.bwc.pack-Ab12Cd7")));
-    EXPECT_EQ(filesIn(), 4u) << "the pack's own copy is gone";
-}
 
 TEST_F(RecordEditorTest, AFileTheUserMayNotWriteOpensForReadingOnly)
 {
@@ -673,6 +632,123 @@ TEST_F(RecordEditorTest, ADamagedFileOpensItsWholeRecordsForReadingOnly)
     editor.save(CustomerRecord{"New", {}});
     EXPECT_EQ(editor.count(), 3u);
 }
+
+
+// A pack or a merge of a customer or product file, run on the files of a folder as the
+// editor runs it: b.* is the merged file, a pack runs when a.* has marked records.
+struct WholeOperation {
+    const char* name;
+    const char* extension;
+    const char* target;
+    const char* source; // empty: a pack
+};
+
+class WholeOperations : public RecordEditorTest, public ::testing::WithParamInterface<WholeOperation> {
+protected:
+    WholeOperations() { ProgramFolder::setForTesting(folder.path()); }
+    ~WholeOperations() override { ProgramFolder::setForTesting(m_programFolder); }
+
+    std::filesystem::path target() const { return file(std::string("a.") + GetParam().extension); }
+    std::filesystem::path source() const { return file(std::string("b.") + GetParam().extension); }
+    bool merging() const { return *GetParam().source != '\0'; }
+
+    // The fixture's files, encoded once by the Python encoder.
+    void seed()
+    {
+        writeDataFile(target(), GetParam().target);
+        m_target = fileBytes(target());
+        if (merging()) {
+            writeDataFile(source(), GetParam().source);
+            m_source = fileBytes(source());
+        }
+    }
+    void lay() const
+    {
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+            std::filesystem::remove_all(entry.path());
+        writeBytes(target(), m_target);
+        if (merging())
+            writeBytes(source(), m_source);
+    }
+    template <class Editor>
+    void runAs() const
+    {
+        Editor editor(target());
+        SilentProgress progress;
+        if (merging())
+            editor.merge(source(), progress);
+        else
+            editor.pack(progress);
+    }
+    void run() const
+    {
+        if (target().extension() == ".bwc")
+            runAs<CustomerEditor>();
+        else
+            runAs<ProductEditor>();
+    }
+    // Opens the target as the next program would.
+    void reopen() const
+    {
+        if (target().extension() == ".bwc")
+            CustomerEditor reopened(target());
+        else
+            ProductEditor reopened(target());
+    }
+
+    std::string m_target;
+    std::string m_source;
+
+private:
+    std::filesystem::path m_programFolder = ProgramFolder::path();
+};
+
+// Ended at any call that writes, the operation leaves the files as they were or as it
+// leaves them, once the next program has opened them: never kept records followed by the
+// old tail, never part of the merged records.
+TEST_P(WholeOperations, EndedAtAnyWriteTheFilesAreAsBeforeOrAfter)
+{
+    seed();
+    const std::size_t points = test::expectBeforeOrAfterAtEveryCrash(
+        folder.path(), [&] { lay(); }, [&] { run(); }, [&] { reopen(); });
+    EXPECT_GE(points, 3u);
+}
+
+// A disk that fills up in the middle: every record appended so far is taken out again and
+// the failure is thrown, so a retry does not add them twice.
+TEST_P(WholeOperations, AFullDiskInTheMiddleLeavesTheFileAsItWas)
+{
+    if (!merging())
+        GTEST_SKIP() << "a pack needs no new space";
+    seed();
+    // Far more records than the merge appends at a time; the disk is full after three
+    // quarters of them.
+    const std::size_t recordSize = target().extension() == ".bwc" ? CustomerRecord::Size : ProductRecord::Size;
+    const std::string one = m_source;
+    while (m_source.size() < 20000 * recordSize)
+        m_source += one;
+    lay();
+    {
+        const test::FileSizeLimit fullDisk(m_target.size() + m_source.size() / 4 * 3);
+        EXPECT_THROW(run(), IoError);
+    }
+    EXPECT_TRUE(fileBytes(target()) == m_target) << "size " << fileBytes(target()).size();
+    EXPECT_FALSE(std::filesystem::exists(OperationJournal::file()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PackAndMerge, WholeOperations,
+    ::testing::Values(
+        WholeOperation{"PackCustomers", "bwc", R"([["Ann"],["deleted"],["Bob"],["Cy"],["deleted"],["Dee"]])", ""},
+        WholeOperation{"PackProducts", "bwp",
+                       R"([["A1","Bolt","",1,0,0],["[deleted] N1","Nut","",2,0,0],["W1","Washer","",3,7,0]])", ""},
+        WholeOperation{"MergeCustomers", "bwc", R"([["Ann"],["Bob"]])",
+                       R"([["Cy"],["deleted"],["Dee"],["Eve"],["Fay"]])"},
+        WholeOperation{"MergeAndPackCustomers", "bwc", R"([["Ann"],["deleted"],["Bob"]])",
+                       R"([["Cy"],["deleted"],["Dee"],["Eve"],["Fay"]])"},
+        WholeOperation{"MergeAndPackProducts", "bwp", R"([["[deleted] A1","Bolt","",1,0,0],["N1","Nut","",2,0,0]])",
+                       R"([["W1","Washer","",3,7,0],["S1","Screw","",4,0,0]])"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace bexa

@@ -11,6 +11,9 @@
 #include "report/TReportWorks.h"
 #include "widgets/TTransparentButton.h"
 #include "platform/gui/tests/SlotFailureCheck.h"
+#include "dataeditor/RecordEditor.h"
+#include "platform/core/WriteCallSeam.h"
+#include "tests/FileSizeLimit.h"
 #include "tests/Patience.h"
 
 #include <QApplication>
@@ -27,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace bexa {
@@ -204,6 +208,70 @@ TEST_F(TDataEditorFormTest, DeleteAskedAndAnsweredYesRemovesTheRecord)
     EXPECT_EQ(dumpDataFile(file("a.bwc")),
               R"([["Ann", "", "", "", "", "", ""], ["Cy", "", "", "", "", "", ""]])");
     EXPECT_EQ(form->statusRecord->text(), "Ann [1 of 2]");
+}
+
+// A merge says what it did: the records are in, or none of them is, and then it says so,
+// so the user knows a retry adds them once.
+TEST_F(TDataEditorFormTest, AMergeReportsOnlyWhatIsTrueAlsoOnAFullDisk)
+{
+    writeDataFile(file("a.bwc"), R"([["Ann"]])");
+    writeDataFile(file("b.bwc"), R"([["Bob"]])");
+    const std::string before = test::fileBytes(file("a.bwc"));
+    // Far more records than the merge appends at a time.
+    const std::string one = test::fileBytes(file("b.bwc"));
+    std::string many;
+    for (int i = 0; i < 20000; ++i)
+        many += one;
+    std::ofstream(file("b.bwc"), std::ios::binary | std::ios::trunc) << many;
+    auto form = makeForm();
+    open(*form, "a.bwc");
+    chosen = file("b.bwc");
+    {
+        const test::FileSizeLimit fullDisk(before.size() + many.size() / 4 * 3);
+        form->CustomerFile1->trigger();
+    }
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith("Could not merge a.bwc and b.bwc; nothing was changed.\n")) << messages[0].toStdString();
+    EXPECT_TRUE(test::fileBytes(file("a.bwc")) == before);
+    EXPECT_EQ(form->statusRecord->text(), "Ann [1 of 1]");
+
+    messages.clear();
+    form->CustomerFile1->trigger();
+    EXPECT_EQ(messages, QStringList{"b.bwc merged to\na.bwc."});
+    EXPECT_EQ(std::filesystem::file_size(file("a.bwc")), before.size() + many.size());
+    EXPECT_EQ(form->statusRecord->text(), "Ann [1 of 20001]");
+}
+
+// A pack killed before it cut the file is put back when the editor opens the file, and
+// the editor says so once the file is free again.
+TEST_F(TDataEditorFormTest, OpeningAFileAfterAKilledPackPutsItBackAndSaysSo)
+{
+    writeDataFile(file("a.bwc"), R"([["Ann"],["deleted"],["Bob"],["Cy"]])");
+    const std::string before = test::fileBytes(file("a.bwc"));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The journal, the rewrite, then the cut: ended there.
+        WriteCallSeam::endAt(3);
+        CustomerEditor editor(file("a.bwc"));
+        SilentProgress progress;
+        editor.pack(progress);
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == WriteCallSeam::EndStatus) << status;
+    ASSERT_FALSE(test::fileBytes(file("a.bwc")) == before) << "killed before it changed the file";
+    auto form = makeForm();
+    open(*form, "a.bwc");
+    EXPECT_TRUE(test::fileBytes(file("a.bwc")) == before);
+    EXPECT_EQ(form->statusRecord->text(), "Ann [1 of 4]");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.isEmpty(); }, test::patienceMs));
+    EXPECT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith("Packing a.bwc (")) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].endsWith("was interrupted before it was complete. Its files were put back as they "
+                                     "were before it: a.bwc."))
+        << messages[0].toStdString();
 }
 
 TEST_F(TDataEditorFormTest, AFileOfAnotherTypeIsNamedAndTheStartPanelShows)
