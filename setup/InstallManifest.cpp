@@ -1,15 +1,19 @@
 #include "setup/InstallManifest.h"
 
 #include "platform/core/AtomicFile.h"
-#include "platform/core/WholeFile.h"
-#include "setup/SetupArchive.h"
-
 #include "platform/core/FileDescriptor.h"
 #include "platform/core/IoError.h"
+#include "platform/core/PositionalIo.h"
+#include "platform/core/WholeFile.h"
+#include "setup/EntryName.h"
+#include "setup/InstallTransaction.h"
+#include "setup/MenuEntries.h"
+#include "setup/SetupArchive.h"
 
 #include <cerrno>
 #include <charconv>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace bexa {
@@ -25,7 +29,7 @@ std::string_view nextField(std::string_view& line)
 }
 
 template <typename T>
-bool parse(std::string_view text, T& value, int base)
+bool parseNumber(std::string_view text, T& value, int base)
 {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
     return error == std::errc() && end == text.data() + text.size() && !text.empty();
@@ -47,14 +51,14 @@ std::string line(const std::string& name, const InstallManifest::Record& record)
     return text;
 }
 
-void refuseLink(const std::filesystem::path& file)
+} // namespace
+
+void InstallManifest::refuseLink(const std::filesystem::path& file)
 {
     std::error_code error;
     if (std::filesystem::is_symlink(std::filesystem::symlink_status(file, error)))
         throw IoError("Setup does not read or write its record through the link", file, ELOOP);
 }
-
-} // namespace
 
 bool InstallManifest::exists(const std::filesystem::path& folder)
 {
@@ -64,19 +68,25 @@ bool InstallManifest::exists(const std::filesystem::path& folder)
 
 InstallManifest InstallManifest::load(const std::filesystem::path& folder)
 {
-    InstallManifest manifest;
     refuseLink(folder / fileName);
     const std::optional<WholeFile> file = WholeFile::readIfExists(folder / fileName);
-    if (!file)
-        return manifest;
-    std::string_view rest = file->bytes;
+    return file ? parse(file->bytes) : InstallManifest();
+}
+
+InstallManifest InstallManifest::parse(std::string_view text)
+{
+    InstallManifest manifest;
+    std::string_view rest = text;
     while (!rest.empty()) {
         const std::size_t end = rest.find('\n');
+        // A last line without its end was cut short by a crash.
+        if (end == std::string_view::npos)
+            break;
         std::string_view line = rest.substr(0, end);
-        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+        rest = rest.substr(end + 1);
         Record record;
-        const bool valid = parse(nextField(line), record.crc, 16) &&
-                           parse(nextField(line), record.size, 10);
+        const bool valid = parseNumber(nextField(line), record.crc, 16) &&
+                           parseNumber(nextField(line), record.size, 10);
         record.version = std::string(nextField(line));
         if (valid && !line.empty())
             manifest.m_records[std::string(line)] = record;
@@ -84,26 +94,39 @@ InstallManifest InstallManifest::load(const std::filesystem::path& folder)
     return manifest;
 }
 
-void InstallManifest::save(const std::filesystem::path& folder) const
+std::string InstallManifest::text() const
 {
     std::string text;
     for (const auto& [name, record] : m_records)
         text += line(name, record);
+    return text;
+}
+
+void InstallManifest::save(const std::filesystem::path& folder) const
+{
     refuseLink(folder / fileName);
-    AtomicFile::write(folder / fileName, text);
+    AtomicFile::write(folder / fileName, text());
 }
 
 void InstallManifest::append(const std::filesystem::path& folder, const std::string& name,
                              const Record& record)
 {
     const std::filesystem::path file = folder / fileName;
-    const FileDescriptor fd(
-        ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644));
+    const FileDescriptor fd(::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644));
     if (!fd.isOpen())
         throw IoError("Cannot write", file, errno);
+    // A line a crash cut short is written over: it named a file not yet made.
+    const std::string before = WholeFile::readIfExists(file).value_or(WholeFile{}).bytes;
+    const std::size_t lineEnd = before.rfind('\n');
+    const off_t offset = lineEnd == std::string::npos ? 0 : static_cast<off_t>(lineEnd + 1);
     const std::string text = line(name, record);
-    if (::write(fd.get(), text.data(), text.size()) != static_cast<ssize_t>(text.size()))
-        throw IoError("Cannot write", file, errno ? errno : ENOSPC);
+    std::size_t done = 0;
+    const int error = PositionalIo::writeAt(fd.get(), offset,
+                                            std::as_bytes(std::span(text.data(), text.size())), done);
+    if (error != 0)
+        throw IoError("Cannot write", file, error);
+    if (::ftruncate(fd.get(), offset + static_cast<off_t>(text.size())) != 0)
+        throw IoError("Cannot write", file, errno);
 }
 
 std::optional<InstallManifest::Record> InstallManifest::find(const std::string& name) const
@@ -132,6 +155,39 @@ bool InstallManifest::isUnchanged(const std::filesystem::path& file, const Recor
     const std::optional<WholeFile> whole = WholeFile::readIfExists(file);
     return whole && whole->bytes.size() == record.size &&
            SetupArchive::checksum(whole->bytes) == record.crc;
+}
+
+std::string InstallManifest::nameOf(const std::filesystem::path& folder,
+                                    const std::filesystem::path& file)
+{
+    const std::filesystem::path relative = file.lexically_relative(folder);
+    if (relative.empty() || *relative.begin() == "..")
+        return file.string();
+    return relative.generic_string();
+}
+
+std::optional<std::filesystem::path> InstallManifest::fileOf(
+    const std::filesystem::path& folder, const std::string& name,
+    const std::optional<SuiteInstaller::MenuFolders>& menu)
+{
+    const std::filesystem::path path(name);
+    const std::filesystem::path checked =
+        InstallTransaction::isStagedName(path) ? InstallTransaction::targetOf(path) : path;
+    if (path.is_absolute()) {
+        if (menu && MenuEntries::isMenuFile(checked, menu->dataHome, menu->configHome))
+            return path;
+        return std::nullopt;
+    }
+    if (!EntryName::isSafe(checked.generic_string()))
+        return std::nullopt;
+    std::filesystem::path inside = folder;
+    for (auto part = path.begin(); std::next(part) != path.end(); ++part) {
+        inside /= *part;
+        struct stat status {};
+        if (::lstat(inside.c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
+            return std::nullopt;
+    }
+    return folder / path;
 }
 
 } // namespace bexa

@@ -105,16 +105,6 @@ InstallManifest::Record recordOf(std::string_view content)
     return {SetupArchive::checksum(content), content.size(), {}};
 }
 
-// The manifest as it was before an installation, put back when the installation is undone.
-void restoreManifest(const fs::path& folder, const InstallManifest& previous, bool existed)
-{
-    std::error_code error;
-    if (existed)
-        previous.save(folder);
-    else
-        fs::remove(folder / InstallManifest::fileName, error);
-}
-
 } // namespace
 
 SuiteInstaller SuiteInstaller::fromArchive(const fs::path& archive)
@@ -126,6 +116,8 @@ SuiteInstaller::SuiteInstaller(std::vector<ArchiveEntry> entries, fs::path archi
     : m_archive(std::move(archive))
     , m_entries(std::move(entries))
 {
+    for (const ArchiveEntry& entry : m_entries)
+        m_carried.insert(entry.name);
 }
 
 SuiteInstaller SuiteInstaller::only(const std::function<bool(const ArchiveEntry&)>& keep) const
@@ -135,7 +127,9 @@ SuiteInstaller SuiteInstaller::only(const std::function<bool(const ArchiveEntry&
         if (keep(entry))
             kept.push_back(entry);
     }
-    return SuiteInstaller(std::move(kept), m_archive);
+    SuiteInstaller part(std::move(kept), m_archive);
+    part.m_carried = m_carried;
+    return part;
 }
 
 std::string SuiteInstaller::content(const ArchiveEntry& entry) const
@@ -169,9 +163,11 @@ void SuiteInstaller::install(const fs::path& folder, const Options& options,
     if (fs::exists(folder, error) && !fs::is_directory(folder, error))
         throw IoError("The destination is not a folder:", folder, ENOTDIR);
     checkTarget(folder, InstallManifest::fileName);
+    checkTarget(folder, InstallTransaction::journalName);
     for (const ArchiveEntry& entry : m_entries)
         checkTarget(folder, entry.name);
-    const bool hadManifest = InstallManifest::exists(folder);
+    if (fs::is_directory(folder, error))
+        InstallTransaction::recover(folder, options.menu);
     const InstallManifest previous = InstallManifest::load(folder);
     std::vector<const ArchiveEntry*> written;
     std::uint64_t needed = 0;
@@ -187,68 +183,55 @@ void SuiteInstaller::install(const fs::path& folder, const Options& options,
         if (progress && !progress(name, number, count))
             throw InstallCancelled();
     };
-    InstallManifest manifest = previous;
-    InstallTransaction files;
-    std::vector<std::string> temporaries;
-    try {
-        files.makeFolders(folder);
-        std::size_t number = 0;
-        for (const ArchiveEntry* entry : written) {
-            ++number;
-            goOn(entry->name, number, written.size());
-            const fs::path target = folder / entry->name;
-            if (entry->rule == OverwriteRule::Seed) {
-                const std::optional<std::string> seeded =
-                    SettingsSeeds::seededSettings(folder, content(*entry));
-                if (seeded)
-                    files.stage(target, entry->mode, std::nullopt,
-                                [&seeded](const InstallTransaction::Writer& write) { write(*seeded); });
-                continue;
-            }
-            files.stage(target, entry->mode, entry->date,
-                        [&](const InstallTransaction::Writer& write) {
-                            SetupArchive::unpack(m_archive, *entry, [&](std::string_view piece) {
-                                goOn(entry->name, number, written.size());
-                                write(piece);
-                            });
-                        });
-            const InstallManifest::Record record{
-                entry->packed ? entry->packed->crc : SetupArchive::checksum(entry->content),
-                entry->size(), entry->version};
-            // Until the rename, the file is its temporary: both are recorded, so whatever
-            // an interrupted installation leaves can be uninstalled.
-            const std::string staged = InstallTransaction::stagedName(entry->name).generic_string();
-            for (const std::string& name : {staged, entry->name}) {
-                manifest.add(name, record);
-                InstallManifest::append(folder, name, record);
-            }
-            temporaries.push_back(staged);
+    InstallTransaction files(folder, previous, options.menu);
+    files.makeFolders(folder);
+    std::size_t number = 0;
+    for (const ArchiveEntry* entry : written) {
+        ++number;
+        goOn(entry->name, number, written.size());
+        const fs::path target = folder / entry->name;
+        if (entry->rule == OverwriteRule::Seed) {
+            const std::optional<std::string> seeded =
+                SettingsSeeds::seededSettings(folder, content(*entry));
+            // The settings are the user's: the uninstaller leaves them.
+            if (seeded)
+                files.stage(target, entry->mode, std::nullopt, std::nullopt,
+                            [&seeded](const InstallTransaction::Writer& write) { write(*seeded); });
+            continue;
         }
-        goOn({}, written.size(), written.size());
-        manifest.save(folder);
-        files.commit();
-        for (const std::string& name : temporaries)
-            manifest.remove(name);
-        manifest.save(folder);
-    } catch (...) {
-        restoreManifest(folder, previous, hadManifest);
-        files.undo();
-        throw;
+        const InstallManifest::Record record{
+            entry->packed ? entry->packed->crc : SetupArchive::checksum(entry->content),
+            entry->size(), entry->version};
+        files.stage(target, entry->mode, entry->date, record,
+                    [&](const InstallTransaction::Writer& write) {
+                        SetupArchive::unpack(m_archive, *entry, [&](std::string_view piece) {
+                            goOn(entry->name, number, written.size());
+                            write(piece);
+                        });
+                    });
     }
+    // What an earlier version installed and this one no longer carries goes, unless the
+    // user changed it.
+    for (const auto& [name, record] : previous.records()) {
+        const auto file = InstallManifest::fileOf(folder, name, options.menu);
+        if (!fs::path(name).is_absolute() && !m_carried.contains(name) && file &&
+            InstallManifest::isUnchanged(*file, record))
+            files.removeAtCommit(name, record);
+    }
+    goOn({}, written.size(), written.size());
+    files.commit();
 
     SettingsSeeds::seedDataFilePassword(folder, options.systemIni);
     if (options.menu) {
-        InstallTransaction menu;
         const std::vector<MenuEntries::File> entries =
             MenuEntries(folder).files(options.menu->dataHome, options.menu->configHome);
         for (const MenuEntries::File& file : entries)
             checkTarget(file.path.parent_path(), file.path.filename());
+        InstallTransaction menu(folder, files.manifest(), options.menu);
         for (const MenuEntries::File& file : entries) {
-            menu.stage(file.path, 0644, std::nullopt,
+            menu.stage(file.path, 0644, std::nullopt, recordOf(file.content),
                        [&file](const InstallTransaction::Writer& write) { write(file.content); });
-            manifest.add(file.path.string(), recordOf(file.content));
         }
-        manifest.save(folder);
         menu.commit();
     }
 }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,10 +14,13 @@ namespace bexa {
 // Installs the suite from a setup archive into a folder: the files by their overwrite
 // rules, each unpacked piece by piece into a temporary file with its mode and date and
 // renamed into place with the others, the settings seeds, the data-file password's
-// verifier and, when asked, the menu entries; the manifest the uninstaller reads records
-// each file as it is written. The archive's headers and every target (links, files in the
-// way, write access, name lengths, free space) are checked before anything is written; a
-// failure or a cancel before the files are renamed into place undoes what was written.
+// verifier and, when asked, the menu entries; files an earlier version installed that
+// this one no longer carries go when unchanged. The manifest the uninstaller reads records
+// each file before it is written. The archive's headers and every target (links, files in
+// the way, write access, name lengths, free space) are checked before anything is
+// written; a failure or a cancel before the files are renamed into place undoes what was
+// written, and what a crash left is finished or undone by the next installation or the
+// uninstaller.
 class SuiteInstaller {
 public:
     // Where menu entries go; a staged program folder gets none.
@@ -54,6 +58,8 @@ public:
 private:
     std::filesystem::path m_archive;
     std::vector<ArchiveEntry> m_entries;
+    // Every name of the archive, also where only some entries are installed.
+    std::set<std::string> m_carried;
 };
 
 } // namespace bexa

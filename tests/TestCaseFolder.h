@@ -15,11 +15,12 @@ namespace bexa::test {
 // at the end (even after the test took its write permission away).
 class TestCaseFolder {
 public:
-    explicit TestCaseFolder(std::string_view prefix)
+    // base: where the folder is made, the system's folder for temporary files by default.
+    explicit TestCaseFolder(std::string_view prefix,
+                            const std::filesystem::path& base = std::filesystem::temp_directory_path())
     {
         const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_path = std::filesystem::temp_directory_path()
-            / (std::string(prefix) + "-" + std::to_string(::getpid()) + "-" + test->name());
+        m_path = base / (std::string(prefix) + "-" + std::to_string(::getpid()) + "-" + test->name());
         std::filesystem::remove_all(m_path);
         std::filesystem::create_directories(m_path);
     }

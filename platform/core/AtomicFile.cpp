@@ -44,6 +44,8 @@ bool sameFile(int fd, const std::filesystem::path& path)
         && opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
 }
 
+} // namespace
+
 // A writer holds an flock on its temporary file until the file is renamed into place, so
 // a temporary file whose lock can be taken was left by a writer that died (kill -9, power
 // failure) and goes.
@@ -61,6 +63,8 @@ void removeLeftovers(const std::filesystem::path& target)
             ::unlink(path.c_str());
     }
 }
+
+namespace {
 
 // Owns the temporary file until it has been renamed into place.
 class TemporaryFile {

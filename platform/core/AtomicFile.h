@@ -12,6 +12,8 @@ namespace bexa {
 namespace AtomicFile {
 
 void write(const std::filesystem::path& file, std::string_view content);
+// Removes the temporary files of file that writers which died left behind.
+void removeLeftovers(const std::filesystem::path& file);
 
 } // namespace AtomicFile
 } // namespace bexa
