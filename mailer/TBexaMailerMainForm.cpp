@@ -33,6 +33,7 @@
 #include "records/SettingsCatalogue.h"
 #include "records/TextList.h"
 #include "viewer/InvoicePrinting.h"
+#include "viewer/payment/TInvoiceStatusForm.h"
 #include "widgets/MailServerStore.h"
 #include "widgets/TRotate3DLabel.h"
 #include "widgets/TSearchForm.h"
@@ -1403,11 +1404,26 @@ void TBexaMailerMainForm::menuLateChargeClick()
                                         q(LateCharge::ConfirmationText(form.GetChargeType(), form.GetDescription(), charge)),
                                         QMessageBox::Question, QMessageBox::Ok | QMessageBox::Cancel})
             == QMessageBox::Ok)
-            OpenItemFile(m_log.model().itemPath()).append(item);
+            addCharge(*invoice, item);
     } catch (const std::exception& error) {
         MessageBoxPort::error(this, q(std::string("Could not add the charge: ") + error.what()));
     }
     reloadAndRender();
+}
+
+void TBexaMailerMainForm::addCharge(const LoadedInvoice& shown, const InvoiceItemRecord& charge)
+{
+    std::optional<OperationJournal::Completion> added;
+    {
+        const LogFile log(m_log.model().logPath(), LogFile::Access::ReadOnly);
+        ItemFile items = OpenItemFile(m_log.model().itemPath());
+        added = LateCharge::Add(log, items, shown, charge);
+    }
+    if (!added)
+        MessageBoxPort::error(this, TInvoiceStatusForm::changedMeanwhileText);
+    else if (!added->flushed())
+        MessageBoxPort::show(this, {QStringLiteral("Warning"), q(added->told("The charge was added")),
+                                    QMessageBox::Warning});
 }
 
 bool TBexaMailerMainForm::chargeIsComputable(const InvoiceItemRecord& charge)

@@ -491,13 +491,23 @@ void TViewerForm::EditInvoiceStatus1Click()
     if (!m_current)
         return;
     const PaymentEntry::Result result = PaymentEntry::apply(this, m_model, *m_current, dateFormat());
-    if (result.outcome != PaymentEntry::Outcome::Recorded && result.outcome != PaymentEntry::Outcome::Changed)
+    if (result.outcome == PaymentEntry::Outcome::Changed) {
+        showAsItIsNow();
         return;
-    if (!logStillReadable())
+    }
+    if (result.outcome != PaymentEntry::Outcome::Recorded || !logStillReadable())
         return;
     btnLoadClick();
     if (result.showUpdated)
         btnViewClick();
+}
+
+void TViewerForm::showAsItIsNow()
+{
+    if (!logStillReadable())
+        return;
+    btnLoadClick();
+    btnViewClick();
 }
 
 void TViewerForm::EditInvoice1Click()
@@ -515,9 +525,12 @@ void TViewerForm::EditInvoice1Click()
         TEditInvoiceForm dialog(items, this);
         const std::string& number = m_current->record.InvoiceNumber;
         dialog.LoadInvoiceItems(number, ItemEditing::linesOf(m_model.snapshot(), number));
-        dialog.SetCopies(copies);
-        if (dialog.exec() == QDialog::Accepted)
+        dialog.SetFiled(m_model.logPath(), *m_current, copies);
+        const int result = dialog.exec();
+        if (result == QDialog::Accepted)
             GetAllInvoices();
+        else if (result == TEditInvoiceForm::Changed)
+            showAsItIsNow();
     } catch (const IoError& error) {
         MessageBoxPort::error(this, QString::fromLocal8Bit(error.what()));
     }

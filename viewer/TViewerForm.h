@@ -104,6 +104,9 @@ private:
     // Reads the log again if it changed; one that can no longer be read is closed and
     // the user told why.
     bool logStillReadable();
+    // After another program changed the chosen invoice under a dialog: the invoice as it is
+    // now, shown.
+    void showAsItIsNow();
     static QString couldNotLocateText(const std::string& term);
     void fillLogBox();
     void saveRecentLogs() const;
