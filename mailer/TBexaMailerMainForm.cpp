@@ -32,6 +32,7 @@
 #include "records/NumberHelpers.h"
 #include "records/SettingsCatalogue.h"
 #include "records/TextList.h"
+#include "records/UncomputableInvoice.h"
 #include "viewer/InvoicePrinting.h"
 #include "viewer/payment/TInvoiceStatusForm.h"
 #include "widgets/MailServerStore.h"
@@ -232,6 +233,9 @@ void TBexaMailerMainForm::buildControls()
     picturePanel->setAlignment(Qt::AlignCenter);
     picturePanel->setPixmap(QPixmap::fromImage(MailerGlyphs::picture()));
     picturePanel->setScaledContents(true);
+    // The picture is stretched into whatever room the page leaves; its own size must not
+    // push the panel over the page's last fields.
+    picturePanel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     layout->addWidget(picturePanel, 1);
 
     auto* sendRow = new QWidget(central);
@@ -872,7 +876,7 @@ void TBexaMailerMainForm::btnViewClick(bool inBatch)
         m_body = RenderedBody();
         memoInvoiceBody->clear();
         updateCommands();
-        MessageBoxPort::error(this, q("Could not show invoice " + m_loaded->record.InvoiceNumber + ": " + error.what()));
+        MessageBoxPort::error(this, q(UncomputableInvoice{m_loaded->record.InvoiceNumber, error.what()}.text()));
         return;
     }
     if (renderer.settings().printPreview && !inBatch)

@@ -18,6 +18,7 @@
 #include "records/SettingsCatalogue.h"
 #include "records/StringHelpers.h"
 #include "records/TextList.h"
+#include "records/UncomputableInvoice.h"
 #include "viewer/FiledCopies.h"
 #include "viewer/InvoiceMerger.h"
 #include "viewer/InvoicePrinting.h"
@@ -488,7 +489,7 @@ void TViewerForm::EditInvoiceStatus1Click()
     if (!logStillReadable())
         return;
     btnLoadClick();
-    if (!m_current)
+    if (!m_current || !InvoicePrinting::computable(*m_current, this))
         return;
     const PaymentEntry::Result result = PaymentEntry::apply(this, m_model, *m_current, dateFormat());
     if (result.outcome == PaymentEntry::Outcome::Changed) {
@@ -604,9 +605,14 @@ void TViewerForm::MergeInvoices1Click()
     ShowTabs(true, false, 0, false, false);
 }
 
+SettingsCatalogue TViewerForm::settings()
+{
+    return SettingsCatalogue(IniFile(ProgramFolder::resolve("bexawiz.ini")), SettingsReader::Viewer);
+}
+
 std::string TViewerForm::dateFormat() const
 {
-    return SettingsCatalogue(IniFile(ProgramFolder::resolve("bexawiz.ini")), SettingsReader::Viewer).dateFormat();
+    return settings().dateFormat();
 }
 
 void TViewerForm::btnPrintAllClick()
@@ -633,9 +639,14 @@ void TViewerForm::btnDigestClick(bool showDigest)
 {
     if (!logStillReadable())
         return;
-    const SalesSummary summary(m_model.snapshot(), m_model.numbers());
+    const SalesSummary summary(m_model.snapshot(), m_model.numbers(), settings());
     m_charts->Fill(summary, m_model.listing().title, m_model.firstDate(), m_model.lastDate());
     ShowTabs(true, true, 0, true, true);
+    if (!summary.leftOut().empty()) {
+        MessageBoxPort::error(this, q(UncomputableInvoice::listText(
+                                        summary.leftOut(), showDigest ? "The digest and the sales charts leave them out."
+                                                                      : "The sales charts leave them out.")));
+    }
     if (showDigest)
         InvoicePrinting::previewDigest(summary, m_model, this);
 }
