@@ -116,10 +116,11 @@ std::vector<SalesSummary::DayBar> SalesSummary::monthBars() const
     std::optional<std::pair<int, int>> month;
     for (std::size_t i = 0; i < m_bars.size(); ++i) {
         // A damaged date has a month of its own.
-        const CalendarDate date = DateTime::isInCalendar(m_barDays[i]) ? DateTime::decodeDate(m_barDays[i]) : CalendarDate{0, 0, 0};
+        const DateTimeValue day = m_barDays[i];
+        const CalendarDate date = DateTime::isInCalendar(day) ? DateTime::decodeDate(day) : CalendarDate{0, 0, 0};
         if (month != std::pair(date.year, date.month)) {
             month = std::pair(date.year, date.month);
-            months.push_back({static_cast<int>(months.size()) + 1, 0, m_settings.monthText(m_barDays[i])});
+            months.push_back({static_cast<int>(months.size()) + 1, 0, m_settings.monthText(day)});
         }
         months.back().total += m_bars[i].total;
     }
