@@ -5,6 +5,7 @@
 #include "platform/core/LocaleInfo.h"
 #include "records/InvoiceAmounts.h"
 #include "records/InvoiceLogRoutines.h"
+#include "records/SettingsCatalogue.h"
 #include "viewer/LogModel.h"
 #include "viewer/LogSearch.h"
 #include "viewer/SalesSummary.h"
@@ -200,12 +201,13 @@ void BM_ViewerDigestAndCharts(benchmark::State& state)
     std::vector<std::string> rows;
     for (int i = 0; i < 1500; ++i)
         rows.push_back(numberOf(i * (InvoiceCount / 1500)));
+    const SettingsCatalogue settings(IniFile(bigLog().logPath().parent_path() / "bexawiz.ini"), SettingsReader::Viewer);
     bench::runAgainstBaseline(
         state, "x_read",
         [&] {
             LogModel model;
             model.open(bigLog().logPath().string());
-            benchmark::DoNotOptimize(SalesSummary(model.snapshot(), rows));
+            benchmark::DoNotOptimize(SalesSummary(model.snapshot(), rows, settings));
         },
         [] {
             readWhole(bigLog().logPath());

@@ -358,7 +358,7 @@ bool RecordEditor<Record>::merge(const std::filesystem::path& source, ProgressSi
         journal.noteTail(target, *firstGone);
     else
         journal.noteSize(target);
-    const bool onDisk = journal.apply([&] {
+    const OperationJournal::Completion made = journal.apply([&] {
         progress.start("Merging into " + upperName(file()) + "...", static_cast<int>(records));
         std::vector<Record> block;
         block.reserve(std::min(records, BlockRecords));
@@ -384,7 +384,7 @@ bool RecordEditor<Record>::merge(const std::filesystem::path& source, ProgressSi
         progress.finish();
         last();
     }
-    return onDisk;
+    return made.flushed();
 }
 
 template <class Record>

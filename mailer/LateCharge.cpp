@@ -2,6 +2,7 @@
 
 #include "platform/core/Formatting.h"
 #include "records/RecordBytes.h"
+#include "viewer/ShownInvoice.h"
 
 namespace bexa {
 
@@ -29,6 +30,19 @@ InvoiceItemRecord LateCharge::Item(std::string_view number, std::string_view typ
     item.Quantity = 1;
     item.UnitCost = charge.value();
     return item;
+}
+
+std::optional<OperationJournal::Completion> LateCharge::Add(const LogFile& log, ItemFile& items, const LoadedInvoice& shown,
+                                                            const InvoiceItemRecord& charge)
+{
+    const std::string& number = shown.record.InvoiceNumber;
+    OperationJournal journal("Adding a charge to invoice " + number);
+    // The log is only read: under the operation lock no payment, merge or transfer changes it.
+    journal.hold({&items.records()});
+    if (!ShownInvoice::find(log, shown.index, shown.record) || !ShownInvoice::hasLinesAsShown(items, number, shown.lines))
+        return std::nullopt;
+    journal.noteSize(items.records());
+    return journal.apply([&] { items.append(charge); });
 }
 
 std::string LateCharge::ConfirmationText(std::string_view type, std::string_view description, Money charge)

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "platform/core/DateTime.h"
+#include "platform/core/OperationJournal.h"
+#include "records/DataFile.h"
 #include "records/InvoiceItemRecord.h"
 #include "records/Money.h"
+#include "viewer/LogModel.h"
 
 #include <optional>
 #include <string>
@@ -25,6 +28,14 @@ public:
     // description the description, each cut to its field.
     static InvoiceItemRecord Item(std::string_view number, std::string_view type, std::string_view description,
                                   Money charge, DateTimeValue now);
+    // Appends the charge to the invoice's item file when the invoice is still as shown: in
+    // its log with the status and credit as read (ShownInvoice) and with the lines as read,
+    // so a charge confirmed after another program's payment, merge or charge does not land.
+    // One operation (OperationJournal): appended whole or not at all, also across a crash.
+    // The log is only read, so it may be open for reading only.
+    // Nothing, appending nothing, when the invoice changed meanwhile.
+    static std::optional<OperationJournal::Completion> Add(const LogFile& log, ItemFile& items, const LoadedInvoice& shown,
+                                                           const InvoiceItemRecord& charge);
     // "The following charge will be added:" and the charge's type, description and amount.
     static std::string ConfirmationText(std::string_view type, std::string_view description, Money charge);
 };

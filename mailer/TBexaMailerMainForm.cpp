@@ -32,7 +32,9 @@
 #include "records/NumberHelpers.h"
 #include "records/SettingsCatalogue.h"
 #include "records/TextList.h"
+#include "records/UncomputableInvoice.h"
 #include "viewer/InvoicePrinting.h"
+#include "viewer/payment/TInvoiceStatusForm.h"
 #include "widgets/MailServerStore.h"
 #include "widgets/TRotate3DLabel.h"
 #include "widgets/TSearchForm.h"
@@ -231,6 +233,9 @@ void TBexaMailerMainForm::buildControls()
     picturePanel->setAlignment(Qt::AlignCenter);
     picturePanel->setPixmap(QPixmap::fromImage(MailerGlyphs::picture()));
     picturePanel->setScaledContents(true);
+    // The picture is stretched into whatever room the page leaves; its own size must not
+    // push the panel over the page's last fields.
+    picturePanel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     layout->addWidget(picturePanel, 1);
 
     auto* sendRow = new QWidget(central);
@@ -871,7 +876,7 @@ void TBexaMailerMainForm::btnViewClick(bool inBatch)
         m_body = RenderedBody();
         memoInvoiceBody->clear();
         updateCommands();
-        MessageBoxPort::error(this, q("Could not show invoice " + m_loaded->record.InvoiceNumber + ": " + error.what()));
+        MessageBoxPort::error(this, q(UncomputableInvoice{m_loaded->record.InvoiceNumber, error.what()}.text()));
         return;
     }
     if (renderer.settings().printPreview && !inBatch)
@@ -1403,11 +1408,26 @@ void TBexaMailerMainForm::menuLateChargeClick()
                                         q(LateCharge::ConfirmationText(form.GetChargeType(), form.GetDescription(), charge)),
                                         QMessageBox::Question, QMessageBox::Ok | QMessageBox::Cancel})
             == QMessageBox::Ok)
-            OpenItemFile(m_log.model().itemPath()).append(item);
+            addCharge(*invoice, item);
     } catch (const std::exception& error) {
         MessageBoxPort::error(this, q(std::string("Could not add the charge: ") + error.what()));
     }
     reloadAndRender();
+}
+
+void TBexaMailerMainForm::addCharge(const LoadedInvoice& shown, const InvoiceItemRecord& charge)
+{
+    std::optional<OperationJournal::Completion> added;
+    {
+        const LogFile log(m_log.model().logPath(), LogFile::Access::ReadOnly);
+        ItemFile items = OpenItemFile(m_log.model().itemPath());
+        added = LateCharge::Add(log, items, shown, charge);
+    }
+    if (!added)
+        MessageBoxPort::error(this, TInvoiceStatusForm::changedMeanwhileText);
+    else if (!added->flushed())
+        MessageBoxPort::show(this, {QStringLiteral("Warning"), q(added->told("The charge was added")),
+                                    QMessageBox::Warning});
 }
 
 bool TBexaMailerMainForm::chargeIsComputable(const InvoiceItemRecord& charge)

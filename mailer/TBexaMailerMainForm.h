@@ -222,6 +222,9 @@ private:
     void openTransferTarget();
     // Whether the chosen invoice can still be computed with this charge added; says why not.
     bool chargeIsComputable(const InvoiceItemRecord& charge);
+    // The confirmed charge appended to the invoice as shown, or refused when another program
+    // changed it meanwhile; every lock let go before a message is shown.
+    void addCharge(const LoadedInvoice& shown, const InvoiceItemRecord& charge);
     void reloadAndRender();
     void showLogStatus();
 

@@ -166,6 +166,11 @@ std::string SettingsCatalogue::dateText(DateTimeValue date) const
     return DateText(dateFormat(), date);
 }
 
+std::string SettingsCatalogue::monthText(DateTimeValue date) const
+{
+    return DateText(MonthFormatOf(dateFormat()), date);
+}
+
 std::vector<std::string> SettingsCatalogue::dateFormatSamples(DateTimeValue today)
 {
     std::vector<std::string> samples;

@@ -97,6 +97,8 @@ public:
     void setDateFormat(std::string_view format);
     // A date as every window shows it: in dateFormat(); empty for a damaged date.
     std::string dateText(DateTimeValue date) const;
+    // A month as the charts label it: dateFormat() without its day.
+    std::string monthText(DateTimeValue date) const;
     // Decimals of printed unit costs, 2..5.
     int unitCostDecimals() const;
     void setUnitCostDecimals(int decimals);

@@ -47,6 +47,7 @@ public:
     int textWidth(QStringView text) const { return m_metrics.width(m_font, text); }
     int textHeight() const { return m_metrics.height(m_font); }
     int textAscent() const { return m_metrics.ascent(m_font); }
+    const TextMetrics& metrics() const { return m_metrics; }
 
     void setPen(const PenSpec& pen) { m_pen = pen; }
     const PenSpec& pen() const { return m_pen; }

@@ -19,7 +19,6 @@ public:
 
     DeviceMetrics measure() override;
     Canvas& canvas() override { return m_canvas; }
-    const TextMetrics& screenMetrics() const override { return m_metrics; }
     void beginJob(const QString& title) override;
     void beginSheet() override;
     void endJob() override;

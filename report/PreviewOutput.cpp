@@ -4,23 +4,18 @@
 
 namespace bexa {
 
-namespace {
-
-// The printer's paper measured at a typical printer resolution; only the paper size
-// matters to the preview, so it needs no queue.
-constexpr int PaperResolution = 600;
-
-} // namespace
-
 PreviewOutput::PreviewOutput()
 {
     resizePage(QSize(9 * ScreenPixelsPerInch, 11 * ScreenPixelsPerInch));
 }
 
+// The printer's page as it will print: the preview draws it scaled and breaks its text
+// where the printer does.
 DeviceMetrics PreviewOutput::measure()
 {
-    return DeviceMetrics{PaperResolution, PaperResolution,
-                         ReportPrinter::instance().pagePixels(PaperResolution, PaperResolution), {}};
+    const ReportPrinter& printer = ReportPrinter::instance();
+    const int dpi = printer.resolution();
+    return DeviceMetrics{dpi, dpi, printer.pagePixels(dpi, dpi), {}};
 }
 
 void PreviewOutput::resizePage(QSize size)

@@ -13,7 +13,6 @@ public:
 
     DeviceMetrics measure() override;
     Canvas& canvas() override { return m_canvas; }
-    const TextMetrics& screenMetrics() const override { return m_metrics; }
     void resizePage(QSize size) override;
     void beginJob(const QString& title) override;
     void beginSheet() override {}

@@ -24,11 +24,12 @@ struct DrawCall {
     DeviceFont font;
 };
 
-// A canvas with fixed metrics that paints nothing and records every call, so layout
-// arithmetic can be checked to the pixel.
+// A canvas that paints nothing and records every call, so layout arithmetic can be
+// checked to the pixel: with fixed metrics, or with the metrics it is given.
 class RecordingCanvas : public Canvas {
 public:
     RecordingCanvas() : Canvas(m_fixedMetrics) {}
+    explicit RecordingCanvas(const TextMetrics& metrics) : Canvas(metrics) {}
 
     const std::vector<DrawCall>& calls() const { return m_calls; }
     std::vector<DrawCall> callsOf(DrawCall::Kind kind) const;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "report/FixedTextMetrics.h"
 #include "report/RecordingCanvas.h"
 #include "report/ReportOutput.h"
 
@@ -15,7 +14,6 @@ public:
 
     DeviceMetrics measure() override { return m_metrics; }
     RecordingCanvas& canvas() override { return m_canvas; }
-    const TextMetrics& screenMetrics() const override { return m_screenMetrics; }
     void resizePage(QSize size) override { m_pageSize = size; }
     void beginJob(const QString& title) override;
     void beginSheet() override;
@@ -29,7 +27,6 @@ public:
 
 private:
     DeviceMetrics m_metrics;
-    FixedTextMetrics m_screenMetrics;
     RecordingCanvas m_canvas;
     QStringList m_events;
     int m_sheets = 0;

@@ -25,8 +25,6 @@ public:
 
     virtual DeviceMetrics measure() = 0;
     virtual Canvas& canvas() = 0;
-    // Metrics of the screen at 100 %, which cells are word-wrapped with.
-    virtual const TextMetrics& screenMetrics() const = 0;
 
     // The preview's page bitmap takes this size; other destinations ignore it.
     virtual void resizePage(QSize) {}

@@ -134,12 +134,12 @@ void TReportWorks::SetZoomPercent(int value)
 
 int TReportWorks::resolutionX() const
 {
-    return m_job ? m_printerDpiX : ZoomScale(ScreenPixelsPerInch);
+    return m_job ? m_printMetrics.dpiX : ZoomScale(ScreenPixelsPerInch);
 }
 
 int TReportWorks::resolutionY() const
 {
-    return m_job ? m_printerDpiY : ZoomScale(ScreenPixelsPerInch);
+    return m_job ? m_printMetrics.dpiY : ZoomScale(ScreenPixelsPerInch);
 }
 
 void TReportWorks::SetUnits(TUnits value)
@@ -177,9 +177,8 @@ void TReportWorks::MeasurePage()
 {
     try {
         const DeviceMetrics metrics = output().measure();
+        m_printMetrics = metrics;
         if (m_job) {
-            m_printerDpiX = metrics.dpiX;
-            m_printerDpiY = metrics.dpiY;
             m_pageWidth = metrics.pageSize.width();
             m_pageHeight = metrics.pageSize.height();
             m_offsetX = metrics.printingOffset.x();
@@ -245,8 +244,18 @@ DeviceFont TReportWorks::deviceFont(const FontSpec& spec) const
 {
     DeviceFont font = DeviceFont::fromFont(spec, 0);
     // The preview draws the printed font scaled by the zoom, however small.
-    font.pixelHeight = m_job ? MulDiv(spec.size, m_printerDpiY, 72) : -ZoomScale(spec.height());
+    font.pixelHeight = m_job ? printFont(spec).pixelHeight : -ZoomScale(spec.height());
     return font;
+}
+
+DeviceFont TReportWorks::printFont(const FontSpec& spec) const
+{
+    return DeviceFont::fromFont(spec, MulDiv(spec.size, m_printMetrics.dpiY, 72));
+}
+
+float TReportWorks::printPixelsPerUnit() const
+{
+    return static_cast<float>(m_printMetrics.dpiX / unitsPerInch(m_units));
 }
 
 void TReportWorks::ApplyReportFont()
@@ -521,23 +530,32 @@ void TReportWorks::CreateTable(int n)
     m_wrappedCells.clear();
     m_tableLeft = m_left;
     const int columnWidth = (m_right - m_left) / n;
+    // The margin box on the printed page, where its cells are broken.
+    const float printPpu = printPixelsPerUnit();
+    const int printOffset = m_printMetrics.printingOffset.x();
+    const int printColumnWidth = (m_printMetrics.pageSize.width() - marginPixels(m_rightMargin, printPpu, printOffset) -
+                                  marginPixels(m_leftMargin, printPpu, printOffset)) /
+                                 n;
     // The table is as wide as its columns, so widths set later add up to it exactly.
     m_tableWidth = columnWidth * n;
     for (int i = 1; i <= n; ++i)
         m_columns.push_back(ATable{i, m_tableLeft + (i - 1) * columnWidth, columnWidth, jLeft,
-                                   QStringLiteral("Column %1").arg(i)});
+                                   QStringLiteral("Column %1").arg(i), printColumnWidth});
     // Measured on the report canvas, whose font the preview already zooms.
     m_cellMarginX = textWidth(QStringLiteral("M")) / 2;
     m_cellMarginY = m_cellMarginX;
+    m_printCellMarginX = ReportCanvas->metrics().width(printFont(m_reportFont), u"M") / 2;
 }
 
 void TReportWorks::SetColumnWidth(int n, float width)
 {
     if (n < 1 || n > static_cast<int>(m_columns.size()))
         return;
+    ATable& column = m_columns[static_cast<std::size_t>(n - 1)];
     const int newWidth = roundHalfEven(static_cast<long double>(width) * m_ppuX);
-    const int delta = newWidth - m_columns[static_cast<std::size_t>(n - 1)].Width;
-    m_columns[static_cast<std::size_t>(n - 1)].Width = newWidth;
+    const int delta = newWidth - column.Width;
+    column.Width = newWidth;
+    column.PrintWidth = roundHalfEven(static_cast<long double>(width) * printPixelsPerUnit());
     m_tableWidth += delta;
     for (std::size_t i = static_cast<std::size_t>(n); i < m_columns.size(); ++i)
         m_columns[i].Left += delta;
@@ -626,10 +644,9 @@ void TReportWorks::PrintHeaderRow()
 
 int TReportWorks::cellWrapWidth(const ATable& column) const
 {
-    // Broken at the column's inner width at screen resolution, whatever the destination
-    // and zoom, so every destination breaks a cell the same way.
-    const long double devicePixelsPerInch = static_cast<long double>(m_ppuX) * unitsPerInch(m_units);
-    return roundHalfEven((column.Width - 2 * m_cellMarginX) / devicePixelsPerInch * ScreenPixelsPerInch);
+    // Broken at the column's inner width on the printed page, whatever the destination and
+    // zoom, so the preview shows the lines the printer prints.
+    return column.PrintWidth - 2 * m_printCellMarginX;
 }
 
 const TReportWorks::CellText& TReportWorks::wrappedCell(std::size_t column, const QString& s) const
@@ -646,21 +663,21 @@ const TReportWorks::CellText& TReportWorks::wrappedCell(std::size_t column, cons
 
 TReportWorks::CellText TReportWorks::cellText(const QString& s, int wrapWidth) const
 {
-    const TextMetrics& screen = output().screenMetrics();
+    // Measured in the printer's font at its resolution: the same metrics in every output.
+    const TextMetrics& metrics = ReportCanvas->metrics();
     const std::vector<QStringView> words = blankSeparatedWords(s);
     FontSpec spec = m_reportFont;
-    const auto screenFont = [&] { return DeviceFont::fromFont(spec, -spec.height()); };
     const auto fits = [&] {
-        const DeviceFont font = screenFont();
+        const DeviceFont font = printFont(spec);
         return std::all_of(words.begin(), words.end(),
-                           [&](QStringView word) { return screen.width(font, word) <= wrapWidth; });
+                           [&](QStringView word) { return metrics.width(font, word) <= wrapWidth; });
     };
     // A number or a word is never broken: the cell prints smaller until it fits.
     while (spec.size > 1 && !fits())
         --spec.size;
-    const DeviceFont measured = screenFont();
+    const DeviceFont measured = printFont(spec);
     return CellText{deviceFont(spec), WordWrapper::wrap(s, wrapWidth, [&](QStringView text) {
-                        return screen.width(measured, text);
+                        return metrics.width(measured, text);
                     })};
 }
 
@@ -776,8 +793,9 @@ void TReportWorks::DoubleLine()
 QSize TReportWorks::pictureSize(QSize screenSize) const
 {
     if (m_job)
-        return QSize(roundHalfEven(static_cast<long double>(screenSize.width()) * m_printerDpiX / ScreenPixelsPerInch),
-                     roundHalfEven(static_cast<long double>(screenSize.height()) * m_printerDpiY / ScreenPixelsPerInch));
+        return QSize(
+            roundHalfEven(static_cast<long double>(screenSize.width()) * m_printMetrics.dpiX / ScreenPixelsPerInch),
+            roundHalfEven(static_cast<long double>(screenSize.height()) * m_printMetrics.dpiY / ScreenPixelsPerInch));
     return QSize(ZoomScale(screenSize.width()), ZoomScale(screenSize.height()));
 }
 

@@ -134,6 +134,8 @@ public:
         int Width = 0;
         TJustify Justify = jLeft;
         QString Title;
+        // The width on the printed page, in the printer's pixels.
+        int PrintWidth = 0;
     };
     void CreateTable(int n);
     void SetColumnWidth(int n, float width);
@@ -221,6 +223,9 @@ private:
     void ApplyReportFont();
     // The canvas font of a report font at the destination's resolution.
     DeviceFont deviceFont(const FontSpec& font) const;
+    // The report font as the printer prints it, whatever the destination.
+    DeviceFont printFont(const FontSpec& font) const;
+    float printPixelsPerUnit() const;
     int textWidth(const DeviceFont& font, const QString& s) const;
     // The report font, or the largest smaller size of it in which s is at most width wide.
     DeviceFont fittingFont(const QString& s, int width) const;
@@ -290,8 +295,8 @@ private:
     int m_zoomPercent = 100;
 
     // Device.
-    int m_printerDpiX = ScreenPixelsPerInch;
-    int m_printerDpiY = ScreenPixelsPerInch;
+    // The printed page: the job's device, or for the preview the printer it shows.
+    DeviceMetrics m_printMetrics;
     float m_ppuX = ScreenPixelsPerInch;
     float m_ppuY = ScreenPixelsPerInch;
     int m_offsetX = 0;
@@ -314,6 +319,7 @@ private:
     int m_tableWidth = 0;
     int m_cellMarginX = 0;
     int m_cellMarginY = 0;
+    int m_printCellMarginX = 0;
     int m_rowTop = 0;
     int m_rowTextTop = 0;
     int m_rowBottom = 0;

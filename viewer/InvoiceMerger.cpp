@@ -8,6 +8,7 @@
 #include "records/InvoiceCalculator.h"
 #include "records/RecordBytes.h"
 #include "records/StringHelpers.h"
+#include "records/UncomputableInvoice.h"
 #include "viewer/LogFiles.h"
 #include "viewer/LogQueries.h"
 #include "viewer/LogSnapshot.h"
@@ -156,6 +157,9 @@ std::optional<std::string> InvoiceMerger::refusal(const Request& request)
             return "Invoice " + listed + " is no longer in the log.";
         if (IsVoidStatus(InvoiceRecord::termsOf(snapshot.log().bytes(*index))))
             return "Invoice " + listed + " is voided and is not merged.";
+        if (const std::optional<UncomputableInvoice> failure =
+                UncomputableInvoice::of(snapshot.log().read(*index), snapshot.itemsOf(listed)))
+            return failure->text();
     }
     return std::nullopt;
 }

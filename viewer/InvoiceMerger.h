@@ -34,8 +34,8 @@ public:
 
     // Why the merge cannot be made, or nothing: the log or this month's log damaged (a
     // partial record, no item file); the new number empty, longer than 25 characters or
-    // already in the log merged into or in this month's log; a listed invoice voided or
-    // missing.
+    // already in the log merged into or in this month's log; a listed invoice voided,
+    // missing or with amounts that cannot be computed.
     static std::optional<std::string> refusal(const Request& request);
 
     // The merged invoice's number "yyyymmdd-hhnn-" and the initials of its company.

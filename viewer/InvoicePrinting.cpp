@@ -3,6 +3,7 @@
 #include "invoice/TInvoiceForm.h"
 #include "platform/core/Formatting.h"
 #include "platform/gui/AnsiText.h"
+#include "platform/gui/MessageBoxPort.h"
 #include "platform/gui/WaitCursor.h"
 #include "report/ReportPrintDialog.h"
 #include "report/ReportPrinter.h"
@@ -111,19 +112,33 @@ std::filesystem::path InvoicePrinting::printFileOf(const std::filesystem::path& 
     return folder / (name + ".prn");
 }
 
+bool InvoicePrinting::computable(const LoadedInvoice& invoice, QWidget* parent)
+{
+    const std::optional<UncomputableInvoice> failure = UncomputableInvoice::of(invoice.record, invoice.lines);
+    if (failure)
+        MessageBoxPort::error(parent, AnsiText::toQString(failure->text()));
+    return !failure;
+}
+
 void InvoicePrinting::preview(const LoadedInvoice& invoice, QWidget* parent)
 {
+    if (!computable(invoice, parent))
+        return;
     const WaitCursor wait;
     const std::unique_ptr<TInvoiceForm> form = reprintForm(invoice, parent);
     form->ReportWorks1->SetDestination(dPreview);
     form->exec();
 }
 
-void InvoicePrinting::print(const LoadedInvoice& invoice, TDestination destination, const QString& fileName)
+std::optional<UncomputableInvoice> InvoicePrinting::print(const LoadedInvoice& invoice, TDestination destination,
+                                                          const QString& fileName)
 {
+    if (std::optional<UncomputableInvoice> failure = UncomputableInvoice::of(invoice.record, invoice.lines))
+        return failure;
     const WaitCursor wait;
     const std::unique_ptr<TInvoiceForm> form = reprintForm(invoice, nullptr);
     renderTo(*form, destination, fileName);
+    return std::nullopt;
 }
 
 InvoicePrinting::BatchResult InvoicePrinting::printAll(const LogModel& model, const Destination& destination,
@@ -135,6 +150,10 @@ InvoicePrinting::BatchResult InvoicePrinting::printAll(const LogModel& model, co
         if (!invoice)
             continue;
         status("Printing: " + LogModel::customerText(invoice->record));
+        if (const std::optional<UncomputableInvoice> failure = UncomputableInvoice::of(invoice->record, invoice->lines)) {
+            result.failures.push_back(failure->text());
+            continue;
+        }
         const QString file = destination.kind == dFile
             ? QString::fromStdString(printFileOf(destination.folder, number).string())
             : QString();

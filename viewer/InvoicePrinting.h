@@ -1,5 +1,6 @@
 #pragma once
 
+#include "records/UncomputableInvoice.h"
 #include "report/ReportTypes.h"
 #include "viewer/LogModel.h"
 #include "viewer/SalesSummary.h"
@@ -44,13 +45,18 @@ public:
     // failed and why.
     static std::string batchReport(const Destination& destination, const BatchResult& result);
 
+    // False, after naming the invoice and why in a message, when its amounts cannot be
+    // computed: it is then neither shown, printed nor paid.
+    static bool computable(const LoadedInvoice& invoice, QWidget* parent);
+    // Shows the invoice, or says why it cannot (computable).
     static void preview(const LoadedInvoice& invoice, QWidget* parent);
-    // Lays the invoice out straight to the printer or to a print file, never shown.
-    static void print(const LoadedInvoice& invoice, TDestination destination,
-                      const QString& fileName = {});
+    // Lays the invoice out straight to the printer or to a print file, never shown. An
+    // invoice whose amounts cannot be computed is not printed; it comes back instead.
+    static std::optional<UncomputableInvoice> print(const LoadedInvoice& invoice, TDestination destination,
+                                                    const QString& fileName = {});
     // Prints every listed invoice from the model's snapshot in list order; a number no
-    // longer in the log is passed over, and one that cannot be printed is noted and the
-    // batch goes on. Tells status "Printing: " and the customer of each.
+    // longer in the log is passed over, and one that cannot be computed or printed is
+    // noted and the batch goes on. Tells status "Printing: " and the customer of each.
     static BatchResult printAll(const LogModel& model, const Destination& destination, const StatusSink& status);
 
     // The digest through the form's digest mode: previewed modally, or to destination

@@ -3,7 +3,7 @@
 #include "platform/core/Formatting.h"
 #include "records/Real48.h"
 #include "records/RecordBytes.h"
-#include "viewer/RecordUndo.h"
+#include "viewer/ShownInvoice.h"
 
 #include <cmath>
 
@@ -66,39 +66,40 @@ std::optional<InvoiceItemRecord> edited(const InvoiceItemRecord& line, const Tex
     return item;
 }
 
-bool write(ItemFile& items, std::size_t index, std::string_view number, const InvoiceItemRecord& edited,
-           FiledCopies* copies)
+std::optional<OperationJournal::Completion> write(const LogFile& log, ItemFile& items, const LoadedInvoice& shown,
+                                                  const Line& line, const InvoiceItemRecord& edited,
+                                                  const std::vector<LogFiles>& copies)
 {
-    const RecordFile::Hold hold(items.records());
-    RecordUndo undo;
+    const std::string& number = shown.record.InvoiceNumber;
+    OperationJournal journal("Editing a line of invoice " + number);
+    FiledCopies filed(copies);
+    // The logs are only read: under the operation lock no payment or merge changes them.
+    std::vector<RecordFile*> files{&items.records()};
+    for (const auto& copy : filed.copies())
+        files.push_back(&copy->items.records());
+    journal.hold(files);
+    if (!ShownInvoice::find(log, shown.index, shown.record) || items.read(line.index) != line.item)
+        return std::nullopt;
+
     InvoiceItemRecord item = edited;
-    item.InvoiceNumber = std::string(number);
-    std::optional<InvoiceItemRecord> before;
-    const bool changed = undo.update(items, index, [&](std::span<std::byte> bytes) {
-        if (InvoiceItemRecord::numberOf(bytes) != number)
-            return false;
-        before = InvoiceItemRecord::decode(bytes);
-        item.encode(bytes);
-        return true;
-    });
-    if (!changed)
-        return false;
-    if (copies) {
-        const std::size_t place = lineIndexes(items, number, index).size();
-        for (const auto& copy : copies->copies()) {
-            const std::vector<std::size_t> lines = lineIndexes(copy->items, number, copy->items.count());
-            if (place >= lines.size())
-                continue;
-            undo.update(copy->items, lines[place], [&](std::span<std::byte> bytes) {
-                if (InvoiceItemRecord::decode(bytes) != *before)
-                    return false;
-                item.encode(bytes);
-                return true;
-            });
-        }
+    item.InvoiceNumber = number;
+    struct Rewrite {
+        ItemFile* items;
+        std::size_t index;
+    };
+    std::vector<Rewrite> rewrites{{&items, line.index}};
+    const std::size_t place = lineIndexes(items, number, line.index).size();
+    for (const auto& copy : filed.copies()) {
+        const std::vector<std::size_t> lines = lineIndexes(copy->items, number, copy->items.count());
+        if (place < lines.size() && copy->items.read(lines[place]) == line.item)
+            rewrites.push_back({&copy->items, lines[place]});
     }
-    undo.commit();
-    return true;
+    for (const Rewrite& rewrite : rewrites)
+        journal.noteRecord(rewrite.items->records(), rewrite.index);
+    return journal.apply([&] {
+        for (const Rewrite& rewrite : rewrites)
+            rewrite.items->write(rewrite.index, item);
+    });
 }
 
 } // namespace bexa::ItemEditing

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "platform/core/OperationJournal.h"
 #include "records/DataFile.h"
 #include "viewer/FiledCopies.h"
+#include "viewer/LogModel.h"
 #include "viewer/LogSnapshot.h"
 
 #include <cstddef>
@@ -37,13 +39,16 @@ struct Texts {
 // nothing when one of the four boxes is not a number a 6-byte real holds.
 std::optional<InvoiceItemRecord> edited(const InvoiceItemRecord& line, const Texts& texts);
 
-// Rewrites the record at index with the edited fields when it still belongs to the invoice
-// with this number (re-read under the write lock), and the same line of the invoice's
-// copies in its other logs: the line at the same place among the invoice's lines, where
-// it still is what the edited line was. All of it is written or none. False, writing
-// nothing, when the record at index is another invoice's now.
-bool write(ItemFile& items, std::size_t index, std::string_view number, const InvoiceItemRecord& edited,
-           FiledCopies* copies = nullptr);
+// Rewrites the line with the edited fields, and the same line of the invoice's copies in
+// its other logs: the line at the same place among the invoice's lines, where it still is
+// what the edited line was. Under the locks it checks first that the invoice is still in
+// the log as shown (ShownInvoice: a payment, a void or a merge recorded meanwhile) and the
+// line's record still as read. One operation (OperationJournal): all of it is written or
+// none, also across a crash. The log is only read, so it may be open for reading only.
+// Nothing, writing nothing, when either changed meanwhile.
+std::optional<OperationJournal::Completion> write(const LogFile& log, ItemFile& items, const LoadedInvoice& shown,
+                                                  const Line& line, const InvoiceItemRecord& edited,
+                                                  const std::vector<LogFiles>& copies = {});
 
 } // namespace ItemEditing
 } // namespace bexa

@@ -11,7 +11,9 @@
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QGraphicsSimpleTextItem>
+#include <QGraphicsLayout>
 #include <QGraphicsTextItem>
+#include <QTextDocument>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QPieSeries>
@@ -50,26 +52,19 @@ QColor sliceColour(int index, int count)
 // More days than this and the bars stand for months, so a year's log stays readable.
 constexpr int MaxDayBars = 62;
 
-// The bars to draw: the days as they are, or, for a long listing, one bar a month labelled
-// "mm/yy" from the days' "mm/dd/yy" labels. Empty labels stand for days without sales.
-std::vector<std::pair<QString, qreal>> barsToDraw(const std::vector<SalesSummary::DayBar>& bars)
+// The bars to draw: the days as they are, or, for a long listing, one bar a month. Empty
+// labels stand for days without sales.
+std::vector<std::pair<QString, qreal>> barsToDraw(const SalesSummary& summary)
 {
-    std::vector<std::pair<QString, qreal>> drawn;
+    const std::vector<SalesSummary::DayBar>& bars = summary.bars();
     const int days = bars.empty() ? 0 : bars.back().x;
-    if (days <= MaxDayBars) {
-        for (int x = 1; x <= days; ++x) {
-            const auto bar = std::ranges::find(bars, x, &SalesSummary::DayBar::x);
-            drawn.emplace_back(bar == bars.end() ? QString() : AnsiText::toQString(bar->label),
-                               bar == bars.end() ? 0.0 : static_cast<qreal>(bar->total));
-        }
-        return drawn;
-    }
-    for (const SalesSummary::DayBar& bar : bars) {
-        const QString label = AnsiText::toQString(bar.label);
-        const QString month = label.left(3) + label.right(2);
-        if (drawn.empty() || drawn.back().first != month)
-            drawn.emplace_back(month, 0.0);
-        drawn.back().second += static_cast<qreal>(bar.total);
+    const std::vector<SalesSummary::DayBar> shown = days <= MaxDayBars ? bars : summary.monthBars();
+    const int count = shown.empty() ? 0 : shown.back().x;
+    std::vector<std::pair<QString, qreal>> drawn;
+    for (int x = 1; x <= count; ++x) {
+        const auto bar = std::ranges::find(shown, x, &SalesSummary::DayBar::x);
+        drawn.emplace_back(bar == shown.end() ? QString() : AnsiText::toQString(bar->label),
+                           bar == shown.end() ? 0.0 : static_cast<qreal>(bar->total));
     }
     return drawn;
 }
@@ -86,6 +81,16 @@ QGraphicsTextItem* titleItem(QChart* chart)
             return text;
     }
     return nullptr;
+}
+
+// The margin the chart's title keeps around its text.
+qreal titleTextMargin(QChart* chart)
+{
+    for (QGraphicsItem* item : chart->childItems()) {
+        if (auto* text = dynamic_cast<QGraphicsTextItem*>(item))
+            return text->document()->documentMargin();
+    }
+    return 0;
 }
 
 // A category axis merges equal labels: a day met twice, or a gap, gets trailing blanks.
@@ -140,7 +145,7 @@ void SalesCharts::Fill(const SalesSummary& summary, const std::string& listTitle
     set->setLabelColor(Qt::black);
     QStringList labels;
     qreal highest = 0;
-    const std::vector<std::pair<QString, qreal>> drawn = barsToDraw(summary.bars());
+    const std::vector<std::pair<QString, qreal>> drawn = barsToDraw(summary);
     for (const auto& [label, value] : drawn) {
         highest = std::max(highest, value);
         // In whole cents, so the label Qt prints holds no binary remainder.
@@ -196,7 +201,14 @@ bool SalesCharts::eventFilter(QObject* watched, QEvent* event)
 void SalesCharts::placeTitle(QChart* chart)
 {
     const QMarginsF margins = chart->margins();
-    const qreal width = chart->size().width() - margins.left() - margins.right();
+    qreal left = 0;
+    qreal top = 0;
+    qreal right = 0;
+    qreal bottom = 0;
+    chart->layout()->getContentsMargins(&left, &top, &right, &bottom);
+    // The chart cuts a title short of its layout's margins, its own and the text's.
+    const qreal width = chart->size().width() - margins.left() - margins.right() - left - right
+        - 2 * titleTextMargin(chart);
     QFont font = chart->titleFont();
     qreal size = m_titlePointSize;
     font.setPointSizeF(size);

@@ -1,7 +1,8 @@
 #include "viewer/SalesSummary.h"
 
-#include "platform/core/DateText.h"
 #include "platform/core/Formatting.h"
+#include "records/Credit.h"
+#include "records/InvoiceCalculator.h"
 #include "records/StringHelpers.h"
 #include "viewer/LogQueries.h"
 
@@ -35,14 +36,11 @@ private:
     std::unordered_map<std::string, std::size_t> m_indexes;
 };
 
-std::string dayLabel(DateTimeValue date)
-{
-    return DateText("mm/dd/yy", date);
-}
-
 } // namespace
 
-SalesSummary::SalesSummary(const LogSnapshot& snapshot, const std::vector<std::string>& listed)
+SalesSummary::SalesSummary(const LogSnapshot& snapshot, const std::vector<std::string>& listed,
+                           const SettingsCatalogue& settings)
+    : m_settings(settings)
 {
     const LogImage& log = snapshot.log();
     if (log.count() == 0)
@@ -62,25 +60,40 @@ SalesSummary::SalesSummary(const LogSnapshot& snapshot, const std::vector<std::s
         const InvoiceRecord record = InvoiceRecord::decode(bytes);
         if (!IsSalesDocument(record.InvoiceType))
             return true;
+        TDigestRow row;
+        std::vector<std::pair<std::string_view, Money>> lineTotals;
+        const std::optional<UncomputableInvoice> failure =
+            UncomputableInvoice::whenComputing(record.InvoiceNumber, [&] {
+                InvoiceCalculator invoice;
+                for (const ItemBytes& item : lines[*place]) {
+                    const auto [quantity, tax1, tax2, unitCost] = InvoiceItemRecord::amountsOf(item);
+                    const Money line(((tax2 * 0.01L) + (tax1 * 0.01L + 1)) * (quantity * unitCost));
+                    lineTotals.emplace_back(InvoiceItemRecord::productNameOf(item), line);
+                    row.Total = row.Total.plusUnrounded(line);
+                    invoice.addLine(quantity, unitCost, tax1, tax2);
+                }
+                // The digest prints each invoice's balance, so shipping and credit must
+                // compute as well.
+                invoice.finish(Money(record.ShippingCost), Credit::fromStored(record.Credit));
+            });
+        if (failure) {
+            m_leftOut.push_back(*failure);
+            return true;
+        }
         if (!SameDay(dayDate, record.InvoiceDate)) {
             ++dayCounter;
             if (dayTotal.isPositive())
-                m_bars.push_back({dayCounter, dayTotal.value(), dayLabel(dayDate)});
+                addBar(dayCounter, dayTotal, dayDate);
             dayDate = record.InvoiceDate;
             dayTotal = Money();
         }
-        TDigestRow row;
         row.InvoiceNumber = record.InvoiceNumber;
         row.CustomerName = record.SoldTo.Name;
         row.InvoiceDate = record.InvoiceDate;
         row.Status = record.Terms;
-        for (const ItemBytes& item : lines[*place]) {
-            ++row.ItemCount;
-            const auto [quantity, tax1, tax2, unitCost] = InvoiceItemRecord::amountsOf(item);
-            const Money line(((tax2 * 0.01L) + (tax1 * 0.01L + 1)) * (quantity * unitCost));
-            products.add(InvoiceItemRecord::productNameOf(item), static_cast<double>(line.value()));
-            row.Total = row.Total.plusUnrounded(line);
-        }
+        row.ItemCount = static_cast<int>(lineTotals.size());
+        for (const auto& [name, line] : lineTotals)
+            products.add(name, static_cast<double>(line.value()));
         dayTotal = dayTotal.plusUnrounded(row.Total);
         customers.add(record.SoldTo.Name, static_cast<double>(row.Total.value()));
         m_grandTotal = m_grandTotal.plusUnrounded(row.Total);
@@ -88,7 +101,30 @@ SalesSummary::SalesSummary(const LogSnapshot& snapshot, const std::vector<std::s
         return true;
     });
     if (!m_rows.empty() && dayTotal.isPositive())
-        m_bars.push_back({dayCounter + 1, dayTotal.value(), dayLabel(m_rows.back().InvoiceDate)});
+        addBar(dayCounter + 1, dayTotal, m_rows.back().InvoiceDate);
+}
+
+void SalesSummary::addBar(int x, Money total, DateTimeValue day)
+{
+    m_bars.push_back({x, total.value(), m_settings.dateText(day)});
+    m_barDays.push_back(day);
+}
+
+std::vector<SalesSummary::DayBar> SalesSummary::monthBars() const
+{
+    std::vector<DayBar> months;
+    std::optional<std::pair<int, int>> month;
+    for (std::size_t i = 0; i < m_bars.size(); ++i) {
+        // A damaged date has a month of its own.
+        const DateTimeValue day = m_barDays[i];
+        const CalendarDate date = DateTime::isInCalendar(day) ? DateTime::decodeDate(day) : CalendarDate{0, 0, 0};
+        if (month != std::pair(date.year, date.month)) {
+            month = std::pair(date.year, date.month);
+            months.push_back({static_cast<int>(months.size()) + 1, 0, m_settings.monthText(day)});
+        }
+        months.back().total += m_bars[i].total;
+    }
+    return months;
 }
 
 std::vector<SalesSummary::NamedTotal> SalesSummary::slices(const std::vector<NamedTotal>& totals)
@@ -133,8 +169,8 @@ std::string SalesSummary::titleStart(const std::string& listTitle) const
 std::string SalesSummary::byDateTitle(const std::string& listTitle, DateTimeValue firstDate,
                                       DateTimeValue lastDate) const
 {
-    return titleStart(listTitle) + " (" + DateText("mm/dd/yyyy", firstDate) + " to "
-        + DateText("mm/dd/yyyy", lastDate) + ")";
+    return titleStart(listTitle) + " (" + m_settings.dateText(firstDate) + " to " + m_settings.dateText(lastDate)
+        + ")";
 }
 
 std::string SalesSummary::byProductTitle(const std::string& listTitle) const

@@ -3,6 +3,8 @@
 #include "invoice/InvoiceDocument.h"
 #include "platform/core/DateTime.h"
 #include "records/Money.h"
+#include "records/SettingsCatalogue.h"
+#include "records/UncomputableInvoice.h"
 #include "viewer/LogSnapshot.h"
 
 #include <string>
@@ -13,13 +15,15 @@ namespace bexa {
 // The digest and the three sales charts of the listed invoices, made in one pass over the
 // log: a row per listed sales document, a bar per day with sales, and the sales of each
 // product and each customer. Amounts are 6-byte reals as the lines give them (taxes in,
-// shipping and credits out, nothing rounded to cents).
+// shipping and credits out, nothing rounded to cents). An invoice whose amounts cannot be
+// computed is left out of all of them and named in leftOut(). Dates read as the settings'
+// [Formats] Date gives them.
 class SalesSummary {
 public:
     struct DayBar {
         int x = 0;
         long double total = 0;
-        // The day as "mm/dd/yy".
+        // The day, or the month of a month's bar, as the settings format dates.
         std::string label;
         friend bool operator==(const DayBar&, const DayBar&) = default;
     };
@@ -32,10 +36,15 @@ public:
 
     // Rows for the log records whose number is listed (compared exactly) and whose title is
     // a sales document, in log order.
-    SalesSummary(const LogSnapshot& snapshot, const std::vector<std::string>& listed);
+    SalesSummary(const LogSnapshot& snapshot, const std::vector<std::string>& listed,
+                 const SettingsCatalogue& settings);
 
     const std::vector<TDigestRow>& rows() const { return m_rows; }
     const std::vector<DayBar>& bars() const { return m_bars; }
+    // The day bars summed by month, one bar each from x 1, labelled with the month.
+    std::vector<DayBar> monthBars() const;
+    // Listed sales documents left out because their amounts cannot be computed, in log order.
+    const std::vector<UncomputableInvoice>& leftOut() const { return m_leftOut; }
     const std::vector<NamedTotal>& products() const { return m_products; }
     const std::vector<NamedTotal>& customers() const { return m_customers; }
     Money grandTotal() const { return m_grandTotal; }
@@ -58,9 +67,14 @@ public:
 
 private:
     std::string titleStart(const std::string& listTitle) const;
+    void addBar(int x, Money total, DateTimeValue day);
 
+    SettingsCatalogue m_settings;
     std::vector<TDigestRow> m_rows;
     std::vector<DayBar> m_bars;
+    // The day of each bar.
+    std::vector<DateTimeValue> m_barDays;
+    std::vector<UncomputableInvoice> m_leftOut;
     std::vector<NamedTotal> m_products;
     std::vector<NamedTotal> m_customers;
     Money m_grandTotal;

@@ -109,11 +109,11 @@ void TEditInvoiceForm::comboSelectProductChange()
     editTax2->setText(q(Real48::decimalText(item.Tax2)));
 }
 
-bool TEditInvoiceForm::writeLine(std::size_t index, const InvoiceItemRecord& item)
+std::optional<OperationJournal::Completion> TEditInvoiceForm::writeLine(const ItemEditing::Line& line,
+                                                                        const InvoiceItemRecord& item)
 {
-    const RecordFile::Hold hold(m_items.records());
-    FiledCopies copies(m_copies);
-    return ItemEditing::write(m_items, index, m_number, item, &copies);
+    const LogFile log(m_log, LogFile::Access::ReadOnly);
+    return ItemEditing::write(log, m_items, m_shown, line, item, m_copies);
 }
 
 void TEditInvoiceForm::BitBtn1Click()
@@ -130,11 +130,17 @@ void TEditInvoiceForm::BitBtn1Click()
         return;
     }
     try {
-        if (!writeLine(line.index, *item)) {
+        const std::optional<OperationJournal::Completion> written = writeLine(line, *item);
+        if (!written) {
             MessageBoxPort::error(this, TInvoiceStatusForm::changedMeanwhileText);
+            done(Changed);
             return;
         }
-    } catch (const IoError& error) {
+        if (!written->flushed())
+            MessageBoxPort::show(this, {QStringLiteral("Warning"),
+                                        QString::fromLocal8Bit(written->told("The line was changed")),
+                                        QMessageBox::Warning});
+    } catch (const std::runtime_error& error) {
         MessageBoxPort::error(this, QString::fromLocal8Bit(error.what()));
         return;
     }

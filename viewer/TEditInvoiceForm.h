@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,12 +25,22 @@ class TEditInvoiceForm : public QDialog {
     Q_OBJECT
 
 public:
+    // How the dialog closes when another program changed the invoice or the line meanwhile:
+    // nothing was written, and the caller shows the invoice as it is now.
+    static constexpr int Changed = QDialog::Accepted + 1;
+
     TEditInvoiceForm(ItemFile& items, QWidget* parent = nullptr);
 
     // The lines of the invoice with this number, in file order.
     void LoadInvoiceItems(const std::string& number, std::vector<ItemEditing::Line> lines);
-    // The invoice's copies in the other logs it was filed into, which get the same edit.
-    void SetCopies(std::vector<LogFiles> copies) { m_copies = std::move(copies); }
+    // The invoice as the viewer showed it from its log, and its copies in the other logs it
+    // was filed into, which get the same edit.
+    void SetFiled(std::filesystem::path log, LoadedInvoice shown, std::vector<LogFiles> copies)
+    {
+        m_log = std::move(log);
+        m_shown = std::move(shown);
+        m_copies = std::move(copies);
+    }
 
     QLabel* Label1 = nullptr;
     QComboBox* comboSelectProduct = nullptr;
@@ -48,11 +60,13 @@ private:
     void comboSelectProductChange();
     void BitBtn1Click();
     // The line and its copies written, every lock let go before a message is shown.
-    bool writeLine(std::size_t index, const InvoiceItemRecord& item);
+    std::optional<OperationJournal::Completion> writeLine(const ItemEditing::Line& line, const InvoiceItemRecord& item);
 
     ItemFile& m_items;
     std::string m_number;
     std::vector<ItemEditing::Line> m_lines;
+    std::filesystem::path m_log;
+    LoadedInvoice m_shown;
     std::vector<LogFiles> m_copies;
 };
 

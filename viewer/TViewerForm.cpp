@@ -18,6 +18,7 @@
 #include "records/SettingsCatalogue.h"
 #include "records/StringHelpers.h"
 #include "records/TextList.h"
+#include "records/UncomputableInvoice.h"
 #include "viewer/FiledCopies.h"
 #include "viewer/InvoiceMerger.h"
 #include "viewer/InvoicePrinting.h"
@@ -488,16 +489,26 @@ void TViewerForm::EditInvoiceStatus1Click()
     if (!logStillReadable())
         return;
     btnLoadClick();
-    if (!m_current)
+    if (!m_current || !InvoicePrinting::computable(*m_current, this))
         return;
     const PaymentEntry::Result result = PaymentEntry::apply(this, m_model, *m_current, dateFormat());
-    if (result.outcome != PaymentEntry::Outcome::Recorded && result.outcome != PaymentEntry::Outcome::Changed)
+    if (result.outcome == PaymentEntry::Outcome::Changed) {
+        showAsItIsNow();
         return;
-    if (!logStillReadable())
+    }
+    if (result.outcome != PaymentEntry::Outcome::Recorded || !logStillReadable())
         return;
     btnLoadClick();
     if (result.showUpdated)
         btnViewClick();
+}
+
+void TViewerForm::showAsItIsNow()
+{
+    if (!logStillReadable())
+        return;
+    btnLoadClick();
+    btnViewClick();
 }
 
 void TViewerForm::EditInvoice1Click()
@@ -515,9 +526,12 @@ void TViewerForm::EditInvoice1Click()
         TEditInvoiceForm dialog(items, this);
         const std::string& number = m_current->record.InvoiceNumber;
         dialog.LoadInvoiceItems(number, ItemEditing::linesOf(m_model.snapshot(), number));
-        dialog.SetCopies(copies);
-        if (dialog.exec() == QDialog::Accepted)
+        dialog.SetFiled(m_model.logPath(), *m_current, copies);
+        const int result = dialog.exec();
+        if (result == QDialog::Accepted)
             GetAllInvoices();
+        else if (result == TEditInvoiceForm::Changed)
+            showAsItIsNow();
     } catch (const IoError& error) {
         MessageBoxPort::error(this, QString::fromLocal8Bit(error.what()));
     }
@@ -591,9 +605,14 @@ void TViewerForm::MergeInvoices1Click()
     ShowTabs(true, false, 0, false, false);
 }
 
+SettingsCatalogue TViewerForm::settings()
+{
+    return SettingsCatalogue(IniFile(ProgramFolder::resolve("bexawiz.ini")), SettingsReader::Viewer);
+}
+
 std::string TViewerForm::dateFormat() const
 {
-    return SettingsCatalogue(IniFile(ProgramFolder::resolve("bexawiz.ini")), SettingsReader::Viewer).dateFormat();
+    return settings().dateFormat();
 }
 
 void TViewerForm::btnPrintAllClick()
@@ -620,9 +639,14 @@ void TViewerForm::btnDigestClick(bool showDigest)
 {
     if (!logStillReadable())
         return;
-    const SalesSummary summary(m_model.snapshot(), m_model.numbers());
+    const SalesSummary summary(m_model.snapshot(), m_model.numbers(), settings());
     m_charts->Fill(summary, m_model.listing().title, m_model.firstDate(), m_model.lastDate());
     ShowTabs(true, true, 0, true, true);
+    if (!summary.leftOut().empty()) {
+        MessageBoxPort::error(this, q(UncomputableInvoice::listText(
+                                        summary.leftOut(), showDigest ? "The digest and the sales charts leave them out."
+                                                                      : "The sales charts leave them out.")));
+    }
     if (showDigest)
         InvoicePrinting::previewDigest(summary, m_model, this);
 }

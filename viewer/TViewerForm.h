@@ -1,6 +1,7 @@
 #pragma once
 
 #include "widgets/PasswordGate.h"
+#include "records/SettingsCatalogue.h"
 #include "viewer/LogModel.h"
 #include "viewer/RecentLogs.h"
 #include "platform/gui/WindowStateStore.h"
@@ -104,9 +105,14 @@ private:
     // Reads the log again if it changed; one that can no longer be read is closed and
     // the user told why.
     bool logStillReadable();
+    // After another program changed the chosen invoice under a dialog: the invoice as it is
+    // now, shown.
+    void showAsItIsNow();
     static QString couldNotLocateText(const std::string& term);
     void fillLogBox();
     void saveRecentLogs() const;
+    // The settings the viewer reads, from bexawiz.ini in the program folder.
+    static SettingsCatalogue settings();
     std::string dateFormat() const;
     // Where the window's size and place are kept between runs.
     static WindowStateStore windowState();

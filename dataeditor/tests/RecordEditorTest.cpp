@@ -541,6 +541,27 @@ TEST_F(RecordEditorTest, MergeAppendsEverySourceRecordMarkedOnesToo)
     EXPECT_EQ(editor.position(), 1u) << "the current record stays";
 }
 
+// Another editor packed the file after this one counted its marked records: the merge
+// appends to the file as it is now and packs only what is marked now.
+TEST_F(RecordEditorTest, AMergeAfterAnotherEditorsPackKeepsEveryRecord)
+{
+    writeDataFile(file("a.bwc"), R"([["Ann"],["deleted"],["Bob"],["Cy"]])");
+    writeDataFile(file("b.bwc"), R"([["Dee"],["Eve"]])");
+    CustomerEditor editor(file("a.bwc"));
+    ASSERT_EQ(editor.deletedCount(), 1u);
+    {
+        CustomerEditor other(file("a.bwc"));
+        FailingProgress progress;
+        other.pack(progress);
+    }
+    FailingProgress progress;
+    EXPECT_TRUE(editor.merge(file("b.bwc"), progress));
+    EXPECT_EQ(dumpDataFile(file("a.bwc")),
+              R"([["Ann", "", "", "", "", "", ""], ["Bob", "", "", "", "", "", ""], ["Cy", "", "", "", "", "", ""], )"
+              R"(["Dee", "", "", "", "", "", ""], ["Eve", "", "", "", "", "", ""]])");
+    EXPECT_EQ(editor.statusText("x"), "x [5 of 5]");
+}
+
 TEST_F(RecordEditorTest, MergeRefusesItselfOtherTypesAndBrokenFiles)
 {
     writeDataFile(file("a.bwc"), R"([["Ann"]])");

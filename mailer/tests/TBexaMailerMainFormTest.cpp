@@ -410,6 +410,28 @@ TEST_F(MailerWindowTest, ScreenshotsOfTheAddressAndMailServerPagesShowEveryField
     }
 }
 
+// The picture panel takes only the room the page leaves: it never lies over a field, and it
+// does not hide the last rows of the Mail Server page.
+TEST_F(MailerWindowTest, ThePicturePanelNeverCoversAFieldOfThePage)
+{
+    TBexaMailerMainForm form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, test::patienceMs));
+    for (QWidget* page : {form.SelectInvoiceTab, form.AddressEmailTab, form.MailServerTab}) {
+        form.PageControl1->setCurrentWidget(page);
+        QApplication::processEvents();
+        ASSERT_TRUE(form.picturePanel->isVisible());
+        const int pictureTop = form.picturePanel->mapTo(&form, QPoint(0, 0)).y();
+        EXPECT_LE(form.PageControl1->mapTo(&form, QPoint(0, form.PageControl1->height())).y(), pictureTop);
+        for (QWidget* field : page->findChildren<QWidget*>()) {
+            if (!field->isVisibleTo(page) || !(qobject_cast<QLineEdit*>(field) || qobject_cast<QComboBox*>(field)))
+                continue;
+            EXPECT_LE(field->mapTo(&form, QPoint(0, field->height())).y(), pictureTop)
+                << field->objectName().toStdString() << " lies under the picture";
+        }
+    }
+}
+
 TEST_F(MailerWindowTest, AFixedWindowShowsEveryTabWhole)
 {
     TBexaMailerMainForm form;

@@ -3,8 +3,8 @@
 #include "platform/core/AtomicFile.h"
 #include "platform/core/FileDescriptor.h"
 #include "platform/core/IoError.h"
+#include "platform/core/OperationFolder.h"
 #include "platform/core/PositionalIo.h"
-#include "platform/core/ProgramFolder.h"
 #include "platform/core/SyncFolder.h"
 #include "platform/core/WholeFile.h"
 #include "platform/core/WriteCallSeam.h"
@@ -269,6 +269,17 @@ void tell(const Journal& journal)
         notice(text);
 }
 
+// Removes the journal of files put back. Should the folder flush fail, a power failure may
+// bring the journal back, and putting the same bytes back once more changes nothing.
+void removePutBackJournal()
+{
+    removeJournal();
+    try {
+        syncFolder(OperationJournal::file().parent_path());
+    } catch (const FolderNotFlushed&) {
+    }
+}
+
 // Under the operation lock: a journal there was left by a program that is gone.
 void recoverUnderLock()
 {
@@ -277,8 +288,7 @@ void recoverUnderLock()
         putBack(journal->entries, true);
     if (!std::filesystem::exists(OperationJournal::file()))
         return;
-    removeJournal();
-    syncFolder(OperationJournal::file().parent_path());
+    removePutBackJournal();
     if (journal)
         tell(*journal);
 }
@@ -374,7 +384,7 @@ void OperationJournal::start()
     syncFolder(path.parent_path());
 }
 
-bool OperationJournal::commit()
+OperationJournal::Completion OperationJournal::commit()
 {
     for (RecordFile* held : m_files)
         held->flush();
@@ -383,10 +393,17 @@ bool OperationJournal::commit()
     release();
     try {
         syncFolder(file().parent_path());
-    } catch (const IoError&) {
-        return false;
+    } catch (const IoError& error) {
+        return {error.what()};
     }
-    return true;
+    return {};
+}
+
+std::string OperationJournal::Completion::told(std::string_view made) const
+{
+    if (flushed())
+        return std::string(made) + ".";
+    return std::string(made) + ", but the folder could not be flushed to disk: " + flushFailure;
 }
 
 void OperationJournal::release() noexcept
@@ -406,8 +423,7 @@ bool OperationJournal::rollBack() noexcept
     try {
         if (started) {
             putBack(m_entries, false);
-            removeJournal();
-            syncFolder(file().parent_path());
+            removePutBackJournal();
         }
         release();
         return true;
@@ -445,7 +461,7 @@ void OperationJournal::setRecoveryNotice(RecoveryNotice notice)
 
 std::filesystem::path OperationJournal::file()
 {
-    return ProgramFolder::resolve(".bexa-operation.journal");
+    return OperationFolder::path() / ".bexa-operation.journal";
 }
 
 } // namespace bexa

@@ -11,6 +11,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace bexa {
@@ -25,7 +26,7 @@ public:
 // All or nothing for an operation that writes several files (or several records of one
 // where half of them means something wrong), after a failure, a full disk or a crash.
 // It holds the operation lock, then the write locks of its record files in path order.
-// Before the first change it writes and flushes a journal in the program folder with what
+// Before the first change it writes and flushes a journal (OperationFolder) with what
 // the undo needs: each file's size before its appends, the old bytes of each record it
 // rewrites, the copies of files it replaces. The journal goes once every change is on
 // disk. A failure puts every file back from it; a journal whose writer is gone is put back
@@ -35,6 +36,19 @@ class OperationJournal {
 public:
     // Told when a program put back the files of another's interrupted operation.
     using RecoveryNotice = std::function<void(const std::string& text)>;
+
+    // A committed operation: made, and on disk unless the flush of the journal's folder
+    // after its removal failed; then a power failure may still undo it, but it is made and
+    // must not be done again.
+    struct Completion {
+        // Why the folder could not be flushed; empty when it was.
+        std::string flushFailure;
+
+        bool flushed() const noexcept { return flushFailure.empty(); }
+        // What the user is told: made ("The payment was recorded"), and when the flush
+        // failed, ", but the folder could not be flushed to disk: " and why.
+        std::string told(std::string_view made) const;
+    };
 
     // what names the operation for the notice ("Filing invoice 1001").
     explicit OperationJournal(std::string what);
@@ -63,7 +77,7 @@ public:
     // start(), changes(), commit(): when changes throws, every file is put back and the
     // exception thrown on, or NotPutBack when that could not be done. Returns commit's.
     template <class Changes>
-    bool apply(Changes&& changes)
+    Completion apply(Changes&& changes)
     {
         start();
         try {
@@ -75,9 +89,9 @@ public:
         }
         return commit();
     }
-    // Flushes the held files and removes the journal. False when only the flush of the
-    // folder after that failed: the operation is made, but a power cut may still undo it.
-    bool commit();
+    // Flushes the held files and removes the journal: from here on the operation is made.
+    // Throws, putting nothing back, only while that is not so yet.
+    Completion commit();
     // Puts every file back as noted. False when some of it could not be: the journal stays,
     // and the next program to lock one of the files finishes the undo.
     bool rollBack() noexcept;
@@ -92,7 +106,7 @@ public:
     static void recoverLeftOver();
     // By default one line on standard error.
     static void setRecoveryNotice(RecoveryNotice notice);
-    // The journal of the program folder.
+    // The journal of the program folder, in its OperationFolder.
     static std::filesystem::path file();
 
     enum class Kind : std::uint8_t { Size = 1, Bytes = 2, Copy = 3, Missing = 4 };

@@ -2,7 +2,7 @@
 
 #include "platform/core/IoError.h"
 #include "platform/core/PositionalIo.h"
-#include "platform/core/ProgramFolder.h"
+#include "platform/core/OperationFolder.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -112,7 +112,7 @@ bool OperationLock::heldHere() noexcept
 
 std::filesystem::path OperationLock::file()
 {
-    return ProgramFolder::resolve(".bexa-operation.lock");
+    return OperationFolder::path() / ".bexa-operation.lock";
 }
 
 namespace {

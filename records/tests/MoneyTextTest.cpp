@@ -138,6 +138,30 @@ TEST(DateTextTest, DatesFollowTheFormatsDateSetting)
     EXPECT_EQ(unset.dateText(-700000), "");
 }
 
+// A chart that sums by month labels the month in the order and with the separators of
+// the date setting.
+TEST(DateTextTest, MonthsFollowTheFormatsDateSettingWithoutTheirDay)
+{
+    LocaleInfo::setCurrent(LocaleInfo::us());
+    RecordTestFolder folder;
+    const auto date = DateTime::encodeDate(2026, 12, 7);
+    struct Case {
+        const char* format;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"mmmm d, yyyy", "December 2026"}, {"mmm d, yyyy", "Dec 2026"}, {"mmm dd, yyyy", "Dec 2026"},
+        {"dd mmm yyyy", "Dec 2026"},       {"mm/dd/yyyy", "12/2026"},   {"dd/mm/yyyy", "12/2026"},
+        {"dd.mm.yyyy", "12.2026"},         {"mm.dd.yyyy", "12.2026"},   {"dd/mm/yy", "12/26"},
+        {"mm/dd/yy", "12/26"},             {"yyyy-mm-dd", "2026-12"},   {"mmm, dd yyyy", "Dec, 2026"},
+    };
+    for (const Case& c : cases) {
+        SettingsCatalogue settings(IniFile(folder.file("bexawiz.ini")), SettingsReader::Viewer);
+        settings.setDateFormat(c.format);
+        EXPECT_EQ(settings.monthText(date), c.expected) << c.format;
+    }
+}
+
 // Every day of a year offers ten samples that read differently.
 TEST(DateTextTest, TheDateFormatSamplesAreDistinct)
 {

@@ -1,4 +1,6 @@
 #include "platform/core/ProgramFolder.h"
+#include "report/PreviewOutput.h"
+#include "report/RecordingCanvas.h"
 #include "report/ReportPrinter.h"
 #include "report/TReportWorks.h"
 #include "tests/Patience.h"
@@ -59,6 +61,30 @@ QRect inkIn(const QImage& image, const QRect& area)
                 ink |= QRect(x, y, 1, 1);
     return ink;
 }
+
+// The real preview, its drawing recorded as text calls instead of painted.
+class RecordedPreview : public PreviewOutput {
+public:
+    Canvas& canvas() override { return recording; }
+
+    QtTextMetrics metrics;
+    RecordingCanvas recording{metrics};
+};
+
+// The preview recorded, print files as the program writes them.
+class RecordedPreviewFactory : public ReportOutputFactory {
+public:
+    std::unique_ptr<ReportOutput> create(TDestination destination, const std::filesystem::path& file) override
+    {
+        if (destination != dPreview)
+            return QtOutputFactory().create(destination, file);
+        auto made = std::make_unique<RecordedPreview>();
+        preview = made.get();
+        return made;
+    }
+
+    RecordedPreview* preview = nullptr;
+};
 
 class PdfOutputTest : public ::testing::Test {
 protected:
@@ -144,6 +170,70 @@ TEST_F(PdfOutputTest, PreviewAndPrintFilePlaceTextAlike)
 
 // The same text in another size or style prints in that font, and in the first font again
 // as it printed the first time.
+// Cells whose text sits at a break of its column, one column width a page: the preview at
+// each zoom shows every line as the print file prints it.
+TEST_F(PdfOutputTest, PreviewBreaksCellsIntoThePrintedLines)
+{
+    const QStringList descriptions{QStringLiteral("Espresso beans 250 g"), QStringLiteral("Green tea leaves 100 g tin"),
+                                   QStringLiteral("Filter papers size 4"), QStringLiteral("Oat milk 1 l carton"),
+                                   QStringLiteral("Descaler for espresso machines, 2 x 500 ml")};
+    std::vector<float> widths;
+    for (int hundredths = 100; hundredths <= 150; ++hundredths)
+        widths.push_back(static_cast<float>(hundredths) / 100);
+    auto made = std::make_unique<RecordedPreviewFactory>();
+    RecordedPreviewFactory& factory = *made;
+    report.SetOutputFactory(std::move(made));
+    const auto layOutTables = [&] {
+        report.BeginReport();
+        report.SetFontNameSize(QStringLiteral("Arial"), 10);
+        report.TableHeader = false;
+        report.TableLines = false;
+        for (std::size_t page = 0; page < widths.size(); ++page) {
+            if (page > 0)
+                report.NewPage();
+            report.CreateTable(1);
+            report.SetColumnWidth(1, widths[page]);
+            report.BeginTable();
+            for (const QString& description : descriptions) {
+                report.PrintCell(1, description);
+                report.FinishRow();
+            }
+        }
+        report.EndReport();
+    };
+    report.SetDestination(dFile);
+    report.SetFileName(path(QStringLiteral("cells.prn")));
+    layOutTables();
+    ASSERT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+
+    // pdftotext ends each page with a form feed.
+    const QStringList printedPages = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"),
+                                                                       path(QStringLiteral("cells.prn")),
+                                                                       QStringLiteral("-")})
+                                         .split(u'\f');
+    ASSERT_GE(printedPages.size(), static_cast<qsizetype>(widths.size()));
+
+    for (const int zoom : {100, 75}) {
+        report.SetDestination(dPreview);
+        report.SetZoomPercent(zoom);
+        for (std::size_t page = 0; page < widths.size(); ++page) {
+            factory.preview->recording.clear();
+            report.SetCurrentPage(static_cast<int>(page) + 1);
+            layOutTables();
+            QStringList shown;
+            for (const DrawCall& call : factory.preview->recording.callsOf(DrawCall::Text))
+                shown << call.text.simplified();
+            QStringList printed;
+            for (const QString& line : printedPages[static_cast<qsizetype>(page)].split(u'\n')) {
+                if (!line.trimmed().isEmpty())
+                    printed << line.simplified();
+            }
+            ASSERT_EQ(shown.join(QStringLiteral(" | ")).toStdString(), printed.join(QStringLiteral(" | ")).toStdString())
+                << "column " << widths[page] << " in at zoom " << zoom;
+        }
+    }
+}
+
 TEST_F(PdfOutputTest, TheSameTextPrintsInEachFontItIsGiven)
 {
     report.SetDestination(dFile);

@@ -15,7 +15,6 @@ public:
     explicit KeptOutput(RecordingOutput& target) : m_target(target) {}
     DeviceMetrics measure() override { return m_target.measure(); }
     Canvas& canvas() override { return m_target.canvas(); }
-    const TextMetrics& screenMetrics() const override { return m_target.screenMetrics(); }
     void resizePage(QSize size) override { m_target.resizePage(size); }
     void beginJob(const QString& title) override { m_target.beginJob(title); }
     void beginSheet() override { m_target.beginSheet(); }

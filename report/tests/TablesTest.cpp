@@ -89,8 +89,8 @@ TEST_F(TablesTest, ACellMeasuredForItsRowPrintsAsItsColumnAndFontStandWhenPrinte
     report.TableHeader = false;
     report.CreateTable(3);
     report.BeginTable();
-    // Two lines in the column's 34 characters a line.
-    const QString text = QStringLiteral("alpha bravo charlie delta echo foxtrot golf hotel india juliet");
+    // Two lines in the column's 30 characters a line on the 600 dpi printer.
+    const QString text = QStringLiteral("alpha bravo charlie delta echo foxtrot golf hotel");
     const int measured = report.RowBottom({text});
     report.PrintCell(1, text);
     EXPECT_EQ(previewCanvas().callsOf(DrawCall::Text).size(), 2u);

@@ -1,13 +1,16 @@
 #pragma once
 
 #include "platform/core/DateTime.h"
+#include "platform/core/OperationJournal.h"
 #include "records/DataFile.h"
 #include "records/Money.h"
 #include "viewer/FiledCopies.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace bexa {
 
@@ -40,17 +43,19 @@ public:
     static inline const std::string unpaidStatus = "UNPAID";
 
     // Rewrites the invoice's record as it is under the write lock, when it is still the one
-    // shown (its number, status, credit and payment date as read into shown): at index, or
-    // where it is now when another program moved it. The amount is added to the credit
-    // (a percentage taken of total; never below 0, so a credit stays an amount), the
-    // payment date set when the amount is above 0, and the status (statusFor) cut to 20
-    // characters. Nothing else of the record changes. The invoice's copies in its other
-    // logs get the same credit, date and status; all of it is written or none. False, with
-    // nothing written, when the invoice shown is no longer there as shown (paid, voided,
-    // merged away by another program).
-    static bool record(LogFile& log, std::size_t index, const InvoiceRecord& shown, Money total,
-                       Money amount, DateTimeValue paymentDate, std::string_view status,
-                       FiledCopies* copies = nullptr);
+    // shown (ShownInvoice): at index, or where it is now when another program moved it.
+    // The amount is added to the credit (a percentage taken of total; never below 0, so a
+    // credit stays an amount), the payment date set when the amount is above 0, and the
+    // status (statusFor) cut to 20 characters. Nothing else of the record changes. The
+    // invoice's copies in its other logs get the same credit, date and status. One
+    // operation (OperationJournal): all of it is written or none, also across a crash.
+    // Nothing, with nothing written, when the invoice shown is no longer there as shown
+    // (paid, voided, merged away by another program).
+    static std::optional<OperationJournal::Completion> record(LogFile& log, std::size_t index,
+                                                              const InvoiceRecord& shown, Money total,
+                                                              Money amount, DateTimeValue paymentDate,
+                                                              std::string_view status,
+                                                              const std::vector<LogFiles>& copies = {});
 };
 
 } // namespace bexa

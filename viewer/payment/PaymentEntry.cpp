@@ -11,22 +11,6 @@
 
 namespace bexa {
 
-namespace {
-
-// The payment written with the open log's lock taken before its copies', and every lock
-// let go before the caller shows a message.
-bool recordHeld(LogFile& log, const std::vector<LogFiles>& copies, std::size_t index, const InvoiceRecord& shown,
-                Money total, TInvoiceStatusForm& dialog)
-{
-    const Money amount = dialog.GetAmountToApply();
-    const RecordFile::Hold hold(log.records());
-    FiledCopies filed(copies);
-    return InvoicePayment::record(log, index, shown, total, amount, dialog.GetPaymentDate(),
-                                  AnsiText::fromQString(dialog.GetStatusText()), &filed);
-}
-
-} // namespace
-
 int PaymentEntry::execDialog(TInvoiceStatusForm& dialog)
 {
     return dialog.exec();
@@ -59,10 +43,17 @@ PaymentEntry::Result PaymentEntry::apply(QWidget* parent, const LogModel& model,
         if (runDialog(dialog) != QDialog::Accepted)
             return {Outcome::Cancelled};
         LogFile log = OpenLogFile(model.logPath());
-        if (!recordHeld(log, copies, invoice.index, record, total, dialog)) {
+        const std::optional<OperationJournal::Completion> recorded =
+            InvoicePayment::record(log, invoice.index, record, total, dialog.GetAmountToApply(),
+                                   dialog.GetPaymentDate(), AnsiText::fromQString(dialog.GetStatusText()), copies);
+        if (!recorded) {
             MessageBoxPort::error(parent, TInvoiceStatusForm::changedMeanwhileText);
             return {Outcome::Changed};
         }
+        if (!recorded->flushed())
+            MessageBoxPort::show(parent, {QStringLiteral("Warning"),
+                                          QString::fromLocal8Bit(recorded->told("The payment was recorded")),
+                                          QMessageBox::Warning});
         return {Outcome::Recorded, dialog.ShowUpdatedInvoice()};
     } catch (const IoError& error) {
         MessageBoxPort::error(parent, QString::fromLocal8Bit(error.what()));

@@ -3,6 +3,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/LocaleInfo.h"
+#include "records/SettingsCatalogue.h"
 #include "records/tests/RecordTestFolder.h"
 
 #include <gtest/gtest.h>
@@ -36,6 +37,11 @@ protected:
     ~FixtureLogs() override { Clock::setForTesting(std::nullopt); }
 
     void write(const std::string& fixture) const { ASSERT_TRUE(writeFixtureLogs(folder.path(), fixture)) << fixture; }
+    // The settings of the folder's bexawiz.ini, as the viewer reads them.
+    SettingsCatalogue settings() const
+    {
+        return SettingsCatalogue(IniFile(folder.file("bexawiz.ini")), SettingsReader::Viewer);
+    }
 
     const DateTimeValue now;
     RecordTestFolder folder;

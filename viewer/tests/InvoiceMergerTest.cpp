@@ -94,6 +94,8 @@ TEST_F(InvoiceMergerTest, AFailureInTheMiddleRestoresBothFiles)
 
 TEST_F(InvoiceMergerTest, RefusedMerges)
 {
+    // The main log and invoices whose amounts cannot be computed.
+    write("uncomputable");
     LogFile month = OpenLogFile("01-1999.bwl");
     InvoiceRecord record;
     record.InvoiceNumber = "M-9";
@@ -110,6 +112,7 @@ TEST_F(InvoiceMergerTest, RefusedMerges)
         {{"A-1001"}, "M-9", "Invoice number M-9 is already in 01-1999.bwl."},
         {{"A-1001", "A-1003"}, "M-1", "Invoice A-1003 is voided and is not merged."},
         {{"a-1001"}, "M-1", "Invoice a-1001 is no longer in the log."},
+        {{"A-1001", "B-4"}, "M-1", "Could not show invoice B-4: Invalid floating point operation"},
     };
     const std::string before = folder.bytes("12-1998.bwl");
     for (const Case& c : cases) {

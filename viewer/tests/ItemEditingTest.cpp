@@ -1,7 +1,11 @@
 #include "viewer/ItemEditing.h"
 
+#include "tests/ChildProcess.h"
+#include "tests/CrashPoints.h"
 #include "viewer/LogModel.h"
 #include "viewer/tests/FixtureLogs.h"
+
+#include <stdexcept>
 
 namespace bexa {
 namespace {
@@ -37,8 +41,9 @@ TEST_F(ItemEditingTest, AnEditRewritesOneItemRecord)
     const std::string before = folder.bytes("12-1998.bwi");
     const std::optional<InvoiceItemRecord> item = ItemEditing::edited(lines[1].item, texts("3"));
     ASSERT_TRUE(item);
+    LogFile log = OpenLogFile("12-1998.bwl");
     ItemFile items = OpenItemFile("12-1998.bwi");
-    ASSERT_TRUE(ItemEditing::write(items, lines[1].index, "A-1001", *item));
+    ASSERT_TRUE(ItemEditing::write(log, items, *model.load("A-1001"), lines[1], *item));
 
     const std::string after = folder.bytes("12-1998.bwi");
     EXPECT_EQ(without(after, 3), without(before, 3));
@@ -75,6 +80,7 @@ TEST_F(ItemEditingTest, TypedValues)
 
 TEST_F(ItemEditingTest, LinesOfTheSameNameEditTheirOwnRecord)
 {
+    LogFile log = OpenLogFile("12-1998.bwl");
     ItemFile items = OpenItemFile("12-1998.bwi");
     InvoiceItemRecord twin = *items.read(9);
     twin.Quantity = 7;
@@ -83,18 +89,96 @@ TEST_F(ItemEditingTest, LinesOfTheSameNameEditTheirOwnRecord)
     const std::vector<ItemEditing::Line> lines = ItemEditing::linesOf(model.snapshot(), "A-1008");
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].item.ProductName, lines[1].item.ProductName);
-    ASSERT_TRUE(ItemEditing::write(items, lines[1].index, "A-1008", *ItemEditing::edited(lines[1].item, texts("9"))));
+    ASSERT_TRUE(ItemEditing::write(log, items, *model.load("A-1008"), lines[1],
+                                   *ItemEditing::edited(lines[1].item, texts("9"))));
     EXPECT_EQ(items.read(9)->Quantity, 1);
     EXPECT_EQ(items.read(10)->Quantity, 9);
 }
 
-TEST_F(ItemEditingTest, ALineThatBelongsToAnotherInvoiceNowIsNotWritten)
+// Another program changes the invoice or the line after the dialog read them: a payment, a
+// void (a merge) or a change of the line refuses the edit; a change elsewhere does not.
+TEST_F(ItemEditingTest, AnInvoiceOrLineChangedMeanwhileIsNotWritten)
 {
-    const std::string before = folder.bytes("12-1998.bwi");
-    ItemFile items = OpenItemFile("12-1998.bwi");
-    const InvoiceItemRecord line = *items.read(2);
-    EXPECT_FALSE(ItemEditing::write(items, 2, "A-1001", *ItemEditing::edited(line, texts("3"))));
-    EXPECT_EQ(folder.bytes("12-1998.bwi"), before);
+    struct Case {
+        const char* change;
+        bool written;
+    };
+    const Case cases[] = {
+        {"void", false}, {"payment", false}, {"line", false}, {"line moved", false}, {"other invoice", true},
+    };
+    for (const Case& c : cases) {
+        write("main");
+        model.refresh();
+        const LoadedInvoice shown = *model.load("A-1001");
+        const ItemEditing::Line line = ItemEditing::linesOf(model.snapshot(), "A-1001")[1];
+        LogFile log = OpenLogFile("12-1998.bwl");
+        ItemFile items = OpenItemFile("12-1998.bwi");
+        const std::string change = c.change;
+        // Made by another process, between the dialog's read and its OK.
+        ASSERT_TRUE(test::succeedsInChild([] {}, [&] {
+            LogFile theirLog = OpenLogFile("12-1998.bwl");
+            ItemFile theirItems = OpenItemFile("12-1998.bwi");
+            if (change == "void" || change == "payment") {
+                InvoiceRecord invoice = *theirLog.read(0);
+                if (change == "void")
+                    invoice.Terms = "VOID";
+                else
+                    invoice.Credit = 50;
+                theirLog.write(0, invoice);
+            } else if (change == "line") {
+                InvoiceItemRecord changed = *theirItems.read(3);
+                changed.Quantity = 4;
+                theirItems.write(3, changed);
+            } else if (change == "line moved") {
+                InvoiceItemRecord moved = *theirItems.read(3);
+                moved.InvoiceNumber = "M-1";
+                theirItems.write(3, moved);
+            } else {
+                InvoiceRecord other = *theirLog.read(7);
+                other.Terms = "PAID";
+                theirLog.write(7, other);
+            }
+        })) << change;
+        const std::string before = folder.bytes("12-1998.bwi");
+
+        EXPECT_EQ(ItemEditing::write(log, items, shown, line, *ItemEditing::edited(line.item, texts("3"))).has_value(),
+                  c.written) << change;
+        if (c.written)
+            EXPECT_EQ(items.read(3)->Quantity, 3) << change;
+        else
+            EXPECT_EQ(folder.bytes("12-1998.bwi"), before) << change;
+    }
+}
+
+// The line and its copy in the year's item file: a kill at any write leaves both as they
+// were or both edited.
+TEST_F(ItemEditingTest, EveryCrashPointLeavesTheItemFilesAsBeforeOrAfterTheEdit)
+{
+    const auto prepare = [&] {
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+            std::filesystem::remove_all(entry.path());
+        write("main");
+        std::filesystem::copy_file(folder.file("12-1998.bwl"), folder.file("1998.bwl"));
+        std::filesystem::copy_file(folder.file("12-1998.bwi"), folder.file("1998.bwi"));
+    };
+    prepare();
+    model.refresh();
+    const LoadedInvoice shown = *model.load("A-1001");
+    const ItemEditing::Line line = ItemEditing::linesOf(model.snapshot(), "A-1001")[1];
+    const InvoiceItemRecord edited = *ItemEditing::edited(line.item, texts("3"));
+    const std::vector<LogFiles> copies = FiledCopies::of(folder.file("12-1998.bwl"), shown.record);
+    ASSERT_EQ(copies.size(), 1u);
+    const std::size_t points = test::expectBeforeOrAfterAtEveryCrash(
+        folder.path(), prepare,
+        [&] {
+            LogFile log = OpenLogFile("12-1998.bwl");
+            ItemFile items = OpenItemFile("12-1998.bwi");
+            if (!ItemEditing::write(log, items, shown, line, edited, copies))
+                throw std::runtime_error("refused");
+        },
+        [&] { OpenItemFile(folder.file("12-1998.bwi")); });
+    EXPECT_GE(points, 3u);
+    EXPECT_EQ(OpenItemFile("1998.bwi").read(3)->Quantity, 3);
 }
 
 } // namespace

@@ -1,10 +1,17 @@
 #include "viewer/payment/InvoicePayment.h"
 
+#include "platform/core/OperationFolder.h"
+#include "platform/core/SyncFolder.h"
 #include "records/InvoiceAmounts.h"
+#include "tests/ChildProcess.h"
+#include "tests/CrashPoints.h"
 #include "viewer/LogModel.h"
 #include "viewer/tests/FixtureLogs.h"
 
+#include <cerrno>
 #include <cstring>
+#include <stdexcept>
+#include <sys/stat.h>
 
 namespace bexa {
 namespace {
@@ -113,7 +120,8 @@ TEST_F(PaymentRecordTest, TheRecordAsAnotherProgramLeftItIsKeptOrThePaymentRefus
         ASSERT_EQ(std::system(script.c_str()), 0);
         const std::string changed = folder.bytes("12-1998.bwl");
 
-        EXPECT_EQ(InvoicePayment::record(log, invoice.index, invoice.record, total, Money(20), now, "NET 30"),
+        EXPECT_EQ(InvoicePayment::record(log, invoice.index, invoice.record, total, Money(20), now, "NET 30")
+                      .has_value(),
                   c.recorded) << c.change;
         EXPECT_EQ(folder.bytes("12-1998.bwl"), c.recorded ? expected(changed, 0, 30, now, "NET 30") : changed)
             << c.change;
@@ -128,6 +136,105 @@ TEST_F(PaymentRecordTest, AnInvoiceMovedMeanwhileIsFoundAgainWhereItIsNow)
     // Shown at index 1 (before a pack moved it); index 1 holds another invoice now.
     EXPECT_TRUE(InvoicePayment::record(log, 1, invoice.record, Money(140), Money(130), now, "PAID"));
     EXPECT_EQ(folder.bytes("12-1998.bwl"), expected(before, 0, 140, now, "PAID"));
+}
+
+// The payment and its copy in the year's log: a kill at any write leaves both as they were
+// or both paid.
+TEST_F(PaymentRecordTest, EveryCrashPointLeavesTheLogsAsBeforeOrAfterThePayment)
+{
+    const auto prepare = [&] {
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+            std::filesystem::remove_all(entry.path());
+        write("main");
+        std::filesystem::copy_file(folder.file("12-1998.bwl"), folder.file("1998.bwl"));
+        std::filesystem::copy_file(folder.file("12-1998.bwi"), folder.file("1998.bwi"));
+    };
+    prepare();
+    model.refresh();
+    const LoadedInvoice invoice = *model.load("A-1001");
+    const std::vector<LogFiles> copies = FiledCopies::of(folder.file("12-1998.bwl"), invoice.record);
+    ASSERT_EQ(copies.size(), 1u);
+    const std::size_t points = test::expectBeforeOrAfterAtEveryCrash(
+        folder.path(), prepare,
+        [&] {
+            LogFile log = OpenLogFile("12-1998.bwl");
+            if (!InvoicePayment::record(log, invoice.index, invoice.record, Money(140), Money(130), now, "PAID",
+                                        copies))
+                throw std::runtime_error("refused");
+        },
+        [&] { OpenLogFile(folder.file("12-1998.bwl")); });
+    EXPECT_GE(points, 3u);
+    EXPECT_EQ(OpenLogFile("1998.bwl").read(0)->Terms, "PAID");
+}
+
+// Whichever flush of the folder fails, the payment is either not made and said to have
+// failed, or made and said to be made; once made, the same payment again is refused.
+TEST_F(PaymentRecordTest, AFailedFolderFlushNeverHidesWhetherThePaymentWasMade)
+{
+    const LoadedInvoice invoice = *model.load("A-1001");
+    const std::string before = folder.bytes("12-1998.bwl");
+    bool reachedTheEnd = false;
+    for (std::size_t call = 1; !reachedTheEnd; ++call) {
+        write("main");
+        LogFile log = OpenLogFile("12-1998.bwl");
+        FolderFlushSeam::failAt(call, EIO);
+        std::optional<OperationJournal::Completion> made;
+        try {
+            made = InvoicePayment::record(log, invoice.index, invoice.record, Money(140), Money(130), now, "PAID");
+            ASSERT_TRUE(made) << call;
+        } catch (const IoError& error) {
+            EXPECT_EQ(folder.bytes("12-1998.bwl"), before) << call << ": " << error.what();
+        }
+        FolderFlushSeam::failAt(0, 0);
+        if (!made)
+            continue;
+        reachedTheEnd = made->flushed();
+        EXPECT_EQ(folder.bytes("12-1998.bwl"), expected(before, 0, 140, now, "PAID")) << call;
+        if (!made->flushed()) {
+            EXPECT_TRUE(made->told("The payment was recorded")
+                            .starts_with("The payment was recorded, but the folder could not be flushed to disk: "))
+                << made->told("The payment was recorded");
+        }
+        EXPECT_FALSE(InvoicePayment::record(log, invoice.index, invoice.record, Money(140), Money(130), now, "PAID"));
+        EXPECT_EQ(OpenLogFile("12-1998.bwl").read(0)->Credit, 140) << call;
+    }
+}
+
+// A shared folder made read-only whose logs stay writable: the payment is recorded, and a
+// kill at any write leaves a journal that the user's next program finds and puts back.
+TEST_F(PaymentRecordTest, APaymentIsRecordedInAReadOnlyFolderWhoseLogIsWritable)
+{
+    const LoadedInvoice invoice = *model.load("A-1001");
+    const auto prepare = [&] {
+        ASSERT_EQ(::chmod(folder.path().c_str(), 0755), 0);
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+            std::filesystem::remove_all(entry.path());
+        write("main");
+        for (const char* name : {"12-1998.bwl", "12-1998.bwi"})
+            ASSERT_EQ(::chmod(folder.file(name).c_str(), 0666), 0);
+        ASSERT_EQ(::chmod(folder.path().c_str(), 0555), 0);
+    };
+    const auto pay = [&] {
+        const test::AsNobody nobody;
+        LogFile log = OpenLogFile("12-1998.bwl");
+        if (!InvoicePayment::record(log, invoice.index, invoice.record, Money(140), Money(130), now, "PAID"))
+            throw std::runtime_error("refused");
+    };
+    const std::size_t points = test::expectBeforeOrAfterAtEveryCrash(folder.path(), prepare, pay, [&] {
+        const test::AsNobody nobody;
+        OpenLogFile(folder.file("12-1998.bwl"));
+    });
+    EXPECT_GE(points, 2u);
+    EXPECT_EQ(OpenLogFile("12-1998.bwl").read(0)->Terms, "PAID");
+    std::filesystem::path fallback;
+    {
+        const test::AsNobody nobody;
+        fallback = OperationFolder::fallbackFor(folder.path());
+        EXPECT_TRUE(std::filesystem::exists(fallback / ".bexa-operation.lock"));
+        EXPECT_FALSE(std::filesystem::exists(fallback / ".bexa-operation.journal"));
+    }
+    ASSERT_EQ(::chmod(folder.path().c_str(), 0755), 0);
+    std::filesystem::remove_all(fallback);
 }
 
 TEST_F(PaymentRecordTest, PaidIsDecidedInWholeCents)

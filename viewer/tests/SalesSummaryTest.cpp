@@ -22,7 +22,7 @@ protected:
 TEST_F(SalesSummaryTest, OnePassGivesRowsBarsAndSlices)
 {
     model.listAll(false);
-    const SalesSummary summary(model.snapshot(), model.numbers());
+    const SalesSummary summary(model.snapshot(), model.numbers(), settings());
 
     // The estimate A-1004 gives no row; shipping and credits are not part of the totals.
     struct Row {
@@ -48,8 +48,8 @@ TEST_F(SalesSummaryTest, OnePassGivesRowsBarsAndSlices)
     }
     EXPECT_EQ(summary.grandTotal(), Money(261));
     // A day group closes when the date changes; the first group is the log's first day.
-    EXPECT_EQ(summary.bars(), (std::vector<Bar>{{1, 157.5L, "12/01/98"}, {2, 50, "11/20/98"}, {3, 13.5L, "12/20/98"},
-                                                {4, 40, "12/28/98"}}));
+    EXPECT_EQ(summary.bars(), (std::vector<Bar>{{1, 157.5L, "Dec 01, 1998"}, {2, 50, "Nov 20, 1998"}, {3, 13.5L, "Dec 20, 1998"},
+                                                {4, 40, "Dec 28, 1998"}}));
     // "widget" and "Widget" are one product, named as first met; "Zero" sold nothing.
     EXPECT_EQ(summary.products(), (std::vector<Named>{{"Widget", 75}, {"Gadget", 110}, {"Paint", 36}, {"Zero", 0}, {"Hammer", 40}}));
     EXPECT_EQ(SalesSummary::slices(summary.products()),
@@ -59,7 +59,7 @@ TEST_F(SalesSummaryTest, OnePassGivesRowsBarsAndSlices)
 
     const std::string title = model.listing().title;
     EXPECT_EQ(summary.byDateTitle(title, model.firstDate(), model.lastDate()),
-              "Invoice Totals $261.00 without shipping matching \"Month of December, 1998\" (12/01/1998 to 12/28/1998)");
+              "Invoice Totals $261.00 without shipping matching \"Month of December, 1998\" (Dec 01, 1998 to Dec 28, 1998)");
     EXPECT_EQ(summary.byProductTitle(title),
               "Invoice Totals $261.00 without shipping matching \"Month of December, 1998\" (Listed by Product)");
     EXPECT_EQ(summary.byCustomerTitle(title),
@@ -68,14 +68,42 @@ TEST_F(SalesSummaryTest, OnePassGivesRowsBarsAndSlices)
 
 TEST_F(SalesSummaryTest, ADayWithoutSalesLeavesAGap)
 {
-    const SalesSummary summary(model.snapshot(), {"A-1002", "A-1007", "A-1008"});
+    const SalesSummary summary(model.snapshot(), {"A-1002", "A-1007", "A-1008"}, settings());
     // A-1007 (12/20) totals 0: no bar, but the later day still counts it.
-    EXPECT_EQ(summary.bars(), (std::vector<Bar>{{1, 22.5L, "12/01/98"}, {3, 40, "12/28/98"}}));
+    EXPECT_EQ(summary.bars(), (std::vector<Bar>{{1, 22.5L, "Dec 01, 1998"}, {3, 40, "Dec 28, 1998"}}));
+}
+
+// Four invoices no 32-bit count of cents can total are named, and the digest and charts
+// are those of the others, as if the four were not filed.
+TEST_F(SalesSummaryTest, InvoicesThatCannotBeComputedAreNamedAndTheOthersSummed)
+{
+    model.listAll(false);
+    const SalesSummary whole(model.snapshot(), model.numbers(), settings());
+    write("uncomputable");
+    ASSERT_EQ(model.open("12-1998.bwl").outcome, LogModel::OpenOutcome::Opened);
+    model.listAll(false);
+    const SalesSummary summary(model.snapshot(), model.numbers(), settings());
+
+    std::vector<std::string> leftOut;
+    for (const UncomputableInvoice& invoice : summary.leftOut()) {
+        leftOut.push_back(invoice.number);
+        EXPECT_TRUE(invoice.text().starts_with("Could not show invoice " + invoice.number + ": ")) << invoice.text();
+        EXPECT_FALSE(invoice.reason.empty());
+    }
+    EXPECT_EQ(leftOut, (std::vector<std::string>{"B-1", "B-2", "B-3", "B-4"}));
+    std::vector<std::string> rows;
+    for (const TDigestRow& row : summary.rows())
+        rows.push_back(row.InvoiceNumber);
+    EXPECT_EQ(rows, (std::vector<std::string>{"A-1001", "A-1002", "A-1005", "A-1006", "A-1007", "A-1008"}));
+    EXPECT_EQ(summary.grandTotal(), whole.grandTotal());
+    EXPECT_EQ(summary.bars(), whole.bars());
+    EXPECT_EQ(summary.products(), whole.products());
+    EXPECT_EQ(summary.customers(), whole.customers());
 }
 
 TEST_F(SalesSummaryTest, NoSalesDocumentsGiveNothing)
 {
-    const SalesSummary summary(model.snapshot(), {"A-1004"});
+    const SalesSummary summary(model.snapshot(), {"A-1004"}, settings());
     EXPECT_TRUE(summary.rows().empty());
     EXPECT_TRUE(summary.bars().empty());
     EXPECT_TRUE(summary.customers().empty());

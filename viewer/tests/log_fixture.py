@@ -1,5 +1,5 @@
 """Writes the viewer's fixture logs byte by byte from the record layouts, independently of
-the suite's encoders: python3 log_fixture.py FOLDER FIXTURE (main, big, many, damaged)."""
+the suite's encoders: python3 log_fixture.py FOLDER FIXTURE (main, big, many, damaged, uncomputable)."""
 
 import os
 import sys
@@ -49,6 +49,18 @@ def main_log():
     return log, items
 
 
+def uncomputable_log():
+    """The main log with four invoices no 32-bit count of cents can total, filed before its
+    last one: shipping of a thousand billion, a unit cost of 1e30, a damaged (NaN) shipping
+    amount and a real $30,000,000 sale."""
+    log, items = main_log()
+    bad = [("B-1", 1e12, 1, 10), ("B-2", 0.0, 1, 1e30), ("B-3", float("nan"), 1, 10), ("B-4", 0.0, 100, 300000)]
+    log[-1:-1] = [invoice(number, when(1998, 12, 21), "Eve Ray", "Big Buyer", "NET 30", "INVOICE",
+                          shipping=shipping) for number, shipping, _, _ in bad]
+    items += [item(number, "X-1", "Crane", "Tower crane", quantity, cost) for number, _, quantity, cost in bad]
+    return log, items
+
+
 def write(folder, name, records, tail=b""):
     with open(os.path.join(folder, name), "wb") as out:
         out.write(b"".join(records) + tail)
@@ -62,6 +74,10 @@ def main():
         write(folder, "12-1998.bwi", items)
         write(folder, "overflow.bwo", [overflow("A-1000", "Other", "Other"),
                                        overflow("A-1002", FULL_NOTATIONS, "Overnight Freight Carrier")])
+    elif fixture == "uncomputable":
+        log, items = uncomputable_log()
+        write(folder, "12-1998.bwl", log)
+        write(folder, "12-1998.bwi", items)
     elif fixture == "big":
         write(folder, "big.bwl", [invoice("BIG", when(1998, 12, 2), "Eve Ray", "Big Buyer", "NET 30",
                                           "INVOICE")])

@@ -33,7 +33,7 @@ protected:
     }
     void fill(const std::vector<std::string>& numbers)
     {
-        const SalesSummary summary(model.snapshot(), numbers);
+        const SalesSummary summary(model.snapshot(), numbers, settings());
         charts.Fill(summary, "Month of December, 1998", model.firstDate(), model.lastDate());
     }
     static QList<qreal> values(const QBarSeries* series)
@@ -131,18 +131,46 @@ TEST_F(SalesChartsTest, SeriesAndTitlesHoldTheSummary)
     fill(model.numbers());
     ASSERT_EQ(charts.Series2()->count(), 1);
     EXPECT_EQ(values(charts.Series2()), (QList<qreal>{157.5, 50, 13.5, 40}));
-    EXPECT_EQ(charts.DayLabels(), (QStringList{"12/01/98", "11/20/98", "12/20/98", "12/28/98"}));
+    EXPECT_EQ(charts.DayLabels(), (QStringList{"Dec 01, 1998", "Nov 20, 1998", "Dec 20, 1998", "Dec 28, 1998"}));
     EXPECT_EQ(labels(charts.Series1()), (QStringList{"$75.00=75", "$110.00=110", "$36.00=36", "$40.00=40"}));
     EXPECT_EQ(legend(charts.Chart2, charts.Series1()), (QStringList{"Widget", "Gadget", "Paint", "Hammer"}));
     EXPECT_EQ(labels(charts.PieSeries1()), (QStringList{"$135.00=135", "$22.50=22.5", "$50.00=50", "$13.50=13.5", "$40.00=40"}));
     EXPECT_EQ(legend(charts.Chart3, charts.PieSeries1()),
               (QStringList{"Ann Lee: $135.00", "Bob Roe: $22.50", "Cy Doe: $50.00", "Dee Fox: $13.50", "Gus Hill: $40.00"}));
     EXPECT_EQ(charts.Chart1->chart()->title(),
-              "Invoice Totals $261.00 without shipping matching \"Month of December, 1998\" (12/01/1998 to 12/28/1998)");
+              "Invoice Totals $261.00 without shipping matching \"Month of December, 1998\" (Dec 01, 1998 to Dec 28, 1998)");
     EXPECT_EQ(charts.Chart2->chart()->title(),
               "Invoice Totals $261.00 without shipping matching \"Month of December, 1998\" (Listed by Product)");
     EXPECT_EQ(charts.Chart3->chart()->title(),
               "Invoice Totals $261.00 without shipping matching \"Month of December, 1998\" (Listed by Customer)");
+}
+
+// The axis days and the title's dates read as [Formats] Date gives every date.
+TEST_F(SalesChartsTest, AxisDaysAndTitleDatesFollowTheDateSetting)
+{
+    model.listAll(false);
+    struct Case {
+        const char* format;
+        QStringList days;
+        QString range;
+    };
+    const Case cases[] = {
+        {nullptr, {"Dec 01, 1998", "Nov 20, 1998", "Dec 20, 1998", "Dec 28, 1998"}, "(Dec 01, 1998 to Dec 28, 1998)"},
+        {"mm/dd/yy", {"12/01/98", "11/20/98", "12/20/98", "12/28/98"}, "(12/01/98 to 12/28/98)"},
+        {"dd.mm.yyyy", {"01.12.1998", "20.11.1998", "20.12.1998", "28.12.1998"}, "(01.12.1998 to 28.12.1998)"},
+        {"mmmm d, yyyy",
+         {"December 1, 1998", "November 20, 1998", "December 20, 1998", "December 28, 1998"},
+         "(December 1, 1998 to December 28, 1998)"},
+        {"dd mmm yyyy", {"01 Dec 1998", "20 Nov 1998", "20 Dec 1998", "28 Dec 1998"}, "(01 Dec 1998 to 28 Dec 1998)"},
+    };
+    for (const Case& c : cases) {
+        if (c.format)
+            settings().setDateFormat(c.format);
+        fill(model.numbers());
+        EXPECT_EQ(charts.DayLabels(), c.days) << (c.format ? c.format : "unset");
+        const QString title = charts.Chart1->chart()->title();
+        EXPECT_TRUE(title.endsWith(c.range)) << title.toStdString();
+    }
 }
 
 TEST_F(SalesChartsTest, ADayWithoutSalesIsAGapAndAnotherPassReplacesThePoints)
@@ -151,8 +179,8 @@ TEST_F(SalesChartsTest, ADayWithoutSalesIsAGapAndAnotherPassReplacesThePoints)
     fill({"A-1002", "A-1007", "A-1008"});
     EXPECT_EQ(values(charts.Series2()), (QList<qreal>{22.5, 0, 40}));
     EXPECT_EQ(charts.DayLabels().size(), 3);
-    EXPECT_EQ(charts.DayLabels().front(), "12/01/98");
-    EXPECT_EQ(charts.DayLabels().back(), "12/28/98");
+    EXPECT_EQ(charts.DayLabels().front(), "Dec 01, 1998");
+    EXPECT_EQ(charts.DayLabels().back(), "Dec 28, 1998");
     EXPECT_EQ(charts.DayLabels()[1].trimmed(), "");
     EXPECT_EQ(labels(charts.Series1()), (QStringList{"$22.50=22.5", "$40.00=40"}));
 }
@@ -207,7 +235,7 @@ TEST_F(SalesChartsTest, ManySlicesAndAYearOfDaysStayReadable)
     fill(model.numbers());
     // One bar a month.
     EXPECT_EQ(charts.DayLabels().size(), 11);
-    EXPECT_EQ(charts.DayLabels().front(), "01/98");
+    EXPECT_EQ(charts.DayLabels().front(), "Jan 1998");
     // The four large customers keep their slices; the twenty small ones share "Other".
     const QStringList names = legend(charts.Chart3, charts.PieSeries1());
     ASSERT_EQ(names.size(), 5) << names.join('|').toStdString();

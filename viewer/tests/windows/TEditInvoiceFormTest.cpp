@@ -24,6 +24,7 @@ protected:
         write("main");
         ASSERT_EQ(model.open("12-1998.bwl").outcome, LogModel::OpenOutcome::Opened);
         form.LoadInvoiceItems("A-1001", ItemEditing::linesOf(model.snapshot(), "A-1001"));
+        form.SetFiled(model.logPath(), *model.load("A-1001"), {});
     }
     // The 6-byte real of a line's quantity as the file holds it.
     std::string quantityBytes(std::size_t index) const

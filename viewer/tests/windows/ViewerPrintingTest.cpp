@@ -83,7 +83,7 @@ TEST_F(ViewerPrinting, ReprintCompletesFullNotationsFromTheOverflowFile)
 TEST_F(ViewerPrinting, DigestSumsEqualTheLogsTotals)
 {
     model.listAll(false);
-    const SalesSummary summary(model.snapshot(), model.numbers());
+    const SalesSummary summary(model.snapshot(), model.numbers(), settings());
     InvoicePrinting::printDigest(summary, model, dFile, file("digest.prn"));
     const QString text = pdfText(folder.file("digest.prn"));
     for (const char* number : {"A-1001", "A-1002", "A-1005", "A-1006", "A-1007", "A-1008"})
@@ -92,6 +92,59 @@ TEST_F(ViewerPrinting, DigestSumsEqualTheLogsTotals)
     // Lines, taxes and shipping: 140 + 22.50 + 50 + 13.50 + 2.50 + 40; less the credits.
     EXPECT_TRUE(text.contains(QStringLiteral("Total SALES on Invoices: $268.50"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("$258.25"))) << text.toStdString();
+}
+
+// Invoices whose amounts cannot be computed are named and left out; the others print as
+// they would without them.
+class ViewerPrintingUncomputable : public ViewerPrinting {
+protected:
+    void SetUp() override
+    {
+        ViewerPrinting::SetUp();
+        write("uncomputable");
+        ASSERT_EQ(model.open("12-1998.bwl").outcome, LogModel::OpenOutcome::Opened);
+        model.listAll(false);
+    }
+    const std::vector<std::string> bad{"B-1", "B-2", "B-3", "B-4"};
+};
+
+TEST_F(ViewerPrintingUncomputable, TheDigestPrintsTheOthersWithTheirTotals)
+{
+    const SalesSummary summary(model.snapshot(), model.numbers(), settings());
+    InvoicePrinting::printDigest(summary, model, dFile, file("digest.prn"));
+    const QString text = pdfText(folder.file("digest.prn"));
+    for (const char* number : {"A-1001", "A-1002", "A-1005", "A-1006", "A-1007", "A-1008"})
+        EXPECT_TRUE(text.contains(QLatin1String(number))) << number;
+    for (const std::string& number : bad)
+        EXPECT_FALSE(text.contains(QString::fromStdString(number))) << number;
+    EXPECT_TRUE(text.contains(QStringLiteral("Total SALES on Invoices: $268.50"))) << text.toStdString();
+}
+
+TEST_F(ViewerPrintingUncomputable, ABatchNamesThemAndPrintsTheOthers)
+{
+    const std::filesystem::path out = folder.file("out");
+    std::filesystem::create_directory(out);
+    const InvoicePrinting::BatchResult result =
+        InvoicePrinting::printAll(model, {dFile, out}, [](const std::string&) {});
+    EXPECT_EQ(result.printed, static_cast<int>(model.numbers().size() - bad.size()));
+    ASSERT_EQ(result.failures.size(), bad.size());
+    for (std::size_t i = 0; i < bad.size(); ++i) {
+        EXPECT_TRUE(result.failures[i].starts_with("Could not show invoice " + bad[i] + ": ")) << result.failures[i];
+        EXPECT_FALSE(std::filesystem::exists(InvoicePrinting::printFileOf(out, bad[i]))) << bad[i];
+    }
+    EXPECT_TRUE(pdfText(InvoicePrinting::printFileOf(out, "A-1008")).contains(QStringLiteral("Hammer")));
+    const std::string report = InvoicePrinting::batchReport({dFile, out}, result);
+    EXPECT_NE(report.find("4 invoices were not printed:\nCould not show invoice B-1: "), std::string::npos) << report;
+}
+
+TEST_F(ViewerPrintingUncomputable, OneIsNotPrintedButSaidWhy)
+{
+    const std::optional<UncomputableInvoice> failure = InvoicePrinting::print(*model.load("B-3"), dFile, file("b3.prn"));
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->number, "B-3");
+    EXPECT_FALSE(std::filesystem::exists(folder.file("b3.prn")));
+    EXPECT_FALSE(InvoicePrinting::print(*model.load("A-1008"), dFile, file("a8.prn")).has_value());
+    EXPECT_TRUE(pdfText(folder.file("a8.prn")).contains(QStringLiteral("A-1008")));
 }
 
 // In a shared folder the log, its items and overflow.bwo may be another account's files
@@ -119,7 +172,7 @@ protected:
 TEST_F(ViewerPrintingFromReadOnlyFiles, DigestSumsTheLogsTotals)
 {
     model.listAll(false);
-    const SalesSummary summary(model.snapshot(), model.numbers());
+    const SalesSummary summary(model.snapshot(), model.numbers(), settings());
     {
         const test::AnotherAccount other;
         InvoicePrinting::printDigest(summary, model, dFile, outputFile("digest.prn"));
@@ -154,7 +207,7 @@ TEST_F(ViewerPrinting, EveryLineAndEveryRowIsPrintedAndSummed)
     ASSERT_EQ(model.open("many.bwl").outcome, LogModel::OpenOutcome::Opened);
     model.listAll(false);
     ASSERT_EQ(model.numbers().size(), 1600u);
-    const SalesSummary summary(model.snapshot(), model.numbers());
+    const SalesSummary summary(model.snapshot(), model.numbers(), settings());
     InvoicePrinting::printDigest(summary, model, dFile, file("many.prn"));
     text = pdfText(folder.file("many.prn"));
     EXPECT_TRUE(text.contains(QStringLiteral("M-1599"))) << text.right(2000).toStdString();

@@ -1,8 +1,11 @@
 #include "viewer/TViewerForm.h"
 
+#include "platform/core/SyncFolder.h"
 #include "platform/gui/MessageBoxPort.h"
 #include "records/DataFile.h"
 #include "records/InvoiceLogRoutines.h"
+#include "tests/ChildProcess.h"
+#include "viewer/InvoiceMerger.h"
 #include "viewer/TEditInvoiceForm.h"
 #include "viewer/payment/PaymentEntry.h"
 #include "viewer/payment/TInvoiceStatusForm.h"
@@ -192,7 +195,7 @@ TEST_F(ViewerWrites, AnItemEditReachesTheSameLineInTheYearsItemFile)
     ItemFile items = OpenItemFile("12-1998.bwi");
     TEditInvoiceForm form(items);
     form.LoadInvoiceItems("A-1001", ItemEditing::linesOf(model.snapshot(), "A-1001"));
-    form.SetCopies(FiledCopies::of(model.logPath(), model.load("A-1001")->record));
+    form.SetFiled(model.logPath(), *model.load("A-1001"), FiledCopies::of(model.logPath(), model.load("A-1001")->record));
     form.comboSelectProduct->setCurrentIndex(1);
     form.editQuantity->setText(QStringLiteral("3"));
     form.CheckBox1->click();
@@ -200,6 +203,51 @@ TEST_F(ViewerWrites, AnItemEditReachesTheSameLineInTheYearsItemFile)
     ASSERT_EQ(form.result(), QDialog::Accepted);
     EXPECT_EQ(OpenItemFile("12-1998.bwi").read(3)->Quantity, 3);
     EXPECT_EQ(folder.bytes("1998.bwi"), folder.bytes("12-1998.bwi"));
+}
+
+// Another user's merge voids the invoice while the edit dialog is open: OK writes nothing,
+// says so, and the dialog closes so the viewer shows the invoice as it is now.
+TEST_F(ViewerWrites, AnItemEditConfirmedAfterAnotherUsersMergeIsRefused)
+{
+    write("main");
+    LogModel model;
+    ASSERT_EQ(model.open("12-1998.bwl").outcome, LogModel::OpenOutcome::Opened);
+    ItemFile items = OpenItemFile("12-1998.bwi");
+    TEditInvoiceForm form(items);
+    form.LoadInvoiceItems("A-1001", ItemEditing::linesOf(model.snapshot(), "A-1001"));
+    form.SetFiled(model.logPath(), *model.load("A-1001"), {});
+    ASSERT_TRUE(test::succeedsInChild([] {}, [&] {
+        InvoiceMerger::merge({folder.file("12-1998.bwl"), folder.file("12-1998.bwi"), {"A-1001", "A-1007"}, "M-1", {}, {}},
+                             "mmm dd, yyyy", [](InvoiceMerger::Step, const std::string&) {});
+    }));
+    const std::string itemsMerged = folder.bytes("12-1998.bwi");
+    form.editQuantity->setText(QStringLiteral("3"));
+    form.CheckBox1->click();
+    form.BitBtn1->click();
+    EXPECT_EQ(form.result(), TEditInvoiceForm::Changed);
+    EXPECT_EQ(messages, QStringList{TInvoiceStatusForm::changedMeanwhileText});
+    EXPECT_EQ(folder.bytes("12-1998.bwi"), itemsMerged);
+}
+
+// The folder flush after the payment fails: the payment is made and said to be made, the
+// viewer goes on as after any payment, and paying again is not needed.
+TEST_F(ViewerWrites, APaymentWhoseFolderFlushFailedIsReportedAsRecorded)
+{
+    write("main");
+    LogModel model;
+    ASSERT_EQ(model.open("12-1998.bwl").outcome, LogModel::OpenOutcome::Opened);
+    // The first flush puts the journal on disk; the second follows its removal.
+    FolderFlushSeam::failAt(2, EIO);
+    const PaymentEntry::Outcome outcome = pay(model, "A-1001", QStringLiteral("130"), QStringLiteral("PAID"));
+    FolderFlushSeam::failAt(0, 0);
+    EXPECT_EQ(outcome, PaymentEntry::Outcome::Recorded);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral(
+        "The payment was recorded, but the folder could not be flushed to disk: Cannot flush the folder ")))
+        << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].endsWith(QStringLiteral("Input/output error"))) << messages[0].toStdString();
+    EXPECT_EQ(invoiceIn("12-1998.bwl", "A-1001").Credit, 140);
+    EXPECT_EQ(invoiceIn("12-1998.bwl", "A-1001").Terms, "PAID");
 }
 
 } // namespace

@@ -1,0 +1,90 @@
+#include "mailer/LateCharge.h"
+
+#include "records/InvoiceAmounts.h"
+#include "tests/ChildProcess.h"
+#include "tests/CrashPoints.h"
+#include "viewer/LogModel.h"
+#include "viewer/payment/InvoicePayment.h"
+#include "viewer/tests/FixtureLogs.h"
+
+#include <stdexcept>
+
+namespace bexa {
+namespace {
+
+class LateChargeTest : public FixtureLogs {
+protected:
+    void SetUp() override { write("main"); }
+    LoadedInvoice shown(const std::string& number)
+    {
+        LogModel model;
+        EXPECT_EQ(model.open("12-1998.bwl").outcome, LogModel::OpenOutcome::Opened);
+        return *model.load(number);
+    }
+    InvoiceItemRecord charge(const std::string& number) const
+    {
+        return LateCharge::Item(number, "Late Payment Charge", "Paid after 30 days", Money(6.5L), now);
+    }
+};
+
+// Another program changes the invoice after the charge dialog read it: a void (as a merge
+// leaves it), a payment or another charge refuses the charge; a change to another invoice
+// does not.
+TEST_F(LateChargeTest, AChargeConfirmedAfterAnotherProgramChangedTheInvoiceIsNotAdded)
+{
+    struct Case {
+        const char* change;
+        bool added;
+    };
+    const Case cases[] = {{"void", false}, {"payment", false}, {"charge", false}, {"other invoice", true}};
+    for (const Case& c : cases) {
+        write("main");
+        const LoadedInvoice invoice = shown("A-1001");
+        const std::string change = c.change;
+        ASSERT_TRUE(test::succeedsInChild([] {}, [&] {
+            LogFile log = OpenLogFile("12-1998.bwl");
+            ItemFile items = OpenItemFile("12-1998.bwi");
+            if (change == "void")
+                InvoicePayment::record(log, 0, invoice.record, Money(140), Money(), now, "VOID");
+            else if (change == "payment")
+                InvoicePayment::record(log, 0, invoice.record, Money(140), Money(20), now, "NET 30");
+            else if (change == "charge")
+                LateCharge::Add(log, items, invoice, charge("A-1001"));
+            else
+                InvoicePayment::record(log, 7, shown("A-1008").record, Money(40), Money(40), now, "PAID");
+        })) << change;
+        const std::string before = folder.bytes("12-1998.bwi");
+        LogFile log = OpenLogFile("12-1998.bwl");
+        ItemFile items = OpenItemFile("12-1998.bwi");
+
+        EXPECT_EQ(LateCharge::Add(log, items, invoice, charge("A-1001")).has_value(), c.added) << change;
+        EXPECT_EQ(folder.bytes("12-1998.bwi"), c.added ? before + folder.bytes("12-1998.bwi").substr(before.size())
+                                                        : before)
+            << change;
+        EXPECT_EQ(items.count(), c.added ? 11u : before.size() / InvoiceItemRecord::Size) << change;
+    }
+}
+
+TEST_F(LateChargeTest, EveryCrashPointLeavesTheItemFileAsBeforeOrAfterTheCharge)
+{
+    const LoadedInvoice invoice = shown("A-1001");
+    const std::size_t points = test::expectBeforeOrAfterAtEveryCrash(
+        folder.path(),
+        [&] {
+            for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+                std::filesystem::remove_all(entry.path());
+            write("main");
+        },
+        [&] {
+            LogFile log = OpenLogFile("12-1998.bwl");
+            ItemFile items = OpenItemFile("12-1998.bwi");
+            if (!LateCharge::Add(log, items, invoice, charge("A-1001")))
+                throw std::runtime_error("refused");
+        },
+        [&] { OpenItemFile(folder.file("12-1998.bwi")); });
+    EXPECT_GE(points, 2u);
+    EXPECT_EQ(InvoiceTotal(OpenLogFile("12-1998.bwl"), OpenItemFile("12-1998.bwi"), "A-1001"), Money(146.5L));
+}
+
+} // namespace
+} // namespace bexa
