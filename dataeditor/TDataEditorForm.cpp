@@ -38,7 +38,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
 #include <QStackedWidget>
@@ -135,12 +134,6 @@ TDataEditorForm::TDataEditorForm(PasswordGate gate, QWidget* parent)
     buildControls();
     readTaxNames();
     UpdateToolbar();
-    // Told under the files' locks: shown once they are let go.
-    OperationJournal::setRecoveryNotice([window = QPointer<TDataEditorForm>(this)](const std::string& text) {
-        QMetaObject::invokeMethod(
-            qApp, [window, text] { MessageBoxPort::information(window, QString::fromStdString(text)); },
-            Qt::QueuedConnection);
-    });
 }
 
 TDataEditorForm::~TDataEditorForm() = default;

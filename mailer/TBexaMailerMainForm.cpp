@@ -254,8 +254,7 @@ void TBexaMailerMainForm::buildControls()
     connect(btnCancelSend, &QPushButton::clicked, this, &TBexaMailerMainForm::cancelSend);
 
     // Panel texts are cut at their panel's edge rather than pushing the other panel over.
-    statusPanel0 = new QLabel(this);
-    statusPanel0->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    statusPanel0 = new SqueezedLabel(this);
     statusPanel1 = new QLabel(this);
     statusPanel1->setMinimumWidth(100);
     statusPanel1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -679,7 +678,10 @@ bool TBexaMailerMainForm::event(QEvent* event)
 
 void TBexaMailerMainForm::SetStatusText(int panel, const QString& text)
 {
-    (panel == 0 ? statusPanel0 : statusPanel1)->setText(text);
+    if (panel == 0)
+        statusPanel0->setFullText(text);
+    else
+        statusPanel1->setText(text);
 }
 
 void TBexaMailerMainForm::btnBrowseClick()

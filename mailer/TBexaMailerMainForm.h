@@ -6,6 +6,7 @@
 #include "mailer/MailerLog.h"
 #include "mailer/OutgoingInvoice.h"
 #include "mailer/RenderedBody.h"
+#include "mailer/SqueezedLabel.h"
 #include "platform/core/IniFile.h"
 #include "viewer/payment/PaymentEntry.h"
 #include "widgets/PasswordGate.h"
@@ -124,7 +125,7 @@ public:
     QLabel* picturePanel = nullptr;
     QProgressBar* ProgressBar2 = nullptr;
     QPushButton* btnCancelSend = nullptr;
-    QLabel* statusPanel0 = nullptr;
+    SqueezedLabel* statusPanel0 = nullptr;
     QLabel* statusPanel1 = nullptr;
     TTransparentButton* tbtnOpenInvoiceLogFile = nullptr;
     TTransparentButton* tbtnSearchInvoices = nullptr;

@@ -432,6 +432,35 @@ TEST_F(MailerWindowTest, ThePicturePanelNeverCoversAFieldOfThePage)
     }
 }
 
+// A status text longer than panel 0 (a long hint, a log's "... Invoices created between ..."
+// line) ends in an ellipsis inside the panel instead of running under panel 1, and the whole
+// text is the panel's tooltip; a text that fits is shown as it is.
+TEST_F(MailerWindowTest, AStatusTextTooLongForPanelZeroEndsInAnEllipsisWithTheWholeTextAsTooltip)
+{
+    TBexaMailerMainForm form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, test::patienceMs));
+    const auto hover = [&](QWidget* control) {
+        QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+        QCoreApplication::sendEvent(control, &enter);
+        QApplication::processEvents();
+        return form.statusPanel0->fullText();
+    };
+    const SqueezedLabel& panel = *form.statusPanel0;
+    for (QWidget* control : {static_cast<QWidget*>(form.OvcComboBoxEdit), static_cast<QWidget*>(form.tbtnExit)}) {
+        const QString text = hover(control);
+        ASSERT_FALSE(text.isEmpty());
+        EXPECT_LE(panel.fontMetrics().horizontalAdvance(panel.text()), panel.contentsRect().width()) << text.toStdString();
+        EXPECT_LE(panel.mapTo(&form, QPoint(panel.width(), 0)).x(), form.statusPanel1->mapTo(&form, QPoint(0, 0)).x());
+    }
+    const QString longHint = hover(form.OvcComboBoxEdit);
+    EXPECT_TRUE(panel.text().endsWith(QChar(0x2026)));
+    EXPECT_EQ(panel.toolTip(), longHint);
+    const QString shortHint = hover(form.tbtnExit);
+    EXPECT_EQ(panel.text(), shortHint);
+    EXPECT_TRUE(panel.toolTip().isEmpty());
+}
+
 TEST_F(MailerWindowTest, AFixedWindowShowsEveryTabWhole)
 {
     TBexaMailerMainForm form;
@@ -471,10 +500,10 @@ TEST_F(MailerWindowTest, HintsOfControlsAndMenuItemsShowInStatusPanelZero)
     for (const auto& [control, hint] : controls) {
         QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
         QCoreApplication::sendEvent(control, &enter);
-        EXPECT_EQ(form.statusPanel0->text(), hint);
+        EXPECT_EQ(form.statusPanel0->fullText(), hint);
     }
     form.actionLoadAll->showStatusText(&form);
-    EXPECT_EQ(form.statusPanel0->text(), QStringLiteral("Load all invoices in the current invoice log into the buffer"));
+    EXPECT_EQ(form.statusPanel0->fullText(), QStringLiteral("Load all invoices in the current invoice log into the buffer"));
 }
 
 // Records the text of each progress window shown.
