@@ -70,6 +70,8 @@ std::optional<ReportPrintDialog::Choice> ReportPrintDialog::ask(QWidget* parent,
         return printHook()(pageTotal);
     QPrinter printer(QPrinter::HighResolution);
     loadPrinter(printer);
+    // A file name makes the dialog open on "Print to File" with that name.
+    printer.setOutputFileName(ReportPrinter::instance().printFileName());
     QPrintDialog dialog(&printer, parent);
     dialog.setOptions(QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintToFile);
     dialog.setMinMax(1, std::max(1, pageTotal));
@@ -113,8 +115,10 @@ void ReportPrintDialog::print(TReportWorks& report, const Choice& choice,
 {
     report.SetPrintPageFirst(choice.fromPage > 0 ? choice.fromPage : 1);
     report.SetPrintPageLast(choice.toPage > 0 ? choice.toPage : 999);
+    ReportPrinter& printer = ReportPrinter::instance();
     if (!choice.printerName.isEmpty())
-        ReportPrinter::instance().setPrinterName(choice.printerName);
+        printer.setPrinterName(choice.printerName);
+    printer.setPrintFileName(choice.fileName);
     if (choice.fileName.isEmpty()) {
         report.SetDestination(dPrinter);
     } else {
@@ -123,7 +127,7 @@ void ReportPrintDialog::print(TReportWorks& report, const Choice& choice,
     }
     const PrintJobScope scope(report);
     // The copies are this job's; later jobs print one again.
-    ReportPrinter::instance().setCopies({choice.copies, choice.collate});
+    printer.setCopies({choice.copies, choice.collate});
     layout();
 }
 

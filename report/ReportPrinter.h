@@ -22,6 +22,11 @@ public:
     QString printerName() const;
     void setPrinterName(const QString& name);
 
+    // The PDF file the print dialog last printed to instead of the printer; empty when it
+    // printed to the printer. The dialog opens on it again.
+    QString printFileName() const { return m_printFileName; }
+    void setPrintFileName(const QString& fileName) { m_printFileName = fileName; }
+
     // Logical pixels per inch of the printer's pages: the chosen value, else the
     // queue's default resolution, else 600.
     int resolution() const;
@@ -47,6 +52,7 @@ private:
     ReportPrinter() = default;
 
     QString m_printerName;
+    QString m_printFileName;
     std::optional<int> m_resolution;
     QPageSize m_pageSize{QPageSize::Letter};
     TPrinterOrientation m_orientation = poPortrait;
