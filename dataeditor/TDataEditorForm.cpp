@@ -38,7 +38,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
 #include <QStackedWidget>
@@ -135,12 +134,6 @@ TDataEditorForm::TDataEditorForm(PasswordGate gate, QWidget* parent)
     buildControls();
     readTaxNames();
     UpdateToolbar();
-    // Told under the files' locks: shown once they are let go.
-    OperationJournal::setRecoveryNotice([window = QPointer<TDataEditorForm>(this)](const std::string& text) {
-        QMetaObject::invokeMethod(
-            qApp, [window, text] { MessageBoxPort::information(window, QString::fromStdString(text)); },
-            Qt::QueuedConnection);
-    });
 }
 
 TDataEditorForm::~TDataEditorForm() = default;
@@ -859,15 +852,19 @@ void TDataEditorForm::menuBackupClick()
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     bool done = false;
+    bool onDisk = false;
     withOpenEditor([&](auto& editor) {
-        editor.backup(*target);
+        onDisk = editor.backup(*target);
         done = true;
     });
     QApplication::restoreOverrideCursor();
-    if (done)
-        MessageBoxPort::information(this, QStringLiteral("Backup of ") + shownPath(open)
-                                              + QStringLiteral("\n\rto ") + shownPath(*target)
-                                              + QStringLiteral(" complete."));
+    if (!done)
+        return;
+    QString text = QStringLiteral("Backup of ") + shownPath(open) + QStringLiteral("\n\rto ") + shownPath(*target)
+                   + QStringLiteral(" complete.");
+    if (!onDisk)
+        text += QStringLiteral("\n\rOnly the last flush to disk failed: a power cut now could still undo the backup.");
+    MessageBoxPort::information(this, text);
 }
 
 void TDataEditorForm::MergeFilesClick()

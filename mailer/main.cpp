@@ -1,6 +1,7 @@
 #include "mailer/TBexaMailerMainForm.h"
 #include "platform/gui/GuardedApplication.h"
 #include "platform/gui/HintStyle.h"
+#include "platform/gui/SharedFolderNotices.h"
 #include "platform/gui/SingleInstance.h"
 
 #include <QApplication>
@@ -8,6 +9,7 @@
 int main(int argc, char** argv)
 {
     bexa::GuardedApplication application(argc, argv);
+    bexa::SharedFolderNotices::install();
     QApplication::setApplicationName(QStringLiteral("BexaMailer for BexaWiz 98"));
     bexa::SingleInstance instance(QStringLiteral("bexamail"));
     if (!instance.claim())

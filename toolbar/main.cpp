@@ -1,5 +1,6 @@
 #include "platform/gui/GuardedApplication.h"
 #include "platform/gui/HintStyle.h"
+#include "platform/gui/SharedFolderNotices.h"
 #include "platform/gui/SingleInstance.h"
 #include "toolbar/FormFont.h"
 #include "toolbar/TBexaToolBar.h"
@@ -9,6 +10,7 @@
 int main(int argc, char** argv)
 {
     bexa::GuardedApplication application(argc, argv);
+    bexa::SharedFolderNotices::install();
     QApplication::setApplicationName(QStringLiteral("BexaWiz 98 v. 2.0 ToolBar"));
     bexa::SingleInstance instance(QStringLiteral("bwiztbar"));
     if (!instance.claim())

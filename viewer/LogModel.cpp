@@ -3,6 +3,8 @@
 #include "platform/core/DateText.h"
 #include "platform/core/Formatting.h"
 #include "platform/core/IoError.h"
+#include "platform/core/OperationJournal.h"
+#include "platform/core/OperationLock.h"
 #include "records/CustomerRoutines.h"
 #include "records/DataFile.h"
 #include "records/RecordBytes.h"
@@ -27,6 +29,20 @@ std::string fileNamePart(std::string_view name)
     return std::string(separator == std::string_view::npos ? name : name.substr(separator + 1));
 }
 
+// A log that another program's crash left half changed is put back before it is read; where
+// this program may not write it is shown as it is.
+void putBackLeftOver(const LogFiles& files)
+{
+    if (OperationLock::heldHere())
+        return;
+    try {
+        if (OperationJournal::leftOverFor(files.log) || OperationJournal::leftOverFor(files.items))
+            OperationJournal::recoverLeftOver();
+    } catch (const IoError&) {
+        // The next program that writes the log puts it back.
+    }
+}
+
 } // namespace
 
 LogModel::OpenResult LogModel::open(const std::string& logName)
@@ -36,6 +52,7 @@ LogModel::OpenResult LogModel::open(const std::string& logName)
     if (!hasLogExtension(logName))
         return {OpenOutcome::NotALog, {}};
     const LogFiles files = LogFiles::beside(ExpandDataFileName(logName));
+    putBackLeftOver(files);
     try {
         m_stamps = {stampOf(files.log), stampOf(files.items)};
         m_snapshot = LogSnapshot(files.log, files.items);

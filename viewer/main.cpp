@@ -1,5 +1,6 @@
 #include "platform/gui/GuardedApplication.h"
 #include "platform/gui/HintStyle.h"
+#include "platform/gui/SharedFolderNotices.h"
 #include "viewer/TViewerForm.h"
 
 #include <QApplication>
@@ -7,6 +8,7 @@
 int main(int argc, char** argv)
 {
     bexa::GuardedApplication application(argc, argv);
+    bexa::SharedFolderNotices::install();
     QApplication::setApplicationName(QStringLiteral("BexaViewer for BexaWiz 98"));
     bexa::HintStyle::apply(application, 1000);
     bexa::TViewerForm form;

@@ -257,7 +257,7 @@ void tell(const Journal& journal)
     std::string files;
     for (const std::string& name : names)
         files += (files.empty() ? "" : ", ") + name;
-    const std::string text = journal.what + " (" + journal.who + ") was interrupted before it was complete. "
+    const std::string text = journal.what + " by " + journal.who + " was interrupted before it was complete. "
         + "Its files were put back as they were before it: " + files + ".";
     OperationJournal::RecoveryNotice notice;
     {

@@ -1,15 +1,15 @@
 #include "platform/core/OperationLock.h"
 
 #include "platform/core/IoError.h"
+#include "platform/core/LockWait.h"
 #include "platform/core/PositionalIo.h"
 #include "platform/core/OperationFolder.h"
 
 #include <cerrno>
 #include <fcntl.h>
-#include <future>
-#include <iostream>
-#include <mutex>
+#include <pwd.h>
 #include <unistd.h>
+#include <vector>
 
 namespace bexa {
 
@@ -17,34 +17,14 @@ namespace {
 
 thread_local int t_depth = 0;
 
-struct NoticeSetting {
-    std::mutex guard;
-    OperationLock::WaitNotice notice = [](const std::string& holder) {
-        std::cerr << "Waiting for " << (holder.empty() ? std::string("another program") : holder)
-                  << " to finish its work in the program folder.\n";
-    };
-    std::chrono::milliseconds after{2000};
-};
-
-NoticeSetting& noticeSetting()
+std::string userName()
 {
-    static NoticeSetting setting;
-    return setting;
-}
-
-bool setLock(int fd, short type, bool wait)
-{
-    struct flock lock {};
-    lock.l_type = type;
-    lock.l_whence = SEEK_SET;
-    while (::fcntl(fd, wait ? F_OFD_SETLKW : F_OFD_SETLK, &lock) != 0) {
-        if (errno == EINTR)
-            continue;
-        if (!wait && (errno == EAGAIN || errno == EACCES))
-            return false;
-        throw IoError("Cannot lock", OperationLock::file(), errno);
-    }
-    return true;
+    std::vector<char> buffer(4096);
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found)
+        return found->pw_name;
+    return std::to_string(::geteuid());
 }
 
 } // namespace
@@ -53,30 +33,9 @@ std::string OperationLock::self()
 {
     char host[256] = {};
     ::gethostname(host, sizeof host - 1);
-    return std::string(program_invocation_short_name) + ", process " + std::to_string(::getpid())
-        + " on " + host;
+    return std::string(program_invocation_short_name) + " (" + userName() + "@" + host + ", pid "
+        + std::to_string(::getpid()) + ")";
 }
-
-namespace {
-
-// Waits for the lock on a helper thread, so a wait that lasts can be told while it goes on.
-void waitFor(int fd)
-{
-    NoticeSetting& setting = noticeSetting();
-    OperationLock::WaitNotice notice;
-    std::chrono::milliseconds after;
-    {
-        const std::lock_guard guard(setting.guard);
-        notice = setting.notice;
-        after = setting.after;
-    }
-    std::future<bool> taken = std::async(std::launch::async, [fd] { return setLock(fd, F_WRLCK, true); });
-    if (taken.wait_for(after) != std::future_status::ready && notice)
-        notice(OperationLock::holder());
-    taken.get();
-}
-
-} // namespace
 
 OperationLock::OperationLock()
 {
@@ -88,8 +47,7 @@ OperationLock::OperationLock()
     m_fd = FileDescriptor(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666));
     if (!m_fd.isOpen())
         throw IoError("Cannot open", path, errno);
-    if (!setLock(m_fd.get(), F_WRLCK, false))
-        waitFor(m_fd.get());
+    LockWait::lockWhole(m_fd.get(), path, holder);
     // Who holds it is only told to waiters: no flush, and no failure matters.
     const std::string self = OperationLock::self();
     if (::ftruncate(m_fd.get(), 0) == 0)
@@ -142,14 +100,6 @@ std::string OperationLock::holder()
     const ssize_t got = PositionalIo::readAt(fd.get(), 0, std::as_writable_bytes(std::span(text)));
     text.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
     return text;
-}
-
-void OperationLock::setWaitNotice(WaitNotice notice, std::chrono::milliseconds after)
-{
-    NoticeSetting& setting = noticeSetting();
-    const std::lock_guard guard(setting.guard);
-    setting.notice = std::move(notice);
-    setting.after = after;
 }
 
 } // namespace bexa

@@ -2,9 +2,7 @@
 
 #include "platform/core/FileDescriptor.h"
 
-#include <chrono>
 #include <filesystem>
-#include <functional>
 #include <string>
 
 namespace bexa {
@@ -14,13 +12,10 @@ namespace bexa {
 // in the order of their paths; its journal is written only under it. An fcntl lock on a
 // hidden file of the program folder, so it holds between programs on one machine and on a
 // shared folder. The holder writes who it is into the file, so a program that has waited
-// a while is told which program holds it. Taken again by the same thread, it nests.
-// Throws IoError.
+// a while is told which program holds it (LockWait). Taken again by the same thread, it
+// nests. Throws IoError, or WaitCancelled when the user gave up waiting.
 class OperationLock {
 public:
-    // Told once when a wait lasts: the holder ("bexaview, process 123 on host").
-    using WaitNotice = std::function<void(const std::string& holder)>;
-
     OperationLock();
     ~OperationLock();
     OperationLock(const OperationLock&) = delete;
@@ -34,12 +29,8 @@ public:
     static bool isHeld();
     // Who holds the lock, as its holder wrote it; empty when nobody does.
     static std::string holder();
-    // This program as a holder describes itself.
+    // This program as a holder describes itself: "bexaview (anna@office, pid 123)".
     static std::string self();
-
-    // How a program tells its user of a lasting wait, and after how long; by default one
-    // line on standard error after two seconds.
-    static void setWaitNotice(WaitNotice notice, std::chrono::milliseconds after);
 
 private:
     FileDescriptor m_fd;

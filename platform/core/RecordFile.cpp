@@ -1,5 +1,6 @@
 #include "platform/core/RecordFile.h"
 
+#include "platform/core/LockWait.h"
 #include "platform/core/OperationJournal.h"
 #include "platform/core/OperationLock.h"
 #include "platform/core/PositionalIo.h"
@@ -54,13 +55,8 @@ public:
 private:
     void lock(const std::filesystem::path& file) const
     {
-        struct flock lock {};
-        lock.l_type = F_WRLCK;
-        lock.l_whence = SEEK_SET;
-        while (fcntl(m_fd, F_OFD_SETLKW, &lock) != 0) {
-            if (errno != EINTR)
-                throw IoError("Cannot lock", file, errno);
-        }
+        // A file is held long only inside another program's operation: that one is named.
+        LockWait::lockWhole(m_fd, file, [] { return OperationLock::heldHere() ? std::string() : OperationLock::holder(); });
     }
     void unlock() const noexcept
     {

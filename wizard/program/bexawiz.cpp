@@ -1,5 +1,6 @@
 #include "platform/gui/GuardedApplication.h"
 #include "platform/gui/HintStyle.h"
+#include "platform/gui/SharedFolderNotices.h"
 #include "platform/gui/SingleInstance.h"
 #include "wizard/TMainForm.h"
 
@@ -8,6 +9,7 @@
 int main(int argc, char** argv)
 {
     bexa::GuardedApplication application(argc, argv);
+    bexa::SharedFolderNotices::install();
     constexpr int hintDelayMs = 200;
     bexa::HintStyle::apply(application, hintDelayMs);
 

@@ -10,6 +10,7 @@
 #include "platform/gui/MessageBoxPort.h"
 #include "report/TReportWorks.h"
 #include "widgets/TTransparentButton.h"
+#include "platform/gui/tests/NoticesInstalled.h"
 #include "platform/gui/tests/SlotFailureCheck.h"
 #include "dataeditor/RecordEditor.h"
 #include "platform/core/WriteCallSeam.h"
@@ -262,13 +263,14 @@ TEST_F(TDataEditorFormTest, OpeningAFileAfterAKilledPackPutsItBackAndSaysSo)
     ::waitpid(child, &status, 0);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == WriteCallSeam::EndStatus) << status;
     ASSERT_FALSE(test::fileBytes(file("a.bwc")) == before) << "killed before it changed the file";
+    const testsupport::NoticesInstalled notices;
     auto form = makeForm();
     open(*form, "a.bwc");
     EXPECT_TRUE(test::fileBytes(file("a.bwc")) == before);
     EXPECT_EQ(form->statusRecord->text(), "Ann [1 of 4]");
     ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.isEmpty(); }, test::patienceMs));
     EXPECT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].startsWith("Packing a.bwc (")) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].startsWith("Packing a.bwc by dataeditor_window_tests (")) << messages[0].toStdString();
     EXPECT_TRUE(messages[0].endsWith("was interrupted before it was complete. Its files were put back as they "
                                      "were before it: a.bwc."))
         << messages[0].toStdString();

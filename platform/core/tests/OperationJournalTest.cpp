@@ -1,6 +1,7 @@
 #include "platform/core/OperationJournal.h"
 
 #include "platform/core/AtomicFile.h"
+#include "platform/core/LockWait.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/WholeFile.h"
 #include "tests/ChildProcess.h"
@@ -11,8 +12,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <span>
 #include <string>
+#include <utility>
+#include <vector>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -78,6 +82,13 @@ protected:
         b.write(1, bytesOf("DDD\n"));
         AtomicFile::write(ProgramFolder::resolve("c.log"), "two\n");
         journal.commit();
+    }
+
+    // Each way of waiting: for the operation lock, and for a file another operation holds.
+    static std::vector<std::pair<std::string, std::function<void()>>> waits()
+    {
+        return {{"operation", [] { operate(); }},
+                {"append", [] { RecordFile(ProgramFolder::resolve("a.bwl"), recordSize).append(bytesOf("one\n")); }}};
     }
 
     std::string state() const
@@ -154,39 +165,86 @@ TEST_F(OperationJournalTest, AFailedWriteOnAFullDiskPutsEveryFileBack)
     EXPECT_FALSE(fs::exists(OperationJournal::file()));
 }
 
+// Another program in the middle of an operation on a.bwl: it holds the operation lock and
+// the file's lock until release().
+class OperationInAnotherProgram {
+public:
+    OperationInAnotherProgram()
+    {
+        EXPECT_EQ(::pipe(m_toChild), 0);
+        EXPECT_EQ(::pipe(m_toParent), 0);
+        m_child = ::fork();
+        if (m_child == 0) {
+            RecordFile a(ProgramFolder::resolve("a.bwl"), recordSize);
+            const OperationLock lock;
+            const RecordFile::Hold hold(a);
+            char byte = 'x';
+            static_cast<void>(::write(m_toParent[1], &byte, 1));
+            static_cast<void>(::read(m_toChild[0], &byte, 1));
+            ::_exit(0);
+        }
+        char byte = 0;
+        EXPECT_EQ(::read(m_toParent[0], &byte, 1), 1);
+    }
+    ~OperationInAnotherProgram()
+    {
+        release();
+        int status = 0;
+        ::waitpid(m_child, &status, 0);
+        for (const int fd : {m_toChild[0], m_toChild[1], m_toParent[0], m_toParent[1]})
+            ::close(fd);
+    }
+    OperationInAnotherProgram(const OperationInAnotherProgram&) = delete;
+    OperationInAnotherProgram& operator=(const OperationInAnotherProgram&) = delete;
+
+    pid_t pid() const { return m_child; }
+    void release()
+    {
+        const char byte = 'x';
+        if (!m_released)
+            static_cast<void>(::write(m_toChild[1], &byte, 1));
+        m_released = true;
+    }
+
+private:
+    int m_toChild[2] = {-1, -1};
+    int m_toParent[2] = {-1, -1};
+    pid_t m_child = -1;
+    bool m_released = false;
+};
+
 TEST_F(OperationJournalTest, ALastingWaitTellsWhichProgramHoldsTheLock)
 {
-    int toChild[2];
-    int toParent[2];
-    ASSERT_EQ(::pipe(toChild), 0);
-    ASSERT_EQ(::pipe(toParent), 0);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const OperationLock lock;
-        char byte = 'x';
-        static_cast<void>(::write(toParent[1], &byte, 1));
-        static_cast<void>(::read(toChild[0], &byte, 1));
-        ::_exit(0);
+    for (const auto& [name, wait] : waits()) {
+        prepare();
+        OperationInAnotherProgram other;
+        std::string told;
+        LockWait::setWaiter(
+            [&](const std::string& holder, const LockWait::Attempt& attempt) {
+                told = holder;
+                other.release();
+                return LockWait::waitOnStandardError(holder, attempt);
+            },
+            std::chrono::milliseconds(0));
+        EXPECT_NO_THROW(wait()) << name;
+        LockWait::setWaiter(LockWait::waitOnStandardError, std::chrono::milliseconds(1000));
+        EXPECT_NE(told.find(", pid " + std::to_string(other.pid()) + ")"), std::string::npos) << name << ": " << told;
+        EXPECT_NE(state(), before) << name;
     }
-    char byte = 0;
-    ASSERT_EQ(::read(toParent[0], &byte, 1), 1);
-    std::string told;
-    OperationLock::setWaitNotice(
-        [&](const std::string& holder) {
-            told = holder;
-            static_cast<void>(::write(toChild[1], &byte, 1));
-        },
-        std::chrono::milliseconds(0));
-    {
-        const OperationLock lock;
-        EXPECT_TRUE(OperationLock::heldHere());
+}
+
+TEST_F(OperationJournalTest, AWaitTheUserGivesUpWritesNothing)
+{
+    for (const auto& [name, wait] : waits()) {
+        prepare();
+        const OperationInAnotherProgram other;
+        LockWait::setWaiter([](const std::string&, const LockWait::Attempt&) { return false; },
+                            std::chrono::milliseconds(0));
+        EXPECT_THROW(wait(), WaitCancelled) << name;
+        LockWait::setWaiter(LockWait::waitOnStandardError, std::chrono::milliseconds(1000));
+        EXPECT_EQ(state(), before) << name;
+        EXPECT_FALSE(fs::exists(OperationJournal::file())) << name;
     }
-    OperationLock::setWaitNotice({}, std::chrono::milliseconds(2000));
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    EXPECT_NE(told.find("process " + std::to_string(child)), std::string::npos) << told;
-    for (const int fd : {toChild[0], toChild[1], toParent[0], toParent[1]})
-        ::close(fd);
 }
 
 } // namespace

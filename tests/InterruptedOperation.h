@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/core/OperationJournal.h"
+#include "platform/core/WriteCallSeam.h"
+
+#include <cstddef>
+#include <exception>
+#include <filesystem>
+#include <functional>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace bexa::test {
+
+// Leaves the program folder as another program that ended in the middle of operation
+// leaves it: runs the operation in a child process ended at one write call after another,
+// until one leaves its journal behind with changed() true; changed() must only look, as
+// opening a file to write puts it back. False when none did.
+inline bool leaveInterrupted(const std::function<void()>& operation, const std::function<bool()>& changed)
+{
+    constexpr std::size_t bound = 5000;
+    for (std::size_t call = 1; call < bound; ++call) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            WriteCallSeam::endAt(call);
+            try {
+                operation();
+            } catch (const std::exception&) {
+                ::_exit(1);
+            }
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != WriteCallSeam::EndStatus)
+            return false;
+        if (std::filesystem::exists(OperationJournal::file()) && changed())
+            return true;
+    }
+    return false;
+}
+
+} // namespace bexa::test
