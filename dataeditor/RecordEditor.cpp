@@ -6,6 +6,7 @@
 #include "platform/core/AtomicFile.h"
 #include "platform/core/IoError.h"
 #include "platform/core/OperationJournal.h"
+#include "platform/core/SyncFolder.h"
 #include "platform/core/RecordFile.h"
 #include "platform/core/WholeFile.h"
 #include "records/StringHelpers.h"
@@ -324,12 +325,18 @@ void RecordEditor<Record>::rewriteWith(const Packing& packing, ProgressSink& pro
 }
 
 template <class Record>
-void RecordEditor<Record>::backup(const std::filesystem::path& target)
+bool RecordEditor<Record>::backup(const std::filesystem::path& target)
 {
     RequireExportTarget(target, file());
     std::optional<std::size_t> firstGone;
-    AtomicFile::write(target, keptRecords(firstGone, [](std::size_t) {}));
+    bool onDisk = true;
+    try {
+        AtomicFile::write(target, keptRecords(firstGone, [](std::size_t) {}));
+    } catch (const FolderNotFlushed&) {
+        onDisk = false;
+    }
     first();
+    return onDisk;
 }
 
 template <class Record>

@@ -85,8 +85,9 @@ public:
     // and a failure or a kill on the way leaves it as it was. Ends on the last record.
     void pack(ProgressSink& progress);
     // Writes the records a pack keeps to target, through a temporary file and a rename;
-    // the first record becomes current.
-    void backup(const std::filesystem::path& target);
+    // the first record becomes current. False when only the flush of the folder after the
+    // rename failed: the backup is made, but a power cut may still undo it.
+    bool backup(const std::filesystem::path& target);
     // Appends every record of source, marked ones too, then packs what was known marked;
     // all of it or, after a failure or a kill, none of it. False when only the last flush
     // to disk failed: the merge is made, but a power cut may still undo it.

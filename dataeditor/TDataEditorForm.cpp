@@ -852,15 +852,19 @@ void TDataEditorForm::menuBackupClick()
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     bool done = false;
+    bool onDisk = false;
     withOpenEditor([&](auto& editor) {
-        editor.backup(*target);
+        onDisk = editor.backup(*target);
         done = true;
     });
     QApplication::restoreOverrideCursor();
-    if (done)
-        MessageBoxPort::information(this, QStringLiteral("Backup of ") + shownPath(open)
-                                              + QStringLiteral("\n\rto ") + shownPath(*target)
-                                              + QStringLiteral(" complete."));
+    if (!done)
+        return;
+    QString text = QStringLiteral("Backup of ") + shownPath(open) + QStringLiteral("\n\rto ") + shownPath(*target)
+                   + QStringLiteral(" complete.");
+    if (!onDisk)
+        text += QStringLiteral("\n\rOnly the last flush to disk failed: a power cut now could still undo the backup.");
+    MessageBoxPort::information(this, text);
 }
 
 void TDataEditorForm::MergeFilesClick()

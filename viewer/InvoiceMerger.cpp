@@ -169,7 +169,8 @@ std::string InvoiceMerger::proposedNumber(DateTimeValue now, const std::string& 
     return Format::formatDateTime("yyyymmdd-hhnn", now) + "-" + MakeInitials(company);
 }
 
-void InvoiceMerger::merge(const Request& request, const std::string& dateFormat, const Progress& progress)
+OperationJournal::Completion InvoiceMerger::merge(const Request& request, const std::string& dateFormat,
+                                                  const Progress& progress)
 {
     if (const std::optional<std::string> why = refusal(request))
         throw std::invalid_argument(*why);
@@ -202,7 +203,7 @@ void InvoiceMerger::merge(const Request& request, const std::string& dateFormat,
         journal.noteRecord(log.records(), listed.first);
     for (const auto& item : plan.items)
         journal.noteRecord(items.records(), item.first);
-    journal.apply([&] {
+    return journal.apply([&] {
         const std::size_t mergedIndex = mergeInLog(request, plan, log, items, progress);
         if (transfers) {
             progress(Step::Transferring, request.newNumber);

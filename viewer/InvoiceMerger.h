@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/DateTime.h"
+#include "platform/core/OperationJournal.h"
 
 #include <cstddef>
 #include <filesystem>
@@ -41,8 +42,10 @@ public:
     // The merged invoice's number "yyyymmdd-hhnn-" and the initials of its company.
     static std::string proposedNumber(DateTimeValue now, const std::string& company);
 
-    // Merges; throws what a step threw, after the files are put back.
-    static void merge(const Request& request, const std::string& dateFormat, const Progress& progress);
+    // Merges; throws what a step threw, after the files are put back. Returns how the
+    // merge, once made, reached the disk.
+    static OperationJournal::Completion merge(const Request& request, const std::string& dateFormat,
+                                              const Progress& progress);
 };
 
 } // namespace bexa

@@ -578,9 +578,10 @@ void TViewerForm::MergeInvoices1Click()
         return;
     }
     bool merged = false;
+    OperationJournal::Completion completion;
     try {
         const WaitCursor wait;
-        InvoiceMerger::merge(request, dateFormat(), [this](InvoiceMerger::Step step, const std::string& text) {
+        completion = InvoiceMerger::merge(request, dateFormat(), [this](InvoiceMerger::Step step, const std::string& text) {
             if (step == InvoiceMerger::Step::Summing)
                 MessageBoxPort::information(this, q(text));
         });
@@ -593,6 +594,10 @@ void TViewerForm::MergeInvoices1Click()
         MessageBoxPort::error(this, QStringLiteral("The merge failed and the log was put back as it was: ")
                                         + QString::fromLocal8Bit(error.what()));
     }
+    if (merged && !completion.flushed())
+        MessageBoxPort::show(this, {QStringLiteral("Warning"),
+                                    QString::fromLocal8Bit(completion.told("The invoices were merged into " + request.newNumber)),
+                                    QMessageBox::Warning});
     const bool transferred = merged && request.monthLog.has_value();
     if (transferred) {
         // The open log keeps only a voided copy: say where the merged invoice is.

@@ -4,12 +4,14 @@
 #include "platform/core/IoError.h"
 #include "platform/core/OperationJournal.h"
 #include "platform/core/ProgramFolder.h"
+#include "platform/core/SyncFolder.h"
 #include "tests/CrashPoints.h"
 #include "tests/FileSizeLimit.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
@@ -445,6 +447,22 @@ TEST_P(PackKills, APackKilledMidwayLeavesTheOldFileOnceReopened)
 INSTANTIATE_TEST_SUITE_P(Steps, PackKills,
                          ::testing::Values(PackKill{"WhileReading", 20000}, PackKill{"WhileRewriting", 39998 + 100}),
                          [](const auto& info) { return std::string(info.param.what); });
+
+// The folder flush after the backup's rename fails: the backup is whole in place and is
+// said to be made, with only its flush failed.
+TEST_F(RecordEditorTest, ABackupWhoseFolderFlushFailedIsMade)
+{
+    writeDataFile(file("a.bwc"), threeCustomers);
+    const std::string before = fileBytes(file("a.bwc"));
+    CustomerEditor editor(file("a.bwc"));
+    FolderFlushSeam::failAt(1, EIO);
+    bool onDisk = true;
+    EXPECT_NO_THROW(onDisk = editor.backup(file("a.bbk")));
+    FolderFlushSeam::failAt(0, 0);
+    EXPECT_FALSE(onDisk);
+    EXPECT_TRUE(fileBytes(file("a.bbk")) == before);
+    EXPECT_TRUE(editor.backup(file("b.bbk")));
+}
 
 TEST_F(RecordEditorTest, AFileTheUserMayNotWriteOpensForReadingOnly)
 {

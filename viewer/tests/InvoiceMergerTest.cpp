@@ -3,6 +3,7 @@
 #include "platform/core/OperationLock.h"
 #include "records/DataFile.h"
 #include "tests/CrashPoints.h"
+#include "tests/FolderFlushFailures.h"
 #include "viewer/tests/FixtureLogs.h"
 
 #include <stdexcept>
@@ -158,6 +159,24 @@ TEST_F(InvoiceMergerTest, EveryCrashPointLeavesTheLogsAsBeforeOrAfterTheMerge)
         [&] { OpenItemFile(folder.file("12-1998.bwi")); });
     EXPECT_GE(points, 8u);
     EXPECT_FALSE(std::filesystem::exists(folder.file("12-1998.bwl.merging")));
+}
+
+// Whichever flush of the folder fails, the merge is either not made and throws, or made
+// and says whether its folder reached the disk.
+TEST_F(InvoiceMergerTest, AFailedFolderFlushNeverHidesWhetherTheMergeWasMade)
+{
+    const std::string before = folder.bytes("12-1998.bwl");
+    const std::size_t flushes = test::forEachFolderFlushFailure(
+        [&] { write("main"); },
+        [&] { return InvoiceMerger::merge(request({"A-1001", "A-1007"}, "M-1"), "mmm dd, yyyy", noProgress); },
+        [&](std::size_t call, const std::optional<OperationJournal::Completion>& made) {
+            const std::string log = folder.bytes("12-1998.bwl");
+            EXPECT_EQ(log.size(), before.size() + (made ? InvoiceSize : 0)) << call;
+            if (!made) {
+                EXPECT_EQ(log, before) << call;
+            }
+        });
+    EXPECT_GE(flushes, 2u);
 }
 
 // The summing is told (the viewer shows a box for each invoice) before any lock is taken,

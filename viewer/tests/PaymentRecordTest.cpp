@@ -5,6 +5,7 @@
 #include "records/InvoiceAmounts.h"
 #include "tests/ChildProcess.h"
 #include "tests/CrashPoints.h"
+#include "tests/FolderFlushFailures.h"
 #include "viewer/LogModel.h"
 #include "viewer/tests/FixtureLogs.h"
 
@@ -173,31 +174,27 @@ TEST_F(PaymentRecordTest, AFailedFolderFlushNeverHidesWhetherThePaymentWasMade)
 {
     const LoadedInvoice invoice = *model.load("A-1001");
     const std::string before = folder.bytes("12-1998.bwl");
-    bool reachedTheEnd = false;
-    for (std::size_t call = 1; !reachedTheEnd; ++call) {
-        write("main");
+    const auto pay = [&]() -> std::optional<OperationJournal::Completion> {
         LogFile log = OpenLogFile("12-1998.bwl");
-        FolderFlushSeam::failAt(call, EIO);
-        std::optional<OperationJournal::Completion> made;
-        try {
-            made = InvoicePayment::record(log, invoice.index, invoice.record, Money(140), Money(130), now, "PAID");
-            ASSERT_TRUE(made) << call;
-        } catch (const IoError& error) {
-            EXPECT_EQ(folder.bytes("12-1998.bwl"), before) << call << ": " << error.what();
-        }
-        FolderFlushSeam::failAt(0, 0);
-        if (!made)
-            continue;
-        reachedTheEnd = made->flushed();
-        EXPECT_EQ(folder.bytes("12-1998.bwl"), expected(before, 0, 140, now, "PAID")) << call;
-        if (!made->flushed()) {
-            EXPECT_TRUE(made->told("The payment was recorded")
-                            .starts_with("The payment was recorded, but the folder could not be flushed to disk: "))
-                << made->told("The payment was recorded");
-        }
-        EXPECT_FALSE(InvoicePayment::record(log, invoice.index, invoice.record, Money(140), Money(130), now, "PAID"));
-        EXPECT_EQ(OpenLogFile("12-1998.bwl").read(0)->Credit, 140) << call;
-    }
+        return InvoicePayment::record(log, invoice.index, invoice.record, Money(140), Money(130), now, "PAID");
+    };
+    const std::size_t flushes = test::forEachFolderFlushFailure(
+        [&] { write("main"); }, [&] { return pay().value(); },
+        [&](std::size_t call, const std::optional<OperationJournal::Completion>& made) {
+            if (!made) {
+                EXPECT_EQ(folder.bytes("12-1998.bwl"), before) << call;
+                return;
+            }
+            EXPECT_EQ(folder.bytes("12-1998.bwl"), expected(before, 0, 140, now, "PAID")) << call;
+            if (!made->flushed()) {
+                EXPECT_TRUE(made->told("The payment was recorded")
+                                .starts_with("The payment was recorded, but the folder could not be flushed to disk: "))
+                    << made->told("The payment was recorded");
+            }
+            EXPECT_FALSE(pay()) << call;
+            EXPECT_EQ(OpenLogFile("12-1998.bwl").read(0)->Credit, 140) << call;
+        });
+    EXPECT_GE(flushes, 2u);
 }
 
 // A shared folder made read-only whose logs stay writable: the payment is recorded, and a
