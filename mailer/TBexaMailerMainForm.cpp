@@ -174,7 +174,7 @@ TBexaMailerMainForm::TBexaMailerMainForm(PasswordGate gate, QWidget* parent)
     const int screenHeight = screen() ? screen()->size().height() : 1024;
     const QSize fixedSize(405, IntMin(540, static_cast<int>(screenHeight * 0.9)));
     resize(fixedSize);
-    WindowStateStore(WindowStateStore::mailerApplication, mailerForm).restore(*this);
+    WindowStateStore(WindowStateStore::mailerApplication, mailerForm).restoreOrCentre(*this);
     // Only the position is taken from the stored state.
     setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
     setFixedSize(fixedSize);

@@ -215,7 +215,7 @@ void TViewerForm::buildControls()
         b->setEnabled(false);
     setWindowIcon(ViewerIcons::view());
     resize(720, 480);
-    windowState().restore(*this);
+    windowState().restoreOrCentre(*this);
 
     connect(btnBrowse, &QPushButton::clicked, this, &TViewerForm::btnBrowseClick);
     connect(OvcComboBoxEdit->lineEdit(), &QLineEdit::returnPressed, this, &TViewerForm::OvcComboBoxEditExit);

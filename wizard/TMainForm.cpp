@@ -170,7 +170,7 @@ TMainForm::TMainForm(QWidget* parent)
     m_instructions = new TInstructForm(this);
     buildWindow();
     setFixedSize(553, 407);
-    WindowStateStore(WindowStateStore::wizardApplication, QStringLiteral("WizardForm")).restore(*this);
+    WindowStateStore(WindowStateStore::wizardApplication, QStringLiteral("WizardForm")).restoreOrCentre(*this);
 
     // A program folder that cannot be written to is reported; the wizard goes on without the lists.
     for (const RecentFileList& recent : {RecentFileList::customerFiles(), RecentFileList::productFiles()})

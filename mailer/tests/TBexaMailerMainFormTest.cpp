@@ -2,6 +2,7 @@
 #include "mailer/TBexaMailerMainForm.h"
 #include "platform/core/IniFile.h"
 #include "platform/gui/MessageBoxPort.h"
+#include "platform/gui/tests/EmptyUserSettings.h"
 #include "platform/gui/WindowStateStore.h"
 #include "records/SettingsCatalogue.h"
 #include "viewer/tests/FixtureLogs.h"
@@ -61,6 +62,13 @@ protected:
 
     std::vector<QString> messages;
 };
+
+TEST_F(MailerWindowTest, TheFirstStartOpensInTheMiddleOfTheScreen)
+{
+    const testsupport::EmptyUserSettings empty;
+    const TBexaMailerMainForm form;
+    EXPECT_LE(testsupport::distanceFromScreenCentre(form), 1);
+}
 
 TEST_F(MailerWindowTest, LoadAllListsEachInvoiceOnceWithoutVoidedAndRendersTheChosenOne)
 {

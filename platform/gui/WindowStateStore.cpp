@@ -1,5 +1,7 @@
 #include "platform/gui/WindowStateStore.h"
 
+#include "platform/gui/ScreenCentre.h"
+
 #include <QMainWindow>
 #include <QSettings>
 
@@ -49,6 +51,12 @@ bool WindowStateStore::restore(QWidget& window) const
     if (auto* mainWindow = qobject_cast<QMainWindow*>(&window))
         mainWindow->restoreState(settings.value(stateKey).toByteArray());
     return true;
+}
+
+void WindowStateStore::restoreOrCentre(QWidget& window) const
+{
+    if (!restore(window))
+        ScreenCentre::place(window);
 }
 
 } // namespace bexa

@@ -18,6 +18,9 @@ public:
     void save(const QWidget& window) const;
     // False when nothing was stored yet; the window then keeps its own placement.
     bool restore(QWidget& window) const;
+    // A window that has no stored place yet opens in the middle of its screen, not wherever
+    // the window manager finds room.
+    void restoreOrCentre(QWidget& window) const;
 
 private:
     QString m_application;

@@ -3,6 +3,7 @@
 
 #include "invoice/InvoicePreviewWindow.h"
 #include "platform/gui/MessageBoxPort.h"
+#include "platform/gui/tests/EmptyUserSettings.h"
 #include "platform/gui/SettingsWriteGuard.h"
 #include "records/CustomerRoutines.h"
 #include "records/InvoiceAmounts.h"
@@ -181,6 +182,13 @@ protected:
 private:
     QTimer m_answerer;
 };
+
+TEST_F(MainFormTest, TheFirstStartOpensInTheMiddleOfTheScreen)
+{
+    const testsupport::EmptyUserSettings empty;
+    const TMainForm form;
+    EXPECT_LE(testsupport::distanceFromScreenCentre(form), 1);
+}
 
 TEST_F(MainFormTest, WalksTheTenStepsWithCustomerAndProductFiles)
 {

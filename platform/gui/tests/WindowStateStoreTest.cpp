@@ -1,5 +1,7 @@
 #include "platform/gui/WindowStateStore.h"
 
+#include "platform/gui/tests/EmptyUserSettings.h"
+
 #include <QDir>
 #include <QFile>
 #include <QMainWindow>
@@ -47,6 +49,23 @@ TEST(WindowStateStore, NothingStoredLeavesTheWindowAsItIs)
     window.setGeometry(10, 20, 300, 200);
     EXPECT_FALSE(store.restore(window));
     EXPECT_EQ(window.geometry(), QRect(10, 20, 300, 200));
+}
+
+TEST(WindowStateStore, AWindowWithNoStoredPlaceOpensInTheMiddleOfTheScreen)
+{
+    const testsupport::EmptyUserSettings empty;
+    const WindowStateStore store(WindowStateStore::wizardApplication, QStringLiteral("CentredForm"));
+    QWidget window;
+    window.resize(400, 300);
+    store.restoreOrCentre(window);
+    EXPECT_LE(testsupport::distanceFromScreenCentre(window), 1);
+
+    window.move(10, 20);
+    store.save(window);
+    QWidget again;
+    again.resize(400, 300);
+    store.restoreOrCentre(again);
+    EXPECT_EQ(again.pos(), QPoint(10, 20));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "widgets/TRotate3DLabel.h"
 #include "widgets/TSearchForm.h"
 #include "platform/gui/MessageBoxPort.h"
+#include "platform/gui/tests/EmptyUserSettings.h"
 #include "records/DataFile.h"
 #include "viewer/TMergeForm.h"
 #include "viewer/tests/FixtureLogs.h"
@@ -232,6 +233,13 @@ TEST_F(TViewerFormTest, ReturnInTheLogBoxOpensTheLogOnce)
     QTRY_VERIFY(!form.OvcComboBoxEdit->lineEdit()->hasFocus());
     EXPECT_EQ(messages.size(), 1) << messages.join('|').toStdString();
     EXPECT_EQ(form.StatusPanel0->text(), "Log: copy.bwl");
+}
+
+TEST_F(TViewerFormTest, TheFirstStartOpensInTheMiddleOfTheScreen)
+{
+    const testsupport::EmptyUserSettings empty;
+    const TViewerForm first;
+    EXPECT_LE(testsupport::distanceFromScreenCentre(first), 1);
 }
 
 TEST_F(TViewerFormTest, TheWindowKeepsItsSizeAndTheLoadAllHintNamesTheLog)
