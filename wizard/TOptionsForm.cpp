@@ -91,10 +91,12 @@ TOptionsForm::TOptionsForm(QWidget* parent)
     , m_companyModified(m_settings.companyModified())
     , m_dueItems(TextList::dueItemsFile)
     , m_shipItems(TextList::shipItemsFile)
-    , m_help(ProgramFolder::resolve("help"))
+    , m_help(HelpOpener::suiteHelp())
 {
     setWindowTitle(QStringLiteral("BexaWiz Options"));
     PageControl1 = new QTabWidget(this);
+    // Without scroll arrows the dialog's size hint takes in every tab, so all eight show.
+    PageControl1->setUsesScrollButtons(false);
     PageControl1->addTab(userDataPage(), QStringLiteral("User Data"));
     PageControl1->addTab(invoiceFormPage(), QStringLiteral("Invoice Form"));
     PageControl1->addTab(securityPage(), QStringLiteral("Security"));

@@ -10,6 +10,7 @@
 #include "wizard/TRadioGroup.h"
 #include "tests/FileSizeLimit.h"
 #include "tests/FolderBytes.h"
+#include "tests/Patience.h"
 
 #include <QDoubleSpinBox>
 #include <QGroupBox>
@@ -17,6 +18,8 @@
 #include <QRadioButton>
 #include <QListWidget>
 #include <QPushButton>
+#include <QApplication>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -63,6 +66,25 @@ TEST_F(TOptionsFormTest, EachPageHasItsHelpTopicBesideTheBanner)
     EXPECT_EQ(options.HelpTopic(), 57) << "Step Actions";
     options.PageControl2->setCurrentIndex(1);
     EXPECT_EQ(options.HelpTopic(), 22) << "Default Values";
+}
+
+// The dialog opens wide enough for every page's tab: none hides behind scroll arrows.
+TEST_F(TOptionsFormTest, EveryTabIsWholeInSightWhenTheDialogOpens)
+{
+    TOptionsForm options;
+    options.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&options, test::patienceMs));
+    for (QTabWidget* pages : {options.PageControl1, options.PageControl2}) {
+        if (pages == options.PageControl2)
+            options.PageControl1->setCurrentWidget(options.PageControl2);
+        QApplication::processEvents();
+        const QTabBar* tabs = pages->tabBar();
+        for (int tab = 0; tab < tabs->count(); ++tab) {
+            const QRect shown(tabs->mapTo(pages, tabs->tabRect(tab).topLeft()), tabs->tabRect(tab).size());
+            EXPECT_TRUE(pages->rect().contains(shown)) << pages->tabText(tab).toStdString();
+            EXPECT_TRUE(tabs->rect().contains(tabs->tabRect(tab))) << pages->tabText(tab).toStdString();
+        }
+    }
 }
 
 TEST_F(TOptionsFormTest, OkWithSettingsThatCannotBeWrittenSaysSoAndStaysOpen)
