@@ -37,10 +37,10 @@ ALLOWED = {
 }
 LAYERS = sorted(ALLOWED, key=len, reverse=True)
 EVERYTHING = set(ALLOWED) | {"tests"}
-# Benchmarks, fuzz targets and the journey through every program stand above every layer;
-# shared test helpers above the Qt-free core only.
+# Benchmarks, fuzz targets, the journey through every program and the tests of two programs
+# at once stand above every layer; shared test helpers above the Qt-free core only.
 OUTSIDE = {"bench": EVERYTHING | {"bench"}, "fuzz": EVERYTHING, "tests/journey": EVERYTHING | {"bench"},
-           "tests": {"tests", "platform/core"}}
+           "tests/twoprograms": EVERYTHING, "tests": {"tests", "platform/core"}}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.MULTILINE)
 

@@ -1,10 +1,12 @@
 #include "platform/gui/GuardedApplication.h"
 
 #include "platform/gui/MessageBoxPort.h"
+#include "platform/gui/WindowPlacement.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QEvent>
+#include <QIcon>
 #include <QKeySequence>
 #include <QMenu>
 #include <QRegularExpression>
@@ -27,16 +29,31 @@ QString caption(QString text)
     return text;
 }
 
+// A window or dialog the program opens, not one the window manager shows again.
+QWidget* openingWindow(QObject* receiver, const QEvent* event)
+{
+    if (event->type() != QEvent::Show || event->spontaneous() || !receiver->isWidgetType())
+        return nullptr;
+    auto* widget = static_cast<QWidget*>(receiver);
+    const Qt::WindowType type = widget->windowType();
+    return widget->isWindow() && (type == Qt::Window || type == Qt::Dialog) ? widget : nullptr;
+}
+
 } // namespace
 
 GuardedApplication::GuardedApplication(int& argc, char** argv)
     : QApplication(argc, argv)
 {
+    // The suite's icon: every window and dialog of a program shows it unless it has its own.
+    setWindowIcon(QIcon(QStringLiteral(":/platform/pictures/bexawiz98.png")));
 }
 
 bool GuardedApplication::notify(QObject* receiver, QEvent* event)
 {
     try {
+        // Every program's windows open where the suite's stay-on-top toolbar leaves them seen.
+        if (QWidget* window = openingWindow(receiver, event))
+            WindowPlacement::keepClearOfStayOnTopWindows(*window);
         return QApplication::notify(receiver, event);
     } catch (const std::exception& error) {
         report(receiver, event, QString::fromLocal8Bit(error.what()));

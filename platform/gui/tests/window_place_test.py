@@ -1,7 +1,10 @@
-"""A window keeps its place between runs under a real window manager.
+"""A window keeps its place between runs under a real window manager, and opens where a
+window that stays on top does not hide it.
 
-Usage: window_place_test.py PROBE. Starts Xvfb and openbox, runs the probe three times
-with and without the stay-on-top flags and checks that the frame stays where it was."""
+Usage: window_place_test.py PROBE ON_TOP_PROBE. Starts Xvfb and openbox, runs the probe
+three times with and without the stay-on-top flags and checks that the frame stays where
+it was; then shows a stay-on-top toolbar over the middle of the screen, opens a centred
+window and checks that their frames, as xwininfo reads them, do not overlap."""
 import os
 import select
 import shutil
@@ -12,13 +15,57 @@ import tempfile
 PATIENCE = 120
 
 
+def frame_of(title, env):
+    """The frame of the window with this title: x, y, width, height."""
+    out = subprocess.run(["xwininfo", "-name", title], env=env, capture_output=True, text=True,
+                         timeout=PATIENCE).stdout
+    values = {}
+    for line in out.splitlines():
+        key, _, value = line.strip().partition(":")
+        values[key] = value.strip()
+    extents = subprocess.run(["xprop", "-name", title, "_NET_FRAME_EXTENTS"], env=env, capture_output=True,
+                             text=True, timeout=PATIENCE).stdout
+    left, right, top, bottom = (int(v) for v in extents.partition("=")[2].split(","))
+    return (int(values["Absolute upper-left X"]) - left, int(values["Absolute upper-left Y"]) - top,
+            int(values["Width"]) + left + right, int(values["Height"]) + top + bottom)
+
+
+def overlap(a, b):
+    return a[0] < b[0] + b[2] and b[0] < a[0] + a[2] and a[1] < b[1] + b[3] and b[1] < a[1] + a[3]
+
+
+def opens_clear_of_the_toolbar(on_top_probe, env):
+    """True when a centred window opens where the stay-on-top toolbar leaves it seen."""
+    toolbar = subprocess.Popen([on_top_probe, "toolbar", "500", "200"], env=env, stdin=subprocess.PIPE,
+                               stdout=subprocess.PIPE, text=True)
+    try:
+        if not select.select([toolbar.stdout], [], [], PATIENCE)[0] or toolbar.stdout.readline().strip() != "ready":
+            print("the toolbar probe did not show")
+            return False
+        out = subprocess.run([on_top_probe, "window"], env=env, stdin=subprocess.DEVNULL, capture_output=True,
+                             text=True, timeout=PATIENCE)
+        if out.returncode or not out.stdout.startswith("frame "):
+            print(out.returncode, out.stdout, out.stderr[-2000:])
+            return False
+        window = tuple(int(v) for v in out.stdout.split()[1:5])
+        bar = frame_of("Probe Toolbar", env)
+        if overlap(window, bar):
+            print(f"the window {window} opened under the stay-on-top toolbar {bar}")
+            return False
+        return True
+    finally:
+        toolbar.stdin.close()
+        toolbar.wait(timeout=PATIENCE)
+
+
 def main():
     probe = sys.argv[1]
+    on_top_probe = sys.argv[2]
     if not shutil.which("Xvfb") or not shutil.which("openbox"):
         print("Xvfb or openbox missing")
         return 1
     read_end, write_end = os.pipe()
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
                             pass_fds=[write_end], stderr=subprocess.DEVNULL)
     os.close(write_end)
     with os.fdopen(read_end) as display_out:
@@ -50,13 +97,15 @@ def main():
             if len(set(frames)) != 1 or not frames[0].startswith("frame "):
                 print(f"{flags}: the window moved between runs: {frames}")
                 failures += 1
+        if not opens_clear_of_the_toolbar(on_top_probe, env):
+            failures += 1
     finally:
         manager.terminate()
         xvfb.terminate()
         manager.wait()
         xvfb.wait()
         shutil.rmtree(home, ignore_errors=True)
-    print(f"{2 - failures} passed, {failures} failed")
+    print(f"{3 - failures} passed, {failures} failed")
     return 1 if failures else 0
 
 
