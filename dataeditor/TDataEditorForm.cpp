@@ -945,7 +945,7 @@ void TDataEditorForm::menuProductListClick()
 
 void TDataEditorForm::tbtnHelpClick()
 {
-    HelpOpener(m_suiteFolder / "Help").showTopic(HelpContext, this);
+    HelpOpener(HelpOpener::folderIn(m_suiteFolder)).showTopic(HelpContext, this);
 }
 
 void TDataEditorForm::tbtnBexaWizClick()

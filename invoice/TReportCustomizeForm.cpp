@@ -913,7 +913,7 @@ void TReportCustomizeForm::PageControl1Change(int index)
 
 void TReportCustomizeForm::showHelp()
 {
-    HelpOpener(ProgramFolder::path() / "Help" / "BexaWiz").showTopic(m_helpTopic, this);
+    HelpOpener::suiteHelp().showTopic(m_helpTopic, this);
 }
 
 } // namespace bexa

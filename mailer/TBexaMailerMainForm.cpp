@@ -1493,12 +1493,12 @@ void TBexaMailerMainForm::btnDigestClick()
 
 void TBexaMailerMainForm::btnHelpClick()
 {
-    HelpOpener(ProgramFolder::path() / "Help").showTopic(HelpContext, this);
+    HelpOpener::suiteHelp().showTopic(HelpContext, this);
 }
 
 void TBexaMailerMainForm::SearchHelp(bool findWord)
 {
-    const HelpOpener help(ProgramFolder::path() / "Help");
+    const HelpOpener help = HelpOpener::suiteHelp();
     bool ok = false;
     if (findWord) {
         const QString word = QInputDialog::getText(this, QStringLiteral("Find a Word"),

@@ -11,7 +11,7 @@ constexpr std::array<std::string_view, 4> kKeptFiles{"dueItems.txt", "shipItms.t
 
 bool isHelpPage(std::string_view name)
 {
-    return name.starts_with("Help/") || name.starts_with("help/");
+    return name.starts_with("Help/");
 }
 
 } // namespace

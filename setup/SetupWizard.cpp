@@ -8,7 +8,6 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFileDialog>
-#include <QIcon>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -62,7 +61,6 @@ SetupWizard::SetupWizard(SuiteInstaller installer, SuiteInstaller::Options optio
     , m_options(std::move(options))
 {
     setWindowTitle(QStringLiteral("BexaWiz 98 Pro Install"));
-    setWindowIcon(QIcon(QStringLiteral(":/setup/icon.png")));
     setWizardStyle(QWizard::ModernStyle);
     // Going back keeps what was chosen on a page, the folder above all.
     setOption(QWizard::IndependentPages);

@@ -4,7 +4,6 @@
 #include "setup/SetupWizard.h"
 #include "widgets/TRotate3DLabel.h"
 
-#include <QIcon>
 #include <QLinearGradient>
 #include <QPainter>
 
@@ -20,7 +19,6 @@ TForm1::TForm1(QWidget* parent)
     : QWidget(parent)
 {
     setWindowTitle(caption);
-    setWindowIcon(QIcon(QStringLiteral(":/setup/icon.png")));
     AdvertisePanel = new AdvertisingPanel(this);
     AdvertisePanel->hide();
     // The panel's pictures are registered now.

@@ -16,6 +16,26 @@
 
 namespace bexa::test {
 
+// Runs operation in a child process ended at the call-th call it makes that changes a file,
+// as a crash would there; returns the child's wait status (WriteCallSeam::EndStatus when it
+// was ended, 0 when the operation completed first, 1 when it threw).
+inline int statusEndedAt(std::size_t call, const std::function<void()>& operation)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        WriteCallSeam::endAt(call);
+        try {
+            operation();
+        } catch (const std::exception&) {
+            ::_exit(1);
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return status;
+}
+
 // Runs an operation in a child process once for every call it makes that changes a file,
 // ending the child at that call (the k-th, for k = 1, 2, ...) as a crash would, until a run
 // completes. Before each run prepare() lays the fixture; after a crash inspect(k) checks
@@ -26,18 +46,7 @@ inline std::size_t forEachCrashPoint(const std::function<void()>& prepare, const
     constexpr std::size_t bound = 5000;
     for (std::size_t call = 1; call < bound; ++call) {
         prepare();
-        const pid_t child = ::fork();
-        if (child == 0) {
-            WriteCallSeam::endAt(call);
-            try {
-                operation();
-            } catch (const std::exception&) {
-                ::_exit(1);
-            }
-            ::_exit(0);
-        }
-        int status = 0;
-        ::waitpid(child, &status, 0);
+        const int status = statusEndedAt(call, operation);
         if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
             return call - 1;
         if (!WIFEXITED(status) || WEXITSTATUS(status) != WriteCallSeam::EndStatus) {

@@ -2,13 +2,12 @@
 
 #include "platform/core/OperationJournal.h"
 #include "platform/core/WriteCallSeam.h"
+#include "tests/CrashPoints.h"
 
 #include <cstddef>
-#include <exception>
 #include <filesystem>
 #include <functional>
 #include <sys/wait.h>
-#include <unistd.h>
 
 namespace bexa::test {
 
@@ -20,18 +19,7 @@ inline bool leaveInterrupted(const std::function<void()>& operation, const std::
 {
     constexpr std::size_t bound = 5000;
     for (std::size_t call = 1; call < bound; ++call) {
-        const pid_t child = ::fork();
-        if (child == 0) {
-            WriteCallSeam::endAt(call);
-            try {
-                operation();
-            } catch (const std::exception&) {
-                ::_exit(1);
-            }
-            ::_exit(0);
-        }
-        int status = 0;
-        ::waitpid(child, &status, 0);
+        const int status = statusEndedAt(call, operation);
         if (!WIFEXITED(status) || WEXITSTATUS(status) != WriteCallSeam::EndStatus)
             return false;
         if (std::filesystem::exists(OperationJournal::file()) && changed())

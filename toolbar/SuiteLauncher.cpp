@@ -55,11 +55,6 @@ bool SuiteLauncher::start(Program program)
     return isInstalled(program) && Launcher::startProgram(programFile(program), ProgramFolder::path());
 }
 
-std::filesystem::path SuiteLauncher::helpFolder()
-{
-    return ProgramFolder::resolve("Help");
-}
-
 std::filesystem::path SuiteLauncher::docsFolder()
 {
     return ProgramFolder::resolve("Docs");

@@ -33,7 +33,6 @@ public:
     // could and names the page's file.
     static void open(Page page, QWidget* parent);
     static std::filesystem::path pageFile(Page page);
-    static std::filesystem::path helpFolder();
     static std::filesystem::path docsFolder();
 };
 

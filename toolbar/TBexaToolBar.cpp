@@ -17,7 +17,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QIcon>
 #include <QFrame>
 #include <QTimer>
 
@@ -44,8 +43,6 @@ TBexaToolBar::TBexaToolBar(int splashSeconds, QWidget* parent)
     , m_splashSeconds(splashSeconds)
 {
     setWindowTitle(QStringLiteral("BexaWiz 98 Toolbar"));
-    // The suite's icon; the toolbar's own windows take it from here.
-    setWindowIcon(QIcon(QStringLiteral(":/toolbar/pictures/bexawiz98.png")));
     setFixedSize(433, 37);
     setFont(formFont());
     m_coolBar->setGeometry(0, 0, 433, 37);
@@ -198,7 +195,7 @@ void TBexaToolBar::tbtnBexaDocsClick()
 
 void TBexaToolBar::tbtnBexaHelpClick()
 {
-    HelpOpener(SuiteLauncher::helpFolder()).showContents(this);
+    HelpOpener::suiteHelp().showContents(this);
 }
 
 void TBexaToolBar::tbtnBexaWebClick()

@@ -668,7 +668,7 @@ void TViewerForm::btnGraphicsClick()
 
 void TViewerForm::btnHelpClick()
 {
-    HelpOpener(ProgramFolder::path() / "Help").showTopic(HelpContext, this);
+    HelpOpener::suiteHelp().showTopic(HelpContext, this);
 }
 
 void TViewerForm::PageControl1Change()

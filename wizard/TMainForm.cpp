@@ -158,7 +158,7 @@ TMainForm::TMainForm(QWidget* parent)
     : QWidget(parent)
     , m_settings(IniFile(SettingsCatalogue::defaultFileName()), SettingsReader::Wizard)
     , m_draft(m_settings)
-    , m_help(ProgramFolder::resolve("help"))
+    , m_help(HelpOpener::suiteHelp())
     , m_reporter(this)
 {
     setWindowTitle(idleCaption);

@@ -90,7 +90,7 @@ TOptionsForm::TOptionsForm(QWidget* parent)
     , m_companyModified(m_settings.companyModified())
     , m_dueItems(TextList::dueItemsFile)
     , m_shipItems(TextList::shipItemsFile)
-    , m_help(ProgramFolder::resolve("help"))
+    , m_help(HelpOpener::suiteHelp())
 {
     setWindowTitle(QStringLiteral("BexaWiz Options"));
     PageControl1 = new QTabWidget(this);

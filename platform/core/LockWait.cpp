@@ -43,6 +43,11 @@ WaitCancelled::WaitCancelled(const std::filesystem::path& file)
 {
 }
 
+const char* WaitCancelled::what() const noexcept
+{
+    return "You stopped waiting for another program to finish.";
+}
+
 void LockWait::lockWhole(int fd, const std::filesystem::path& file, const std::function<std::string()>& holder)
 {
     const Attempt attempt = [fd, &file] {

@@ -9,10 +9,12 @@
 
 namespace bexa {
 
-// The user gave up waiting for a lock: the operation that wanted it goes no further.
+// The user gave up waiting for a lock: the operation that wanted it goes no further. Its
+// text is for the user, who chose it, not a system error.
 class WaitCancelled : public IoError {
 public:
     explicit WaitCancelled(const std::filesystem::path& file);
+    const char* what() const noexcept override;
 };
 
 // Waits for a lock that another program holds. A wait that lasts more than a moment is

@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QEvent>
+#include <QIcon>
 #include <QKeySequence>
 #include <QMenu>
 #include <QRegularExpression>
@@ -43,6 +44,8 @@ QWidget* openingWindow(QObject* receiver, const QEvent* event)
 GuardedApplication::GuardedApplication(int& argc, char** argv)
     : QApplication(argc, argv)
 {
+    // The suite's icon: every window and dialog of a program shows it unless it has its own.
+    setWindowIcon(QIcon(QStringLiteral(":/platform/pictures/bexawiz98.png")));
 }
 
 bool GuardedApplication::notify(QObject* receiver, QEvent* event)

@@ -8,9 +8,10 @@ class QObject;
 
 namespace bexa {
 
-// The application object of every program. An exception that a handler let through is
-// shown in a message box naming what the user was doing and why it failed, and the
-// program goes on: the window and what was typed in it stay.
+// The application object of every program, which gives its windows the suite's icon. An
+// exception that a handler let through is shown in a message box naming what the user was
+// doing and why it failed, and the program goes on: the window and what was typed in it
+// stay.
 class GuardedApplication : public QApplication {
     Q_OBJECT
 

@@ -1,6 +1,7 @@
 #include "platform/gui/HelpOpener.h"
 
 #include "platform/core/Formatting.h"
+#include "platform/core/ProgramFolder.h"
 
 #include "platform/gui/Launcher.h"
 #include "platform/gui/MessageBoxPort.h"
@@ -20,6 +21,16 @@ namespace bexa {
 HelpOpener::HelpOpener(std::filesystem::path bookFolder)
     : m_bookFolder(std::move(bookFolder))
 {
+}
+
+std::filesystem::path HelpOpener::folderIn(const std::filesystem::path& programFolder)
+{
+    return programFolder / "Help";
+}
+
+HelpOpener HelpOpener::suiteHelp()
+{
+    return HelpOpener(folderIn(ProgramFolder::path()));
 }
 
 std::optional<std::filesystem::path> HelpOpener::pageFor(int topic) const

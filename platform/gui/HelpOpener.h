@@ -20,6 +20,11 @@ public:
         = QStringLiteral("No web browser could open the page %1.\n\rOpen that file in a web browser to read it.");
 
     explicit HelpOpener(std::filesystem::path bookFolder);
+    // The suite's one help folder in a program folder: the contents and every program's
+    // topic pages.
+    static std::filesystem::path folderIn(const std::filesystem::path& programFolder);
+    // The help of the running program's folder.
+    static HelpOpener suiteHelp();
 
     // The page of a topic (0 is the contents), or nothing when the book has none.
     std::optional<std::filesystem::path> pageFor(int topic) const;

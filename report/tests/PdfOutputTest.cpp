@@ -2,15 +2,24 @@
 #include "report/PreviewOutput.h"
 #include "report/RecordingCanvas.h"
 #include "report/ReportPrinter.h"
+#include "report/ReportPrintDialog.h"
 #include "report/TReportWorks.h"
+#include "report/tests/PdfFixtures.h"
 #include "tests/Patience.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
+#include <QPrintDialog>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace bexa {
 namespace {
@@ -62,6 +71,41 @@ QRect inkIn(const QImage& image, const QRect& area)
     return ink;
 }
 
+// Runs act on the print dialog once it is open; the dialog's own event loop runs the timer.
+void whenPrintDialogOpens(const std::function<void(QPrintDialog&)>& act)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        act(*dialog);
+    });
+    timer->start();
+}
+
+QComboBox& destinations(QPrintDialog& dialog)
+{
+    auto* printers = dialog.findChild<QComboBox*>(QStringLiteral("printers"));
+    EXPECT_NE(printers, nullptr);
+    return *printers;
+}
+
+QLineEdit& fileNameEdit(QPrintDialog& dialog)
+{
+    auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+    EXPECT_NE(edit, nullptr);
+    return *edit;
+}
+
+bool printsToFile(QComboBox& printers)
+{
+    return printers.currentText().contains(QStringLiteral("File"));
+}
+
 // The real preview, its drawing recorded as text calls instead of painted.
 class RecordedPreview : public PreviewOutput {
 public:
@@ -97,7 +141,11 @@ protected:
         report.SetMessageHandler([this](const QString& text) { messages << text; });
         report.SetTitle(QStringLiteral("Test Document"));
     }
-    void TearDown() override { ReportPrinter::instance().setResolution(std::nullopt); }
+    void TearDown() override
+    {
+        ReportPrinter::instance().setResolution(std::nullopt);
+        ReportPrinter::instance().setPrintFileName({});
+    }
 
     // Three pages with three lines each, one word a line.
     void layOut()
@@ -338,6 +386,38 @@ TEST_F(PdfOutputTest, OrientationCannotChangeDuringAJob)
     report.EndReport();
     EXPECT_EQ(messages, QStringList{QStringLiteral("Unhandled Exception Error occurred")});
     EXPECT_EQ(ReportPrinter::instance().orientation(), poPortrait);
+}
+
+// "Print to File" and its file name, chosen once, are where the next print dialog opens.
+TEST_F(PdfOutputTest, PrintToFileAndItsNameAreKeptForTheNextPrint)
+{
+    const QString pdf = folder.filePath(QStringLiteral("invoice.pdf"));
+    whenPrintDialogOpens([&](QPrintDialog& dialog) {
+        QComboBox& printers = destinations(dialog);
+        for (int i = 0; i < printers.count(); ++i) {
+            if (printers.itemText(i).contains(QStringLiteral("File")))
+                printers.setCurrentIndex(i);
+        }
+        fileNameEdit(dialog).setText(pdf);
+        dialog.accept();
+    });
+    const std::optional<ReportPrintDialog::Choice> choice = ReportPrintDialog::ask(nullptr, 1);
+    ASSERT_TRUE(choice);
+    ASSERT_EQ(choice->fileName.toStdString(), pdf.toStdString());
+    ReportPrintDialog::print(report, *choice, [this] { layOut(); });
+    ASSERT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+    EXPECT_EQ(test::pdfPageCount(pdf), 3);
+
+    QString shownFile;
+    bool shownToFile = false;
+    whenPrintDialogOpens([&](QPrintDialog& dialog) {
+        shownToFile = printsToFile(destinations(dialog));
+        shownFile = fileNameEdit(dialog).text();
+        dialog.reject();
+    });
+    EXPECT_FALSE(ReportPrintDialog::ask(nullptr, 1));
+    EXPECT_TRUE(shownToFile);
+    EXPECT_EQ(shownFile.toStdString(), pdf.toStdString());
 }
 
 } // namespace

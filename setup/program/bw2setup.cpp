@@ -9,7 +9,6 @@
 #include "setup/TForm1.h"
 
 #include <QApplication>
-#include <QIcon>
 
 #include <exception>
 #include <iostream>
@@ -42,9 +41,8 @@ int main(int argc, char** argv)
     }
     // The installed copy removes the installation it belongs to, asking first.
     if (argc == 2 && command == "--uninstall") {
-        QApplication app(argc, argv);
+        GuardedApplication app(argc, argv);
         QApplication::setApplicationName(QStringLiteral("BexaWiz 98 Pro Install"));
-        QApplication::setWindowIcon(QIcon(QStringLiteral(":/setup/icon.png")));
         return UninstallPrompt::run(nullptr, ProgramFolder::path(),
                                     SuiteInstaller::MenuFolders{XdgFolders::dataHome(),
                                                                 XdgFolders::configHome()})

@@ -398,10 +398,8 @@ class InstallTest(unittest.TestCase):
         result = self.run_tool("uninstall", self.folder, ok=False)
         self.assertIn("install.log", result.stderr)
 
-    def test_every_menu_entry_is_an_application_glib_shows(self):
-        self.install(ARCHIVE)
-        entries = [f for f in self.menu_files() if f.endswith(".desktop")]
-        self.assertGreater(len(entries), 10)
+    def glib_views(self, entries):
+        """How a menu built on GLib reads each desktop entry: its type and whether it shows."""
         check = (
             "import sys, gi\n"
             "gi.require_version('GLib', '2.0')\n"
@@ -412,12 +410,18 @@ class InstallTest(unittest.TestCase):
             "    key.load_from_file(f, GLib.KeyFileFlags.NONE)\n"
             "    kind = key.get_string('Desktop Entry', 'Type')\n"
             "    info = Gio.DesktopAppInfo.new_from_filename(f)\n"
-            "    print(f, kind, info is not None and info.should_show())\n")
+            "    print(kind, info is not None and info.should_show())\n")
         result = subprocess.run(["/usr/bin/python3", "-c", check, *entries],
                                 capture_output=True, text=True)
         self.assertEqual(result.returncode, 0, result.stderr)
-        for line in result.stdout.splitlines():
-            self.assertTrue(line.endswith(" Application True"), line)
+        return dict(zip(entries, result.stdout.splitlines()))
+
+    def test_every_menu_entry_is_an_application_glib_shows(self):
+        self.install(ARCHIVE)
+        entries = [f for f in self.menu_files() if f.endswith(".desktop")]
+        self.assertGreater(len(entries), 10)
+        for f, view in self.glib_views(entries).items():
+            self.assertEqual(view, "Application True", f)
         for f in entries:
             icon = ini(f).get("Desktop Entry", "icon")
             self.assertTrue(os.path.isfile(icon), f)
@@ -426,6 +430,26 @@ class InstallTest(unittest.TestCase):
                          'xdg-open "%s"' % os.path.join(self.folder, "Docs", "bexawiz.html"))
         self.assertTrue(os.path.exists(os.path.join(
             self.root, "data", "applications", "hlv-bexawiz98-web-overview.desktop")))
+
+    def test_the_help_folders_support_shortcuts_open_their_addresses(self):
+        self.install(ARCHIVE)
+        help_folder = os.path.join(self.folder, "Help")
+        shortcuts = sorted(os.path.join(help_folder, n) for n in os.listdir(help_folder)
+                           if n.endswith(".desktop"))
+        # The support address, two support pages and three web shops.
+        self.assertEqual(len(shortcuts), 6, shortcuts)
+        for f, view in self.glib_views(shortcuts).items():
+            self.assertEqual(view, "Application True", f)
+        targets = [ini(f).get("Desktop Entry", "exec") for f in shortcuts]
+        self.assertEqual(sum(t.startswith("xdg-open mailto:") for t in targets), 1, targets)
+        self.assertEqual(sum(t.startswith("xdg-open https://") for t in targets), 5, targets)
+        with open(os.path.join(self.folder, "install.log"), encoding="utf-8") as f:
+            recorded = {line.rstrip("\n").split("\t")[3] for line in f}
+        for f in shortcuts:
+            self.assertIn(os.path.relpath(f, self.folder), recorded)
+        self.run_tool("uninstall", self.folder)
+        for f in shortcuts:
+            self.assertFalse(os.path.exists(f), f)
 
     def test_the_users_read_me_is_installed_and_shown(self):
         self.install(ARCHIVE)
@@ -444,20 +468,54 @@ class InstallTest(unittest.TestCase):
         self.assertTrue(versions)
         self.assertEqual(set(versions.values()), {"2.0.8.0"}, versions)
 
-    def test_the_toolbars_help_index_leads_to_every_programs_help(self):
+    # The topic pages each program opens: the contents, the wizard's steps and options, the
+    # Customize Invoice pages, the data editor, the viewer and the mailer.
+    TOPICS = [0, *range(10, 26), *range(26, 32), 55, 56, 57, 4, 46, 80]
+
+    def test_one_help_folder_holds_every_programs_help(self):
         import re
+        with open(ARCHIVE, "rb") as f:
+            names = [e[0] for e in read_archive(f.read())]
+        help_names = [n for n in names if n.split("/")[0].lower() == "help"]
+        self.assertTrue(help_names)
+        self.assertEqual({n.split("/")[0] for n in help_names}, {"Help"})
         self.install(ARCHIVE)
-        index = os.path.join(self.folder, "Help", "index.html")
-        with open(index, encoding="utf-8") as f:
-            links = re.findall(r'href="([^"]+)"', f.read())
-        targets = {os.path.normpath(os.path.join(os.path.dirname(index), link)) for link in links}
-        for target in targets:
-            self.assertTrue(os.path.isfile(target), target)
-        titles = set()
-        for target in targets:
-            with open(target, encoding="utf-8") as f:
-                titles.add(re.search(r"<title>([^<]*)", f.read()).group(1).split()[0])
-        self.assertTrue({"BexaWiz", "BexaData", "BexaViewer", "BexaMailer"} <= titles, titles)
+        self.assertNotIn("help", os.listdir(self.folder))
+        help_folder = os.path.join(self.folder, "Help")
+        self.assertFalse(os.path.islink(help_folder))
+        for topic in self.TOPICS:
+            page = "index.html" if topic == 0 else "%d.html" % topic
+            self.assertTrue(os.path.isfile(os.path.join(help_folder, page)), page)
+        with open(os.path.join(help_folder, "index.html"), encoding="utf-8") as f:
+            links = set(re.findall(r'href="([^"]+)"', f.read()))
+        for link in links:
+            self.assertTrue(os.path.isfile(os.path.join(help_folder, link)), link)
+        # The contents lead to each program's help.
+        self.assertTrue({"10.html", "26.html", "4.html", "46.html", "80.html"} <= links, links)
+        for entry in self.menu_files():
+            if entry.endswith(".desktop") and "-help-" in entry:
+                target = ini(entry).get("Desktop Entry", "exec").split('"')[1]
+                self.assertTrue(target.startswith(help_folder + os.sep), entry)
+                self.assertTrue(os.path.isfile(target), entry)
+
+    def test_an_upgrade_removes_the_files_it_no_longer_carries_unless_changed(self):
+        old = fixture_entries() + [
+            ("help/10.html", 0, 1, 0o644, 1_000_000, "", b"<html>step 1</html>\n"),
+            ("help/11.html", 0, 1, 0o644, 1_000_000, "", b"<html>step 2</html>\n"),
+        ]
+        self.install(self.fixture(old, "old.bwa"))
+        with open(os.path.join(self.folder, "help", "11.html"), "ab") as f:
+            f.write(b"my notes\n")
+        new = fixture_entries() + [
+            ("Help/10.html", 0, 1, 0o644, 2_000_000, "", b"<html>step 1</html>\n"),
+            ("Help/11.html", 0, 1, 0o644, 2_000_000, "", b"<html>step 2</html>\n"),
+        ]
+        self.install(self.fixture(new, "new.bwa"))
+        self.assertFalse(os.path.exists(os.path.join(self.folder, "help", "10.html")))
+        self.assertTrue(os.path.isfile(os.path.join(self.folder, "Help", "10.html")))
+        self.assertTrue(self.read("help/11.html").endswith(b"my notes\n"), "the user's change")
+        kept = self.run_tool("uninstall", self.folder).stdout
+        self.assertIn(os.path.join(self.folder, "help", "11.html"), kept)
 
 
 if __name__ == "__main__":

@@ -4,9 +4,11 @@
 #include "platform/core/IniFile.h"
 #include "platform/core/LockWait.h"
 #include "records/DataFile.h"
+#include "records/InvoiceAmounts.h"
 #include "records/SettingsCatalogue.h"
 #include "tests/Patience.h"
 #include "viewer/InvoiceMerger.h"
+#include "viewer/payment/InvoicePayment.h"
 #include "viewer/tests/FixtureLogs.h"
 #include "wizard/InvoiceFiler.h"
 #include "wizard/InvoiceNumbering.h"
@@ -19,6 +21,7 @@
 #include <functional>
 #include <poll.h>
 #include <signal.h>
+#include <stdexcept>
 #include <string>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -165,6 +168,46 @@ TEST_F(TwoProgramsTest, AMergeAndAFilingOfOneMonthBothCompleteWhole)
                           + " 7 M-1 A-1001 A-1007"),
                   "")
             << "round " << round;
+    }
+    fs::remove_all(before);
+}
+
+// One user records a payment on an invoice shown before another user's merge of it: the
+// payment lands before the merge or is refused, never on the merged-away invoice.
+TEST_F(TwoProgramsTest, APaymentBesideAMergeNeverLandsOnTheMergedAwayInvoice)
+{
+    const fs::path before = folder.path().parent_path() / (folder.path().filename().string() + "-before");
+    for (int round = 0; round < 20; ++round) {
+        clear();
+        write("main");
+        fs::remove_all(before);
+        fs::copy(folder.path(), before);
+        const InvoiceMerger::Request merge{folder.file("12-1998.bwl"), folder.file("12-1998.bwi"),
+                                           {"A-1001", "A-1007"}, "M-1", {}, {}};
+        // The payment dialog shows invoice A-1001 as it is before either begins.
+        LogFile shownLog = OpenLogFile("12-1998.bwl");
+        const InvoiceRecord shown = *shownLog.read(0);
+        const Money total = InvoiceTotal(shownLog, OpenItemFile("12-1998.bwi"), "A-1001");
+        const std::vector<int> statuses = runAtOnce({
+            [&] {
+                try {
+                    InvoiceMerger::merge(merge, "mmm dd, yyyy", [](InvoiceMerger::Step, const std::string&) {});
+                } catch (const std::invalid_argument&) {
+                    return Refused;
+                }
+                return Done;
+            },
+            [&] {
+                LogFile log = OpenLogFile("12-1998.bwl");
+                return InvoicePayment::record(log, 0, shown, total, Money(25), now, "NET 30") ? Done : Refused;
+            },
+        });
+        ASSERT_EQ(statuses.size(), 2u);
+        EXPECT_NE(statuses, (std::vector<int>{Refused, Refused})) << "round " << round;
+        EXPECT_EQ(checked("payment-merge " + before.string() + " " + folder.path().string() + " "
+                          + (statuses[0] == Done ? "merged" : "-") + " " + (statuses[1] == Done ? "paid" : "-")),
+                  "")
+            << "round " << round << ": " << statuses[0] << " " << statuses[1];
     }
     fs::remove_all(before);
 }

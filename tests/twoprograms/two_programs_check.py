@@ -7,6 +7,9 @@ files independently of the suite (folder_records.py).
   two_programs_check.py filing-transfer AFTER FILED|- LINES TRANSFERRED_LINES
       a wizard filed FILED (or was refused: -) with LINES lines into 12-1998.bwl while a
       mailer transferred 1001 of monthly.bwl with TRANSFERRED_LINES lines into it.
+  two_programs_check.py payment-merge BEFORE AFTER merged|- paid|-
+      a viewer merged A-1001 and A-1007 into M-1 (or was refused: -) while another
+      recorded a payment of 25.00 on A-1001 as shown before (or was refused: -).
 Prints what is wrong; exit status 1 when anything is."""
 
 import collections
@@ -17,6 +20,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from folder_records import LAYOUTS, decode  # noqa: E402
 
 TERMS = 28
+CREDIT = 23
 problems = []
 
 
@@ -86,8 +90,28 @@ def filing_transfer(after, filed, lines, transferred_lines):
     check(all(item[0] in counts for item in items), "lines of no invoice")
 
 
+def payment_merge(before, after, merged, paid):
+    old = {record[0]: record for record in records(before, "12-1998.bwl")}
+    log = records(after, "12-1998.bwl")
+    now = {record[0]: record for record in log}
+    credit = CREDIT
+    a1001 = now["A-1001"]
+    paid_credit = old["A-1001"][credit] + 25
+    check(("M-1" in now) == (merged == "merged"), "merged invoice there: %s" % ("M-1" in now))
+    check((a1001[TERMS] == "VOID") == (merged == "merged"), "A-1001 status %s" % a1001[TERMS])
+    expected = paid_credit if paid == "paid" else old["A-1001"][credit]
+    check(abs(a1001[credit] - expected) < 0.005, "A-1001 credit %s, not %s" % (a1001[credit], expected))
+    if merged == "merged" and paid == "paid":
+        check(now["M-1"][credit] >= paid_credit - 0.005, "merged credit %s misses the payment" % now["M-1"][credit])
+    for number, record in old.items():
+        if number not in ("A-1001", "A-1007"):
+            check(now.get(number) == record, "%s changed" % number)
+
+
 def main():
-    if sys.argv[1] == "merge-filing":
+    if sys.argv[1] == "payment-merge":
+        payment_merge(*sys.argv[2:6])
+    elif sys.argv[1] == "merge-filing":
         merge_filing(sys.argv[2], sys.argv[3], sys.argv[4], sys.argv[5], sys.argv[6], sys.argv[7:])
     else:
         filing_transfer(sys.argv[2], sys.argv[3], sys.argv[4], sys.argv[5])
