@@ -102,7 +102,6 @@ TInitializeForm::TInitializeForm(QWidget* parent)
     setWindowTitle(QStringLiteral("BexaWiz Setup"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint
                    | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(471, 355);
     setFont(formFont());
 
     auto* layout = new QVBoxLayout(this);
@@ -162,6 +161,9 @@ TInitializeForm::TInitializeForm(QWidget* parent)
     connect(bbtnFinish, &QPushButton::clicked, this, &TInitializeForm::bbtnFinishClick);
     connect(BitBtn2, &QPushButton::clicked, this, &TInitializeForm::BitBtn2Click);
 
+    // The form's own size, or larger where a page holds more than it has room for: a fixed
+    // size smaller than the layout's minimum would squeeze the fields and cut their text.
+    setFixedSize(QSize(471, 355).expandedTo(minimumSizeHint()));
     FormCreate();
 }
 

@@ -1926,8 +1926,11 @@ TMainForm::FilingOutcome TMainForm::fileInvoice()
     request.settingsFile = m_settings.file().fileName();
     request.noteNumber = [this] { InvoiceNumbering::noteFiled(m_settings, m_draft.number); };
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    OperationJournal::Completion completion;
     try {
-        m_monthlyLogName = InvoiceFiler::file(request);
+        InvoiceFiler::Filed filed = InvoiceFiler::file(request);
+        m_monthlyLogName = std::move(filed.log);
+        completion = std::move(filed.completion);
     } catch (const DuplicateInvoiceNumber& duplicate) {
         QApplication::restoreOverrideCursor();
         MessageBoxPort::error(this, QString::fromStdString(duplicate.what())
@@ -1953,6 +1956,10 @@ TMainForm::FilingOutcome TMainForm::fileInvoice()
                               + qs(write.lines.front()));
     information(this, QStringLiteral("Invoice ") + qs(m_draft.number) + QStringLiteral(" saved\n\rto log file ")
                           + QString::fromStdString(m_monthlyLogName.string()) + QStringLiteral("."));
+    if (!completion.flushed())
+        MessageBoxPort::show(this, {QStringLiteral("Warning"),
+                                    qs(completion.told("Invoice " + m_draft.number + " was saved")),
+                                    QMessageBox::Warning});
     m_draft.saved = true;
     if (m_customerFile)
         openCustomerFile();

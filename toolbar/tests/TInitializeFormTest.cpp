@@ -57,6 +57,28 @@ TEST_F(SetupTest, ScreenshotOfEveryPage)
     EXPECT_EQ(messages.texts().value(0), TInitializeForm::pleaseSetupText);
 }
 
+TEST_F(SetupTest, EveryFieldOfEveryPageHasItsFullHeight)
+{
+    MessageRecorder messages;
+    TInitializeForm form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    for (int page = 0; page < TInitializeForm::pageCount; ++page) {
+        form.PageControl1->setCurrentIndex(page);
+        for (const QWidget* field : form.PageControl1->currentWidget()->findChildren<QWidget*>()) {
+            // A spin box's or combo box's own editor is measured with its box.
+            const bool part = qobject_cast<const QAbstractSpinBox*>(field->parentWidget())
+                              || qobject_cast<const QComboBox*>(field->parentWidget());
+            if (field->isVisible() && !part && (qobject_cast<const QLineEdit*>(field) || qobject_cast<const QComboBox*>(field)
+                                       || qobject_cast<const QSpinBox*>(field) || qobject_cast<const QLabel*>(field))) {
+                EXPECT_GE(field->height(), field->minimumSizeHint().height())
+                    << "page " << page + 1 << ": " << field->objectName().toStdString() << " "
+                    << field->metaObject()->className();
+            }
+        }
+    }
+}
+
 TEST_F(SetupTest, NavigationReachesFinishOnTheSecurityPage)
 {
     MessageRecorder messages;
