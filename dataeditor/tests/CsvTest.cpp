@@ -4,6 +4,7 @@
 #include "dataeditor/tests/DataFixture.h"
 
 #include "platform/core/ProgramFolder.h"
+#include "tests/AnotherAccount.h"
 #include "tests/CrashPoints.h"
 
 #include <gtest/gtest.h>
@@ -396,10 +397,14 @@ TEST_F(CsvExchangeTest, ExportRefusesDataFilesAndKeepsAnOldTargetWhole)
     test::writeDataFile(file("locked/old.bwc"), customers);
     std::filesystem::rename(file("locked/old.bwc"), file("locked/old.csv"));
     const std::string old = fileBytes(file("locked/old.csv"));
-    std::filesystem::permissions(file("locked"), std::filesystem::perms::owner_read
-                                                     | std::filesystem::perms::owner_exec);
-    if (::access(file("locked").c_str(), W_OK) == 0)
-        GTEST_SKIP() << "running as root: permissions do not stop writes";
+    namespace fs = std::filesystem;
+    // Anyone may write the old target itself: only the folder's lock may keep it whole.
+    fs::permissions(file("locked/old.csv"), fs::perms::group_write | fs::perms::others_write, fs::perm_options::add);
+    fs::permissions(file("locked"), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    const test::AnotherAccount other;
+    if (test::writableToThisAccount(file("locked")))
+        GTEST_SKIP() << "no other account here: permissions do not stop writes";
     EXPECT_THROW(exchange.Export(editor, file("locked/old.csv"), progress), std::exception);
     EXPECT_EQ(fileBytes(file("locked/old.csv")), old);
 }

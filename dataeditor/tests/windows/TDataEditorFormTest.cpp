@@ -14,6 +14,7 @@
 #include "platform/gui/tests/SlotFailureCheck.h"
 #include "dataeditor/RecordEditor.h"
 #include "platform/core/WriteCallSeam.h"
+#include "tests/AnotherAccount.h"
 #include "tests/FileSizeLimit.h"
 #include "tests/Patience.h"
 
@@ -444,9 +445,14 @@ TEST_F(TDataEditorFormTest, EscapeAndCancelEndAddAndEditWithoutWriting)
 TEST_F(TDataEditorFormTest, AReadOnlyFileOpensToLookAtAndExport)
 {
     writeDataFile(file("A.bwc"), R"([["Ann","Acme"],["Bob"]])");
-    std::filesystem::permissions(file("A.bwc"), std::filesystem::perms::owner_read);
-    if (::access(file("A.bwc").c_str(), W_OK) == 0)
-        GTEST_SKIP() << "running as root: permissions do not stop writes";
+    namespace fs = std::filesystem;
+    fs::permissions(file("A.bwc"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    // Anyone may add the export beside it, as in a shared folder.
+    fs::permissions(folder.path(), fs::perms::all);
+    const test::AnotherAccount other;
+    if (test::writableToThisAccount(file("A.bwc")))
+        GTEST_SKIP() << "no other account here: permissions do not stop writes";
+    const std::string before = test::fileBytes(file("A.bwc"));
     auto form = makeForm();
     form->setSaveQuestion([&](const QString&, const QString&, const std::filesystem::path&) {
         return std::optional(file("A.csv"));
@@ -460,7 +466,8 @@ TEST_F(TDataEditorFormTest, AReadOnlyFileOpensToLookAtAndExport)
     EXPECT_TRUE(form->bbtnCustNext->isEnabled());
     form->ExportCSV->trigger();
     EXPECT_TRUE(messages.value(1).contains(" exported to")) << messages.value(1).toStdString();
-    EXPECT_TRUE(std::filesystem::exists(file("A.csv")));
+    EXPECT_TRUE(fs::exists(file("A.csv")));
+    EXPECT_EQ(test::fileBytes(file("A.bwc")), before);
 }
 
 TEST_F(TDataEditorFormTest, TheDamagedFileQuestionDefaultsToKeepingTheFile)
