@@ -7,6 +7,11 @@
 #include "records/StringHelpers.h"
 #include "viewer/LogSnapshot.h"
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace bexa {
 
 namespace {
@@ -88,6 +93,24 @@ std::optional<std::string> LogFiles::refusal(const std::filesystem::path& log, c
         return std::nullopt;
     return "Nothing was written: " + log.filename().string() + " is opened for reading only, since it is damaged.\n"
         + damage;
+}
+
+std::optional<std::string> LogFiles::writeRefusal() const
+{
+    if (std::optional<std::string> why = refusal(log, partialRecords()))
+        return why;
+    if (std::optional<std::string> why = notWritable(log))
+        return why;
+    return itemsFound ? notWritable(items) : std::nullopt;
+}
+
+std::optional<std::string> LogFiles::notWritable(const std::filesystem::path& file)
+{
+    // The effective user decides, as for the open that would follow.
+    if (::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) == 0 || errno == ENOENT)
+        return std::nullopt;
+    return "Nothing was written: you may not write " + file.string() + " (" + std::strerror(errno)
+        + ").\nAsk whoever looks after the program folder to let you write it, then try again.";
 }
 
 } // namespace bexa

@@ -25,11 +25,14 @@ struct LogFiles {
     // Bytes after the last whole record of either file, one sentence a file.
     std::string partialRecords() const;
     // Why nothing is written to these files as another log's companions (a copy, the log a
-    // merge transfers into): a partial record in either, which writing would bury. An item
-    // file not there yet is made by what writes it.
-    std::optional<std::string> writeRefusal() const { return refusal(log, partialRecords()); }
+    // merge transfers into): a partial record in either, which writing would bury, or one
+    // this user may not write. An item file not there yet is made by what writes it.
+    std::optional<std::string> writeRefusal() const;
     // Why nothing is written to the log with this damage; nothing when there is none.
     static std::optional<std::string> refusal(const std::filesystem::path& log, const std::string& damage);
+    // Why this user may not write the file, asked before anything is written so that a
+    // refusal is not found halfway; a file not there is no refusal.
+    static std::optional<std::string> notWritable(const std::filesystem::path& file);
 };
 
 // The log holds an invoice with exactly this number; a missing log holds none.

@@ -87,7 +87,9 @@ void LogModel::close()
 
 std::optional<std::string> LogModel::writeRefusal() const
 {
-    return LogFiles::refusal(m_logPath, m_damage);
+    if (std::optional<std::string> why = LogFiles::refusal(m_logPath, m_damage))
+        return why;
+    return LogFiles::notWritable(m_logPath);
 }
 
 bool LogModel::isRecurring() const

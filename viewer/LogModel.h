@@ -59,7 +59,8 @@ public:
     const std::filesystem::path& itemPath() const { return m_itemPath; }
     // What opening found wrong with the log or its item file; empty when both are whole.
     const std::string& damage() const { return m_damage; }
-    // Why payments, edits and merges write nothing to this log: it opened with damage.
+    // Why payments, edits and merges write nothing to this log: it opened with damage, or
+    // this user may not write it.
     std::optional<std::string> writeRefusal() const;
     bool isRecurring() const;
     bool isAnnual() const;

@@ -5,6 +5,7 @@
 #include "platform/core/IniFile.h"
 #include "platform/gui/MessageBoxPort.h"
 #include "records/SettingsCatalogue.h"
+#include "tests/AnotherAccount.h"
 #include "tests/ChildProcess.h"
 #include "viewer/payment/TInvoiceStatusForm.h"
 #include "viewer/tests/FixtureLogs.h"
@@ -16,6 +17,8 @@
 #include <QRadioButton>
 #include <QStatusBar>
 #include <QTest>
+
+#include <optional>
 
 #include <sys/stat.h>
 
@@ -254,6 +257,51 @@ TEST_F(ReadOnlyLogTest, APaymentNeedsOnlyTheLogWritable)
     EXPECT_NE(logLines().front().find("|30.0|"), std::string::npos) << logLines().front();
     for (const QString& message : messages)
         EXPECT_FALSE(message.contains(QStringLiteral("Cannot"))) << message.toStdString();
+}
+
+// A read-only log is refused before the dialog opens; a write that fails once the dialog
+// closed says only that, never that the payment was applied.
+TEST_F(ReadOnlyLogTest, APaymentIsRefusedOrFailsWithoutBeingSaidToBeApplied)
+{
+    show("12-1998.bwl", QStringLiteral("A-1001"));
+    const std::string log = folder.bytes("12-1998.bwl");
+    makeReadOnly({"12-1998.bwl"});
+    bool asked = false;
+    form.setPaymentDialogRunner([&](TInvoiceStatusForm& dialog) {
+        asked = true;
+        dialog.reject();
+        return dialog.result();
+    });
+    {
+        const test::AsNobody nobody;
+        if (test::writableToThisAccount(folder.file("12-1998.bwl")))
+            GTEST_SKIP() << "no other account to take";
+        form.menuPaymentClick();
+    }
+    EXPECT_FALSE(asked);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], QStringLiteral("Nothing was written: you may not write ")
+                               + QString::fromStdString(folder.file("12-1998.bwl").string())
+                               + QStringLiteral(" (Permission denied).\nAsk whoever looks after the program folder "
+                                                "to let you write it, then try again."));
+
+    ASSERT_EQ(::chmod(folder.file("12-1998.bwl").c_str(), 0666), 0);
+    ASSERT_EQ(::chmod(folder.path().c_str(), 0777), 0);
+    messages.clear();
+    std::optional<test::AsNobody> nobody;
+    form.setPaymentDialogRunner([&](TInvoiceStatusForm& dialog) {
+        typeAmount(dialog, QStringLiteral("7"));
+        dialog.BitBtn1->click();
+        // Another user takes the write access away while the dialog is open.
+        EXPECT_EQ(::chmod(folder.file("12-1998.bwl").c_str(), 0444), 0);
+        nobody.emplace();
+        return dialog.result();
+    });
+    form.menuPaymentClick();
+    nobody.reset();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].endsWith(QStringLiteral("12-1998.bwl: Permission denied"))) << messages[0].toStdString();
+    EXPECT_EQ(folder.bytes("12-1998.bwl"), log);
 }
 
 TEST_F(MailerToolsTest, ARecurringLogTakesNeitherPaymentsNorCharges)

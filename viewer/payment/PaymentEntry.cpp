@@ -54,7 +54,7 @@ PaymentEntry::Result PaymentEntry::apply(QWidget* parent, const LogModel& model,
             MessageBoxPort::show(parent, {QStringLiteral("Warning"),
                                           QString::fromLocal8Bit(recorded->told("The payment was recorded")),
                                           QMessageBox::Warning});
-        return {Outcome::Recorded, dialog.ShowUpdatedInvoice()};
+        return {Outcome::Recorded, dialog.AskShowUpdatedInvoice(parent)};
     } catch (const IoError& error) {
         MessageBoxPort::error(parent, QString::fromLocal8Bit(error.what()));
         return {Outcome::Failed};

@@ -224,15 +224,17 @@ void TInvoiceStatusForm::ComboBox1Change()
 void TInvoiceStatusForm::BitBtn1Click()
 {
     // An amount that is no number is not recorded as nothing paid: the dialog stays open.
-    const std::optional<Money> amount = amountToApply();
-    if (!amount)
-        return;
-    const QString text = AnsiText::toQString(Format::formatMoney(amount->value()))
-        + QLatin1Char(' ') + windowTitle() + QStringLiteral(" applied.\n\r\n\rClick Yes to show updated invoice.");
-    m_showUpdated = MessageBoxPort::show(this, {QStringLiteral("Confirm"), text, QMessageBox::Question,
-                                                QMessageBox::Yes | QMessageBox::No})
+    if (amountToApply())
+        accept();
+}
+
+bool TInvoiceStatusForm::AskShowUpdatedInvoice(QWidget* parent)
+{
+    const QString text = AnsiText::toQString(Format::formatMoney(GetAmountToApply().value())) + QLatin1Char(' ')
+        + windowTitle() + QStringLiteral(" applied.\n\r\n\rClick Yes to show updated invoice.");
+    return MessageBoxPort::show(parent, {QStringLiteral("Confirm"), text, QMessageBox::Question,
+                                         QMessageBox::Yes | QMessageBox::No})
         == QMessageBox::Yes;
-    accept();
 }
 
 } // namespace bexa

@@ -18,7 +18,8 @@ namespace bexa {
 
 // The "Payment" dialog: the invoice's history, the amount received, the payment date and
 // the new status. An amount that pays the invoice in full sets the status to "PAID". The
-// caller fills it with Fill, shows it and, on OK, records the payment (InvoicePayment).
+// caller fills it with Fill, shows it and, on OK, records the payment (InvoicePayment)
+// before it says the payment was applied.
 class TInvoiceStatusForm : public QDialog {
     Q_OBJECT
 
@@ -35,11 +36,13 @@ public:
               const QString& invoiceDateText, const std::string& dateFormat);
 
     DateTimeValue GetPaymentDate() const;
-    bool ShowUpdatedInvoice() const { return m_showUpdated; }
     QString GetStatusText() const;
     // The amount box as a number, a negative one taking back at most what was applied
     // (what will be stored); not a number: "Not a valid number.", OK disabled, 0.
     Money GetAmountToApply();
+    // Once the payment is recorded: says it was applied and asks whether to show the
+    // invoice as it now stands.
+    bool AskShowUpdatedInvoice(QWidget* parent);
 
     QComboBox* ComboBox1 = nullptr;
     QDateEdit* DateTimePicker1 = nullptr;
@@ -68,7 +71,6 @@ private:
     QString m_initialStatus;
     // The status as the dialog or the user last set it, before a choice from the list.
     QString m_shownStatus;
-    bool m_showUpdated = false;
     bool m_paymentDateSet = false;
     // The picker shows days; the time of day of the date it was set to.
     double m_paymentTime = 0;

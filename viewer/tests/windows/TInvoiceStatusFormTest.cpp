@@ -151,7 +151,7 @@ TEST_F(TInvoiceStatusFormTest, APickedPaymentDateStaysWhenTheAmountIsCorrected)
     EXPECT_EQ(form->GetPaymentDate(), DateTime::encodeDate(1998, 12, 28) + 0.5);
 }
 
-TEST_F(TInvoiceStatusFormTest, OkConfirmsAndClosesWhateverTheAnswer)
+TEST_F(TInvoiceStatusFormTest, OkClosesAndOnlyTheCallerSaysThePaymentWasApplied)
 {
     for (const auto reply : {QMessageBox::Yes, QMessageBox::No}) {
         answer = reply;
@@ -160,7 +160,9 @@ TEST_F(TInvoiceStatusFormTest, OkConfirmsAndClosesWhateverTheAnswer)
         type(form->editToApply, QStringLiteral("25"));
         form->BitBtn1->click();
         EXPECT_EQ(form->result(), QDialog::Accepted);
-        EXPECT_EQ(form->ShowUpdatedInvoice(), reply == QMessageBox::Yes);
+        // Nothing is recorded yet when the dialog closes.
+        EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+        EXPECT_EQ(form->AskShowUpdatedInvoice(nullptr), reply == QMessageBox::Yes);
         EXPECT_EQ(messages.back(), "$25.00 Payment - 1001 applied.\n\nClick Yes to show updated invoice.");
     }
 }
@@ -188,6 +190,7 @@ TEST_F(TInvoiceStatusFormTest, ANegativeAmountTakesBackAtMostWhatWasAppliedAndEn
         EXPECT_EQ(form->editStillDue->text(), c.stillDue) << c.typed;
         EXPECT_EQ(form->GetStatusText(), c.statusAfter) << c.typed;
         form->BitBtn1->click();
+        form->AskShowUpdatedInvoice(nullptr);
         EXPECT_TRUE(messages.back().startsWith(QLatin1String(c.confirmed))) << messages.back().toStdString();
     }
 }
@@ -254,6 +257,7 @@ TEST_F(TInvoiceStatusFormTest, LargeAmountsShowTheirCentsAndPayInFull)
         ASSERT_EQ(form->editStillDue->text(), "0.00 (after this credit)") << cents;
         ASSERT_EQ(form->GetStatusText(), "PAID") << cents;
         form->BitBtn1->click();
+        form->AskShowUpdatedInvoice(nullptr);
         ASSERT_EQ(messages.size(), 1);
         ASSERT_TRUE(messages.front().startsWith(QString::fromStdString("$" + MoneyTable::expectedText(cents) + " ")))
             << messages.front().toStdString();

@@ -4,6 +4,7 @@
 #include "platform/gui/MessageBoxPort.h"
 #include "records/DataFile.h"
 #include "records/InvoiceLogRoutines.h"
+#include "tests/AnotherAccount.h"
 #include "tests/ChildProcess.h"
 #include "viewer/InvoiceMerger.h"
 #include "viewer/TEditInvoiceForm.h"
@@ -18,6 +19,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+
+#include <functional>
+#include <optional>
+
+#include <sys/stat.h>
 #include <QToolButton>
 
 namespace bexa {
@@ -241,13 +247,103 @@ TEST_F(ViewerWrites, APaymentWhoseFolderFlushFailedIsReportedAsRecorded)
     const PaymentEntry::Outcome outcome = pay(model, "A-1001", QStringLiteral("130"), QStringLiteral("PAID"));
     FolderFlushSeam::failAt(0, 0);
     EXPECT_EQ(outcome, PaymentEntry::Outcome::Recorded);
-    ASSERT_EQ(messages.size(), 1);
+    ASSERT_EQ(messages.size(), 2);
     EXPECT_TRUE(messages[0].startsWith(QStringLiteral(
         "The payment was recorded, but the folder could not be flushed to disk: Cannot flush the folder ")))
         << messages[0].toStdString();
     EXPECT_TRUE(messages[0].endsWith(QStringLiteral("Input/output error"))) << messages[0].toStdString();
+    EXPECT_TRUE(messages[1].startsWith(QStringLiteral("$130.00 Payment - A-1001 applied."))) << messages[1].toStdString();
     EXPECT_EQ(invoiceIn("12-1998.bwl", "A-1001").Credit, 140);
     EXPECT_EQ(invoiceIn("12-1998.bwl", "A-1001").Terms, "PAID");
+}
+
+// A log, an item file of a copy, or the year's copy this user may only read: the payment is
+// refused before its dialog opens, naming the file, and nothing is written.
+TEST_F(ViewerWrites, AFileThePaymentWouldRewriteButMayNotIsRefusedBeforeTheDialog)
+{
+    for (const char* readOnly : {"12-1998.bwl", "1998.bwl", "1998.bwi"}) {
+        rewrite("main");
+        fileIntoYear();
+        // A folder another user may write, where only one file is read-only.
+        ASSERT_EQ(::chmod(folder.path().c_str(), 0777), 0);
+        std::vector<std::string> before;
+        for (const char* name : {"12-1998.bwl", "12-1998.bwi", "1998.bwl", "1998.bwi"}) {
+            ASSERT_EQ(::chmod(folder.file(name).c_str(), name == std::string(readOnly) ? 0444 : 0666), 0);
+            before.push_back(folder.bytes(name));
+        }
+        TViewerForm form;
+        open(form, QStringLiteral("12-1998.bwl"));
+        form.btnAllInvoices->click();
+        messages.clear();
+        dialogs.clear();
+        {
+            const test::AnotherAccount other;
+            if (test::writableToThisAccount(folder.file(readOnly)))
+                GTEST_SKIP() << "no other account to take";
+            form.EditInvoiceStatus1Click();
+        }
+        EXPECT_TRUE(dialogs.isEmpty()) << readOnly;
+        ASSERT_EQ(messages.size(), 1) << readOnly << messages.join('|').toStdString();
+        EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Nothing was written: you may not write ")))
+            << messages[0].toStdString();
+        EXPECT_TRUE(messages[0].contains(QString::fromStdString(folder.file(readOnly).string()) + " (Permission denied)"))
+            << messages[0].toStdString();
+        std::size_t index = 0;
+        for (const char* name : {"12-1998.bwl", "12-1998.bwi", "1998.bwl", "1998.bwi"})
+            EXPECT_EQ(folder.bytes(name), before[index++]) << name;
+    }
+}
+
+// The box that says the payment was applied comes once it is in the log; a write that
+// fails says only that it failed.
+TEST_F(ViewerWrites, APaymentIsSaidToBeAppliedOnlyOnceItIsRecorded)
+{
+    write("main");
+    LogModel model;
+    ASSERT_EQ(model.open("12-1998.bwl").outcome, LogModel::OpenOutcome::Opened);
+    std::vector<double> creditWhenSaid;
+    MessageBoxPort::setResponderForTesting([&](const MessageBoxPort::Message& message) {
+        messages << message.text;
+        if (message.text.contains(QStringLiteral(" applied.")))
+            creditWhenSaid.push_back(invoiceIn("12-1998.bwl", "A-1001").Credit);
+        return QMessageBox::No;
+    });
+    const auto payThroughTheDialog = [&](const std::function<void()>& afterOk) {
+        return PaymentEntry::apply(nullptr, model, *model.load("A-1001"), "mmm dd, yyyy",
+                                   [&](TInvoiceStatusForm& dialog) {
+                                       dialog.editToApply->setText(QStringLiteral("7"));
+                                       emit dialog.editToApply->textEdited(QStringLiteral("7"));
+                                       dialog.BitBtn1->click();
+                                       afterOk();
+                                       return dialog.result();
+                                   })
+            .outcome;
+    };
+
+    EXPECT_EQ(payThroughTheDialog([] {}), PaymentEntry::Outcome::Recorded);
+    EXPECT_EQ(creditWhenSaid, std::vector<double>{17});
+
+    // Another user makes the log read-only while the dialog is open.
+    ASSERT_EQ(::chmod(folder.path().c_str(), 0777), 0);
+    for (const char* name : {"12-1998.bwl", "12-1998.bwi"})
+        ASSERT_EQ(::chmod(folder.file(name).c_str(), 0666), 0);
+    messages.clear();
+    const std::string log = folder.bytes("12-1998.bwl");
+    std::optional<test::AnotherAccount> other;
+    bool writable = true;
+    const PaymentEntry::Outcome outcome = payThroughTheDialog([&] {
+        ASSERT_EQ(::chmod(folder.file("12-1998.bwl").c_str(), 0444), 0);
+        other.emplace();
+        writable = test::writableToThisAccount(folder.file("12-1998.bwl"));
+    });
+    other.reset();
+    if (writable)
+        GTEST_SKIP() << "no other account to take";
+    EXPECT_EQ(outcome, PaymentEntry::Outcome::Failed);
+    ASSERT_EQ(messages.size(), 1) << messages.join('|').toStdString();
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Cannot open "))) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].endsWith(QStringLiteral("12-1998.bwl: Permission denied"))) << messages[0].toStdString();
+    EXPECT_EQ(folder.bytes("12-1998.bwl"), log);
 }
 
 } // namespace
