@@ -1,5 +1,6 @@
 #include "toolbar/TInitializeForm.h"
 
+#include "options/ShippingCostCheck.h"
 #include "options/TSelectionListEditor.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Formatting.h"
@@ -579,16 +580,18 @@ void TInitializeForm::editTaxNameExit()
     }
 }
 
-void TInitializeForm::editShipCostsExit()
+bool TInitializeForm::editShipCostsExit()
 {
     if (m_checking)
-        return;
-    if (const std::optional<std::string> error = FirstTimeSetup::shipCostError(fromEdit(editShipCosts))) {
+        return true;
+    const std::optional<std::string> error = ShippingCostCheck::refusal(fromEdit(editShipCosts));
+    if (error) {
         m_checking = true;
         MessageBoxPort::error(this, ansi(*error));
         editShipCosts->setText(QStringLiteral("0.00"));
         m_checking = false;
     }
+    return !error;
 }
 
 void TInitializeForm::editStartingInvoiceNumberExit()
@@ -704,6 +707,9 @@ SetupValues TInitializeForm::collect() const
 
 void TInitializeForm::bbtnFinishClick()
 {
+    // Finish may come before the cost's field is left: a refused cost is shown first.
+    if (!editShipCostsExit())
+        return;
     const SetupValues values = collect();
     if (!write([&] { m_model.finish(values); }))
         return;

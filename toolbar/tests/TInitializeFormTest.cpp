@@ -1,7 +1,9 @@
 #include "options/TSelectionListEditor.h"
+#include "records/Money.h"
 #include "records/TextList.h"
 #include "toolbar/TForm_Splash.h"
 #include "toolbar/TInitializeForm.h"
+#include "tests/FolderBytes.h"
 #include "toolbar/tests/ToolbarTestFolder.h"
 #include "widgets/MailServerStore.h"
 #include "widgets/PasswordLock.h"
@@ -239,24 +241,45 @@ TEST_F(SetupTest, StartingNumberBelowTheLastIsRefused)
     }
 }
 
-TEST_F(SetupTest, AShippingCostThatIsNoNumberBecomesZero)
+TEST_F(SetupTest, AShippingCostThatIsNoNumberOrTooLargeBecomesZero)
 {
+    const QString invalid = QStringLiteral("Invalid. Setting Shipping Cost to 0.00");
+    const QString tooLarge = QString::fromLatin1(Money::tooLargeText.data(), Money::tooLargeText.size());
     const struct {
         const char* typed;
         const char* kept;
-    } cases[] = {{"12.50", "12.50"}, {"12,50x", "0.00"}, {"", "0.00"}, {"$5", "0.00"}};
+        QString message;
+    } cases[] = {{"12.50", "12.50", {}},      {"12,50x", "0.00", invalid},         {"", "0.00", invalid},
+                 {"$5", "0.00", invalid},     {"21474836.47", "21474836.47", {}}, {"21474837", "0.00", tooLarge},
+                 {"1e12", "0.00", tooLarge},  {"1e30", "0.00", tooLarge},          {"-1e30", "0.00", tooLarge},
+                 {"nan", "0.00", invalid},    {"inf", "0.00", invalid}};
     for (const auto& c : cases) {
         MessageRecorder messages;
         TInitializeForm form;
         form.editShipCosts->setText(QString::fromLatin1(c.typed));
         form.editShipCostsExit();
         EXPECT_EQ(form.editShipCosts->text(), QString::fromLatin1(c.kept)) << c.typed;
-        const bool refused = std::string(c.kept) != c.typed;
+        const bool refused = !c.message.isEmpty();
         EXPECT_EQ(messages.texts().size(), refused ? 2 : 1) << c.typed;
         if (refused) {
-            EXPECT_EQ(messages.texts().back(), QStringLiteral("Invalid. Setting Shipping Cost to 0.00"));
+            EXPECT_EQ(messages.texts().back(), c.message) << c.typed;
         }
     }
+}
+
+// Finish may be clicked with the cost still in its field: nothing is written then.
+TEST_F(SetupTest, FinishWithATooLargeShippingCostWritesNothing)
+{
+    MessageRecorder messages;
+    TInitializeForm form;
+    nextToLastPage(form);
+    form.editShipCosts->setText(QStringLiteral("1e30"));
+    const auto before = test::folderBytes(folder());
+    form.bbtnFinish->click();
+    EXPECT_EQ(messages.texts().back(), QString::fromLatin1(Money::tooLargeText.data(), Money::tooLargeText.size()));
+    EXPECT_EQ(test::folderBytes(folder()), before);
+    EXPECT_EQ(form.editShipCosts->text(), QStringLiteral("0.00"));
+    EXPECT_NE(form.result(), QDialog::Accepted);
 }
 
 TEST_F(SetupTest, AcceptedPasswordKeepsTheSetupOpenForFinish)
