@@ -409,16 +409,10 @@ void OperationJournal::start()
     FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
     if (!fd.isOpen())
         throw IoError("Cannot create", path, errno);
-    // A journal cut short anywhere fails its checksum, and counts as never written.
-    int error = 0;
-    off_t at = 0;
-    for (const std::string_view piece : journal.pieces()) {
-        std::size_t done = 0;
-        error = PositionalIo::writeAtFlushing(fd.get(), at, std::as_bytes(std::span(piece)), done);
-        if (error != 0)
-            break;
-        at += static_cast<off_t>(piece.size());
-    }
+    std::vector<std::span<const std::byte>> pieces;
+    for (const std::string_view piece : journal.pieces())
+        pieces.push_back(std::as_bytes(std::span(piece)));
+    int error = PositionalIo::writeGatheredAt(fd.get(), 0, pieces);
     if (error == 0 && ::fdatasync(fd.get()) != 0)
         error = errno;
     if (fd.close() != 0 && error == 0)
