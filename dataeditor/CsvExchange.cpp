@@ -5,6 +5,7 @@
 #include "dataeditor/EditorRules.h"
 #include "dataeditor/ExportProgress.h"
 #include "platform/core/AtomicFile.h"
+#include "records/InvoiceCalculator.h"
 #include "records/RecordBytes.h"
 #include "records/StringHelpers.h"
 
@@ -127,6 +128,26 @@ ProductRecord recordOf(const std::vector<std::string>& fields, const ProductReco
     return record;
 }
 
+std::optional<std::size_t> tooLargeColumnOf(const CustomerRecord&)
+{
+    return std::nullopt;
+}
+
+// The unit cost before the taxes on it.
+std::optional<std::size_t> tooLargeColumnOf(const ProductRecord& record)
+{
+    constexpr std::size_t tax1Column = 3;
+    constexpr std::size_t tax2Column = 4;
+    constexpr std::size_t unitCostColumn = 5;
+    if (!InvoiceCalculator::lineFits(1, record.UnitCost, 0, 0))
+        return unitCostColumn;
+    if (!InvoiceCalculator::lineFits(1, record.UnitCost, record.Tax1, 0))
+        return tax1Column;
+    if (!InvoiceCalculator::lineFits(1, record.UnitCost, record.Tax1, record.Tax2))
+        return tax2Column;
+    return std::nullopt;
+}
+
 // The columns that hold numbers.
 constexpr std::size_t numberColumns(const CustomerRecord*) { return 0; }
 constexpr std::size_t numberColumns(const ProductRecord*) { return 3; }
@@ -225,6 +246,13 @@ CsvExchange<Record>::Check(const std::filesystem::path& csv) const
                 note(record->line, "a header row; it is left out");
             continue;
         }
+        if (const std::optional<std::size_t> column =
+                tooLargeColumnOf(recordOf(fields, static_cast<const Record*>(nullptr)))) {
+            ++check.tooLarge;
+            note(record->line, m_header[*column] + " " + fields[*column]
+                                   + " is too large for an invoice to compute; the line is left out");
+            continue;
+        }
         ++check.fitting;
         for (std::size_t i = 0; i < fieldCount(); ++i) {
             if (i >= fieldCount() - numbers && !readableNumber(fields[i])) {
@@ -262,7 +290,10 @@ std::size_t CsvExchange<Record>::Import(const std::filesystem::path& csv, const 
                 break;
             if (record->line == check.headerLine || !fits(record->fields))
                 continue;
-            block.push_back(recordOf(record->fields, static_cast<const Record*>(nullptr)));
+            Record read = recordOf(record->fields, static_cast<const Record*>(nullptr));
+            if (tooLargeColumnOf(read))
+                continue;
+            block.push_back(std::move(read));
             progress.step();
         }
         imported += block.size();

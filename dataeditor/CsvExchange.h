@@ -36,6 +36,9 @@ public:
         std::size_t fitting = 0;
         // Lines left out: another number of fields than a record has.
         std::size_t wrongShape = 0;
+        // Lines left out: a price or tax with which no invoice could compute a line of the
+        // product.
+        std::size_t tooLarge = 0;
         // Numbers that cannot be read and will be stored as 0.
         std::size_t unreadableNumbers = 0;
         // Fields holding line breaks, which become blanks (or fill the empty address
@@ -49,7 +52,7 @@ public:
         // user has to agree first.
         bool needsConsent() const
         {
-            return wrongShape != 0 || unreadableNumbers != 0 || (headerLine && !ownHeader);
+            return wrongShape != 0 || tooLarge != 0 || unreadableNumbers != 0 || (headerLine && !ownHeader);
         }
     };
 

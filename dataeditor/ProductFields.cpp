@@ -1,6 +1,7 @@
 #include "dataeditor/ProductFields.h"
 
 #include "platform/core/Formatting.h"
+#include "records/InvoiceCalculator.h"
 #include "records/RecordBytes.h"
 
 #include <cmath>
@@ -35,9 +36,19 @@ double numberOf(ProductFields::Field field, const std::string& text)
 } // namespace
 
 ProductFields::NumberError::NumberError(Field field, const std::string& text)
-    : std::invalid_argument(text + " is not a number.")
+    : NumberError(field, Message{text + " is not a number."})
+{
+}
+
+ProductFields::NumberError::NumberError(Field field, Message message)
+    : std::invalid_argument(message.text)
     , m_field(field)
 {
+}
+
+ProductFields::NumberError ProductFields::NumberError::tooLarge(Field field)
+{
+    return NumberError(field, Message{std::string(Money::tooLargeText)});
 }
 
 ProductFields ProductFields::Of(const ProductRecord& record)
@@ -59,6 +70,23 @@ ProductRecord ProductFields::ToRecord(const ProductRecord& base,
         record.Tax1 = numberOf(Tax1, texts[Tax1]);
     if (edited[Tax2])
         record.Tax2 = numberOf(Tax2, texts[Tax2]);
+    // Said of the edited number that first takes the line too far, the cost before the
+    // taxes on it; a record whose stored numbers are left alone is not checked.
+    const std::array<std::pair<Field, bool>, 3> steps{{
+        {UnitCost, InvoiceCalculator::lineFits(1, record.UnitCost, 0, 0)},
+        {Tax1, InvoiceCalculator::lineFits(1, record.UnitCost, record.Tax1, 0)},
+        {Tax2, InvoiceCalculator::lineFits(1, record.UnitCost, record.Tax1, record.Tax2)},
+    }};
+    if (steps.back().second || !(edited[UnitCost] || edited[Tax1] || edited[Tax2]))
+        return record;
+    for (const auto& [field, fits] : steps) {
+        if (!fits && edited[field])
+            throw NumberError::tooLarge(field);
+    }
+    for (const Field field : {UnitCost, Tax1, Tax2}) {
+        if (edited[field])
+            throw NumberError::tooLarge(field);
+    }
     return record;
 }
 

@@ -15,13 +15,20 @@ namespace bexa {
 struct ProductFields {
     enum Field { ID, Name, Description, UnitCost, Tax1, Tax2, FieldCount };
 
-    // A number text that cannot be read; field says which.
+    // A number text that cannot be read, or a price or tax no invoice line could compute;
+    // field says which.
     class NumberError : public std::invalid_argument {
     public:
         NumberError(Field field, const std::string& text);
+        static NumberError tooLarge(Field field);
         Field field() const noexcept { return m_field; }
 
     private:
+        struct Message {
+            std::string text;
+        };
+        NumberError(Field field, Message message);
+
         Field m_field;
     };
 
@@ -32,7 +39,8 @@ struct ProductFields {
     static ProductFields Of(const ProductRecord& record);
     // base with the texts put in, each cut to its field; a number text only where edited
     // says so, and an empty one as 0. Throws NumberError for the first number text that
-    // is not a number.
+    // is not a number, or for the first edited number with which a line of one of the
+    // product could not be computed.
     ProductRecord ToRecord(const ProductRecord& base,
                            const std::array<bool, FieldCount>& edited) const;
 };

@@ -1062,6 +1062,9 @@ bool TDataEditorForm::ImportInto(const std::filesystem::path& csvFile, const std
     if (check->wrongShape != 0)
         report += QStringLiteral("\n\r") + counted(check->wrongShape, QStringLiteral("line"))
                   + QStringLiteral(" that did not fit left out.");
+    if (check->tooLarge != 0)
+        report += QStringLiteral("\n\r") + counted(check->tooLarge, QStringLiteral("line"))
+                  + QStringLiteral(" with amounts too large for an invoice left out.");
     if (check->headerLine && !check->ownHeader)
         report += QStringLiteral("\n\rThe header row on line ") + QString::number(*check->headerLine)
                   + QStringLiteral(" left out.");

@@ -206,13 +206,8 @@ float LayoutContext::PrintableWidth() const
     int dpi = layout.printerDpiOr(quality);
     if (dpi <= 0)
         dpi = quality;
-    if (report.Destination() != dPreview)
-        return static_cast<float>(report.PageWidth()) / static_cast<float>(dpi);
-    float width = static_cast<float>(report.PageWidth()) / ScreenPixelsPerInch *
-                  (100.0f / static_cast<float>(report.ZoomPercent()));
-    if (quality >= 2)
-        width = width * static_cast<float>(quality) / static_cast<float>(dpi);
-    return width;
+    // The printed page in every destination, so the preview shows the table that prints.
+    return static_cast<float>(report.PrintPageWidth()) / static_cast<float>(dpi);
 }
 
 float LayoutContext::tableWidth() const

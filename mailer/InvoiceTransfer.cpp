@@ -147,7 +147,7 @@ InvoiceTransfer::Result InvoiceTransfer::transfer(MailerLog& source, const std::
         journal.noteCopy(record.file());
         if (serial)
             journal.noteCopy(m_settings.fileName());
-        journal.apply([&] {
+        result.completion = journal.apply([&] {
             if (serial)
                 catalogue.setLastInvoice(result.newNumber);
             if (!itemBytes.empty())

@@ -2,6 +2,7 @@
 
 #include "platform/core/DateTime.h"
 #include "platform/core/IniFile.h"
+#include "platform/core/OperationJournal.h"
 
 #include <filesystem>
 #include <functional>
@@ -30,6 +31,8 @@ public:
         // The transfer record consulted (and written by a transfer).
         std::filesystem::path recordFile;
         std::string failure;
+        // How a transfer, once made, reached the disk.
+        OperationJournal::Completion completion;
     };
     // Writes the transfer to its record.
     using RecordTransfer = std::function<void(const TransferRecord& record, const std::string& number)>;

@@ -1317,6 +1317,12 @@ void TBexaMailerMainForm::menucopySelectedClick(bool ask)
         transferAllowed(result, number, !ask);
         return;
     }
+    if (!result.completion.flushed())
+        MessageBoxPort::show(this, {QStringLiteral("Warning"),
+                                    q(result.completion.told(number + " was copied to "
+                                                             + result.targetLog.filename().string() + " as invoice "
+                                                             + result.newNumber)),
+                                    QMessageBox::Warning});
     if (!ask)
         return;
     MessageBoxPort::information(this, q(number + " copied to " + result.targetLog.filename().string() + " as\n\rInvoice "

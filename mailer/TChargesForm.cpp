@@ -81,14 +81,17 @@ Money TChargesForm::GetChargeAmount(Money balance) const
 
 void TChargesForm::Edit2Change()
 {
+    const std::optional<long double> amount = LateCharge::AmountOf(AnsiText::fromQString(Edit2->text()));
     if (rbPercentage->isChecked()) {
-        const std::optional<long double> amount = LateCharge::AmountOf(AnsiText::fromQString(Edit2->text()));
         if (amount && *amount > LateCharge::MaximumPercentage) {
             MessageBoxPort::error(this, percentageTooLargeText);
             Edit2->setText(zeroAmount);
         } else if (!amount) {
             Edit2->setText(zeroAmount);
         }
+    } else if (amount && !Money::fits(*amount)) {
+        MessageBoxPort::error(this, AnsiText::toQString(Money::tooLargeText));
+        Edit2->setText(zeroAmount);
     }
     if (Edit2->isEnabled())
         Edit2->setFocus();
@@ -105,7 +108,7 @@ void TChargesForm::EnableCharge()
 {
     const std::optional<long double> amount = LateCharge::AmountOf(AnsiText::fromQString(Edit2->text()));
     BitBtn1->setEnabled(!ComboBox1->currentText().isEmpty() && !Edit1->text().isEmpty() && amount
-                        && *amount > LateCharge::MinimumAmount);
+                        && *amount > LateCharge::MinimumAmount && Money::fits(*amount));
 }
 
 bool TChargesForm::eventFilter(QObject* watched, QEvent* event)

@@ -26,6 +26,15 @@ void InvoiceCalculator::addLine(long double typedQuantity, long double typedUnit
         m_discountTotal = m_discountTotal + tax2Amount;
 }
 
+bool InvoiceCalculator::lineFits(long double quantity, long double unitCost, long double tax1, long double tax2)
+{
+    return Money::sumsFit([&] {
+        InvoiceCalculator line;
+        line.addLine(quantity, unitCost, tax1, tax2);
+        static_cast<void>(line.finish(Money(), Credit()));
+    });
+}
+
 InvoiceCalculator::Totals InvoiceCalculator::finish(Money shipping, Credit credit) const
 {
     Totals totals;

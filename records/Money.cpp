@@ -37,6 +37,23 @@ Money Money::centsOf(long double amount)
     return Money(cents * 0.01L);
 }
 
+bool Money::fits(long double amount)
+{
+    return sumsFit([amount] { static_cast<void>(Money(amount).roundedToCents()); });
+}
+
+bool Money::sumsFit(const std::function<void()>& sums)
+{
+    try {
+        sums();
+        return true;
+    } catch (const InvalidFloatOperation&) {
+        return false;
+    } catch (const Real48RangeError&) {
+        return false;
+    }
+}
+
 Money Money::roundedToCents() const
 {
     return centsOf(m_value);

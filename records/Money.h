@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <stdexcept>
 #include <string_view>
 
@@ -20,6 +21,14 @@ public:
     static constexpr std::string_view tooLargeText
         = "This amount is too large. Amounts and the sums they make must stay between "
           "-21,474,836.48 and 21,474,836.47.";
+
+    // Whether a typed amount can be kept and computed with: a number a 6-byte real holds
+    // whose count of cents fits 32 bits.
+    static bool fits(long double amount);
+    // Whether every amount that sums works out can be held: false when one of them is no
+    // number, too large for a 6-byte real or too large for its cents. Asked before a typed
+    // value is kept, so nothing is stored that would fail when the invoice is computed.
+    static bool sumsFit(const std::function<void()>& sums);
 
     constexpr Money() = default;
     // The nearest amount a 6-byte real holds. Throws Real48RangeError for values it cannot.

@@ -71,6 +71,8 @@ public:
     int PageNum() const { return m_pageNum; }
     int PageTotal() const { return m_pageTotal; }
     int PageWidth() const { return m_pageWidth; }
+    // The printed page's width in the printer's pixels, whatever the destination.
+    int PrintPageWidth() const { return m_printMetrics.pageSize.width(); }
     void SetPageWidth(int value);
     int PrintPageFirst() const { return m_printPageFirst; }
     void SetPrintPageFirst(int value) { m_printPageFirst = value; }

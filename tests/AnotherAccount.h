@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <filesystem>
 #include <unistd.h>
 
 namespace bexa::test {
@@ -35,5 +37,12 @@ public:
 private:
     bool m_switched = false;
 };
+
+// True when this process may write path by its effective account: where it is still root,
+// as on a machine with no other account to take, a read-only file guards nothing.
+inline bool writableToThisAccount(const std::filesystem::path& path)
+{
+    return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+}
 
 } // namespace bexa::test

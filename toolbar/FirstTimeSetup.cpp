@@ -130,13 +130,6 @@ std::string FirstTimeSetup::heading(Heading heading) const
     return m_settings.headingText(heading);
 }
 
-std::optional<std::string> FirstTimeSetup::shipCostError(std::string_view text)
-{
-    if (Format::tryStrToFloat(text))
-        return std::nullopt;
-    return "Invalid. Setting Shipping Cost to 0.00";
-}
-
 std::optional<FirstTimeSetup::NumberRejection>
 FirstTimeSetup::checkStartingNumber(std::string_view text) const
 {

@@ -71,9 +71,6 @@ public:
     void setHeading(Heading heading, std::string_view text);
     std::string heading(Heading heading) const;
 
-    // The error for a shipping cost that is not a number; its text then becomes "0.00".
-    static std::optional<std::string> shipCostError(std::string_view text);
-
     // The checked starting invoice number: nothing when it may be used, else the error to
     // show and the text that replaces it.
     struct NumberRejection {

@@ -1,5 +1,6 @@
 #include "toolbar/TInitializeForm.h"
 
+#include "options/ShippingCostCheck.h"
 #include "options/TSelectionListEditor.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Formatting.h"
@@ -102,7 +103,6 @@ TInitializeForm::TInitializeForm(QWidget* parent)
     setWindowTitle(QStringLiteral("BexaWiz Setup"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint
                    | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(471, 355);
     setFont(formFont());
 
     auto* layout = new QVBoxLayout(this);
@@ -162,6 +162,9 @@ TInitializeForm::TInitializeForm(QWidget* parent)
     connect(bbtnFinish, &QPushButton::clicked, this, &TInitializeForm::bbtnFinishClick);
     connect(BitBtn2, &QPushButton::clicked, this, &TInitializeForm::BitBtn2Click);
 
+    // The form's own size, or larger where a page holds more than it has room for: a fixed
+    // size smaller than the layout's minimum would squeeze the fields and cut their text.
+    setFixedSize(QSize(471, 355).expandedTo(minimumSizeHint()));
     FormCreate();
 }
 
@@ -577,16 +580,18 @@ void TInitializeForm::editTaxNameExit()
     }
 }
 
-void TInitializeForm::editShipCostsExit()
+bool TInitializeForm::editShipCostsExit()
 {
     if (m_checking)
-        return;
-    if (const std::optional<std::string> error = FirstTimeSetup::shipCostError(fromEdit(editShipCosts))) {
+        return true;
+    const std::optional<std::string> error = ShippingCostCheck::refusal(fromEdit(editShipCosts));
+    if (error) {
         m_checking = true;
         MessageBoxPort::error(this, ansi(*error));
         editShipCosts->setText(QStringLiteral("0.00"));
         m_checking = false;
     }
+    return !error;
 }
 
 void TInitializeForm::editStartingInvoiceNumberExit()
@@ -702,6 +707,9 @@ SetupValues TInitializeForm::collect() const
 
 void TInitializeForm::bbtnFinishClick()
 {
+    // Finish may come before the cost's field is left: a refused cost is shown first.
+    if (!editShipCostsExit())
+        return;
     const SetupValues values = collect();
     if (!write([&] { m_model.finish(values); }))
         return;

@@ -113,7 +113,8 @@ public:
     void bbtnAcceptClick();
     void radiogroupPasswordClick();
     void updatePasswordControls();
-    void editShipCostsExit();
+    // False when the shipping cost was refused and set to 0.00.
+    bool editShipCostsExit();
     void editStartingInvoiceNumberExit();
     void editTaxNameExit();
     void radiogroupBusinessTypeChange(int index);

@@ -3,6 +3,7 @@
 #include "platform/core/IoError.h"
 #include "platform/gui/AnsiText.h"
 #include "platform/gui/MessageBoxPort.h"
+#include "records/InvoiceAmounts.h"
 #include "records/Real48.h"
 #include "viewer/payment/TInvoiceStatusForm.h"
 #include "widgets/TUpDown.h"
@@ -116,6 +117,16 @@ std::optional<OperationJournal::Completion> TEditInvoiceForm::writeLine(const It
     return ItemEditing::write(log, m_items, m_shown, line, item, m_copies);
 }
 
+bool TEditInvoiceForm::sumsFitWith(std::size_t chosen, const InvoiceItemRecord& item) const
+{
+    std::vector<InvoiceItemRecord> lines;
+    lines.reserve(m_lines.size());
+    for (const ItemEditing::Line& line : m_lines)
+        lines.push_back(line.item);
+    lines[chosen] = item;
+    return Money::sumsFit([&] { static_cast<void>(InvoiceTotalsOf(m_shown.record, lines)); });
+}
+
 void TEditInvoiceForm::BitBtn1Click()
 {
     const int chosen = comboSelectProduct->currentIndex();
@@ -127,6 +138,10 @@ void TEditInvoiceForm::BitBtn1Click()
                     ansi(editUnitCost), ansi(editTax1), ansi(editTax2)});
     if (!item) {
         MessageBoxPort::error(this, QStringLiteral("Not a valid number."));
+        return;
+    }
+    if (!sumsFitWith(static_cast<std::size_t>(chosen), *item)) {
+        MessageBoxPort::error(this, AnsiText::toQString(Money::tooLargeText));
         return;
     }
     try {

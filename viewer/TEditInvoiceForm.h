@@ -61,6 +61,9 @@ private:
     void BitBtn1Click();
     // The line and its copies written, every lock let go before a message is shown.
     std::optional<OperationJournal::Completion> writeLine(const ItemEditing::Line& line, const InvoiceItemRecord& item);
+    // Whether the invoice's sums, with its shipping and credit, can still be computed with
+    // the chosen line edited.
+    bool sumsFitWith(std::size_t chosen, const InvoiceItemRecord& item) const;
 
     ItemFile& m_items;
     std::string m_number;

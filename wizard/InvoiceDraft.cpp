@@ -40,10 +40,14 @@ std::optional<long double> fieldValue(std::string_view text)
     return Format::tryStrToFloat(text);
 }
 
+// A value no 6-byte real holds reads 0, as a text that is no number does: it is refused
+// where it is typed, and only a hand-edited settings file brings one.
 long double storedValue(std::string_view text)
 {
-    const std::optional<long double> value = fieldValue(text);
-    return value ? Real48::round(*value) : 0.0L;
+    long double stored = 0;
+    if (const std::optional<long double> value = fieldValue(text))
+        Money::sumsFit([&] { stored = Real48::round(*value); });
+    return stored;
 }
 
 // A carrier name becomes a key of [Shipping] only when the settings file can hold it.
@@ -243,13 +247,18 @@ std::optional<std::string> InvoiceDraft::commitDeposit(std::string_view text)
         return std::string(text) + " is not a valid number.";
     }
     if (depositKind != DepositKind::Amount) {
-        const long double clamped = std::clamp(Real48::round(*value), 0.0L, 100.0L);
+        // Clamped before it is stored, so no percentage is too large for a 6-byte real.
+        const long double clamped = Real48::round(std::clamp(*value, 0.0L, 100.0L));
         depositText = Format::floatToStrF(clamped, FloatFormat::Fixed, 5, 2);
         return std::nullopt;
     }
     if (*value < 0) {
         depositText = "0.00";
         return "A deposit cannot be negative: enter the amount received.";
+    }
+    if (!Money::fits(*value) || !sumsFit(items, shippingCost(), Credit::amount(Money(*value)))) {
+        depositText = "0.00";
+        return std::string(Money::tooLargeText);
     }
     depositText = std::string(text);
     return std::nullopt;
@@ -264,10 +273,14 @@ void InvoiceDraft::selectCarrier(std::string carrier)
 
 std::optional<std::string> InvoiceDraft::editShipping(std::string_view text, bool remember)
 {
-    if (!fieldValue(text) && text != "+" && text != "-" && text != ".") {
+    const std::optional<long double> value = fieldValue(text);
+    if (!value && text != "+" && text != "-" && text != ".") {
         shippingText.clear();
         return std::string(text) + " is not a valid number.";
     }
+    // A cost too large is refused as typed: the cost before it stays, and nothing is remembered.
+    if (value && (!Money::fits(*value) || !sumsFit(items, Money(*value), credit())))
+        return std::string(Money::tooLargeText);
     shippingText = std::string(text);
     if (remember && canBeKey(shipVia))
         m_settings.setShippingCharge(shipVia, shippingText);
@@ -298,17 +311,26 @@ double InvoiceDraft::storedCredit() const
     return depositIsAmount() ? value : -value;
 }
 
+bool InvoiceDraft::sumsFit(const LineItemGrid& rows, Money shipping, Credit credit)
+{
+    return Money::sumsFit([&] {
+        InvoiceCalculator lines;
+        for (const TLineItem& item : rows.lineItems())
+            lines.addLine(item.Quantity, item.UnitCost, item.Tax1, item.Tax2);
+        lines.finish(shipping, credit);
+    });
+}
+
 bool InvoiceDraft::amountsFit() const
 {
-    try {
-        InvoiceCalculator lines;
-        for (const TLineItem& item : items.lineItems())
-            lines.addLine(item.Quantity, item.UnitCost, item.Tax1, item.Tax2);
-        lines.finish(shippingCost(), credit());
-        return true;
-    } catch (const InvalidFloatOperation&) {
-        return false;
-    }
+    return sumsFit(items, shippingCost(), credit());
+}
+
+bool InvoiceDraft::amountsFitWith(int row, const LineItemGrid::Row& cells) const
+{
+    LineItemGrid changed = items;
+    changed.setRow(row, cells);
+    return sumsFit(changed, shippingCost(), credit());
 }
 
 std::string InvoiceDraft::invoiceNumber()

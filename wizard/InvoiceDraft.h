@@ -68,11 +68,14 @@ public:
     bool depositEnabled() const { return termsText() != paidTerms; }
     void changeDepositKind(DepositKind kind);
     // The deposit value as left by the user: a percentage is clamped to 0..100; a text
-    // that is not a number, or a negative amount, is refused with the message to show.
+    // that is not a number, a negative amount, or one the invoice's sums cannot hold, is
+    // refused with the message to show.
     std::optional<std::string> commitDeposit(std::string_view text);
     // A carrier chosen: its remembered shipping cost.
     void selectCarrier(std::string carrier);
-    // The shipping cost as typed; remembered for the carrier when that can be a key.
+    // The shipping cost as typed; remembered for the carrier when that can be a key. A cost
+    // the invoice's sums cannot hold is refused with the message to show, and the cost
+    // before it stays.
     std::optional<std::string> editShipping(std::string_view text, bool remember);
 
     Money shippingCost() const;
@@ -85,6 +88,8 @@ public:
     // Whether the invoice's amounts, from the lines to the amount due, stay within what
     // an invoice can print and total.
     bool amountsFit() const;
+    // The same with an item row as it would be written.
+    bool amountsFitWith(int row, const LineItemGrid::Row& cells) const;
 
     // The invoice number as the numbering rule gives it now; kept in number.
     std::string invoiceNumber();
@@ -135,6 +140,7 @@ public:
     bool isFinished();
 
 private:
+    static bool sumsFit(const LineItemGrid& rows, Money shipping, Credit credit);
     // Everything the invoice form prints, as one text to compare.
     std::string printedState();
     // Chooses the type without saving the terms list; true when the list was completed.

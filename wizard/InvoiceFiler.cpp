@@ -59,7 +59,7 @@ public:
     {
     }
 
-    std::filesystem::path run()
+    InvoiceFiler::Filed run()
     {
         open(targetLogs());
         OperationJournal journal("Filing invoice " + m_request.header.InvoiceNumber);
@@ -80,13 +80,13 @@ public:
             journal.noteRecord(m_products->records(), index);
         if (m_request.noteNumber)
             journal.noteCopy(m_request.settingsFile);
-        journal.apply([&] {
+        OperationJournal::Completion completion = journal.apply([&] {
             appendAll();
             rewriteAll(customerIndexes, productIndexes);
             if (m_request.noteNumber)
                 m_request.noteNumber();
         });
-        return m_logs.front().file();
+        return {m_logs.front().file(), std::move(completion)};
     }
 
 private:
@@ -236,7 +236,7 @@ bool InvoiceFiler::holdsNumber(const std::filesystem::path& log, std::string_vie
     return LogNumberIndex::shared().holds(log, number);
 }
 
-std::filesystem::path InvoiceFiler::file(const FilingRequest& request)
+InvoiceFiler::Filed InvoiceFiler::file(const FilingRequest& request)
 {
     return Filing(request).run();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/DateTime.h"
+#include "platform/core/OperationJournal.h"
 #include "records/InvoiceItemRecord.h"
 #include "records/InvoiceRecord.h"
 #include "records/OverflowRecord.h"
@@ -77,9 +78,14 @@ public:
     // Whether a log already holds the number; the log is only read.
     static bool holdsNumber(const std::filesystem::path& log, std::string_view number);
 
-    // Returns the path of this month's log. Throws DuplicateInvoiceNumber, ChangedRecord,
-    // NotPutBack (OperationJournal), or what failed (IoError) once every file is put back.
-    static std::filesystem::path file(const FilingRequest& request);
+    // This month's log, and how the filing, once made, reached the disk.
+    struct Filed {
+        std::filesystem::path log;
+        OperationJournal::Completion completion;
+    };
+    // Throws DuplicateInvoiceNumber, ChangedRecord, NotPutBack (OperationJournal), or what
+    // failed (IoError) once every file is put back.
+    static Filed file(const FilingRequest& request);
 };
 
 } // namespace bexa

@@ -1410,7 +1410,27 @@ void TMainForm::Validate(QLineEdit* field)
         MessageBoxPort::error(this, QStringLiteral("Not a valid quantity."));
     }
     ItemChanged();
-    btnAddItem->setEnabled(true);
+    // Said as the value is typed; Add refuses it again.
+    const bool fits = m_draft.amountsFitWith(m_currentRow, typedRow());
+    if (!fits)
+        MessageBoxPort::error(this, qs(Money::tooLargeText));
+    btnAddItem->setEnabled(fits);
+}
+
+LineItemGrid::Row TMainForm::typedRow() const
+{
+    LineItemGrid::Row row;
+    row[LineItemGrid::ID] = ansi(editProductID->text());
+    row[LineItemGrid::Name] = ansi(editProductName->text());
+    row[LineItemGrid::Description] = ansi(editDescription->text());
+    row[LineItemGrid::Quantity] = ansi(editQuantity->text());
+    row[LineItemGrid::UnitCost] = ansi(editUnitCost->text());
+    row[LineItemGrid::Tax1] = ansi(editTax1->text());
+    row[LineItemGrid::Tax2] = ansi(editTax2->text());
+    row[LineItemGrid::Keyword] = ansi(editPONumber->text());
+    if (chkboxDiscount->isChecked())
+        row[LineItemGrid::Tax2] = LineItemGrid::discountedTax2(row[LineItemGrid::Tax2]);
+    return row;
 }
 
 void TMainForm::btnAddItemClick()
@@ -1425,6 +1445,10 @@ void TMainForm::btnAddItemClick()
         warning(this, QStringLiteral("Quantity is 0. Item will\r\nnot appear on invoice."));
         return;
     }
+    if (!m_draft.amountsFitWith(m_currentRow, typedRow())) {
+        MessageBoxPort::error(this, qs(Money::tooLargeText));
+        return;
+    }
     btnMoreItems->setEnabled(true);
     QFont bold = btnMoreItems->font();
     bold.setBold(true);
@@ -1433,17 +1457,7 @@ void TMainForm::btnAddItemClick()
         editProductID->setText(qs(m_products.unusedID(Format::formatDateTime("mmddyyhhnnss", Clock::now()))));
     CancelAddItem1->setEnabled(false);
     const bool adding = btnAddItem->text().contains(QStringLiteral("Add"));
-    LineItemGrid::Row row;
-    row[LineItemGrid::ID] = ansi(editProductID->text());
-    row[LineItemGrid::Name] = ansi(editProductName->text());
-    row[LineItemGrid::Description] = ansi(editDescription->text());
-    row[LineItemGrid::Quantity] = ansi(editQuantity->text());
-    row[LineItemGrid::UnitCost] = ansi(editUnitCost->text());
-    row[LineItemGrid::Tax1] = ansi(editTax1->text());
-    row[LineItemGrid::Tax2] = ansi(editTax2->text());
-    row[LineItemGrid::Keyword] = ansi(editPONumber->text());
-    if (chkboxDiscount->isChecked())
-        row[LineItemGrid::Tax2] = LineItemGrid::discountedTax2(row[LineItemGrid::Tax2]);
+    const LineItemGrid::Row row = typedRow();
     m_draft.items.setRow(m_currentRow, row);
     if (row[LineItemGrid::Description].size() > ProductRecord::DescriptionLength) {
         try {
@@ -1663,7 +1677,8 @@ void TMainForm::editShippingChargeEdited(const QString& text)
     SettingsWriteGuard::attempt(this, [&] { problem = m_draft.editShipping(ansi(text), true); });
     if (problem) {
         MessageBoxPort::error(this, qs(*problem));
-        editShippingCharge->clear();
+        // Empty after a text that is no number; the cost before it after one too large.
+        editShippingCharge->setText(qs(m_draft.shippingText));
         editShippingCharge->setFocus();
     }
 }
@@ -1926,8 +1941,11 @@ TMainForm::FilingOutcome TMainForm::fileInvoice()
     request.settingsFile = m_settings.file().fileName();
     request.noteNumber = [this] { InvoiceNumbering::noteFiled(m_settings, m_draft.number); };
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    OperationJournal::Completion completion;
     try {
-        m_monthlyLogName = InvoiceFiler::file(request);
+        InvoiceFiler::Filed filed = InvoiceFiler::file(request);
+        m_monthlyLogName = std::move(filed.log);
+        completion = std::move(filed.completion);
     } catch (const DuplicateInvoiceNumber& duplicate) {
         QApplication::restoreOverrideCursor();
         MessageBoxPort::error(this, QString::fromStdString(duplicate.what())
@@ -1953,6 +1971,10 @@ TMainForm::FilingOutcome TMainForm::fileInvoice()
                               + qs(write.lines.front()));
     information(this, QStringLiteral("Invoice ") + qs(m_draft.number) + QStringLiteral(" saved\n\rto log file ")
                           + QString::fromStdString(m_monthlyLogName.string()) + QStringLiteral("."));
+    if (!completion.flushed())
+        MessageBoxPort::show(this, {QStringLiteral("Warning"),
+                                    qs(completion.told("Invoice " + m_draft.number + " was saved")),
+                                    QMessageBox::Warning});
     m_draft.saved = true;
     if (m_customerFile)
         openCustomerFile();

@@ -232,6 +232,8 @@ private:
     void ClearItemFields();
     void ItemChanged();
     void Validate(QLineEdit* field);
+    // The item row the item fields make, as Add writes it.
+    LineItemGrid::Row typedRow() const;
     void showRow(int row);
     void refreshGrid();
     void gridRowMoved(int logical, int oldVisual, int newVisual);

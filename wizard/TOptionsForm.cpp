@@ -1,5 +1,6 @@
 #include "wizard/TOptionsForm.h"
 
+#include "options/ShippingCostCheck.h"
 #include "options/TSelectionListEditor.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Formatting.h"
@@ -481,12 +482,7 @@ QWidget* TOptionsForm::wizardPage()
         if (editDeposit->hasFocus())
             noteDefaultsModified();
     });
-    connect(editShipCosts, &QLineEdit::editingFinished, this, [this] {
-        if (!Format::tryStrToFloat(ansi(editShipCosts))) {
-            MessageBoxPort::error(this, QStringLiteral("Invalid. Setting Shipping Cost to 0.00"));
-            editShipCosts->setText(QStringLiteral("0.00"));
-        }
-    });
+    connect(editShipCosts, &QLineEdit::editingFinished, this, &TOptionsForm::editShipCostsExit);
     PageControl2->addTab(steps, QStringLiteral("Step Actions"));
     PageControl2->addTab(defaults, QStringLiteral("Default Values"));
     return PageControl2;
@@ -514,8 +510,22 @@ QWidget* TOptionsForm::specialPage()
     return page;
 }
 
+bool TOptionsForm::editShipCostsExit()
+{
+    const std::optional<std::string> refusal = ShippingCostCheck::refusal(ansi(editShipCosts));
+    if (refusal) {
+        // Set before the box takes the focus, which finishes the edit once more.
+        editShipCosts->setText(QStringLiteral("0.00"));
+        MessageBoxPort::error(this, qs(*refusal));
+    }
+    return !refusal;
+}
+
 void TOptionsForm::bbtnOKClick()
 {
+    // OK may come before the cost's field is left: a refused cost is shown first.
+    if (!editShipCostsExit())
+        return;
     // A setting that cannot be written is reported and the dialog stays open.
     if (!SettingsWriteGuard::attempt(this, [this] { writeOkSettings(); }))
         return;

@@ -93,6 +93,8 @@ private:
     QWidget* wizardPage();
     QWidget* specialPage();
     void editStartingInvoiceNumberExit();
+    // False when the shipping cost was refused and set to 0.00.
+    bool editShipCostsExit();
     void radiogroupPasswordClick(int index);
 
     SettingsCatalogue m_settings;

@@ -4,6 +4,7 @@
 #include "dataeditor/tests/DataFixture.h"
 
 #include "platform/core/ProgramFolder.h"
+#include "tests/AnotherAccount.h"
 #include "tests/CrashPoints.h"
 
 #include <gtest/gtest.h>
@@ -204,6 +205,40 @@ TEST_F(CsvExchangeTest, ImportsAFilePythonsCsvWrote)
               R"([["0042", "Bolt, hex", "say \"hi\"", 12.5, 7.0, 0.0], ["A1", "Crème", "", 0.0, 0.0, 0.0]])");
 }
 
+// A product line whose price or taxes no invoice could compute is left out with a note
+// naming its line; the lines around it are imported.
+TEST_F(CsvExchangeTest, AProductLineNoInvoiceCanComputeIsLeftOutByItsLine)
+{
+    writeText(file("in.csv"), "A,Largest,,0,0,21474836.47\r\n"
+                              "B,Past the cents,,0,0,21474837\r\n"
+                              "C,Huge,,0,0,1e12\r\n"
+                              "D,Huger,,0,0,1e30\r\n"
+                              "E,Negative,,0,0,-1e30\r\n"
+                              "F,Taxed away,,1e12,0,2.5\r\n"
+                              "G,Discounted away,,0,-1e30,2.5\r\n"
+                              "H,Not a number,,0,0,nan\r\n"
+                              "I,Fine,,7,0,12.5\r\n");
+    ProductEditor editor(file("p.bwp"));
+    const CsvExchange<ProductRecord> exchange(productHeader());
+    const auto check = exchange.Check(file("in.csv"));
+    EXPECT_EQ(check.fitting, 3u);
+    EXPECT_EQ(check.tooLarge, 6u);
+    EXPECT_EQ(check.unreadableNumbers, 1u);
+    EXPECT_TRUE(check.needsConsent());
+    EXPECT_EQ(check.notes,
+              (std::vector<std::string>{
+                  "line 2: Unit Cost 21474837 is too large for an invoice to compute; the line is left out",
+                  "line 3: Unit Cost 1e12 is too large for an invoice to compute; the line is left out",
+                  "line 4: Unit Cost 1e30 is too large for an invoice to compute; the line is left out",
+                  "line 5: Unit Cost -1e30 is too large for an invoice to compute; the line is left out",
+                  "line 6: Tax 1 1e12 is too large for an invoice to compute; the line is left out",
+                  "line 7: Tax 2 -1e30 is too large for an invoice to compute; the line is left out",
+                  "line 8: Unit Cost \"nan\" is not a number"}));
+    EXPECT_EQ(exchange.Import(file("in.csv"), check, editor, progress), 3u);
+    EXPECT_EQ(dumpDataFile(file("p.bwp")), R"([["A", "Largest", "", 21474836.47, 0.0, 0.0], )"
+                                           R"(["H", "Not a number", "", 0.0, 0.0, 0.0], ["I", "Fine", "", 12.5, 7.0, 0.0]])");
+}
+
 TEST_F(CsvExchangeTest, ABareQuoteInAFieldLosesNoCustomer)
 {
     writeText(file("in.csv"), "Ann,12\" Pipe Supply,,,,,\r\nBob,Acme,,,,,\r\nCy,5 1/2\" Nails,,,,,\r\n"
@@ -396,10 +431,14 @@ TEST_F(CsvExchangeTest, ExportRefusesDataFilesAndKeepsAnOldTargetWhole)
     test::writeDataFile(file("locked/old.bwc"), customers);
     std::filesystem::rename(file("locked/old.bwc"), file("locked/old.csv"));
     const std::string old = fileBytes(file("locked/old.csv"));
-    std::filesystem::permissions(file("locked"), std::filesystem::perms::owner_read
-                                                     | std::filesystem::perms::owner_exec);
-    if (::access(file("locked").c_str(), W_OK) == 0)
-        GTEST_SKIP() << "running as root: permissions do not stop writes";
+    namespace fs = std::filesystem;
+    // Anyone may write the old target itself: only the folder's lock may keep it whole.
+    fs::permissions(file("locked/old.csv"), fs::perms::group_write | fs::perms::others_write, fs::perm_options::add);
+    fs::permissions(file("locked"), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    const test::AnotherAccount other;
+    if (test::writableToThisAccount(file("locked")))
+        GTEST_SKIP() << "no other account here: permissions do not stop writes";
     EXPECT_THROW(exchange.Export(editor, file("locked/old.csv"), progress), std::exception);
     EXPECT_EQ(fileBytes(file("locked/old.csv")), old);
 }

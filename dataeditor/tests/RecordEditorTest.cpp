@@ -5,6 +5,7 @@
 #include "platform/core/OperationJournal.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/SyncFolder.h"
+#include "tests/AnotherAccount.h"
 #include "tests/CrashPoints.h"
 #include "tests/FileSizeLimit.h"
 
@@ -469,9 +470,12 @@ TEST_F(RecordEditorTest, AFileTheUserMayNotWriteOpensForReadingOnly)
     writeDataFile(file("a.bwc"), threeCustomers);
     std::filesystem::permissions(file("a.bwc"), std::filesystem::perms::owner_read | std::filesystem::perms::group_read
                                                      | std::filesystem::perms::others_read);
-    if (::access(file("a.bwc").c_str(), W_OK) == 0)
-        GTEST_SKIP() << "running as root: permissions do not stop writes";
+    // Anyone may add the backup beside it, as in a shared folder.
+    std::filesystem::permissions(folder.path(), std::filesystem::perms::all);
     const std::string before = fileBytes(file("a.bwc"));
+    const test::AnotherAccount other;
+    if (test::writableToThisAccount(file("a.bwc")))
+        GTEST_SKIP() << "no other account here: permissions do not stop writes";
     CustomerEditor editor(file("a.bwc"));
     EXPECT_FALSE(editor.writable());
     EXPECT_TRUE(editor.readOnly());

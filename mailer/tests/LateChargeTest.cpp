@@ -70,11 +70,7 @@ TEST_F(LateChargeTest, EveryCrashPointLeavesTheItemFileAsBeforeOrAfterTheCharge)
     const LoadedInvoice invoice = shown("A-1001");
     const std::size_t points = test::expectBeforeOrAfterAtEveryCrash(
         folder.path(),
-        [&] {
-            for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
-                std::filesystem::remove_all(entry.path());
-            write("main");
-        },
+        [&] { rewrite("main"); },
         [&] {
             LogFile log = OpenLogFile("12-1998.bwl");
             ItemFile items = OpenItemFile("12-1998.bwi");

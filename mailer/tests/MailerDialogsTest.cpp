@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -25,6 +26,8 @@
 #include <QTimer>
 #include <QWhatsThis>
 #include <QAction>
+
+#include <algorithm>
 
 namespace bexa {
 namespace {
@@ -107,6 +110,35 @@ TEST_F(MailerDialogsTest, ChargeNeedsTypeDescriptionAndAnAmountAboveACent)
     ASSERT_FALSE(messages.empty());
     EXPECT_EQ(messages.back(), TChargesForm::percentageTooLargeText);
     EXPECT_FALSE(form.BitBtn1->isEnabled());
+}
+
+TEST_F(MailerDialogsTest, AChargeAmountNoInvoiceCanHoldIsRefusedAsItIsTyped)
+{
+    const QString tooLarge = QString::fromLatin1(Money::tooLargeText.data(), Money::tooLargeText.size());
+    struct Case {
+        const char* typed;
+        bool refused;
+        // Said as typed; a text that is no number only leaves OK disabled.
+        bool toldTooLarge;
+    };
+    const Case cases[] = {
+        {"21474836.47", false, false}, {"21474837", true, true}, {"1e12", true, true}, {"1e30", true, true},
+        {"-1e30", true, true},         {"nan", true, false},     {"inf", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        messages.clear();
+        TChargesForm form;
+        form.ComboBox1->setEditText(QStringLiteral("Other"));
+        form.Edit1->setText(QStringLiteral("Charge"));
+        form.Edit2->selectAll();
+        QApplication::clipboard()->setText(QString::fromLatin1(c.typed));
+        form.Edit2->paste();
+        EXPECT_EQ(form.BitBtn1->isEnabled(), !c.refused);
+        EXPECT_EQ(std::ranges::count(messages, tooLarge) != 0, c.toldTooLarge);
+        form.BitBtn1->click();
+        EXPECT_EQ(form.result() == QDialog::Accepted, !c.refused);
+    }
 }
 
 TEST_F(MailerDialogsTest, TheInvoiceWindowStepsThroughEveryListedInvoice)

@@ -309,6 +309,34 @@ TEST_F(MailerToolsTest, APercentageChargeIsTakenOfTheBalanceAndTheInvoiceShownAg
     EXPECT_TRUE(form.bodyIsSendable());
 }
 
+// Another user's merge voids the invoice while the charge window is open: the confirmed
+// charge is refused, nothing is appended, and the invoice is shown as it is now.
+TEST_F(MailerToolsTest, AChargeConfirmedAfterAnotherUserVoidedTheInvoiceIsNotAdded)
+{
+    show("12-1998.bwl", QStringLiteral("A-1001"));
+    const std::string items = folder.bytes("12-1998.bwi");
+    form.setChargesDialogRunner([&](TChargesForm& charges) {
+        charges.Edit2->clear();
+        QTest::keyClicks(charges.Edit2, QStringLiteral("5"));
+        charges.ComboBox1->setEditText(QStringLiteral("Late Payment Charge"));
+        charges.Edit1->setText(QStringLiteral("Paid after 30 days"));
+        charges.BitBtn1->click();
+        EXPECT_TRUE(test::succeedsInChild([] {}, [&] {
+            LogFile log = OpenLogFile("12-1998.bwl");
+            InvoiceRecord voided = *log.read(0);
+            voided.Terms = "VOID";
+            log.write(0, voided);
+        }));
+        return charges.result();
+    });
+    form.menuLateChargeClick();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[1], TInvoiceStatusForm::changedMeanwhileText);
+    EXPECT_EQ(folder.bytes("12-1998.bwi"), items);
+    EXPECT_TRUE(form.memoInvoiceBody->toPlainText().contains(QStringLiteral("VOID")))
+        << form.memoInvoiceBody->toPlainText().toStdString();
+}
+
 TEST_F(MailerToolsTest, ATransferOpensTheLogWrittenAndBillsThePeriodOnce)
 {
     useRecurringLog();

@@ -14,6 +14,7 @@
 #include "records/SettingsCatalogue.h"
 #include "records/tests/RecordTestFolder.h"
 #include "tests/CrashPoints.h"
+#include "tests/FolderFlushFailures.h"
 
 #include <gtest/gtest.h>
 
@@ -282,6 +283,37 @@ TEST_F(RecurringBillingTest, EveryCrashPointLeavesTheFilesAsBeforeOrAfterTheTran
         },
         [] { OpenItemFile("12-1998.bwi"); });
     EXPECT_GE(points, 6u);
+}
+
+// Whichever flush of the folder fails, the invoice is either not transferred and the
+// transfer fails, or transferred once and the transfer says whether its folder reached
+// the disk; a transfer again in the same period does nothing.
+TEST_F(RecurringBillingTest, AFailedFolderFlushNeverHidesWhetherTheInvoiceWasTransferred)
+{
+    const auto transferred = [&] {
+        MailerLog log;
+        log.open("monthly.bwl");
+        return InvoiceTransfer{IniFile(SettingsCatalogue::defaultFileName())}.transfer(log, "1001", december14);
+    };
+    const std::size_t flushes = test::forEachFolderFlushFailure(
+        [&] {
+            for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+                std::filesystem::remove_all(entry.path());
+            writeMonthly({invoice("1001", december14 - 29)}, {item("1001", "S-1", 40)});
+        },
+        [&] {
+            const InvoiceTransfer::Result result = transferred();
+            if (result.outcome != InvoiceTransfer::Outcome::Transferred)
+                throw IoError(result.failure, folder.path(), EIO);
+            return result.completion;
+        },
+        [&](std::size_t call, const std::optional<OperationJournal::Completion>& made) {
+            EXPECT_EQ(OpenLogFile("12-1998.bwl").count(), made ? 1u : 0u) << call;
+            if (made) {
+                EXPECT_EQ(transferred().outcome, InvoiceTransfer::Outcome::AlreadyTransferred) << call;
+            }
+        });
+    EXPECT_GE(flushes, 2u);
 }
 
 // Two mailers transfer the same list at once: each invoice is billed once, under numbers of

@@ -137,8 +137,10 @@ TEST_F(UncomputableInvoiceTest, AChargeAfterWhichTheInvoiceCannotBeComputedIsRef
     struct Case {
         QString amount;
         bool added;
+        // Refused as it is typed, before the dialog can be confirmed.
+        bool refusedAsTyped = false;
     };
-    const std::vector<Case> cases{{QStringLiteral("99999999999"), false},
+    const std::vector<Case> cases{{QStringLiteral("99999999999"), false, true},
                                   {QStringLiteral("21474836"), false},
                                   {QStringLiteral("12.50"), true}};
     for (const Case& c : cases) {
@@ -156,7 +158,10 @@ TEST_F(UncomputableInvoiceTest, AChargeAfterWhichTheInvoiceCannotBeComputedIsRef
         });
         form.menuLateChargeClick();
         ASSERT_FALSE(messages.empty()) << c.amount.toStdString();
-        if (c.added) {
+        if (c.refusedAsTyped) {
+            EXPECT_EQ(folder.bytes("12-1998.bwi"), items) << c.amount.toStdString();
+            EXPECT_EQ(messages[0], QString::fromLatin1(Money::tooLargeText.data(), Money::tooLargeText.size()));
+        } else if (c.added) {
             EXPECT_NE(folder.bytes("12-1998.bwi"), items);
             EXPECT_TRUE(messages[0].startsWith(QStringLiteral("The following charge will be added:")));
         } else {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -52,6 +53,41 @@ TEST(Money, CountOfCentsMustFitThirtyTwoBits)
     const Money b(0.481L);
     EXPECT_THROW(a + b, InvalidFloatOperation);
     EXPECT_EQ(b.roundedToCents().value(), Real48::round(0.48L));
+}
+
+TEST(Money, ATypedAmountFitsWhenItsCentsDo)
+{
+    const std::pair<long double, bool> cases[] = {
+        {0, true},
+        {21474836.47L, true},
+        {-21474836.48L, true},
+        {21474837, false},
+        {-21474836.49L, false},
+        {1e12L, false},
+        {1e30L, false},
+        {-1e30L, false},
+        {1e39L, false},
+        {std::numeric_limits<long double>::quiet_NaN(), false},
+        {std::numeric_limits<long double>::infinity(), false},
+        {-std::numeric_limits<long double>::infinity(), false},
+    };
+    for (const auto& [amount, fits] : cases)
+        EXPECT_EQ(Money::fits(amount), fits) << static_cast<double>(amount);
+}
+
+TEST(Money, SumsFitOnlyWhenEveryAmountTheyMakeDoes)
+{
+    const auto total = [](long double quantity, long double unitCost, long double shipping) {
+        return Money::sumsFit([&] {
+            InvoiceCalculator lines;
+            lines.addLine(quantity, unitCost, 0, 0);
+            lines.finish(Money(shipping), Credit());
+        });
+    };
+    EXPECT_TRUE(total(2, 10000000, 1474836.47L));
+    EXPECT_FALSE(total(2, 10000000, 1474836.48L)) << "the total leaves 32-bit cents";
+    EXPECT_FALSE(total(1e20L, 1e20L, 0)) << "a line amount past the 6-byte real";
+    EXPECT_FALSE(total(1, 1, std::numeric_limits<long double>::quiet_NaN()));
 }
 
 struct Line {

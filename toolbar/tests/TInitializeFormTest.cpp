@@ -1,7 +1,9 @@
 #include "options/TSelectionListEditor.h"
+#include "records/Money.h"
 #include "records/TextList.h"
 #include "toolbar/TForm_Splash.h"
 #include "toolbar/TInitializeForm.h"
+#include "tests/FolderBytes.h"
 #include "toolbar/tests/ToolbarTestFolder.h"
 #include "widgets/MailServerStore.h"
 #include "widgets/PasswordLock.h"
@@ -55,6 +57,28 @@ TEST_F(SetupTest, ScreenshotOfEveryPage)
         saveScreenshot(form, "setup-page-" + std::to_string(page + 1));
     }
     EXPECT_EQ(messages.texts().value(0), TInitializeForm::pleaseSetupText);
+}
+
+TEST_F(SetupTest, EveryFieldOfEveryPageHasItsFullHeight)
+{
+    MessageRecorder messages;
+    TInitializeForm form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    for (int page = 0; page < TInitializeForm::pageCount; ++page) {
+        form.PageControl1->setCurrentIndex(page);
+        for (const QWidget* field : form.PageControl1->currentWidget()->findChildren<QWidget*>()) {
+            // A spin box's or combo box's own editor is measured with its box.
+            const bool part = qobject_cast<const QAbstractSpinBox*>(field->parentWidget())
+                              || qobject_cast<const QComboBox*>(field->parentWidget());
+            if (field->isVisible() && !part && (qobject_cast<const QLineEdit*>(field) || qobject_cast<const QComboBox*>(field)
+                                       || qobject_cast<const QSpinBox*>(field) || qobject_cast<const QLabel*>(field))) {
+                EXPECT_GE(field->height(), field->minimumSizeHint().height())
+                    << "page " << page + 1 << ": " << field->objectName().toStdString() << " "
+                    << field->metaObject()->className();
+            }
+        }
+    }
 }
 
 TEST_F(SetupTest, NavigationReachesFinishOnTheSecurityPage)
@@ -217,24 +241,45 @@ TEST_F(SetupTest, StartingNumberBelowTheLastIsRefused)
     }
 }
 
-TEST_F(SetupTest, AShippingCostThatIsNoNumberBecomesZero)
+TEST_F(SetupTest, AShippingCostThatIsNoNumberOrTooLargeBecomesZero)
 {
+    const QString invalid = QStringLiteral("Invalid. Setting Shipping Cost to 0.00");
+    const QString tooLarge = QString::fromLatin1(Money::tooLargeText.data(), Money::tooLargeText.size());
     const struct {
         const char* typed;
         const char* kept;
-    } cases[] = {{"12.50", "12.50"}, {"12,50x", "0.00"}, {"", "0.00"}, {"$5", "0.00"}};
+        QString message;
+    } cases[] = {{"12.50", "12.50", {}},      {"12,50x", "0.00", invalid},         {"", "0.00", invalid},
+                 {"$5", "0.00", invalid},     {"21474836.47", "21474836.47", {}}, {"21474837", "0.00", tooLarge},
+                 {"1e12", "0.00", tooLarge},  {"1e30", "0.00", tooLarge},          {"-1e30", "0.00", tooLarge},
+                 {"nan", "0.00", invalid},    {"inf", "0.00", invalid}};
     for (const auto& c : cases) {
         MessageRecorder messages;
         TInitializeForm form;
         form.editShipCosts->setText(QString::fromLatin1(c.typed));
         form.editShipCostsExit();
         EXPECT_EQ(form.editShipCosts->text(), QString::fromLatin1(c.kept)) << c.typed;
-        const bool refused = std::string(c.kept) != c.typed;
+        const bool refused = !c.message.isEmpty();
         EXPECT_EQ(messages.texts().size(), refused ? 2 : 1) << c.typed;
         if (refused) {
-            EXPECT_EQ(messages.texts().back(), QStringLiteral("Invalid. Setting Shipping Cost to 0.00"));
+            EXPECT_EQ(messages.texts().back(), c.message) << c.typed;
         }
     }
+}
+
+// Finish may be clicked with the cost still in its field: nothing is written then.
+TEST_F(SetupTest, FinishWithATooLargeShippingCostWritesNothing)
+{
+    MessageRecorder messages;
+    TInitializeForm form;
+    nextToLastPage(form);
+    form.editShipCosts->setText(QStringLiteral("1e30"));
+    const auto before = test::folderBytes(folder());
+    form.bbtnFinish->click();
+    EXPECT_EQ(messages.texts().back(), QString::fromLatin1(Money::tooLargeText.data(), Money::tooLargeText.size()));
+    EXPECT_EQ(test::folderBytes(folder()), before);
+    EXPECT_EQ(form.editShipCosts->text(), QStringLiteral("0.00"));
+    EXPECT_NE(form.result(), QDialog::Accepted);
 }
 
 TEST_F(SetupTest, AcceptedPasswordKeepsTheSetupOpenForFinish)

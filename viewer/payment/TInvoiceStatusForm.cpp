@@ -169,17 +169,17 @@ std::optional<Money> TInvoiceStatusForm::amountToApply()
 {
     const std::optional<long double> amount = Format::tryStrToFloat(AnsiText::fromQString(editToApply->text()));
     QString refusal = QStringLiteral("Not a valid number.");
-    if (amount && std::isfinite(*amount)) {
-        try {
-            const Money money = InvoicePayment::amountApplied(m_history.applied, Money(*amount));
-            // What is still due after it is worked out as the amount is typed.
-            static_cast<void>(m_history.total - (m_history.applied + money));
+    if (amount) {
+        Money money;
+        // What is still due after it is worked out as the amount is typed.
+        if (Money::sumsFit([&] {
+                money = InvoicePayment::amountApplied(m_history.applied, Money(*amount));
+                static_cast<void>(m_history.total - (m_history.applied + money));
+            })) {
             BitBtn1->setEnabled(true);
             return money;
-        } catch (const std::exception&) {
-            // Too large for a stored amount, or its sums for cents.
-            refusal = AnsiText::toQString(std::string(Money::tooLargeText));
         }
+        refusal = AnsiText::toQString(std::string(Money::tooLargeText));
     }
     MessageBoxPort::error(this, refusal);
     BitBtn1->setEnabled(false);

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 namespace bexa {
@@ -37,6 +38,21 @@ protected:
     ~FixtureLogs() override { Clock::setForTesting(std::nullopt); }
 
     void write(const std::string& fixture) const { ASSERT_TRUE(writeFixtureLogs(folder.path(), fixture)) << fixture; }
+    // The folder emptied and the fixture written again, as before each run of a crash test.
+    void rewrite(const std::string& fixture) const
+    {
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+            std::filesystem::remove_all(entry.path());
+        write(fixture);
+    }
+    // rewrite("main") with the year's log and item file a copy of the month's, as the
+    // wizard files an invoice into both.
+    void rewriteWithYearCopy() const
+    {
+        rewrite("main");
+        std::filesystem::copy_file(folder.file("12-1998.bwl"), folder.file("1998.bwl"));
+        std::filesystem::copy_file(folder.file("12-1998.bwi"), folder.file("1998.bwi"));
+    }
     // The settings of the folder's bexawiz.ini, as the viewer reads them.
     SettingsCatalogue settings() const
     {

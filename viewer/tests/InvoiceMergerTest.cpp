@@ -150,11 +150,7 @@ TEST_F(InvoiceMergerTest, EveryCrashPointLeavesTheLogsAsBeforeOrAfterTheMerge)
     merge.monthItems = folder.file("01-1999.bwi");
     const std::size_t points = test::expectBeforeOrAfterAtEveryCrash(
         folder.path(),
-        [&] {
-            for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
-                std::filesystem::remove_all(entry.path());
-            write("main");
-        },
+        [&] { rewrite("main"); },
         [&] { InvoiceMerger::merge(merge, "mmm dd, yyyy", noProgress); },
         [&] { OpenItemFile(folder.file("12-1998.bwi")); });
     EXPECT_GE(points, 8u);

@@ -154,13 +154,7 @@ TEST_F(ItemEditingTest, AnInvoiceOrLineChangedMeanwhileIsNotWritten)
 // were or both edited.
 TEST_F(ItemEditingTest, EveryCrashPointLeavesTheItemFilesAsBeforeOrAfterTheEdit)
 {
-    const auto prepare = [&] {
-        for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
-            std::filesystem::remove_all(entry.path());
-        write("main");
-        std::filesystem::copy_file(folder.file("12-1998.bwl"), folder.file("1998.bwl"));
-        std::filesystem::copy_file(folder.file("12-1998.bwi"), folder.file("1998.bwi"));
-    };
+    const auto prepare = [&] { rewriteWithYearCopy(); };
     prepare();
     model.refresh();
     const LoadedInvoice shown = *model.load("A-1001");

@@ -143,13 +143,7 @@ TEST_F(PaymentRecordTest, AnInvoiceMovedMeanwhileIsFoundAgainWhereItIsNow)
 // or both paid.
 TEST_F(PaymentRecordTest, EveryCrashPointLeavesTheLogsAsBeforeOrAfterThePayment)
 {
-    const auto prepare = [&] {
-        for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
-            std::filesystem::remove_all(entry.path());
-        write("main");
-        std::filesystem::copy_file(folder.file("12-1998.bwl"), folder.file("1998.bwl"));
-        std::filesystem::copy_file(folder.file("12-1998.bwi"), folder.file("1998.bwi"));
-    };
+    const auto prepare = [&] { rewriteWithYearCopy(); };
     prepare();
     model.refresh();
     const LoadedInvoice invoice = *model.load("A-1001");
@@ -204,9 +198,7 @@ TEST_F(PaymentRecordTest, APaymentIsRecordedInAReadOnlyFolderWhoseLogIsWritable)
     const LoadedInvoice invoice = *model.load("A-1001");
     const auto prepare = [&] {
         ASSERT_EQ(::chmod(folder.path().c_str(), 0755), 0);
-        for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
-            std::filesystem::remove_all(entry.path());
-        write("main");
+        rewrite("main");
         for (const char* name : {"12-1998.bwl", "12-1998.bwi"})
             ASSERT_EQ(::chmod(folder.file(name).c_str(), 0666), 0);
         ASSERT_EQ(::chmod(folder.path().c_str(), 0555), 0);

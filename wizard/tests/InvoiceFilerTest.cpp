@@ -7,6 +7,7 @@
 #include "tests/AnotherAccount.h"
 #include "tests/CrashPoints.h"
 #include "tests/FileSizeLimit.h"
+#include "tests/FolderFlushFailures.h"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +63,7 @@ protected:
 TEST_F(InvoiceFilerTest, AppendsToEveryTargetAndWritesBackCustomers)
 {
     seed();
-    EXPECT_EQ(InvoiceFiler::file(request("INV-1")), folder() / "12-2026.bwl");
+    EXPECT_EQ(InvoiceFiler::file(request("INV-1")).log, folder() / "12-2026.bwl");
     for (const char* log : {"12-2026", "2026", "monthly"}) {
         const LogFile headers = OpenLogFile(std::string(log) + ".bwl");
         EXPECT_EQ(headers.read(headers.count() - 1)->InvoiceNumber, "INV-1") << log;
@@ -148,6 +149,30 @@ TEST_F(InvoiceFilerTest, EveryCrashPointLeavesTheFilesAsBeforeOrAfterTheFiling)
     const std::size_t points = test::expectBeforeOrAfterAtEveryCrash(
         folder(), prepare, operation, [] { OpenLogFile("2026.bwl"); });
     EXPECT_GE(points, 10u);
+}
+
+// Whichever flush of the folder fails, the invoice is either not filed and the filing
+// throws, or filed and the filing says whether its folder reached the disk.
+TEST_F(InvoiceFilerTest, AFailedFolderFlushNeverHidesWhetherTheInvoiceWasFiled)
+{
+    std::map<std::string, std::string> before;
+    const std::size_t flushes = test::forEachFolderFlushFailure(
+        [&] {
+            for (const auto& entry : std::filesystem::directory_iterator(folder()))
+                std::filesystem::remove_all(entry.path());
+            seed();
+            before = snapshot();
+        },
+        [&] { return InvoiceFiler::file(request("8")).completion; },
+        [&](std::size_t call, const std::optional<OperationJournal::Completion>& made) {
+            if (!made) {
+                EXPECT_EQ(snapshot(), before) << call;
+                return;
+            }
+            EXPECT_EQ(OpenLogFile("12-2026.bwl").count(), 2u) << call;
+            EXPECT_THROW(InvoiceFiler::file(request("8")), DuplicateInvoiceNumber) << call;
+        });
+    EXPECT_GE(flushes, 2u);
 }
 
 // A customer file packed by another program after the wizard loaded it: the record is

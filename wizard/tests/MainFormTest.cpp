@@ -7,6 +7,7 @@
 #include "platform/gui/SettingsWriteGuard.h"
 #include "records/CustomerRoutines.h"
 #include "records/InvoiceAmounts.h"
+#include "records/Money.h"
 #include "widgets/TRotate3DLabel.h"
 #include "report/TProgressForm.h"
 #include "widgets/TSearchForm.h"
@@ -21,11 +22,13 @@
 #include "tests/ChildProcess.h"
 #include "tests/FileSizeLimit.h"
 #include "platform/gui/tests/SlotFailureCheck.h"
+#include "tests/FolderBytes.h"
 #include "tests/Patience.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFontMetrics>
@@ -118,6 +121,18 @@ protected:
             edit->selectAll();
         QTest::keyClicks(field, text);
     }
+
+    // Replaces the field's text at once, as pasting does: "1e30" typed key by key would be
+    // refused at "1e".
+    static void paste(QLineEdit* field, const QString& text)
+    {
+        field->setFocus();
+        field->selectAll();
+        QApplication::clipboard()->setText(text);
+        field->paste();
+    }
+
+    static QString tooLargeText() { return QString::fromLatin1(Money::tooLargeText.data(), Money::tooLargeText.size()); }
 
     void screenshot(TMainForm& form, const char* name) const
     {
@@ -356,7 +371,9 @@ TEST_F(MainFormTest, FinishRefusesAnInvoiceTooLargeToPrintAndFile)
 {
     TMainForm form;
     reachItemStep(form);
-    addItem(form, QStringLiteral("WC-9"), QStringLiteral("99999999999"), QStringLiteral("1000"));
+    addItem(form, QStringLiteral("WC-9"), QStringLiteral("1"), QStringLiteral("1000"));
+    // The item fields refuse such a row: it stands for one the draft got some other way.
+    form.Draft().items.setCell(1, LineItemGrid::Quantity, "99999999999");
     for (int step = 5; step < 10; ++step)
         form.btnNext->click();
     ASSERT_EQ(form.CurrentStep(), 10);
@@ -555,6 +572,136 @@ TEST_F(MainFormTest, AQuantityRefusedByAddChangesNothing)
     form.btnAddItem->click();
     EXPECT_EQ(form.Draft().items.cell(1, LineItemGrid::ID), "W-1");
     EXPECT_TRUE(form.btnNext->isEnabled());
+}
+
+// An item whose amounts, or whose invoice's sums, cannot be held is refused as it is typed
+// and again by Add, which then writes nothing.
+TEST_F(MainFormTest, AnItemAmountNoInvoiceCanHoldIsRefusedAndNothingIsWritten)
+{
+    enum Outcome { Fits, TooLarge, NotANumber, NoQuantity };
+    struct Case {
+        QLineEdit* TMainForm::*field;
+        const char* typed;
+        Outcome outcome;
+    };
+    const Case cases[] = {
+        {&TMainForm::editQuantity, "21474836.47", Fits},     {&TMainForm::editQuantity, "21474837", TooLarge},
+        {&TMainForm::editQuantity, "1e12", TooLarge},        {&TMainForm::editQuantity, "1e30", TooLarge},
+        {&TMainForm::editQuantity, "-1e30", NoQuantity},     {&TMainForm::editQuantity, "nan", NotANumber},
+        {&TMainForm::editQuantity, "inf", NotANumber},       {&TMainForm::editUnitCost, "21474836.47", Fits},
+        {&TMainForm::editUnitCost, "21474837", TooLarge},    {&TMainForm::editUnitCost, "1e12", TooLarge},
+        {&TMainForm::editUnitCost, "1e30", TooLarge},        {&TMainForm::editUnitCost, "-1e30", TooLarge},
+        {&TMainForm::editUnitCost, "nan", NotANumber},       {&TMainForm::editUnitCost, "inf", NotANumber},
+        {&TMainForm::editTax1, "21474837", Fits},            {&TMainForm::editTax1, "1e12", TooLarge},
+        {&TMainForm::editTax1, "1e30", TooLarge},            {&TMainForm::editTax1, "-1e30", TooLarge},
+        {&TMainForm::editTax1, "nan", NotANumber},           {&TMainForm::editTax2, "21474837", Fits},
+        {&TMainForm::editTax2, "1e12", TooLarge},            {&TMainForm::editTax2, "-1e30", TooLarge},
+        {&TMainForm::editTax2, "inf", NotANumber},
+    };
+    TMainForm form;
+    reachItemStep(form);
+    const auto before = test::folderBytes(folder());
+    for (const Case& c : cases) {
+        QLineEdit* field = form.*c.field;
+        const char* name = field == form.editQuantity ? "quantity"
+            : field == form.editUnitCost              ? "unit cost"
+            : field == form.editTax1                  ? "tax 1"
+                                                      : "tax 2";
+        SCOPED_TRACE(std::string(name) + " " + c.typed);
+        form.editProductID->setText(QStringLiteral("W-1"));
+        form.editProductName->setText(QStringLiteral("Widget"));
+        form.editQuantity->setText(QStringLiteral("1"));
+        form.editUnitCost->setText(QStringLiteral("1"));
+        form.editTax1->setText(QStringLiteral("0"));
+        form.editTax2->setText(QStringLiteral("0"));
+        m_messages.clear();
+        paste(field, QString::fromLatin1(c.typed));
+        switch (c.outcome) {
+        case Fits:
+            EXPECT_TRUE(m_messages.empty()) << m_messages.front().toStdString();
+            EXPECT_TRUE(form.btnAddItem->isEnabled());
+            continue;
+        case NotANumber:
+            EXPECT_EQ(m_messages, std::vector<QString>{QStringLiteral("Not a valid quantity.")});
+            EXPECT_EQ(field->text(), QStringLiteral("0.00")) << "the text is not kept";
+            continue;
+        case TooLarge:
+            EXPECT_EQ(m_messages, std::vector<QString>{tooLargeText()});
+            EXPECT_FALSE(form.btnAddItem->isEnabled());
+            EXPECT_EQ(field->text(), QString::fromLatin1(c.typed)) << "kept to be corrected";
+            break;
+        case NoQuantity:
+            EXPECT_TRUE(m_messages.empty());
+            break;
+        }
+        // Typing in the name offers Add again; Add refuses the item once more.
+        type(form.editProductName, QStringLiteral("Wheel"));
+        ASSERT_TRUE(form.btnAddItem->isEnabled());
+        m_messages.clear();
+        form.btnAddItem->click();
+        ASSERT_EQ(m_messages.size(), 1u);
+        EXPECT_TRUE(m_messages.front().startsWith(c.outcome == TooLarge ? tooLargeText()
+                                                                        : QStringLiteral("Quantity is 0.")));
+        EXPECT_TRUE(form.Draft().items.row(1) == LineItemGrid::Row{});
+        EXPECT_FALSE(form.btnMoreItems->isEnabled());
+        EXPECT_FALSE(form.btnNext->isEnabled());
+    }
+    EXPECT_EQ(test::folderBytes(folder()), before);
+
+    // The largest amount an invoice holds is an item of its own.
+    addItem(form, QStringLiteral("W-9"), QStringLiteral("1"), QStringLiteral("21474836.47"));
+    EXPECT_EQ(form.Draft().items.cell(1, LineItemGrid::UnitCost), "21474836.47");
+    EXPECT_TRUE(form.btnNext->isEnabled());
+}
+
+// A shipping cost or deposit with which the invoice's sums cannot be held is refused as it
+// is typed: the field does not keep it and no setting remembers it.
+TEST_F(MainFormTest, AShippingCostOrDepositNoInvoiceCanHoldIsRefused)
+{
+    TMainForm form;
+    reachItemStep(form);
+    addItem(form, QStringLiteral("W-1"), QStringLiteral("1"), QStringLiteral("1.00"));
+    for (int step = 5; step < 8; ++step)
+        form.btnNext->click();
+    ASSERT_EQ(form.CurrentStep(), 8);
+    type(form.comboShipping->lineEdit(), QStringLiteral("UPS GROUND"));
+    type(form.editShippingCharge, QStringLiteral("5"));
+    const auto before = test::folderBytes(folder());
+    struct Case {
+        const char* typed;
+        QString message;
+    };
+    const QString notANumber = QStringLiteral(" is not a valid number.");
+    for (const Case& c : {Case{"21474837", tooLargeText()}, Case{"21474836", tooLargeText()},
+                          Case{"1e12", tooLargeText()}, Case{"1e30", tooLargeText()}, Case{"-1e30", tooLargeText()},
+                          Case{"nan", QStringLiteral("nan") + notANumber}, Case{"inf", QStringLiteral("inf") + notANumber}}) {
+        SCOPED_TRACE(c.typed);
+        m_messages.clear();
+        paste(form.editShippingCharge, QString::fromLatin1(c.typed));
+        EXPECT_EQ(m_messages, std::vector<QString>{c.message});
+        // The cost before it stays; a text that is no number empties the field.
+        const QString kept = c.message == tooLargeText() ? QStringLiteral("5") : QString();
+        EXPECT_EQ(form.editShippingCharge->text(), kept);
+        EXPECT_EQ(form.Draft().shippingText, kept.toStdString());
+    }
+    EXPECT_EQ(test::folderBytes(folder()), before) << "[Shipping] UPS GROUND is not rewritten";
+
+    form.comboDeposit->setCurrentIndex(0);
+    emit form.comboDeposit->activated(0);
+    for (const char* typed : {"21474837", "1e12", "1e30"}) {
+        SCOPED_TRACE(typed);
+        m_messages.clear();
+        paste(form.editDepositValue, QString::fromLatin1(typed));
+        QTest::keyClick(form.editDepositValue, Qt::Key_Return);
+        EXPECT_EQ(m_messages.front(), tooLargeText());
+        EXPECT_EQ(form.editDepositValue->text(), QStringLiteral("0.00"));
+        EXPECT_EQ(form.Draft().storedCredit(), 0.0);
+    }
+    m_messages.clear();
+    paste(form.editShippingCharge, QStringLiteral("21474835.47"));
+    EXPECT_TRUE(m_messages.empty()) << "the largest total an invoice holds";
+    EXPECT_EQ(form.Draft().shippingText, "21474835.47");
+    EXPECT_TRUE(form.Draft().amountsFit());
 }
 
 TEST_F(MainFormTest, ALongCustomerFilePathIsNeverCut)

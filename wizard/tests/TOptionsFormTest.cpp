@@ -4,10 +4,12 @@
 #include "options/TSelectionListEditor.h"
 #include "platform/gui/MessageBoxPort.h"
 #include "platform/gui/SettingsWriteGuard.h"
+#include "records/Money.h"
 #include "records/TextList.h"
 #include "widgets/TRotate3DLabel.h"
 #include "wizard/TRadioGroup.h"
 #include "tests/FileSizeLimit.h"
+#include "tests/FolderBytes.h"
 #include "tests/Patience.h"
 
 #include <QDoubleSpinBox>
@@ -166,6 +168,40 @@ TEST_F(TOptionsFormTest, PasswordSetChangeAndClear)
               QStringLiteral("Protection OFF: Password has been changed."));
     EXPECT_FALSE(lock.IsPasswordSet());
     EXPECT_EQ(ini().readInteger("Password", "Off", -1), 1);
+}
+
+// The standard shipping cost is refused when it is left and again on OK, which then writes
+// nothing.
+TEST_F(TOptionsFormTest, AStandardShippingCostNoInvoiceCanHoldIsRefused)
+{
+    const QString invalid = QStringLiteral("Invalid. Setting Shipping Cost to 0.00");
+    const QString tooLarge = QString::fromLatin1(Money::tooLargeText.data(), Money::tooLargeText.size());
+    const std::pair<const char*, QString> cases[] = {
+        {"21474836.47", {}},    {"21474837", tooLarge}, {"1e12", tooLarge}, {"1e30", tooLarge},
+        {"-1e30", tooLarge},    {"nan", invalid},       {"inf", invalid},
+    };
+    for (const auto& [typed, message] : cases) {
+        SCOPED_TRACE(typed);
+        m_messages.clear();
+        TOptionsForm options;
+        options.editShipCosts->setText(QString::fromLatin1(typed));
+        emit options.editShipCosts->editingFinished();
+        if (message.isEmpty()) {
+            EXPECT_TRUE(m_messages.empty());
+            EXPECT_EQ(options.editShipCosts->text(), QString::fromLatin1(typed));
+            continue;
+        }
+        EXPECT_EQ(m_messages, std::vector<QString>{message});
+        EXPECT_EQ(options.editShipCosts->text(), QStringLiteral("0.00"));
+
+        m_messages.clear();
+        options.editShipCosts->setText(QString::fromLatin1(typed));
+        const auto before = test::folderBytes(folder());
+        options.bbtnOKClick();
+        EXPECT_EQ(m_messages, std::vector<QString>{message});
+        EXPECT_NE(options.result(), QDialog::Accepted);
+        EXPECT_EQ(test::folderBytes(folder()), before);
+    }
 }
 
 TEST_F(TOptionsFormTest, TheDefaultDepositIsAnUpDownFromZero)

@@ -96,7 +96,7 @@ int main(int argc, char** argv)
     request.settingsFile = settings.file().fileName();
     request.noteNumber = [&] { InvoiceNumbering::noteFiled(settings, draft.number); };
     try {
-        std::cout << InvoiceFiler::file(request).string() << '\n';
+        std::cout << InvoiceFiler::file(request).log.string() << '\n';
     } catch (const std::exception& error) {
         std::cerr << error.what() << '\n';
         return 1;

@@ -14,7 +14,10 @@
 #include "platform/gui/tests/SlotFailureCheck.h"
 #include "dataeditor/RecordEditor.h"
 #include "platform/core/WriteCallSeam.h"
+#include "records/Money.h"
+#include "tests/AnotherAccount.h"
 #include "tests/FileSizeLimit.h"
+#include "tests/FolderBytes.h"
 #include "tests/Patience.h"
 
 #include <QApplication>
@@ -166,6 +169,55 @@ TEST_F(TDataEditorFormTest, SavingAChangedNameKeepsTheUnshownDigitsOfThePrice)
     form->bbtnProdSave->click();
     EXPECT_EQ(dumpDataFile(file("p.bwp")), R"([["A1", "Bolt M8", "steel", 1234.56789, 7.0, 0.0]])");
     screenshot(*form, "products");
+}
+
+// A price or tax with which no invoice could compute a line of the product is refused by
+// Save, naming why, and the file keeps its record.
+TEST_F(TDataEditorFormTest, APriceNoInvoiceCanHoldIsRefusedAndNothingIsWritten)
+{
+    writeDataFile(file("p.bwp"), R"([["A1","Bolt","",2.5,0,0]])");
+    auto form = makeForm();
+    open(*form, "p.bwp");
+    form->btnEditProducts->click();
+    const QString tooLarge = QString::fromLatin1(Money::tooLargeText.data(), Money::tooLargeText.size());
+    struct Case {
+        QLineEdit* TDataEditorForm::*field;
+        const char* typed;
+        QString message;
+    };
+    const Case cases[] = {
+        {&TDataEditorForm::editUCost, "21474837", tooLarge},
+        {&TDataEditorForm::editUCost, "1e12", tooLarge},
+        {&TDataEditorForm::editUCost, "1e30", tooLarge},
+        {&TDataEditorForm::editUCost, "-1e30", tooLarge},
+        {&TDataEditorForm::editUCost, "nan", QStringLiteral("nan is not a number.")},
+        {&TDataEditorForm::editUCost, "inf", QStringLiteral("inf is not a number.")},
+        {&TDataEditorForm::editTax1, "1e12", tooLarge},
+        {&TDataEditorForm::editTax2, "-1e30", tooLarge},
+    };
+    const auto before = test::folderBytes(folder.path());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        form->editUCost->setText(QStringLiteral("2.5"));
+        form->editTax1->setText(QStringLiteral("0"));
+        form->editTax2->setText(QStringLiteral("0"));
+        QLineEdit* field = form.get()->*c.field;
+        field->clear();
+        QTest::keyClicks(field, QString::fromLatin1(c.typed));
+        messages.clear();
+        form->bbtnProdSave->click();
+        EXPECT_EQ(messages, QStringList{c.message});
+        EXPECT_TRUE(form->bbtnProdSave->isEnabled()) << "still editing";
+        EXPECT_EQ(test::folderBytes(folder.path()), before);
+    }
+    form->editTax1->setText(QStringLiteral("0"));
+    form->editTax2->setText(QStringLiteral("0"));
+    form->editUCost->clear();
+    QTest::keyClicks(form->editUCost, QStringLiteral("21474836.47"));
+    messages.clear();
+    form->bbtnProdSave->click();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+    EXPECT_EQ(dumpDataFile(file("p.bwp")), R"([["A1", "Bolt", "", 21474836.47, 0.0, 0.0]])");
 }
 
 TEST_F(TDataEditorFormTest, AnUnreadableNumberKeepsTheEditorInEditMode)
@@ -444,9 +496,14 @@ TEST_F(TDataEditorFormTest, EscapeAndCancelEndAddAndEditWithoutWriting)
 TEST_F(TDataEditorFormTest, AReadOnlyFileOpensToLookAtAndExport)
 {
     writeDataFile(file("A.bwc"), R"([["Ann","Acme"],["Bob"]])");
-    std::filesystem::permissions(file("A.bwc"), std::filesystem::perms::owner_read);
-    if (::access(file("A.bwc").c_str(), W_OK) == 0)
-        GTEST_SKIP() << "running as root: permissions do not stop writes";
+    namespace fs = std::filesystem;
+    fs::permissions(file("A.bwc"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    // Anyone may add the export beside it, as in a shared folder.
+    fs::permissions(folder.path(), fs::perms::all);
+    const test::AnotherAccount other;
+    if (test::writableToThisAccount(file("A.bwc")))
+        GTEST_SKIP() << "no other account here: permissions do not stop writes";
+    const std::string before = test::fileBytes(file("A.bwc"));
     auto form = makeForm();
     form->setSaveQuestion([&](const QString&, const QString&, const std::filesystem::path&) {
         return std::optional(file("A.csv"));
@@ -460,7 +517,8 @@ TEST_F(TDataEditorFormTest, AReadOnlyFileOpensToLookAtAndExport)
     EXPECT_TRUE(form->bbtnCustNext->isEnabled());
     form->ExportCSV->trigger();
     EXPECT_TRUE(messages.value(1).contains(" exported to")) << messages.value(1).toStdString();
-    EXPECT_TRUE(std::filesystem::exists(file("A.csv")));
+    EXPECT_TRUE(fs::exists(file("A.csv")));
+    EXPECT_EQ(test::fileBytes(file("A.bwc")), before);
 }
 
 TEST_F(TDataEditorFormTest, TheDamagedFileQuestionDefaultsToKeepingTheFile)

@@ -7,6 +7,7 @@
 #include "tests/ChildProcess.h"
 #include "tests/CrashPoints.h"
 #include "tests/FileSizeLimit.h"
+#include "tests/FolderFlushFailures.h"
 #include "tests/TestCaseFolder.h"
 
 #include <gtest/gtest.h>
@@ -67,7 +68,7 @@ protected:
         AtomicFile::write(replaced(), "one\n");
     }
 
-    static void operate(std::size_t records = 2)
+    static OperationJournal::Completion operate(std::size_t records = 2)
     {
         RecordFile a(fs::path(ProgramFolder::resolve("a.bwl")), recordSize);
         RecordFile b(fs::path(ProgramFolder::resolve("b.bwi")), recordSize);
@@ -81,7 +82,7 @@ protected:
             a.append(bytesOf("new\n"));
         b.write(1, bytesOf("DDD\n"));
         AtomicFile::write(ProgramFolder::resolve("c.log"), "two\n");
-        journal.commit();
+        return journal.commit();
     }
 
     // Each way of waiting: for the operation lock, and for a file another operation holds.
@@ -245,6 +246,23 @@ TEST_F(OperationJournalTest, AWaitTheUserGivesUpWritesNothing)
         EXPECT_EQ(state(), before) << name;
         EXPECT_FALSE(fs::exists(OperationJournal::file())) << name;
     }
+}
+
+// Whichever flush of the folder fails, the operation is either put back and throws, or
+// made, its journal gone, and its completion says whether the folder reached the disk.
+TEST_F(OperationJournalTest, AFailedFolderFlushNeverHidesWhetherTheOperationWasMade)
+{
+    const std::size_t flushes = test::forEachFolderFlushFailure(
+        [this] { prepare(); }, [] { return operate(); },
+        [this](std::size_t call, const std::optional<OperationJournal::Completion>& made) {
+            EXPECT_EQ(state(), made ? after : before) << call;
+            EXPECT_FALSE(fs::exists(OperationJournal::file())) << call;
+            if (made && !made->flushed()) {
+                EXPECT_TRUE(made->told("Made").starts_with("Made, but the folder could not be flushed to disk: "))
+                    << made->told("Made");
+            }
+        });
+    EXPECT_GE(flushes, 3u);
 }
 
 } // namespace

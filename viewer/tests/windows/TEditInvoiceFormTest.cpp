@@ -1,5 +1,8 @@
 #include "viewer/TEditInvoiceForm.h"
 
+#include "platform/gui/tests/MessageRecorder.h"
+#include "records/InvoiceAmounts.h"
+#include "records/Money.h"
 #include "records/Real48.h"
 #include "viewer/LogModel.h"
 #include "viewer/tests/FixtureLogs.h"
@@ -116,6 +119,53 @@ TEST_F(TEditInvoiceFormTest, StoredNumbersShowAsTheirDecimals)
     EXPECT_EQ(form.editUnitCost->text(), "19.99");
     EXPECT_EQ(form.editTax1->text(), "8.25");
     EXPECT_EQ(form.editTax2->text(), "1234567.89");
+}
+
+// A line whose numbers, or whose invoice's sums with its shipping, cannot be held is refused
+// on OK and nothing is written. The other lines make 110.00 and the shipping 5.00, so a
+// unit cost of 21,474,721.47 on a quantity of 1 is the largest the invoice can total.
+TEST_F(TEditInvoiceFormTest, OkRefusesALineNoInvoiceCanHoldAndWritesNothing)
+{
+    const QString tooLarge = QString::fromLatin1(Money::tooLargeText.data(), Money::tooLargeText.size());
+    const QString notANumber = QStringLiteral("Not a valid number.");
+    struct Case {
+        QLineEdit* TEditInvoiceForm::*field;
+        const char* typed;
+        QString message;
+    };
+    const Case cases[] = {
+        {&TEditInvoiceForm::editUnitCost, "21474726.47", tooLarge}, // with the shipping it is too much
+        {&TEditInvoiceForm::editUnitCost, "21474837", tooLarge},  {&TEditInvoiceForm::editUnitCost, "1e12", tooLarge},
+        {&TEditInvoiceForm::editUnitCost, "1e30", tooLarge},      {&TEditInvoiceForm::editUnitCost, "-1e30", tooLarge},
+        {&TEditInvoiceForm::editUnitCost, "nan", notANumber},     {&TEditInvoiceForm::editUnitCost, "inf", notANumber},
+        {&TEditInvoiceForm::editQuantity, "21474837", tooLarge},  {&TEditInvoiceForm::editQuantity, "1e30", tooLarge},
+        {&TEditInvoiceForm::editTax1, "1e12", tooLarge},          {&TEditInvoiceForm::editTax2, "-1e30", tooLarge},
+        {&TEditInvoiceForm::editTax2, "nan", notANumber},
+    };
+    const std::string before = folder.bytes("12-1998.bwi");
+    form.CheckBox1->click();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        form.editQuantity->setText(QStringLiteral("1"));
+        form.editUnitCost->setText(QStringLiteral("12.5"));
+        form.editTax1->setText(QStringLiteral("0"));
+        form.editTax2->setText(QStringLiteral("0"));
+        testsupport::MessageRecorder messages;
+        (form.*c.field)->setText(QString::fromLatin1(c.typed));
+        form.BitBtn1->click();
+        EXPECT_EQ(messages.texts(), QStringList{c.message});
+        EXPECT_NE(form.result(), QDialog::Accepted);
+        EXPECT_EQ(folder.bytes("12-1998.bwi"), before);
+    }
+    testsupport::MessageRecorder messages;
+    form.editQuantity->setText(QStringLiteral("1"));
+    form.editUnitCost->setText(QStringLiteral("21474721.47"));
+    form.editTax1->setText(QStringLiteral("0"));
+    form.editTax2->setText(QStringLiteral("0"));
+    form.BitBtn1->click();
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(u'|').toStdString();
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(InvoiceTotal(OpenLogFile("12-1998.bwl"), items, "A-1001"), Money(21474836.47L));
 }
 
 } // namespace
