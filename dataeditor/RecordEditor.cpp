@@ -59,6 +59,15 @@ std::span<const std::byte> asBytes(std::string_view text)
     return std::as_bytes(std::span(text.data(), text.size()));
 }
 
+// A step for each record.
+std::function<void(std::size_t)> stepsOf(ProgressSink& progress)
+{
+    return [&progress](std::size_t records) {
+        for (std::size_t i = 0; i < records; ++i)
+            progress.step();
+    };
+}
+
 } // namespace
 
 template <class Record>
@@ -232,30 +241,38 @@ std::size_t RecordEditor<Record>::countPackedAway() const
 }
 
 template <class Record>
+void RecordEditor<Record>::keepFrom(std::span<const std::byte> records, std::size_t first, std::string& bytes,
+                                    std::optional<std::size_t>& firstGone,
+                                    const std::function<void(std::size_t)>& kept)
+{
+    const auto* data = reinterpret_cast<const char*>(records.data());
+    // Runs of kept records are copied whole.
+    std::size_t runStart = 0;
+    const auto keepRun = [&](std::size_t end) {
+        if (end == runStart)
+            return;
+        bytes.append(data + runStart, end - runStart);
+        kept((end - runStart) / Record::Size);
+    };
+    for (std::size_t at = 0; at < records.size(); at += Record::Size) {
+        if (!EditorRules<Record>::IsPackedAway(records.subspan(at, Record::Size)))
+            continue;
+        if (!firstGone)
+            firstGone = first + at / Record::Size;
+        keepRun(at);
+        runStart = at + Record::Size;
+    }
+    keepRun(records.size());
+}
+
+template <class Record>
 std::string RecordEditor<Record>::keptRecords(std::optional<std::size_t>& firstGone,
                                               const std::function<void(std::size_t)>& kept) const
 {
     std::string bytes;
     bytes.reserve((count() - std::min(m_deleted, count())) * Record::Size);
     m_file.scanBlocks([&](std::size_t first, std::span<const std::byte> block) {
-        const auto* data = reinterpret_cast<const char*>(block.data());
-        // Runs of kept records are copied whole.
-        std::size_t runStart = 0;
-        const auto keepRun = [&](std::size_t end) {
-            if (end == runStart)
-                return;
-            bytes.append(data + runStart, end - runStart);
-            kept((end - runStart) / Record::Size);
-        };
-        for (std::size_t at = 0; at < block.size(); at += Record::Size) {
-            if (!EditorRules<Record>::IsPackedAway(block.subspan(at, Record::Size)))
-                continue;
-            if (!firstGone)
-                firstGone = first + at / Record::Size;
-            keepRun(at);
-            runStart = at + Record::Size;
-        }
-        keepRun(block.size());
+        keepFrom(block, first, bytes, firstGone, kept);
         return true;
     });
     return bytes;
@@ -274,15 +291,18 @@ std::optional<std::size_t> RecordEditor<Record>::firstPackedAway() const
 }
 
 template <class Record>
-typename RecordEditor<Record>::Packing RecordEditor<Record>::readPacking(ProgressSink& progress) const
+void RecordEditor<Record>::startPacking(ProgressSink& progress) const
 {
     const std::size_t kept = count() - std::min(m_deleted, count());
     progress.start("Packing " + upperName(file()), static_cast<int>(kept * 2));
+}
+
+template <class Record>
+typename RecordEditor<Record>::Packing RecordEditor<Record>::readPacking(ProgressSink& progress) const
+{
+    startPacking(progress);
     Packing packing;
-    packing.kept = keptRecords(packing.firstGone, [&](std::size_t records) {
-        for (std::size_t i = 0; i < records; ++i)
-            progress.step();
-    });
+    packing.kept = keptRecords(packing.firstGone, stepsOf(progress));
     return packing;
 }
 
@@ -299,10 +319,17 @@ void RecordEditor<Record>::pack(ProgressSink& progress)
         // the file as it was or packed.
         OperationJournal journal("Packing " + file().filename().string());
         journal.hold({&m_file.records()});
-        const Packing packing = readPacking(progress);
-        if (packing.firstGone) {
-            journal.noteTail(m_file.records(), *packing.firstGone);
-            journal.apply([&] { rewriteWith(packing, progress); });
+        startPacking(progress);
+        if (const std::optional<std::size_t> firstGone = firstPackedAway()) {
+            for (std::size_t i = 0; i < *firstGone; ++i)
+                progress.step();
+            // The records from the first one left out are read once, into the journal, and
+            // what stays is taken from there.
+            std::string keptTail;
+            std::optional<std::size_t> gone;
+            keepFrom(asBytes(journal.noteTail(m_file.records(), *firstGone)), *firstGone, keptTail, gone,
+                     stepsOf(progress));
+            journal.apply([&] { rewriteWith(*firstGone, keptTail, progress); });
         }
     }
     m_deleted = 0;
@@ -311,17 +338,12 @@ void RecordEditor<Record>::pack(ProgressSink& progress)
 }
 
 template <class Record>
-void RecordEditor<Record>::rewriteWith(const Packing& packing, ProgressSink& progress)
+void RecordEditor<Record>::rewriteWith(std::size_t firstGone, std::string_view keptTail, ProgressSink& progress)
 {
-    const std::size_t firstGone = *packing.firstGone;
     // The records before the first one packed away stay where they are.
     for (std::size_t i = 0; i < firstGone; ++i)
         progress.step();
-    m_file.records().replaceFrom(firstGone, asBytes(packing.kept).subspan(firstGone * Record::Size),
-                                 [&](std::size_t records) {
-                                     for (std::size_t i = 0; i < records; ++i)
-                                         progress.step();
-                                 });
+    m_file.records().replaceFrom(firstGone, asBytes(keptTail), stepsOf(progress));
 }
 
 template <class Record>
@@ -384,7 +406,8 @@ bool RecordEditor<Record>::merge(const std::filesystem::path& source, ProgressSi
             return;
         const Packing packed = readPacking(progress);
         if (packed.firstGone)
-            rewriteWith(packed, progress);
+            rewriteWith(*packed.firstGone, std::string_view(packed.kept).substr(*packed.firstGone * Record::Size),
+                        progress);
     });
     if (packing) {
         m_deleted = 0;

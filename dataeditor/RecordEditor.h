@@ -105,18 +105,25 @@ private:
     std::size_t countPackedAway() const;
     // The index of the first record a pack removes, if any.
     std::optional<std::size_t> firstPackedAway() const;
-    // The records a pack keeps, in their order and as stored; kept(records) is told of each
-    // run of them copied, firstGone gets the index of the first record left out.
+    // The records a pack keeps among records, whose first is the file's record first,
+    // appended to bytes as stored; kept(records) is told of each run of them copied,
+    // firstGone gets the index of the first record left out.
+    static void keepFrom(std::span<const std::byte> records, std::size_t first, std::string& bytes,
+                         std::optional<std::size_t>& firstGone, const std::function<void(std::size_t)>& kept);
+    // The records a pack keeps, in their order and as stored.
     std::string keptRecords(std::optional<std::size_t>& firstGone,
                             const std::function<void(std::size_t)>& kept) const;
     struct Packing {
         std::string kept;
         std::optional<std::size_t> firstGone;
     };
+    // Shows the pack under way: a step for each record kept read, and for each written.
+    void startPacking(ProgressSink& progress) const;
     // The first pass of a pack, under the file's lock: what stays.
     Packing readPacking(ProgressSink& progress) const;
-    // The second pass: the file from the first record left out rewritten with what stays.
-    void rewriteWith(const Packing& packing, ProgressSink& progress);
+    // The second pass: the file from the first record left out rewritten with the records
+    // kept from there on.
+    void rewriteWith(std::size_t firstGone, std::string_view keptTail, ProgressSink& progress);
 
     DataFile<Record> m_file;
     std::size_t m_position = 0;

@@ -47,27 +47,65 @@ void putText(std::string& out, std::string_view text)
     out.append(text);
 }
 
-std::uint32_t checksum(std::string_view bytes)
+// sum is that of the bytes before these, to checksum a journal piece by piece.
+std::uint32_t checksum(std::string_view bytes, std::uint32_t sum = 0)
 {
     return static_cast<std::uint32_t>(
-        crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
+        crc32_z(sum, reinterpret_cast<const Bytef*>(bytes.data()), bytes.size()));
 }
 
-std::string encode(const Journal& journal)
-{
-    std::string out(Magic);
-    putText(out, journal.what);
-    putText(out, journal.who);
-    putNumber(out, journal.entries.size());
-    for (const OperationJournal::Entry& entry : journal.entries) {
-        out.push_back(static_cast<char>(entry.kind));
-        putText(out, entry.path);
-        putNumber(out, entry.number);
-        putText(out, entry.bytes);
+// The journal as pieces written one after another: the framing in one buffer sized
+// before it is built, and the entries' bytes (whole file tails at times) written from
+// where they are instead of being copied into it.
+class Encoded {
+public:
+    Encoded(std::string_view what, std::string_view who, const std::vector<OperationJournal::Entry>& entries)
+    {
+        std::size_t size = Magic.size() + 8 + what.size() + 8 + who.size() + 8 + 8;
+        for (const OperationJournal::Entry& entry : entries)
+            size += 1 + 8 + entry.path.size() + 8 + 8;
+        m_framing.reserve(size);
+        m_framing.append(Magic);
+        putText(m_framing, what);
+        putText(m_framing, who);
+        putNumber(m_framing, entries.size());
+        for (const OperationJournal::Entry& entry : entries) {
+            m_framing.push_back(static_cast<char>(entry.kind));
+            putText(m_framing, entry.path);
+            putNumber(m_framing, entry.number);
+            putNumber(m_framing, entry.bytes.size());
+            m_parts.push_back({m_framing.size(), &entry.bytes});
+        }
+        std::uint32_t sum = 0;
+        for (const std::string_view piece : pieces())
+            sum = checksum(piece, sum);
+        putNumber(m_framing, sum);
     }
-    putNumber(out, checksum(out));
-    return out;
-}
+
+    // In file order.
+    std::vector<std::string_view> pieces() const
+    {
+        std::vector<std::string_view> pieces;
+        const std::string_view framing(m_framing);
+        std::size_t at = 0;
+        for (const Part& part : m_parts) {
+            pieces.push_back(framing.substr(at, part.framingEnd - at));
+            pieces.push_back(*part.bytes);
+            at = part.framingEnd;
+        }
+        pieces.push_back(framing.substr(at));
+        return pieces;
+    }
+
+private:
+    // Entry bytes follow the framing up to framingEnd.
+    struct Part {
+        std::size_t framingEnd;
+        const std::string* bytes;
+    };
+    std::string m_framing;
+    std::vector<Part> m_parts;
+};
 
 class Reader {
 public:
@@ -345,13 +383,14 @@ void OperationJournal::noteRecord(const RecordFile& file, std::size_t index)
     add({Kind::Bytes, pathKey(file.file()), index * file.recordSize(), std::move(bytes)});
 }
 
-void OperationJournal::noteTail(const RecordFile& file, std::size_t index)
+std::string_view OperationJournal::noteTail(const RecordFile& file, std::size_t index)
 {
     const std::size_t count = file.count();
     std::string bytes((count - std::min(index, count)) * file.recordSize(), '\0');
     file.readRecords(index, std::as_writable_bytes(std::span(bytes)));
     add({Kind::Size, pathKey(file.file()), count * file.recordSize(), {}});
     add({Kind::Bytes, pathKey(file.file()), index * file.recordSize(), std::move(bytes)});
+    return m_entries.back().bytes;
 }
 
 void OperationJournal::noteCopy(const std::filesystem::path& copied)
@@ -365,13 +404,15 @@ void OperationJournal::noteCopy(const std::filesystem::path& copied)
 
 void OperationJournal::start()
 {
-    const std::string bytes = encode({m_what, OperationLock::self(), m_entries});
+    const Encoded journal(m_what, OperationLock::self(), m_entries);
     const std::filesystem::path path = file();
     FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
     if (!fd.isOpen())
         throw IoError("Cannot create", path, errno);
-    std::size_t done = 0;
-    int error = PositionalIo::writeAt(fd.get(), 0, std::as_bytes(std::span(bytes)), done);
+    std::vector<std::span<const std::byte>> pieces;
+    for (const std::string_view piece : journal.pieces())
+        pieces.push_back(std::as_bytes(std::span(piece)));
+    int error = PositionalIo::writeGatheredAt(fd.get(), 0, pieces);
     if (error == 0 && ::fdatasync(fd.get()) != 0)
         error = errno;
     if (fd.close() != 0 && error == 0)

@@ -68,7 +68,8 @@ public:
     // The record at index as it is now.
     void noteRecord(const RecordFile& file, std::size_t index);
     // The records from index to the end as they are now (a rewrite of the file's tail).
-    void noteTail(const RecordFile& file, std::size_t index);
+    // Returns them, valid until the next note, so the caller need not read them again.
+    std::string_view noteTail(const RecordFile& file, std::size_t index);
     // A whole file replaced by the operation, as it is now; a missing one is removed again.
     void noteCopy(const std::filesystem::path& file);
 

@@ -3,8 +3,11 @@
 #include "platform/core/WriteCallSeam.h"
 
 #include <algorithm>
+#include <vector>
 #include <cerrno>
+#include <climits>
 #include <fcntl.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 namespace bexa::PositionalIo {
@@ -46,6 +49,55 @@ int writeAt(int fd, off_t offset, std::span<const std::byte> bytes, std::size_t&
             return errno;
         }
         done += static_cast<std::size_t>(put);
+    }
+    return 0;
+}
+
+int writeGatheredAt(int fd, off_t offset, std::span<const std::span<const std::byte>> pieces) noexcept
+{
+    std::vector<iovec> parts;
+    std::size_t total = 0;
+    for (const std::span<const std::byte> piece : pieces) {
+        if (piece.empty())
+            continue;
+        parts.push_back({const_cast<std::byte*>(piece.data()), piece.size()});
+        total += piece.size();
+    }
+    if (total == 0)
+        return 0;
+    const std::size_t allowed = WriteCallSeam::allowed(total);
+    if (allowed < total) {
+        std::size_t left = allowed;
+        off_t at = offset;
+        for (const iovec& part : parts) {
+            const std::size_t cut = std::min(left, part.iov_len);
+            static_cast<void>(::pwrite(fd, part.iov_base, cut, at));
+            at += static_cast<off_t>(cut);
+            left -= cut;
+        }
+        WriteCallSeam::end();
+    }
+    std::size_t first = 0;
+    off_t at = offset;
+    while (first < parts.size()) {
+        const int count = static_cast<int>(std::min<std::size_t>(parts.size() - first, IOV_MAX));
+        const ssize_t put = ::pwritev(fd, parts.data() + first, count, at);
+        if (put < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        at += put;
+        // Past the parts written whole, into the one written in part.
+        auto left = static_cast<std::size_t>(put);
+        while (first < parts.size() && left >= parts[first].iov_len) {
+            left -= parts[first].iov_len;
+            ++first;
+        }
+        if (left > 0) {
+            parts[first].iov_base = static_cast<std::byte*>(parts[first].iov_base) + left;
+            parts[first].iov_len -= left;
+        }
     }
     return 0;
 }

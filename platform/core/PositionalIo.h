@@ -13,6 +13,10 @@ ssize_t readAt(int fd, off_t offset, std::span<std::byte> buffer) noexcept;
 // reached the file before it.
 int writeAt(int fd, off_t offset, std::span<const std::byte> bytes, std::size_t& done) noexcept;
 
+// The pieces written one after another from offset, as one write call: writeAt of their
+// concatenation without building it. 0, or the errno of the failure.
+int writeGatheredAt(int fd, off_t offset, std::span<const std::span<const std::byte>> pieces) noexcept;
+
 // Bytes written at a time by writeAtFlushing before their disk write is started.
 inline constexpr std::size_t FlushSlice = std::size_t(4) << 20;
 // Starts writing the range to disk without waiting for it, so the fsync that follows has

@@ -255,7 +255,7 @@ void RecordFile::replaceFrom(std::size_t index, std::span<const std::byte> recor
         if (errno != EINTR)
             throw IoError("Cannot resize", m_file, errno);
     }
-    if (::fdatasync(m_fd.get()) != 0)
+    if (!m_inOperation && ::fdatasync(m_fd.get()) != 0)
         throw IoError("Cannot flush", m_file, errno);
 }
 

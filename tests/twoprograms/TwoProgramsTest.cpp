@@ -1,8 +1,11 @@
+#include "dataeditor/ProgressSink.h"
+#include "dataeditor/RecordEditor.h"
 #include "mailer/InvoiceTransfer.h"
 #include "mailer/MailerLog.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/IniFile.h"
 #include "platform/core/LockWait.h"
+#include "records/CustomerRoutines.h"
 #include "records/DataFile.h"
 #include "records/InvoiceAmounts.h"
 #include "records/SettingsCatalogue.h"
@@ -172,6 +175,38 @@ TEST_F(TwoProgramsTest, AMergeAndAFilingOfOneMonthBothCompleteWhole)
     fs::remove_all(before);
 }
 
+// A wizard writes back a customer it showed at index 1 while a data editor packs the
+// customer file, moving it: the change goes to that customer, and no other is lost.
+TEST_F(TwoProgramsTest, ACustomerWrittenBackBesideAPackChangesItselfAndLosesNoOther)
+{
+    for (int round = 0; round < 20; ++round) {
+        clear();
+        {
+            CustomerFile people = OpenCustomerFile("people.bwc");
+            AppendCustomerRecord(people, {"deleted", "Gone Co"});
+            AppendCustomerRecord(people, {"Old Person", "Old Co"});
+            AppendCustomerRecord(people, {"Other Person", "Other Co"});
+        }
+        const std::vector<int> statuses = runAtOnce({
+            [&] {
+                FilingRequest request = filing("W-1", DateTime::encodeDate(1998, 12, 30), 1);
+                request.customerFile = folder.file("people.bwc");
+                request.customerWrites = {{1, {"Old Person", "Changed Co"}, {"Old Person", "Old Co"}}};
+                InvoiceFiler::file(request);
+                return Done;
+            },
+            [&] {
+                RecordEditor<CustomerRecord> editor(folder.file("people.bwc"));
+                SilentProgress progress;
+                editor.pack(progress);
+                return Done;
+            },
+        });
+        EXPECT_EQ(statuses, (std::vector<int>{Done, Done})) << "round " << round;
+        EXPECT_EQ(checked("customer-pack " + folder.path().string()), "") << "round " << round;
+    }
+}
+
 // One user records a payment on an invoice shown before another user's merge of it: the
 // payment lands before the merge or is refused, never on the merged-away invoice.
 TEST_F(TwoProgramsTest, APaymentBesideAMergeNeverLandsOnTheMergedAwayInvoice)
@@ -264,9 +299,11 @@ TEST_F(TwoProgramsTest, AFilingWhileAMailerTransfersGivesEachNumberOneInvoice)
                 MailerLog log;
                 log.open("monthly.bwl");
                 const InvoiceTransfer transfer{IniFile(SettingsCatalogue::defaultFileName())};
-                return transfer.transfer(log, "1001", december14).outcome == InvoiceTransfer::Outcome::Transferred
-                    ? Done
-                    : Failed;
+                const InvoiceTransfer::Result result = transfer.transfer(log, "1001", december14);
+                if (result.outcome == InvoiceTransfer::Outcome::Transferred)
+                    return Done;
+                std::fprintf(stderr, "transfer: %d %s\n", static_cast<int>(result.outcome), result.failure.c_str());
+                return Failed;
             },
         });
         ASSERT_EQ(statuses.size(), 2u);

@@ -7,6 +7,9 @@ files independently of the suite (folder_records.py).
   two_programs_check.py filing-transfer AFTER FILED|- LINES TRANSFERRED_LINES
       a wizard filed FILED (or was refused: -) with LINES lines into 12-1998.bwl while a
       mailer transferred 1001 of monthly.bwl with TRANSFERRED_LINES lines into it.
+  two_programs_check.py customer-pack AFTER
+      a wizard changed customer "Old Person" of people.bwc from "Old Co" to "Changed Co"
+      while a data editor packed away the deleted customer before it.
   two_programs_check.py payment-merge BEFORE AFTER merged|- paid|-
       a viewer merged A-1001 and A-1007 into M-1 (or was refused: -) while another
       recorded a payment of 25.00 on A-1001 as shown before (or was refused: -).
@@ -108,8 +111,15 @@ def payment_merge(before, after, merged, paid):
             check(now.get(number) == record, "%s changed" % number)
 
 
+def customer_pack(after):
+    people = [(record[0], record[1]) for record in records(after, "people.bwc")]
+    check(people == [("Old Person", "Changed Co"), ("Other Person", "Other Co")], "customers: %s" % people)
+
+
 def main():
-    if sys.argv[1] == "payment-merge":
+    if sys.argv[1] == "customer-pack":
+        customer_pack(sys.argv[2])
+    elif sys.argv[1] == "payment-merge":
         payment_merge(*sys.argv[2:6])
     elif sys.argv[1] == "merge-filing":
         merge_filing(sys.argv[2], sys.argv[3], sys.argv[4], sys.argv[5], sys.argv[6], sys.argv[7:])
