@@ -241,18 +241,14 @@ std::size_t RecordEditor<Record>::countPackedAway() const
 }
 
 template <class Record>
-void RecordEditor<Record>::keepFrom(std::span<const std::byte> records, std::size_t first, std::string& bytes,
+void RecordEditor<Record>::keepFrom(std::span<const std::byte> records, std::size_t first,
                                     std::optional<std::size_t>& firstGone,
-                                    const std::function<void(std::size_t)>& kept)
+                                    const std::function<void(std::span<const std::byte>)>& run)
 {
-    const auto* data = reinterpret_cast<const char*>(records.data());
-    // Runs of kept records are copied whole.
     std::size_t runStart = 0;
     const auto keepRun = [&](std::size_t end) {
-        if (end == runStart)
-            return;
-        bytes.append(data + runStart, end - runStart);
-        kept((end - runStart) / Record::Size);
+        if (end != runStart)
+            run(records.subspan(runStart, end - runStart));
     };
     for (std::size_t at = 0; at < records.size(); at += Record::Size) {
         if (!EditorRules<Record>::IsPackedAway(records.subspan(at, Record::Size)))
@@ -272,7 +268,10 @@ std::string RecordEditor<Record>::keptRecords(std::optional<std::size_t>& firstG
     std::string bytes;
     bytes.reserve((count() - std::min(m_deleted, count())) * Record::Size);
     m_file.scanBlocks([&](std::size_t first, std::span<const std::byte> block) {
-        keepFrom(block, first, bytes, firstGone, kept);
+        keepFrom(block, first, firstGone, [&](std::span<const std::byte> run) {
+            bytes.append(reinterpret_cast<const char*>(run.data()), run.size());
+            kept(run.size() / Record::Size);
+        });
         return true;
     });
     return bytes;
@@ -320,15 +319,18 @@ void RecordEditor<Record>::pack(ProgressSink& progress)
         OperationJournal journal("Packing " + file().filename().string());
         journal.hold({&m_file.records()});
         startPacking(progress);
+        const std::function<void(std::size_t)> steps = stepsOf(progress);
         if (const std::optional<std::size_t> firstGone = firstPackedAway()) {
-            for (std::size_t i = 0; i < *firstGone; ++i)
-                progress.step();
+            steps(*firstGone);
             // The records from the first one left out are read once, into the journal, and
-            // what stays is taken from there.
-            std::string keptTail;
+            // the runs that stay are written from there.
+            std::vector<std::span<const std::byte>> keptTail;
             std::optional<std::size_t> gone;
-            keepFrom(asBytes(journal.noteTail(m_file.records(), *firstGone)), *firstGone, keptTail, gone,
-                     stepsOf(progress));
+            keepFrom(asBytes(journal.noteTail(m_file.records(), *firstGone)), *firstGone, gone,
+                     [&](std::span<const std::byte> run) {
+                         keptTail.push_back(run);
+                         steps(run.size() / Record::Size);
+                     });
             journal.apply([&] { rewriteWith(*firstGone, keptTail, progress); });
         }
     }
@@ -338,12 +340,14 @@ void RecordEditor<Record>::pack(ProgressSink& progress)
 }
 
 template <class Record>
-void RecordEditor<Record>::rewriteWith(std::size_t firstGone, std::string_view keptTail, ProgressSink& progress)
+void RecordEditor<Record>::rewriteWith(std::size_t firstGone,
+                                       std::span<const std::span<const std::byte>> keptTail,
+                                       ProgressSink& progress)
 {
+    const std::function<void(std::size_t)> steps = stepsOf(progress);
     // The records before the first one packed away stay where they are.
-    for (std::size_t i = 0; i < firstGone; ++i)
-        progress.step();
-    m_file.records().replaceFrom(firstGone, asBytes(keptTail), stepsOf(progress));
+    steps(firstGone);
+    m_file.records().replaceFrom(firstGone, keptTail, steps);
 }
 
 template <class Record>
@@ -405,9 +409,11 @@ bool RecordEditor<Record>::merge(const std::filesystem::path& source, ProgressSi
         if (!packing)
             return;
         const Packing packed = readPacking(progress);
-        if (packed.firstGone)
-            rewriteWith(*packed.firstGone, std::string_view(packed.kept).substr(*packed.firstGone * Record::Size),
-                        progress);
+        if (packed.firstGone) {
+            const std::span<const std::byte> keptTail[] = {
+                asBytes(packed.kept).subspan(*packed.firstGone * Record::Size)};
+            rewriteWith(*packed.firstGone, keptTail, progress);
+        }
     });
     if (packing) {
         m_deleted = 0;

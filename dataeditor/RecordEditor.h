@@ -105,11 +105,11 @@ private:
     std::size_t countPackedAway() const;
     // The index of the first record a pack removes, if any.
     std::optional<std::size_t> firstPackedAway() const;
-    // The records a pack keeps among records, whose first is the file's record first,
-    // appended to bytes as stored; kept(records) is told of each run of them copied,
-    // firstGone gets the index of the first record left out.
-    static void keepFrom(std::span<const std::byte> records, std::size_t first, std::string& bytes,
-                         std::optional<std::size_t>& firstGone, const std::function<void(std::size_t)>& kept);
+    // The runs of records a pack keeps among records, whose first is the file's record
+    // first, each told to run in their order; firstGone gets the index of the first record
+    // left out.
+    static void keepFrom(std::span<const std::byte> records, std::size_t first, std::optional<std::size_t>& firstGone,
+                         const std::function<void(std::span<const std::byte>)>& run);
     // The records a pack keeps, in their order and as stored.
     std::string keptRecords(std::optional<std::size_t>& firstGone,
                             const std::function<void(std::size_t)>& kept) const;
@@ -123,7 +123,8 @@ private:
     Packing readPacking(ProgressSink& progress) const;
     // The second pass: the file from the first record left out rewritten with the records
     // kept from there on.
-    void rewriteWith(std::size_t firstGone, std::string_view keptTail, ProgressSink& progress);
+    void rewriteWith(std::size_t firstGone, std::span<const std::span<const std::byte>> keptTail,
+                     ProgressSink& progress);
 
     DataFile<Record> m_file;
     std::size_t m_position = 0;

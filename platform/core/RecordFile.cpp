@@ -225,8 +225,17 @@ void RecordFile::truncate(std::size_t count)
 void RecordFile::replaceFrom(std::size_t index, std::span<const std::byte> records,
                              const std::function<void(std::size_t)>& written)
 {
-    if (records.size() % m_recordSize != 0)
-        throw IoError("Wrong record size writing", m_file, EINVAL);
+    const std::span<const std::byte> runs[] = {records};
+    replaceFrom(index, runs, written);
+}
+
+void RecordFile::replaceFrom(std::size_t index, std::span<const std::span<const std::byte>> runs,
+                             const std::function<void(std::size_t)>& written)
+{
+    for (const std::span<const std::byte> run : runs) {
+        if (run.size() % m_recordSize != 0)
+            throw IoError("Wrong record size writing", m_file, EINVAL);
+    }
     const WriteLock lock(*this);
     recover();
     if (index > count())
@@ -235,23 +244,36 @@ void RecordFile::replaceFrom(std::size_t index, std::span<const std::byte> recor
     // at the end waits only for the last ones.
     const std::size_t slice =
         std::max<std::size_t>(1, PositionalIo::FlushSlice / m_recordSize) * m_recordSize;
-    for (std::size_t at = 0; at < records.size(); at += slice) {
-        const std::span<const std::byte> part =
-            records.subspan(at, std::min(slice, records.size() - at));
-        const off_t offset = offsetOf(index) + static_cast<off_t>(at);
-        std::size_t done = 0;
-        const int error = PositionalIo::writeAt(m_fd.get(), offset, part, done);
-        if (error != 0)
+    off_t offset = offsetOf(index);
+    std::vector<std::span<const std::byte>> part;
+    std::size_t partSize = 0;
+    const auto writePart = [&] {
+        if (partSize == 0)
+            return;
+        if (const int error = PositionalIo::writeGatheredAt(m_fd.get(), offset, part))
             throw IoError("Cannot write", m_file, error);
-        PositionalIo::startFlush(m_fd.get(), offset, part.size());
+        PositionalIo::startFlush(m_fd.get(), offset, partSize);
+        offset += static_cast<off_t>(partSize);
         if (written)
-            written(part.size() / m_recordSize);
+            written(partSize / m_recordSize);
+        part.clear();
+        partSize = 0;
+    };
+    for (std::span<const std::byte> run : runs) {
+        while (!run.empty()) {
+            const std::size_t take = std::min(run.size(), slice - partSize);
+            part.push_back(run.first(take));
+            partSize += take;
+            run = run.subspan(take);
+            if (partSize == slice)
+                writePart();
+        }
     }
+    writePart();
     // Only the records past the new end are cut off: freeing blocks is slow on a disk
     // that discards them.
-    const off_t end = offsetOf(index) + static_cast<off_t>(records.size());
     WriteCallSeam::reached();
-    while (::ftruncate(m_fd.get(), end) != 0) {
+    while (::ftruncate(m_fd.get(), offset) != 0) {
         if (errno != EINTR)
             throw IoError("Cannot resize", m_file, errno);
     }

@@ -97,6 +97,9 @@ public:
     // records from index on may be part old, part new: the caller keeps a copy of them.
     void replaceFrom(std::size_t index, std::span<const std::byte> records,
                      const std::function<void(std::size_t)>& written = {});
+    // The same with the records given as runs, written one after another.
+    void replaceFrom(std::size_t index, std::span<const std::span<const std::byte>> runs,
+                     const std::function<void(std::size_t)>& written = {});
 
 private:
     class WriteLock;
