@@ -123,7 +123,9 @@ TEST_F(InvoiceDraftTest, DepositRules)
         {Kind::Percentage, "150", false, "100.00", -100},
         {Kind::Percentage, "-5", false, "0.00", 0},
         {Kind::Percentage, "12.5", false, "12.50", -12.5},
+        {Kind::Percentage, "1e39", false, "100.00", -100}, // past any 6-byte real, still clamped
         {Kind::Amount, "40.25", false, "40.25", 40.25},
+        {Kind::Amount, "1e39", true, "0.00", 0},
         {Kind::Amount, "-3", true, "0.00", 0},
         {Kind::Amount, "abc", true, "", 0},
         {Kind::Amount, "", false, "", 0},

@@ -391,13 +391,20 @@ TEST_F(RecordFileTest, ReplaceFromRewritesTheRestAndEndsTheFileAfterIt)
     EXPECT_EQ(file.count(), 1u);
 }
 
+// count records of size bytes, no two alike.
+std::vector<std::byte> distinctRecords(std::size_t size, std::size_t count)
+{
+    std::vector<std::byte> records(size * count);
+    for (std::size_t i = 0; i < records.size(); ++i)
+        records[i] = std::byte(static_cast<unsigned char>(i / size * 7 + i));
+    return records;
+}
+
 TEST_F(RecordFileTest, ReplaceFromTellsEachSliceItWrote)
 {
     constexpr std::size_t Size = 4096;
     constexpr std::size_t Records = 2500;
-    std::vector<std::byte> records(Size * Records);
-    for (std::size_t i = 0; i < records.size(); ++i)
-        records[i] = std::byte(static_cast<unsigned char>(i / Size * 7 + i));
+    const std::vector<std::byte> records = distinctRecords(Size, Records);
     const fs::path path = m_dir / "slices.bwc";
     RecordFile file(path, Size);
     file.append(std::span(records).first(Size * 3));
@@ -408,6 +415,26 @@ TEST_F(RecordFileTest, ReplaceFromTellsEachSliceItWrote)
     std::vector<std::byte> back(records.size());
     EXPECT_EQ(file.readRecords(0, back), Records);
     EXPECT_TRUE(back == records);
+}
+
+TEST_F(RecordFileTest, ReplaceFromRunsWritesThemOneAfterAnotherInTheSameSlices)
+{
+    constexpr std::size_t Size = 4096;
+    constexpr std::size_t Records = 2500;
+    const std::vector<std::byte> records = distinctRecords(Size, Records);
+    // Runs empty, of one record, and across the slice ends.
+    const std::span<const std::byte> all(records);
+    const std::span<const std::byte> runs[] = {all.first(0), all.first(Size), all.subspan(Size, Size * 1500),
+                                               all.subspan(Size * 1501, 0), all.subspan(Size * 1501)};
+    const fs::path path = m_dir / "runs.bwc";
+    RecordFile file(path, Size);
+    file.append(std::vector<std::byte>(Size * 3000));
+    std::vector<std::size_t> slices;
+    file.replaceFrom(0, runs, [&](std::size_t written) { slices.push_back(written); });
+    EXPECT_EQ(slices, (std::vector<std::size_t>{1024, 1024, 452}));
+    std::vector<std::byte> back(Size * 3000);
+    EXPECT_EQ(file.readRecords(0, back), Records);
+    EXPECT_TRUE(std::equal(records.begin(), records.end(), back.begin()));
 }
 
 // A rewrite of one record that another program left cut off is put back before records
