@@ -271,7 +271,8 @@ CsvExchange<Record>::Check(const std::filesystem::path& csv) const
 
 template <class Record>
 std::size_t CsvExchange<Record>::Import(const std::filesystem::path& csv, const ImportCheck& check,
-                                        RecordEditor<Record>& editor, ProgressSink& progress) const
+                                        RecordEditor<Record>& editor, ProgressSink& progress,
+                                        OperationJournal::Completion* completion) const
 {
     progress.start("Importing CSV File into " + editor.file().filename().string() + "...",
                    static_cast<int>(check.fitting));
@@ -282,7 +283,7 @@ std::size_t CsvExchange<Record>::Import(const std::filesystem::path& csv, const 
     std::vector<Record> block;
     block.reserve(std::min<std::size_t>(check.fitting, blockRecords));
     std::size_t imported = 0;
-    editor.appendAll([&]() -> std::span<const Record> {
+    const OperationJournal::Completion made = editor.appendAll([&]() -> std::span<const Record> {
         block.clear();
         while (block.size() < blockRecords) {
             const std::optional<CsvReader::Record> record = reader.next();
@@ -300,6 +301,8 @@ std::size_t CsvExchange<Record>::Import(const std::filesystem::path& csv, const 
         return block;
     });
     progress.finish();
+    if (completion)
+        *completion = made;
     return imported;
 }
 

@@ -74,9 +74,10 @@ public:
     // file that cannot be read as CSV (nothing may be imported from it), IoError.
     ImportCheck Check(const std::filesystem::path& csv) const;
     // Appends the records that fit, as check found them, a block at a time; returns how
-    // many were appended.
+    // many were appended. completion, when given, says whether they reached the disk.
     std::size_t Import(const std::filesystem::path& csv, const ImportCheck& check,
-                       RecordEditor<Record>& editor, ProgressSink& progress) const;
+                       RecordEditor<Record>& editor, ProgressSink& progress,
+                       OperationJournal::Completion* completion = nullptr) const;
 
 private:
     bool fits(const std::vector<std::string>& fields) const noexcept;

@@ -196,18 +196,19 @@ void RecordEditor<Record>::save(const Record& record)
 }
 
 template <class Record>
-void RecordEditor<Record>::appendAll(const RecordBlocks& nextBlock)
+OperationJournal::Completion RecordEditor<Record>::appendAll(const RecordBlocks& nextBlock)
 {
     requireWritable();
     // One operation: a crash midway leaves none of them, not a part with a torn record.
     OperationJournal journal("Adding records to " + file().filename().string());
     journal.hold({&m_file.records()});
     journal.noteSize(m_file.records());
-    journal.apply([&] {
+    const OperationJournal::Completion completion = journal.apply([&] {
         for (std::span<const Record> block = nextBlock(); !block.empty(); block = nextBlock())
             m_file.append(block);
     });
     show(m_position);
+    return completion;
 }
 
 template <class Record>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dataeditor/ProgressSink.h"
+#include "platform/core/OperationJournal.h"
 #include "records/DataFile.h"
 
 #include <cstddef>
@@ -73,8 +74,9 @@ public:
     // The next block of records to append; an empty one ends the run.
     using RecordBlocks = std::function<std::span<const Record>()>;
     // Appends every block at the end as one operation, all or none even after a crash, so a
-    // long run needs only one block in memory; the current record stays.
-    void appendAll(const RecordBlocks& nextBlock);
+    // long run needs only one block in memory; the current record stays. Returns whether
+    // the appends reached the disk.
+    OperationJournal::Completion appendAll(const RecordBlocks& nextBlock);
 
     // Writes the current record back carrying the deleted mark (built from screen, so the
     // caller passes what it shows) and counts it; found again as save() finds it.

@@ -1052,10 +1052,11 @@ bool TDataEditorForm::ImportInto(const std::filesystem::path& csvFile, const std
             return false;
     }
     std::size_t imported = 0;
+    OperationJournal::Completion completion;
     {
         const WaitCursor wait;
         RecordEditor<Record> editor(target);
-        imported = exchange.Import(csvFile, *check, editor, *ProgressControl1);
+        imported = exchange.Import(csvFile, *check, editor, *ProgressControl1, &completion);
     }
     QString report = counted(imported, QStringLiteral("record")) + QStringLiteral(" imported into ")
                      + shownPath(target) + QStringLiteral(".");
@@ -1075,6 +1076,12 @@ bool TDataEditorForm::ImportInto(const std::filesystem::path& csvFile, const std
         report += QStringLiteral("\n\r") + counted(check->lineBreaks, QStringLiteral("field"))
                   + QStringLiteral(" with line breaks: each break became a blank, or the lines went to the "
                                    "empty address lines after it.");
+    if (!completion.flushed()) {
+        // Made, so not to be imported again, but a power failure may still undo it.
+        report += QStringLiteral("\n\r") + QString::fromLocal8Bit(completion.told("The records were imported"));
+        MessageBoxPort::show(this, {QStringLiteral("Warning"), report + notes, QMessageBox::Warning});
+        return true;
+    }
     MessageBoxPort::information(this, report + notes);
     return true;
 }

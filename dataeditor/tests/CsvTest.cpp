@@ -6,6 +6,7 @@
 #include "platform/core/ProgramFolder.h"
 #include "tests/AnotherAccount.h"
 #include "tests/CrashPoints.h"
+#include "tests/FolderFlushFailures.h"
 
 #include <gtest/gtest.h>
 
@@ -203,6 +204,29 @@ TEST_F(CsvExchangeTest, ImportsAFilePythonsCsvWrote)
     EXPECT_EQ(exchange.Import(file("in.csv"), check, editor, progress), 2u);
     EXPECT_EQ(dumpDataFile(file("p.bwp")),
               R"([["0042", "Bolt, hex", "say \"hi\"", 12.5, 7.0, 0.0], ["A1", "Crème", "", 0.0, 0.0, 0.0]])");
+}
+
+// Whichever folder flush fails, the import is either not there or there and says whether
+// it reached the disk.
+TEST_F(CsvExchangeTest, AnImportSaysWhenItsFolderFlushFailed)
+{
+    writeText(file("in.csv"), "P1,Bolt,,7,0,1\r\nP2,Nut,,7,0,2\r\n");
+    const CsvExchange<ProductRecord> exchange(productHeader());
+    const std::string imported = R"([["P1", "Bolt", "", 1.0, 7.0, 0.0], ["P2", "Nut", "", 2.0, 7.0, 0.0]])";
+    bool toldUnflushed = false;
+    test::forEachFolderFlushFailure(
+        [&] { writeDataFile(file("p.bwp"), "[]"); },
+        [&] {
+            ProductEditor editor(file("p.bwp"));
+            OperationJournal::Completion made;
+            EXPECT_EQ(exchange.Import(file("in.csv"), exchange.Check(file("in.csv")), editor, progress, &made), 2u);
+            return made;
+        },
+        [&](std::size_t call, const std::optional<OperationJournal::Completion>& made) {
+            EXPECT_EQ(dumpDataFile(file("p.bwp")), made ? imported : "[]") << call;
+            toldUnflushed = toldUnflushed || (made && !made->flushed());
+        });
+    EXPECT_TRUE(toldUnflushed);
 }
 
 // A product line whose price or taxes no invoice could compute is left out with a note

@@ -13,6 +13,7 @@
 #include "platform/gui/tests/NoticesInstalled.h"
 #include "platform/gui/tests/SlotFailureCheck.h"
 #include "dataeditor/RecordEditor.h"
+#include "platform/core/SyncFolder.h"
 #include "platform/core/WriteCallSeam.h"
 #include "records/Money.h"
 #include "tests/AnotherAccount.h"
@@ -408,6 +409,36 @@ TEST_F(TDataEditorFormTest, AnImportThatDoesNotFitAsksBeforeWritingAndCanBeDecli
     open(*form, "semi.csv");
     EXPECT_TRUE(messages.value(4).startsWith("semi.csv holds no line that fits a product file; nothing was imported."));
     EXPECT_EQ(dumpDataFile(file("p.bwp")), R"([["P1", "Bolt", "", 0.0, 7.0, 0.0], ["P2", "Nut", "", 1.0, 7.0, 0.0]])");
+}
+
+// An import made whose folder flush then failed says so in its message, as a warning.
+TEST_F(TDataEditorFormTest, AnImportNotYetFlushedToDiskSaysSo)
+{
+    test::writeText(file("in.csv"), "P1,Bolt,,7,0,1\r\n");
+    const QString made = "1 record imported into " + QString::fromStdString(file("p.bwp").string()) + ".";
+    bool warned = false;
+    for (std::size_t call = 1; call < 20; ++call) {
+        std::filesystem::remove(file("p.bwp"));
+        auto form = makeForm();
+        form->setSaveQuestion([&](const QString&, const QString&, const std::filesystem::path&) {
+            return std::optional(file("p.bwp"));
+        });
+        messages.clear();
+        FolderFlushSeam::failAt(call, EIO);
+        open(*form, "in.csv");
+        FolderFlushSeam::failAt(0, 0);
+        ASSERT_FALSE(messages.isEmpty()) << call;
+        if (messages.back() == made)
+            break;
+        if (!messages.back().startsWith(made))
+            continue;
+        EXPECT_TRUE(messages.back().startsWith(made + "\nThe records were imported, but the folder could not be "
+                                                      "flushed to disk: Cannot flush the folder "))
+            << messages.back().toStdString();
+        EXPECT_EQ(dumpDataFile(file("p.bwp")), R"([["P1", "Bolt", "", 1.0, 7.0, 0.0]])");
+        warned = true;
+    }
+    EXPECT_TRUE(warned);
 }
 
 TEST_F(TDataEditorFormTest, OpenOffersToCreateAMissingFileWithTheDefaultExtension)
