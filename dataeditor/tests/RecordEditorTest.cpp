@@ -757,12 +757,13 @@ TEST_P(WholeOperations, EndedAtAnyWriteTheFilesAreAsBeforeOrAfter)
     EXPECT_GE(points, 3u);
 }
 
+// Only a merge needs new space; a pack writes within the file it has.
+class MergesOnAFullDisk : public WholeOperations {};
+
 // A disk that fills up in the middle: every record appended so far is taken out again and
 // the failure is thrown, so a retry does not add them twice.
-TEST_P(WholeOperations, AFullDiskInTheMiddleLeavesTheFileAsItWas)
+TEST_P(MergesOnAFullDisk, AFullDiskInTheMiddleLeavesTheFileAsItWas)
 {
-    if (!merging())
-        GTEST_SKIP() << "a pack needs no new space";
     seed();
     // Far more records than the merge appends at a time; the disk is full after three
     // quarters of them.
@@ -779,19 +780,25 @@ TEST_P(WholeOperations, AFullDiskInTheMiddleLeavesTheFileAsItWas)
     EXPECT_FALSE(std::filesystem::exists(OperationJournal::file()));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    PackAndMerge, WholeOperations,
-    ::testing::Values(
-        WholeOperation{"PackCustomers", "bwc", R"([["Ann"],["deleted"],["Bob"],["Cy"],["deleted"],["Dee"]])", ""},
-        WholeOperation{"PackProducts", "bwp",
-                       R"([["A1","Bolt","",1,0,0],["[deleted] N1","Nut","",2,0,0],["W1","Washer","",3,7,0]])", ""},
-        WholeOperation{"MergeCustomers", "bwc", R"([["Ann"],["Bob"]])",
-                       R"([["Cy"],["deleted"],["Dee"],["Eve"],["Fay"]])"},
-        WholeOperation{"MergeAndPackCustomers", "bwc", R"([["Ann"],["deleted"],["Bob"]])",
-                       R"([["Cy"],["deleted"],["Dee"],["Eve"],["Fay"]])"},
-        WholeOperation{"MergeAndPackProducts", "bwp", R"([["[deleted] A1","Bolt","",1,0,0],["N1","Nut","",2,0,0]])",
-                       R"([["W1","Washer","",3,7,0],["S1","Screw","",4,0,0]])"}),
-    [](const auto& info) { return std::string(info.param.name); });
+const WholeOperation packCustomers{"PackCustomers", "bwc", R"([["Ann"],["deleted"],["Bob"],["Cy"],["deleted"],["Dee"]])", ""};
+const WholeOperation packProducts{"PackProducts", "bwp",
+                                  R"([["A1","Bolt","",1,0,0],["[deleted] N1","Nut","",2,0,0],["W1","Washer","",3,7,0]])", ""};
+const WholeOperation mergeCustomers{"MergeCustomers", "bwc", R"([["Ann"],["Bob"]])",
+                                    R"([["Cy"],["deleted"],["Dee"],["Eve"],["Fay"]])"};
+const WholeOperation mergeAndPackCustomers{"MergeAndPackCustomers", "bwc", R"([["Ann"],["deleted"],["Bob"]])",
+                                           R"([["Cy"],["deleted"],["Dee"],["Eve"],["Fay"]])"};
+const WholeOperation mergeAndPackProducts{"MergeAndPackProducts", "bwp",
+                                          R"([["[deleted] A1","Bolt","",1,0,0],["N1","Nut","",2,0,0]])",
+                                          R"([["W1","Washer","",3,7,0],["S1","Screw","",4,0,0]])"};
+const auto operationName = [](const auto& info) { return std::string(info.param.name); };
+
+INSTANTIATE_TEST_SUITE_P(PackAndMerge, WholeOperations,
+                         ::testing::Values(packCustomers, packProducts, mergeCustomers, mergeAndPackCustomers,
+                                           mergeAndPackProducts),
+                         operationName);
+INSTANTIATE_TEST_SUITE_P(Merges, MergesOnAFullDisk,
+                         ::testing::Values(mergeCustomers, mergeAndPackCustomers, mergeAndPackProducts),
+                         operationName);
 
 } // namespace
 } // namespace bexa
