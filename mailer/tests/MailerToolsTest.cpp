@@ -63,6 +63,18 @@ protected:
         std::filesystem::rename(folder.file("12-1998.bwi"), folder.file("monthly.bwi"));
     }
 
+    // Fills the charges dialog as a user charging 5 % of the balance for late payment would.
+    static int chargeFivePercent(TChargesForm& charges)
+    {
+        charges.rbPercentage->click();
+        charges.Edit2->clear();
+        QTest::keyClicks(charges.Edit2, QStringLiteral("5"));
+        charges.ComboBox1->setEditText(QStringLiteral("Late Payment Charge"));
+        charges.Edit1->setText(QStringLiteral("Paid after 30 days"));
+        charges.BitBtn1->click();
+        return charges.result();
+    }
+
     std::vector<QString> messages;
     TBexaMailerMainForm form;
 };
@@ -219,13 +231,7 @@ TEST_F(ReadOnlyLogTest, AChargeReadsTheBalanceAndRefusesOnlyTheWriteNamingTheIte
     bool asked = false;
     form.setChargesDialogRunner([&](TChargesForm& charges) {
         asked = true;
-        charges.rbPercentage->click();
-        charges.Edit2->clear();
-        QTest::keyClicks(charges.Edit2, QStringLiteral("5"));
-        charges.ComboBox1->setEditText(QStringLiteral("Late Payment Charge"));
-        charges.Edit1->setText(QStringLiteral("Paid after 30 days"));
-        charges.BitBtn1->click();
-        return charges.result();
+        return chargeFivePercent(charges);
     });
     {
         const test::AsNobody nobody;
@@ -332,13 +338,7 @@ TEST_F(MailerToolsTest, APercentageChargeIsTakenOfTheBalanceAndTheInvoiceShownAg
     const std::vector<std::string> before = decodedRecords(folder.file("12-1998.bwi"), "items");
     form.setChargesDialogRunner([](TChargesForm& charges) {
         EXPECT_EQ(charges.windowTitle(), QStringLiteral("Add Charge to Invoice A-1001"));
-        charges.rbPercentage->click();
-        charges.Edit2->clear();
-        QTest::keyClicks(charges.Edit2, QStringLiteral("5"));
-        charges.ComboBox1->setEditText(QStringLiteral("Late Payment Charge"));
-        charges.Edit1->setText(QStringLiteral("Paid after 30 days"));
-        charges.BitBtn1->click();
-        return charges.result();
+        return chargeFivePercent(charges);
     });
     form.menuLateChargeClick();
     std::vector<std::string> expected = before;
