@@ -68,5 +68,23 @@ TEST(WindowStateStore, AWindowWithNoStoredPlaceOpensInTheMiddleOfTheScreen)
     EXPECT_EQ(again.pos(), QPoint(10, 20));
 }
 
+TEST(WindowStateStore, APlaceOffTheScreenComesBackWhole)
+{
+    const testsupport::EmptyUserSettings empty;
+    const WindowStateStore store(WindowStateStore::wizardApplication, QStringLiteral("OffScreenForm"));
+    QWidget window;
+    window.resize(400, 300);
+    const QRect free = window.screen()->availableGeometry();
+    for (const QPoint stored : {QPoint(116, free.top() - 20), QPoint(free.right() + 50, free.bottom() + 50),
+                                QPoint(free.left() - 500, 40)}) {
+        window.move(stored);
+        store.save(window);
+        QWidget again;
+        again.resize(400, 300);
+        ASSERT_TRUE(store.restore(again));
+        EXPECT_TRUE(free.contains(QRect(again.pos(), again.size()))) << stored.x() << "," << stored.y();
+    }
+}
+
 } // namespace
 } // namespace bexa
