@@ -16,6 +16,13 @@ set(BEXA_TEST_ENV
   "BEXA_BINARY_DIR=${CMAKE_BINARY_DIR}"
   "BEXA_PYTHON=/usr/bin/python3"
 )
+# The same list for test programs started by hand (tests/TestEnvironment.cpp).
+set(BEXA_TEST_ENV_DIR ${CMAKE_BINARY_DIR}/generated)
+set(entries "")
+foreach(entry IN LISTS BEXA_TEST_ENV)
+  string(APPEND entries "    R\"bexa(${entry})bexa\",\n")
+endforeach()
+file(CONFIGURE OUTPUT ${BEXA_TEST_ENV_DIR}/TestEnvironmentEntries.inc CONTENT "${entries}" @ONLY)
 file(MAKE_DIRECTORY ${BEXA_TEST_HOME}/.config ${BEXA_TEST_HOME}/runtime)
 # Qt refuses a runtime folder that others can read.
 file(CHMOD ${BEXA_TEST_HOME}/runtime PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
@@ -73,7 +80,7 @@ function(bexa_test name)
   if(ARG_QT)
     target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} bexa_test_qt_main GTest::gtest Qt6::Test)
   else()
-    target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gtest_main)
+    target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} bexa_test_main)
   endif()
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   # Each case is its own CTest entry, named label.program.Suite.Case. The environment is a

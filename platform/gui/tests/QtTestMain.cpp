@@ -1,4 +1,5 @@
 #include "platform/gui/GuardedApplication.h"
+#include "tests/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 // display.
 int main(int argc, char** argv)
 {
+    bexa::testsupport::applyTestEnvironment();
     ::testing::InitGoogleTest(&argc, argv);
     if (GTEST_FLAG_GET(list_tests))
         return RUN_ALL_TESTS();

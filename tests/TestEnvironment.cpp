@@ -1,0 +1,28 @@
+#include "tests/TestEnvironment.h"
+
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+namespace bexa::testsupport {
+
+namespace {
+
+// NAME=value, written by the build from the list CTest sets.
+constexpr const char* Entries[] = {
+#include "TestEnvironmentEntries.inc"
+};
+
+} // namespace
+
+void applyTestEnvironment()
+{
+    for (const std::string_view entry : Entries) {
+        const std::size_t equals = entry.find('=');
+        const std::string name(entry.substr(0, equals));
+        const std::string value(entry.substr(equals + 1));
+        ::setenv(name.c_str(), value.c_str(), 1);
+    }
+}
+
+} // namespace bexa::testsupport
