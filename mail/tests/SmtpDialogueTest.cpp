@@ -468,14 +468,15 @@ TEST(TSMTP, CancelWhileSendingTheBodyNeverEndsTheMessage)
 
 TEST(TSMTP, TimeOutBoundsEachWaitNotTheWholeMessage)
 {
-    // Three replies each take most of the one-second time-out.
+    // Three replies, each well within the four-second time-out (a busy machine may hold a
+    // thread back for a good part of a second), together longer than it.
     FakeSmtpServer server(kGreeting, [](const std::string& command) {
         if (command.starts_with("EHLO") || command.starts_with("RCPT") || command == ".")
-            std::this_thread::sleep_for(std::chrono::milliseconds(600));
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
         return FakeSmtpServer::Accepting(command);
     });
     TSMTP smtp;
-    Configure(smtp, server.port(), 1);
+    Configure(smtp, server.port(), 4);
     smtp.SetFrom("me@example.com");
     smtp.SetRecipient("you@example.com");
     smtp.Body() = {"Slow but steady."};
@@ -566,21 +567,24 @@ TEST(MailSendWorker, ReportedOutcomeIsWhatTheServerStored)
     WriteFile(folder / "long line.txt", "first\r\n" + longLine + "\r\nlast\r\n");
     const std::string unknown = " before the server confirmed the message; it may have been delivered";
     const std::string canceled = "ECanceledError: Operation has been canceled";
+    // A delay that must pass a time-out is several times it, and one that must stay within
+    // it a small part of it, so a thread a busy machine holds back never turns one into
+    // the other.
     const OutcomeCase cases[] = {
         {"cancel after the final dot", AnswerWith(".", {"250 Stored\r\n", false, 300ms}), Trigger::CancelAtFinalDot,
          5, 10, 0ms, {}, "none", "message"},
         {"cancel while quitting", AnswerWith("QUIT", {}), Trigger::CancelAtQuitting, 5, 10, 0ms, {}, "none", "message"},
-        {"final dot answered after the time-out", AnswerWith(".", {"250 Stored\r\n", false, 1500ms}), Trigger::None,
+        {"final dot answered after the time-out", AnswerWith(".", {"250 Stored\r\n", false, 4000ms}), Trigger::None,
          1, 10, 0ms, {}, "ETimedOutError: Operation timed out" + unknown, "message"},
         {"final dot answered by a close", AnswerWith(".", {"", true}), Trigger::None, 5, 10, 0ms, {},
          "ESocketError: Connection closed by remote host" + unknown, "message"},
         {"final dot refused", AnswerWith(".", {"554 Transaction failed\r\n"}), Trigger::None, 5, 10, 0ms, {},
          "EMailError:  Transaction failed", "nothing"},
         {"server stops reading while the message is queued",
-         AnswerWith("DATA", {"354 Go ahead\r\n", false, 0ms, 1500ms}), Trigger::None, 1, 4000, 0ms, {},
+         AnswerWith("DATA", {"354 Go ahead\r\n", false, 0ms, 4000ms}), Trigger::None, 1, 4000, 0ms, {},
          "ETimedOutError: Operation timed out", "nothing"},
-        {"server reads slowly, each line within the time-out", FakeSmtpServer::Accepting, Trigger::None, 1, 1300,
-         150ms, {}, "none", "message"},
+        {"server reads slowly, each line within the time-out", FakeSmtpServer::Accepting, Trigger::None, 2, 4000,
+         100ms, {}, "none", "message"},
         {"QUIT answered by a close", AnswerWith("QUIT", {"", true}), Trigger::None, 5, 10, 0ms, {}, "none", "message"},
         {"QUIT answered by silence", AnswerWith("QUIT", {}), Trigger::None, 1, 10, 0ms, {}, "none", "message"},
         {"cancel right after the start", FakeSmtpServer::Accepting, Trigger::CancelRightAfterStart, 5, 10, 0ms, {},
