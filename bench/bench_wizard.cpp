@@ -10,7 +10,7 @@
 #include "records/DataFile.h"
 #include "wizard/CustomerIndex.h"
 #include "wizard/InvoiceFiler.h"
-#include "wizard/LogNumberIndex.h"
+#include "records/LogNumberIndex.h"
 #include "wizard/ProductIndex.h"
 
 #include <benchmark/benchmark.h>

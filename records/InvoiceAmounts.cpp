@@ -39,22 +39,21 @@ std::vector<InvoiceSums> sumInvoices(const LogFile& log, const ItemFile& items, 
         return missing > 0;
     });
 
-    // The items of an invoice mostly follow one another: the sums found for the previous
-    // number serve again without a lookup.
-    std::optional<std::string> lastNumber;
+    // The items of an invoice mostly follow one another: a record with the previous one's
+    // number field belongs to the same sums, found without hashing its number again.
     InvoiceSums* lastSums = nullptr;
-    items.scan([&](std::size_t, std::span<const std::byte> bytes) {
-        const std::string_view number = InvoiceItemRecord::numberOf(bytes);
-        if (!numbers.mayHold(number))
-            return true;
-        if (number != lastNumber) {
-            const std::optional<std::size_t> place = numbers.find(number);
-            lastNumber = number;
-            lastSums = place ? &sums[*place] : nullptr;
-        }
-        if (lastSums != nullptr) {
-            const auto [quantity, tax1, tax2, unitCost] = InvoiceItemRecord::amountsOf(bytes);
-            lastSums->lines.addLine(quantity, unitCost, tax1, tax2);
+    items.scanBlocks([&](std::size_t, std::span<const std::byte> block) {
+        constexpr std::size_t Size = InvoiceItemRecord::Size;
+        for (std::size_t at = 0; at < block.size(); at += Size) {
+            const std::span<const std::byte> bytes = block.subspan(at, Size);
+            if (at == 0 || !InvoiceItemRecord::sameNumberField(bytes, block.subspan(at - Size, Size))) {
+                const std::optional<std::size_t> place = numbers.find(InvoiceItemRecord::numberOf(bytes));
+                lastSums = place ? &sums[*place] : nullptr;
+            }
+            if (lastSums != nullptr) {
+                const auto [quantity, tax1, tax2, unitCost] = InvoiceItemRecord::amountsOf(bytes);
+                lastSums->lines.addLine(quantity, unitCost, tax1, tax2);
+            }
         }
         return true;
     });

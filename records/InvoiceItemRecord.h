@@ -4,6 +4,7 @@
 #include "records/RecordBytes.h"
 
 #include <array>
+#include <cstring>
 #include <cstddef>
 #include <span>
 #include <string>
@@ -38,6 +39,12 @@ struct InvoiceItemRecord {
         return RecordBytes::viewString(bytes, 0, InvoiceNumberLength);
     }
     static std::string_view productNameOf(std::span<const std::byte> bytes);
+    // The same number in both stored records, by their raw number fields: cheaper than
+    // reading the numbers, and bytes past a number's length may differ even where it is the same.
+    static bool sameNumberField(std::span<const std::byte> item, std::span<const std::byte> other)
+    {
+        return std::memcmp(item.data(), other.data(), InvoiceNumberLength + 1) == 0;
+    }
     // Gives a stored record another invoice number; the other bytes stay as they are.
     static void writeNumber(std::span<std::byte> bytes, std::string_view number);
     // Quantity, Tax1, Tax2 and UnitCost without decoding the texts.

@@ -1,4 +1,4 @@
-#include "wizard/LogNumberIndex.h"
+#include "records/LogNumberIndex.h"
 
 #include "platform/core/FileDescriptor.h"
 #include "platform/core/IoError.h"
@@ -47,13 +47,13 @@ LogNumberIndex& LogNumberIndex::shared()
     return index;
 }
 
-bool LogNumberIndex::holds(const std::filesystem::path& log, std::string_view number)
+std::optional<std::size_t> LogNumberIndex::find(const std::filesystem::path& log, std::string_view number)
 {
     const std::lock_guard lock(m_mutex);
     const FileDescriptor fd(::open(log.c_str(), O_RDONLY | O_CLOEXEC));
     if (!fd.isOpen()) {
         if (errno == ENOENT)
-            return false;
+            return std::nullopt;
         throw IoError("Cannot open", log, errno);
     }
     struct stat status {};
@@ -73,11 +73,14 @@ bool LogNumberIndex::holds(const std::filesystem::path& log, std::string_view nu
         const std::size_t count = std::min(blockRecords, records - first);
         readRecords(fd.get(), log, first, count, buffer);
         for (std::size_t i = 0; i < count; ++i)
-            known.numbers.insert(numberAt(buffer, i));
+            known.firstIndexes.try_emplace(numberAt(buffer, i), first + i);
         known.lastNumber = numberAt(buffer, count - 1);
         known.records = first + count;
     }
-    return known.numbers.contains(std::string(number));
+    const auto found = known.firstIndexes.find(std::string(number));
+    if (found == known.firstIndexes.end())
+        return std::nullopt;
+    return found->second;
 }
 
 void LogNumberIndex::clear()

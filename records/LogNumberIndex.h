@@ -4,25 +4,29 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
-#include <unordered_set>
+#include <unordered_map>
 
 namespace bexa {
 
-// The invoice numbers of the logs, each log read once: a later look reads only the records
-// appended since, so checking a number before printing and again when filing costs one
-// pass over a large log. A log that was cut back or replaced is read again whole. Logs are
-// opened read-only: checking a number needs no right to write.
+// Where each invoice number stands in the logs, each log read once: a later look reads only
+// the records appended since, so checking a number before printing and again when filing,
+// or finding a payment's copy in a year's log, costs one pass over a large log. A log that
+// was cut back or replaced is read again whole. Logs are opened read-only: finding a number
+// needs no right to write. A position found is where the record stood when read: a caller
+// about to change the record reads it again under its lock.
 class LogNumberIndex {
 public:
     // The one index of this program.
     static LogNumberIndex& shared();
 
-    // Whether the log holds the number; a missing log holds none. Throws IoError when the
-    // log cannot be read.
-    bool holds(const std::filesystem::path& log, std::string_view number);
+    // The index of the first record with exactly this number; nothing when the log holds
+    // none (a missing log holds none). Throws IoError when the log cannot be read.
+    std::optional<std::size_t> find(const std::filesystem::path& log, std::string_view number);
+    bool holds(const std::filesystem::path& log, std::string_view number) { return find(log, number).has_value(); }
     // Forgets every log read, so the next look reads it whole.
     void clear();
 
@@ -32,7 +36,7 @@ private:
         ino_t inode = 0;
         std::size_t records = 0;
         std::string lastNumber;
-        std::unordered_set<std::string> numbers;
+        std::unordered_map<std::string, std::size_t> firstIndexes;
     };
 
     std::mutex m_mutex;

@@ -4,8 +4,8 @@
 #include "records/DataFileNames.h"
 #include "records/InvoiceItemRecord.h"
 #include "records/InvoiceRecord.h"
+#include "records/LogNumberIndex.h"
 #include "records/StringHelpers.h"
-#include "viewer/LogSnapshot.h"
 
 #include <cerrno>
 #include <cstring>
@@ -36,16 +36,7 @@ void addLine(std::string& text, const std::string& line)
 
 bool LogHoldsInvoice(const std::filesystem::path& log, std::string_view number)
 {
-    std::error_code error;
-    if (!std::filesystem::exists(log, error))
-        return false;
-    const LogImage image(log);
-    bool found = false;
-    image.scan([&](std::size_t, std::span<const std::byte> bytes) {
-        found = InvoiceRecord::numberOf(bytes) == number;
-        return !found;
-    });
-    return found;
+    return LogNumberIndex::shared().holds(log, number);
 }
 
 std::optional<std::filesystem::path> existingIgnoringCase(const std::filesystem::path& file)

@@ -67,8 +67,8 @@ LogModel::OpenResult LogModel::open(const std::string& logName)
     m_logPath = files.log;
     m_itemPath = files.items;
     const OpenResult result{OpenOutcome::Opened, m_damage};
-    m_firstDate = m_snapshot.log().read(0).InvoiceDate;
-    m_lastDate = m_snapshot.log().read(m_snapshot.log().count() - 1).InvoiceDate;
+    m_firstDate = m_snapshot.log().readOne(0).InvoiceDate;
+    m_lastDate = m_snapshot.log().readOne(m_snapshot.log().count() - 1).InvoiceDate;
     return result;
 }
 

@@ -13,12 +13,6 @@ ItemImage readItems(const std::filesystem::path& items)
     return std::filesystem::exists(items, error) ? ItemImage(items) : ItemImage();
 }
 
-// The same number in both item records (bytes past a number's length may differ even then).
-bool sameNumberField(std::span<const std::byte> item, std::span<const std::byte> other)
-{
-    return std::memcmp(item.data(), other.data(), InvoiceItemRecord::InvoiceNumberLength + 1) == 0;
-}
-
 } // namespace
 
 LogSnapshot::LogSnapshot(const std::filesystem::path& log, const std::filesystem::path& items)
@@ -53,7 +47,7 @@ const std::vector<std::size_t>& LogSnapshot::itemIndexesOf(std::string_view numb
         // An invoice's lines mostly follow each other, so a number is looked up once per run.
         std::vector<std::size_t>* run = nullptr;
         m_items.scan([&](std::size_t index, std::span<const std::byte> bytes) {
-            if (index == 0 || !sameNumberField(bytes, m_items.bytes(index - 1)))
+            if (index == 0 || !InvoiceItemRecord::sameNumberField(bytes, m_items.bytes(index - 1)))
                 run = &(*m_itemIndex)[InvoiceItemRecord::numberOf(bytes)];
             run->push_back(index);
             return true;
@@ -93,7 +87,7 @@ std::vector<std::vector<ItemBytes>> LogSnapshot::itemBytesOfEach(const NumberSet
         for (std::size_t at = 0; at < block.size(); at += InvoiceItemRecord::Size) {
             const std::span<const std::byte> bytes = block.subspan(at, InvoiceItemRecord::Size);
             // An invoice's lines mostly follow each other, so a number is looked up once per run.
-            if (at == 0 || !sameNumberField(bytes, block.subspan(at - InvoiceItemRecord::Size))) {
+            if (at == 0 || !InvoiceItemRecord::sameNumberField(bytes, block.subspan(at - InvoiceItemRecord::Size))) {
                 const std::optional<std::size_t> place = numbers.find(InvoiceItemRecord::numberOf(bytes));
                 wanted = place ? &lines[*place] : nullptr;
             }

@@ -3,6 +3,7 @@
 #include "platform/core/FileDescriptor.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -30,6 +31,17 @@ public:
         return {data() + index * Record::Size, Record::Size};
     }
     Record read(std::size_t index) const { return Record::decode(bytes(index)); }
+    // One record, read alone while the file is not read whole yet, so a look at the first
+    // and the last record costs no read of the whole file.
+    Record readOne(std::size_t index) const
+    {
+        if (m_input.isOpen()) {
+            std::array<std::byte, Record::Size> record{};
+            if (readBlock(index, 1, record.data()) == 1)
+                return Record::decode(record);
+        }
+        return read(index);
+    }
 
     // visit(index, bytes) -> bool over the records from index 0; false stops. Returns the
     // index after the last record visited, as DataFile::scan does.

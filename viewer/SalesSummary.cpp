@@ -50,16 +50,18 @@ SalesSummary::SalesSummary(const LogSnapshot& snapshot, const std::vector<std::s
     NamedTotals products(m_products);
     NamedTotals customers(m_customers);
 
-    DateTimeValue dayDate = log.read(0).InvoiceDate;
+    DateTimeValue dayDate = log.readOne(0).InvoiceDate;
     Money dayTotal;
     int dayCounter = 0;
-    log.scan([&](std::size_t, std::span<const std::byte> bytes) {
+    // Passed through in blocks: the summary keeps nothing of most records, so a log not
+    // read yet is not read whole for it.
+    const auto summarize = [&](std::span<const std::byte> bytes) {
         const std::optional<std::size_t> place = chosen.find(InvoiceRecord::numberOf(bytes));
         if (!place)
-            return true;
+            return;
         const InvoiceRecord record = InvoiceRecord::decode(bytes);
         if (!IsSalesDocument(record.InvoiceType))
-            return true;
+            return;
         TDigestRow row;
         std::vector<std::pair<std::string_view, Money>> lineTotals;
         const std::optional<UncomputableInvoice> failure =
@@ -78,7 +80,7 @@ SalesSummary::SalesSummary(const LogSnapshot& snapshot, const std::vector<std::s
             });
         if (failure) {
             m_leftOut.push_back(*failure);
-            return true;
+            return;
         }
         if (!SameDay(dayDate, record.InvoiceDate)) {
             ++dayCounter;
@@ -98,6 +100,10 @@ SalesSummary::SalesSummary(const LogSnapshot& snapshot, const std::vector<std::s
         customers.add(record.SoldTo.Name, static_cast<double>(row.Total.value()));
         m_grandTotal = m_grandTotal.plusUnrounded(row.Total);
         m_rows.push_back(std::move(row));
+    };
+    log.passBlocks([&](std::size_t, std::span<const std::byte> block) {
+        for (std::size_t at = 0; at < block.size(); at += InvoiceRecord::Size)
+            summarize(block.subspan(at, InvoiceRecord::Size));
         return true;
     });
     if (!m_rows.empty() && dayTotal.isPositive())

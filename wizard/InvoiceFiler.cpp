@@ -6,7 +6,7 @@
 #include "records/DataFile.h"
 #include "records/DataFileNames.h"
 #include "records/ProductRoutines.h"
-#include "wizard/LogNumberIndex.h"
+#include "records/LogNumberIndex.h"
 
 #include <algorithm>
 #include <deque>

@@ -1,17 +1,16 @@
-#include "wizard/LogNumberIndex.h"
-#include "wizard/tests/WizardTestFolder.h"
+#include "records/LogNumberIndex.h"
+#include "records/tests/RecordTestFolder.h"
 
 #include "records/DataFile.h"
 #include "tests/ChildProcess.h"
-#include "wizard/InvoiceFiler.h"
+
+#include <gtest/gtest.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace bexa {
 namespace {
-
-using LogNumberIndexTest = testsupport::WizardTestFolder;
 
 void appendNumbers(const std::filesystem::path& log, std::initializer_list<const char*> numbers)
 {
@@ -23,42 +22,46 @@ void appendNumbers(const std::filesystem::path& log, std::initializer_list<const
     }
 }
 
-TEST_F(LogNumberIndexTest, SeesWhatIsAppendedCutBackOrReplaced)
+TEST(LogNumberIndexTest, SeesWhatIsAppendedCutBackOrReplaced)
 {
-    const std::filesystem::path log = folder() / "12-2026.bwl";
+    const RecordTestFolder folder;
+    const std::filesystem::path log = folder.file("12-2026.bwl");
     LogNumberIndex index;
     EXPECT_FALSE(index.holds(log, "A-1")) << "a missing log holds no number";
     EXPECT_FALSE(std::filesystem::exists(log)) << "looking creates nothing";
     appendNumbers(log, {"A-1", "A-2"});
-    EXPECT_TRUE(index.holds(log, "A-2"));
-    appendNumbers(log, {"A-3"});
-    EXPECT_TRUE(index.holds(log, "A-3"));
+    EXPECT_EQ(index.find(log, "A-2"), 1u);
+    appendNumbers(log, {"A-3", "A-1"});
+    EXPECT_EQ(index.find(log, "A-3"), 2u) << "read from where the last look ended";
+    EXPECT_EQ(index.find(log, "A-1"), 0u) << "the first record of a number";
     OpenLogFile(log).truncate(1);
     EXPECT_FALSE(index.holds(log, "A-3")) << "a filing rolled back";
     EXPECT_FALSE(index.holds(log, "A-2"));
-    appendNumbers(log, {"B-2"});
+    appendNumbers(log, {"B-2", "B-3", "B-4"});
     EXPECT_FALSE(index.holds(log, "A-2")) << "cut back and grown again to the same length";
-    const std::filesystem::path other = folder() / "other.bwl";
+    EXPECT_EQ(index.find(log, "B-4"), 3u);
+    const std::filesystem::path other = folder.file("other.bwl");
     appendNumbers(other, {"C-1", "C-2"});
     std::filesystem::rename(other, log);
-    EXPECT_TRUE(index.holds(log, "C-2")) << "a log replaced by another file";
+    EXPECT_EQ(index.find(log, "C-2"), 1u) << "a log replaced by another file";
     EXPECT_FALSE(index.holds(log, "A-1"));
 }
 
-TEST_F(LogNumberIndexTest, ALogThatMayOnlyBeReadIsChecked)
+TEST(LogNumberIndexTest, ALogThatMayOnlyBeReadIsFound)
 {
-    const std::filesystem::path log = folder() / "12-2026.bwl";
-    appendNumbers(log, {"ANN-7"});
+    const RecordTestFolder folder;
+    const std::filesystem::path log = folder.file("12-2026.bwl");
+    appendNumbers(log, {"ANN-6", "ANN-7"});
     ASSERT_EQ(::chmod(log.c_str(), 0444), 0);
-    ASSERT_EQ(::chmod(folder().c_str(), 0755), 0);
-    // Root may write any file: the check runs as another account then.
+    ASSERT_EQ(::chmod(folder.path().c_str(), 0755), 0);
+    // Root may write any file: the look runs as another account then.
     if (::geteuid() == 0) {
         ASSERT_EQ(::seteuid(test::nobody), 0);
     }
-    bool holds = false;
+    std::optional<std::size_t> found;
     bool failed = false;
     try {
-        holds = InvoiceFiler::holdsNumber(log, "ANN-7");
+        found = LogNumberIndex().find(log, "ANN-7");
     } catch (const std::exception&) {
         failed = true;
     }
@@ -66,7 +69,7 @@ TEST_F(LogNumberIndexTest, ALogThatMayOnlyBeReadIsChecked)
         ASSERT_EQ(::seteuid(0), 0);
     }
     EXPECT_FALSE(failed);
-    EXPECT_TRUE(holds);
+    EXPECT_EQ(found, 1u);
 }
 
 } // namespace
