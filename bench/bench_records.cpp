@@ -113,7 +113,8 @@ void cat(std::initializer_list<std::filesystem::path> files)
         std::abort();
 }
 
-// A search of the log and its items. Goal: at most 2 x one cat of both files (x_cat_median).
+// A search of the log and its items. Goal: at most 1.2 x one cat of both files for a text,
+// 1.5 x for a number (x_cat_median).
 void search(benchmark::State& state, const char* text)
 {
     LocaleInfo::setCurrent(LocaleInfo::us());
@@ -150,7 +151,7 @@ void readWhole(const std::filesystem::path& file)
     ::close(fd);
 }
 
-// The digest of a month: 1,500 rows spread over the log. Goal: at most 1.5 x one read of
+// The digest of a month: 1,500 rows spread over the log. Goal: at most 1.2 x one read of
 // both files (x_read_median).
 void BM_DigestAmounts(benchmark::State& state)
 {
@@ -194,7 +195,7 @@ void BM_ViewerOpenAndListAll(benchmark::State& state)
 }
 
 // The digest and the three charts of a month of 1,500 listed invoices, the files read
-// again first. Goal: at most 3 x one read of both files (x_read_median).
+// again first. Goal: at most 2 x one read of both files (x_read_median).
 void BM_ViewerDigestAndCharts(benchmark::State& state)
 {
     LocaleInfo::setCurrent(LocaleInfo::us());

@@ -63,15 +63,21 @@ std::optional<std::size_t> LogNumberIndex::find(const std::filesystem::path& log
     Log& known = m_logs[log];
     std::vector<std::byte> buffer;
     bool sameLog = known.device == status.st_dev && known.inode == status.st_ino && known.records <= records;
+    // A file written over in place (a backup copied back) keeps its inode: its first and
+    // last known records must still hold their numbers.
     if (sameLog && known.records > 0) {
         readRecords(fd.get(), log, known.records - 1, 1, buffer);
         sameLog = numberAt(buffer, 0) == known.lastNumber;
+        readRecords(fd.get(), log, 0, 1, buffer);
+        sameLog = sameLog && numberAt(buffer, 0) == known.firstNumber;
     }
     if (!sameLog)
-        known = Log{status.st_dev, status.st_ino, 0, {}, {}};
+        known = Log{status.st_dev, status.st_ino, 0, {}, {}, {}};
     for (std::size_t first = known.records; first < records; first += blockRecords) {
         const std::size_t count = std::min(blockRecords, records - first);
         readRecords(fd.get(), log, first, count, buffer);
+        if (first == 0)
+            known.firstNumber = numberAt(buffer, 0);
         for (std::size_t i = 0; i < count; ++i)
             known.firstIndexes.try_emplace(numberAt(buffer, i), first + i);
         known.lastNumber = numberAt(buffer, count - 1);

@@ -35,6 +35,7 @@ private:
         dev_t device = 0;
         ino_t inode = 0;
         std::size_t records = 0;
+        std::string firstNumber;
         std::string lastNumber;
         std::unordered_map<std::string, std::size_t> firstIndexes;
     };

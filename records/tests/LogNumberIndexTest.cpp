@@ -40,6 +40,15 @@ TEST(LogNumberIndexTest, SeesWhatIsAppendedCutBackOrReplaced)
     appendNumbers(log, {"B-2", "B-3", "B-4"});
     EXPECT_FALSE(index.holds(log, "A-2")) << "cut back and grown again to the same length";
     EXPECT_EQ(index.find(log, "B-4"), 3u);
+    {
+        // Written over in place, as a backup copied back: the same file, another first record.
+        LogFile file = OpenLogFile(log);
+        InvoiceRecord record;
+        record.InvoiceNumber = "D-1";
+        file.write(0, record);
+    }
+    EXPECT_EQ(index.find(log, "D-1"), 0u) << "a log written over in place";
+    EXPECT_FALSE(index.holds(log, "A-1"));
     const std::filesystem::path other = folder.file("other.bwl");
     appendNumbers(other, {"C-1", "C-2"});
     std::filesystem::rename(other, log);
