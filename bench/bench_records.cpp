@@ -3,12 +3,15 @@
 
 #include "bench/BaselineRatio.h"
 #include "platform/core/LocaleInfo.h"
+#include "platform/core/ProgramFolder.h"
 #include "records/InvoiceAmounts.h"
 #include "records/InvoiceLogRoutines.h"
 #include "records/SettingsCatalogue.h"
+#include "viewer/FiledCopies.h"
 #include "viewer/LogModel.h"
 #include "viewer/LogSearch.h"
 #include "viewer/SalesSummary.h"
+#include "viewer/payment/InvoicePayment.h"
 
 #include <benchmark/benchmark.h>
 
@@ -216,11 +219,101 @@ void BM_ViewerDigestAndCharts(benchmark::State& state)
         });
 }
 
+// December's log of 1,000 invoices, each filed also into the year's log of 100,000 as the
+// wizard files them, in one folder; the same month's log alone in another.
+class PaymentFolders {
+public:
+    static constexpr int YearInvoices = 100'000;
+    static constexpr int MonthInvoices = 1'000;
+
+    PaymentFolders()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "bexa-bench-payment-XXXXXX").string();
+        m_root = ::mkdtemp(pattern.data());
+        std::filesystem::create_directories(withCopy());
+        std::filesystem::create_directories(withoutCopy());
+        constexpr int FirstOfMonth = YearInvoices - MonthInvoices;
+        writeAll<InvoiceRecord>(withCopy() / "1998.bwl", YearInvoices, invoice);
+        writeAll<InvoiceItemRecord>(withCopy() / "1998.bwi", YearInvoices * ItemsPerInvoice, item);
+        for (const std::filesystem::path& folder : {withCopy(), withoutCopy()}) {
+            writeAll<InvoiceRecord>(folder / "12-1998.bwl", MonthInvoices, [](int i) { return invoice(FirstOfMonth + i); });
+            writeAll<InvoiceItemRecord>(folder / "12-1998.bwi", MonthInvoices * ItemsPerInvoice,
+                                        [](int i) { return item(FirstOfMonth * ItemsPerInvoice + i); });
+        }
+    }
+    ~PaymentFolders() { std::filesystem::remove_all(m_root); }
+
+    std::filesystem::path withCopy() const { return m_root / "with-copy"; }
+    std::filesystem::path withoutCopy() const { return m_root / "without-copy"; }
+
+private:
+    static InvoiceRecord invoice(int i)
+    {
+        InvoiceRecord record;
+        record.InvoiceNumber = numberOf(i);
+        record.SoldTo.Name = "Customer " + std::to_string(i % 5000);
+        record.BillTo = record.SoldTo;
+        // December 1998, where both logs hold it.
+        record.InvoiceDate = 36130 + i % 30;
+        record.InvoiceType = "INVOICE";
+        record.Terms = "NET 30";
+        return record;
+    }
+    static InvoiceItemRecord item(int i)
+    {
+        InvoiceItemRecord line;
+        line.InvoiceNumber = numberOf(i / ItemsPerInvoice);
+        line.ProductID = "P-" + std::to_string(i % 3000);
+        line.Quantity = 1 + i % 5;
+        line.UnitCost = 0.25L * (i % 400);
+        line.Tax1 = 7;
+        return line;
+    }
+
+    std::filesystem::path m_root;
+};
+
+// A payment of 0.01 on the next invoice of the month's log, found with its copies as the
+// viewer finds them.
+void payNext(const std::filesystem::path& folder, int& next)
+{
+    ProgramFolder::setForTesting(folder);
+    const std::filesystem::path month = folder / "12-1998.bwl";
+    LogFile log = OpenLogFile(month);
+    const ItemFile items = OpenItemFile(folder / "12-1998.bwi");
+    LoadedInvoice shown;
+    shown.index = static_cast<std::size_t>(next++ % PaymentFolders::MonthInvoices);
+    shown.record = *log.read(shown.index);
+    items.scan([&](std::size_t, std::span<const std::byte> bytes) {
+        if (InvoiceItemRecord::numberOf(bytes) == shown.record.InvoiceNumber)
+            shown.lines.push_back(InvoiceItemRecord::decode(bytes));
+        return true;
+    });
+    const Money total = InvoiceTotalsOf(shown.record, shown.lines).total;
+    const std::vector<LogFiles> copies = FiledCopies::of(month, shown.record);
+    if (!InvoicePayment::record(log, items, shown, total, Money(0.01L), shown.record.InvoiceDate, "NET 30", copies))
+        std::abort();
+}
+
+// A payment in the month's log whose invoice has a copy in the year's log of 100,000
+// invoices. Goal: at most 1.2 x the same payment where the year's log is not there
+// (x_without_copy_median).
+void BM_PaymentWithYearCopy(benchmark::State& state)
+{
+    const PaymentFolders folders;
+    int withCopy = 0;
+    int withoutCopy = 0;
+    bench::runAgainstBaseline(
+        state, "x_without_copy", [&] { payNext(folders.withCopy(), withCopy); },
+        [&] { payNext(folders.withoutCopy(), withoutCopy); });
+}
+
 BENCHMARK(BM_SearchText)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 BENCHMARK(BM_SearchNumber)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 BENCHMARK(BM_DigestAmounts)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 BENCHMARK(BM_FindLastInvoice)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 BENCHMARK(BM_ViewerOpenAndListAll)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 BENCHMARK(BM_ViewerDigestAndCharts)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+BENCHMARK(BM_PaymentWithYearCopy)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(40);
 
 } // namespace

@@ -1,9 +1,12 @@
 #include "viewer/FiledCopies.h"
 
 #include "records/DataFileNames.h"
+#include "records/InvoiceLogRoutines.h"
+#include "records/LogNumberIndex.h"
 #include "viewer/LogQueries.h"
 
 #include <algorithm>
+#include <array>
 
 namespace bexa {
 
@@ -39,6 +42,17 @@ FiledCopies::FiledCopies(const std::vector<LogFiles>& copies)
 {
     for (const LogFiles& copy : copies)
         m_copies.push_back(std::unique_ptr<Copy>(new Copy{OpenLogFile(copy.log), OpenItemFile(copy.items)}));
+}
+
+std::optional<std::size_t> FiledCopies::Copy::find(std::string_view number) const
+{
+    if (const std::optional<std::size_t> at = LogNumberIndex::shared().find(log.records().file(), number)) {
+        std::array<std::byte, InvoiceRecord::Size> bytes{};
+        if (log.records().read(*at, bytes) && InvoiceRecord::numberOf(bytes) == number)
+            return at;
+    }
+    InvoiceRecord found;
+    return FindInvoice(log, number, found);
 }
 
 } // namespace bexa

@@ -34,6 +34,11 @@ public:
     struct Copy {
         LogFile log;
         ItemFile items;
+
+        // Where the invoice with this number stands in the copy's log: found through the
+        // number index, without reading a year's log again, and read back, since another
+        // program may have changed the log since it was indexed.
+        std::optional<std::size_t> find(std::string_view number) const;
     };
     std::vector<std::unique_ptr<Copy>>& copies() { return m_copies; }
 

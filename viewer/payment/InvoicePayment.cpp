@@ -1,7 +1,6 @@
 #include "viewer/payment/InvoicePayment.h"
 
 #include "records/Credit.h"
-#include "records/InvoiceLogRoutines.h"
 #include "records/RecordBytes.h"
 #include "records/StringHelpers.h"
 #include "viewer/LogQueries.h"
@@ -94,8 +93,7 @@ std::optional<OperationJournal::Completion> InvoicePayment::record(LogFile& log,
     };
     std::vector<Rewrite> rewrites{{&log, *at}};
     for (const auto& copy : filed.copies()) {
-        InvoiceRecord found;
-        const std::optional<std::size_t> copyAt = FindInvoice(copy->log, number, found);
+        const std::optional<std::size_t> copyAt = copy->find(number);
         if (!copyAt)
             continue;
         if (const std::optional<std::string> why = copyRefusal(copy->log, *copyAt, shown.record))
