@@ -52,7 +52,7 @@ std::vector<InvoiceSums> sumInvoices(const LogFile& log, const ItemFile& items, 
             }
             if (lastSums != nullptr) {
                 const auto [quantity, tax1, tax2, unitCost] = InvoiceItemRecord::amountsOf(bytes);
-                lastSums->lines.addLine(quantity, unitCost, tax1, tax2);
+                lastSums->lines.addStoredLine(quantity, unitCost, tax1, tax2);
             }
         }
         return true;

@@ -13,6 +13,11 @@ void InvoiceCalculator::addLine(long double typedQuantity, long double typedUnit
     const long double unitCost = Real48::round(typedUnitCost);
     const long double tax1 = Real48::round(typedTax1);
     const long double tax2 = Real48::round(typedTax2);
+    addStoredLine(quantity, unitCost, tax1, tax2);
+}
+
+void InvoiceCalculator::addStoredLine(long double quantity, long double unitCost, long double tax1, long double tax2)
+{
     if (quantity <= 0)
         return;
     const Money amount(quantity * unitCost);

@@ -52,13 +52,6 @@ Extended bitsOf(long double value)
     return bits;
 }
 
-long double valueOf(Extended bits)
-{
-    long double value = 0;
-    std::memcpy(&value, &bits, ExtendedBytes);
-    return value;
-}
-
 // A value rounded to the nearest 6-byte real (ties to even), done on the bits: rounding
 // is on the path of every amount, where library calls cost more than the rest.
 struct Rounded {
@@ -129,9 +122,11 @@ long double round(long double value)
     const Rounded rounded = roundedOf(value);
     if (rounded.biased == 0)
         return 0.0L;
-    const auto exponent = static_cast<std::uint16_t>(rounded.biased - Bias + ExtendedBias);
-    return valueOf(Extended{rounded.mantissa << DroppedBits,
-                            static_cast<std::uint16_t>(exponent | (rounded.negative ? ExtendedSign : 0))});
+    // Built by exact arithmetic, as decode builds it: assembling the extended value's bytes
+    // in memory and loading them whole stalls on store forwarding, on the path of every amount.
+    const long double magnitude = static_cast<long double>(static_cast<std::int64_t>(rounded.mantissa))
+        * Scales[static_cast<std::size_t>(rounded.biased)];
+    return rounded.negative ? -magnitude : magnitude;
 }
 
 namespace {
