@@ -441,7 +441,7 @@ TEST_P(PackKills, APackKilledMidwayLeavesTheOldFileOnceReopened)
         EXPECT_EQ(reopened.count(), 40000u);
     }
     EXPECT_TRUE(fileBytes(file("a.bwc")) == original);
-    EXPECT_FALSE(std::filesystem::exists(OperationJournal::file()));
+    EXPECT_FALSE(OperationJournal::isLeft());
     ProgramFolder::setForTesting(programFolder);
 }
 
@@ -777,7 +777,7 @@ TEST_P(MergesOnAFullDisk, AFullDiskInTheMiddleLeavesTheFileAsItWas)
         EXPECT_THROW(run(), IoError);
     }
     EXPECT_TRUE(fileBytes(target()) == m_target) << "size " << fileBytes(target()).size();
-    EXPECT_FALSE(std::filesystem::exists(OperationJournal::file()));
+    EXPECT_FALSE(OperationJournal::isLeft());
 }
 
 const WholeOperation packCustomers{"PackCustomers", "bwc", R"([["Ann"],["deleted"],["Bob"],["Cy"],["deleted"],["Dee"]])", ""};
