@@ -654,9 +654,7 @@ void OperationJournal::start()
 {
     const std::filesystem::path path = file(m_folder.path());
     FileDescriptor fd = m_folder.open(fileName, O_RDWR);
-    // A journal made here must be in the folder before the first change relies on it.
-    const bool made = !fd.isOpen();
-    if (made) {
+    if (!fd.isOpen()) {
         fd = m_folder.open(fileName, O_RDWR | O_CREAT | O_EXCL, 0666);
         OperationFolder::shareWithEveryAccount(fd.get(), path);
     }
@@ -680,24 +678,31 @@ void OperationJournal::start()
         throw IoError("Cannot write", path, error);
     }
     m_state = State::Started;
-    if (made)
-        syncFolder(m_folder.path());
+    // The journal, and any file the operation made when it opened it, are in the folder on
+    // disk before the first change relies on them.
+    syncFolder(m_folder.path());
 }
 
 OperationJournal::Completion OperationJournal::commit()
 {
     for (RecordFile* held : m_files)
         held->flush();
+    std::string flushFailure;
     try {
         clearJournal(m_folder);
     } catch (const FolderNotFlushed& error) {
-        m_state = State::Done;
-        release();
-        return {error.what()};
+        flushFailure = error.what();
     }
     m_state = State::Done;
     release();
-    return {};
+    // A file the operation made is in the folder only once the folder is on disk.
+    try {
+        syncFolder(m_folder.path());
+    } catch (const IoError& error) {
+        if (flushFailure.empty())
+            flushFailure = error.what();
+    }
+    return {flushFailure};
 }
 
 std::string OperationJournal::Completion::told(std::string_view made) const

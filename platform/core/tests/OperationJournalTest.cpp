@@ -288,8 +288,7 @@ TEST_F(OperationJournalTest, AFailedFolderFlushNeverHidesWhetherTheOperationWasM
                     << made->told("Made");
             }
         });
-    // The journal's first making and the replaced file's rename.
-    EXPECT_GE(flushes, 2u);
+    EXPECT_GE(flushes, 3u);
 }
 
 std::uint64_t inodeOf(const fs::path& path)
