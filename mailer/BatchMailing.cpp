@@ -16,7 +16,9 @@ BatchMailing::BatchMailing(InvoiceSender& sender, Prepare prepare, QObject* pare
     , m_prepare(std::move(prepare))
 {
     connect(&m_sender, &InvoiceSender::finished, this,
-            [this](const QString& number, bool sent, const QString&) { onSent(number, sent); });
+            [this](const QString& number, bool sent, const QString&, bool loginFailed) {
+                onSent(number, sent, loginFailed);
+            });
 }
 
 std::string BatchMailing::SentLine(const std::string& number)
@@ -84,12 +86,15 @@ void BatchMailing::next()
     emit finished();
 }
 
-void BatchMailing::onSent(const QString& number, bool sent)
+void BatchMailing::onSent(const QString& number, bool sent, bool loginFailed)
 {
     if (!m_running)
         return;
     const std::string text = AnsiText::fromQString(number);
     m_report.push_back(sent ? SentLine(text) : NotSentLine(text));
+    // The invoices not tried get their lines as after a cancel.
+    if (loginFailed)
+        m_canceled = true;
     next();
 }
 

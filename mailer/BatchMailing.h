@@ -16,7 +16,8 @@ namespace bexa {
 class InvoiceSender;
 
 // Mails every listed invoice, one after another through the sender, silently, and
-// keeps the report: a line for every invoice, sent or not.
+// keeps the report: a line for every invoice, sent or not. A failed login stops the
+// batch, as it would fail for every invoice after it; other failures do not.
 class BatchMailing : public QObject {
     Q_OBJECT
 public:
@@ -46,7 +47,7 @@ signals:
 
 private:
     void next();
-    void onSent(const QString& number, bool sent);
+    void onSent(const QString& number, bool sent, bool loginFailed);
 
     InvoiceSender& m_sender;
     Prepare m_prepare;
