@@ -159,11 +159,11 @@ std::string decimalText(long double value, const LocaleInfo& locale)
         return Format::floatToStr(value, locale);
     }
     for (int precision = 1; precision < GeneralPrecision; ++precision) {
-        std::string text = Format::floatToStrF(stored, FloatFormat::General, precision, 0, locale);
+        std::string text = Format::plainDecimal(stored, precision, locale);
         if (storesAs(Format::tryStrToFloat(text, locale), stored))
             return text;
     }
-    return Format::floatToStr(stored, locale);
+    return Format::plainDecimal(stored, GeneralPrecision, locale);
 }
 
 } // namespace bexa::Real48
