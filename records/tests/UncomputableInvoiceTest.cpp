@@ -62,6 +62,20 @@ TEST(UncomputableInvoiceTest, InvoicesWhoseCentsLeave32BitsOrWhoseAmountsAreDama
     }
 }
 
+TEST(UncomputableInvoiceTest, AnInvoiceTooLargeToComputeIsSaidSoNamingTheLimit)
+{
+    const Amounts sale{"X-4", 0, 0, 100, 300'000, false};
+    const std::vector<InvoiceItemRecord> lines{lineOf(sale)};
+    const std::optional<UncomputableInvoice> failure = UncomputableInvoice::of(recordOf(sale), lines);
+    ASSERT_TRUE(failure);
+    const std::string limit = "must stay between -21,474,836.48 and 21,474,836.47.";
+    EXPECT_EQ(failure->text(), "Could not show invoice X-4: The amounts are too large to compute. Amounts and "
+                               "the sums they make " + limit);
+    EXPECT_EQ(failure->mergeRefusal(), "The merge is refused: the amounts of invoice X-4 cannot be computed. "
+                                       "The amounts are too large to compute. Amounts and the sums they make "
+                                       + limit);
+}
+
 TEST(UncomputableInvoiceTest, AListNamesTheFirstFiveAndCountsTheRest)
 {
     std::vector<UncomputableInvoice> invoices;
