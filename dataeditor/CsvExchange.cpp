@@ -5,6 +5,7 @@
 #include "dataeditor/EditorRules.h"
 #include "dataeditor/ExportProgress.h"
 #include "platform/core/AtomicFile.h"
+#include "platform/core/Cp1252.h"
 #include "records/InvoiceCalculator.h"
 #include "records/RecordBytes.h"
 #include "records/StringHelpers.h"
@@ -228,6 +229,17 @@ CsvExchange<Record>::Check(const std::filesystem::path& csv) const
     const std::string kind = LowerCaseString(EditorRules<Record>::kindName);
     const std::size_t numbers = numberColumns(static_cast<const Record*>(nullptr));
     CsvReader reader(csv, CsvReader::Encoding::Ansi);
+    // Letters are lost only if the file turns out to be UTF-8, known at its end.
+    ImportCheck letters;
+    const auto noteLetters = [&](const CsvReader::Record& record) {
+        for (const auto& [column, found] : record.unstorable) {
+            ++letters.unstorable;
+            if (letters.notes.size() < MaxNotes)
+                letters.notes.push_back("line " + std::to_string(record.line) + ": " + m_header[column]
+                                        + " holds letters a Windows-1252 file cannot store");
+            letters.unstorableLetters = Cp1252::unstorableLetters(letters.unstorableLetters + found);
+        }
+    };
     bool first = true;
     while (const std::optional<CsvReader::Record> record = reader.next()) {
         const std::vector<std::string>& fields = record->fields;
@@ -254,6 +266,7 @@ CsvExchange<Record>::Check(const std::filesystem::path& csv) const
             continue;
         }
         ++check.fitting;
+        noteLetters(*record);
         for (std::size_t i = 0; i < fieldCount(); ++i) {
             if (i >= fieldCount() - numbers && !readableNumber(fields[i])) {
                 ++check.unreadableNumbers;
@@ -264,8 +277,18 @@ CsvExchange<Record>::Check(const std::filesystem::path& csv) const
             }
         }
     }
-    if (reader.lookedLikeUtf8())
+    if (reader.lookedLikeUtf8()) {
         check.encoding = CsvReader::Encoding::Utf8;
+        check.unstorable = letters.unstorable;
+        check.unstorableLetters = std::move(letters.unstorableLetters);
+        for (std::string& text : letters.notes) {
+            if (check.notes.size() < MaxNotes)
+                check.notes.push_back(std::move(text));
+            else
+                ++check.notesLeftOut;
+        }
+        check.notesLeftOut += letters.unstorable - letters.notes.size();
+    }
     return check;
 }
 

@@ -44,15 +44,20 @@ public:
         // Fields holding line breaks, which become blanks (or fill the empty address
         // lines that follow).
         std::size_t lineBreaks = 0;
+        // Fields of a UTF-8 file holding letters the data file cannot keep, which become
+        // "?", and those letters, each once (UTF-8).
+        std::size_t unstorable = 0;
+        std::string unstorableLetters;
         // The first few findings, one line of text each, and how many more there are.
         std::vector<std::string> notes;
         std::size_t notesLeftOut = 0;
 
-        // Lines would be left out, numbers set to 0 or a foreign header passed over: the
-        // user has to agree first.
+        // Lines would be left out, numbers set to 0, letters lost or a foreign header
+        // passed over: the user has to agree first.
         bool needsConsent() const
         {
-            return wrongShape != 0 || tooLarge != 0 || unreadableNumbers != 0 || (headerLine && !ownHeader);
+            return wrongShape != 0 || tooLarge != 0 || unreadableNumbers != 0 || unstorable != 0
+                   || (headerLine && !ownHeader);
         }
     };
 

@@ -17,6 +17,7 @@
 #include "platform/gui/HelpOpener.h"
 #include "platform/gui/Launcher.h"
 #include "platform/gui/MessageBoxPort.h"
+#include "platform/gui/UnstorableLetters.h"
 #include "platform/gui/ScreenCentre.h"
 #include "platform/gui/WaitCursor.h"
 #include "records/CustomerRoutines.h"
@@ -732,6 +733,11 @@ void TDataEditorForm::ProductNumberEdited(int field)
 
 void TDataEditorForm::bbtnCustSaveClick()
 {
+    UnstorableLetters letters;
+    letters.check(QStringLiteral("Customer Name"), editCustomerName->text());
+    letters.check(QStringLiteral("Customer Address"), Memo1->toPlainText());
+    if (!letters.confirmed(this))
+        return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     std::vector<std::string> lines{AnsiText::fromQString(editCustomerName->text())};
     for (const QString& line : Memo1->toPlainText().split(QLatin1Char('\n')))
@@ -747,6 +753,12 @@ void TDataEditorForm::bbtnCustSaveClick()
 
 void TDataEditorForm::bbtnProdSaveClick()
 {
+    UnstorableLetters letters;
+    letters.check(QStringLiteral("Product No"), editProdNo->text());
+    letters.check(QStringLiteral("Product Name"), editProductName->text());
+    letters.check(QStringLiteral("Product Description"), editProductDesc->text());
+    if (!letters.confirmed(this))
+        return;
     ProductFields fields;
     const std::array<QLineEdit*, ProductFields::FieldCount> edits{
         editProdNo, editProductName, editProductDesc, editUCost, editTax1, editTax2};
@@ -1044,6 +1056,9 @@ bool TDataEditorForm::ImportInto(const std::filesystem::path& csvFile, const std
                            + counted(check->fitting, QStringLiteral("record")) + QStringLiteral(" that fit");
         if (check->unreadableNumbers != 0)
             question += QStringLiteral(", with the numbers that cannot be read set to 0");
+        if (check->unstorable != 0)
+            question += QStringLiteral(", with each of the letters ") + AnsiText::unstorableLetters(QString::fromStdString(check->unstorableLetters))
+                        + QStringLiteral(" stored as \"?\"");
         question += QStringLiteral("? No imports nothing.");
         if (MessageBoxPort::show(this, {QStringLiteral("Confirm"), question, QMessageBox::Question,
                                         QMessageBox::Yes | QMessageBox::No},
@@ -1072,6 +1087,10 @@ bool TDataEditorForm::ImportInto(const std::filesystem::path& csvFile, const std
     if (check->unreadableNumbers != 0)
         report += QStringLiteral("\n\r") + counted(check->unreadableNumbers, QStringLiteral("number"))
                   + QStringLiteral(" that could not be read set to 0.");
+    if (check->unstorable != 0)
+        report += QStringLiteral("\n\r") + counted(check->unstorable, QStringLiteral("field"))
+                  + QStringLiteral(" with letters a Windows-1252 file cannot store: each of ")
+                  + AnsiText::unstorableLetters(QString::fromStdString(check->unstorableLetters)) + QStringLiteral(" became \"?\".");
     if (check->lineBreaks != 0)
         report += QStringLiteral("\n\r") + counted(check->lineBreaks, QStringLiteral("field"))
                   + QStringLiteral(" with line breaks: each break became a blank, or the lines went to the "

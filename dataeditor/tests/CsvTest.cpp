@@ -403,6 +403,40 @@ TEST_F(CsvExchangeTest, AHeaderOfAnotherFileIsNoCustomer)
     EXPECT_EQ(products.wrongShape, 2u);
 }
 
+TEST_F(CsvExchangeTest, LettersAWindows1252FileCannotStoreAreListedByLineBeforeAnythingIsWritten)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        std::size_t unstorable;
+        const char* letters;
+    };
+    const std::string lines = "Zofia Łukasiewicz,Gdańsk ul. Długa,,,,,\r\n"
+                              "Jürgen Müller,Café Crème,,,,,\r\n"
+                              "Ann,Łask,Łódź,,,,\r\n";
+    const Case cases[] = {
+        {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" + lines, 4, "Łńłź"},
+        {"UTF-8 without one", lines, 4, "Łńłź"},
+        {"Windows-1252", "J\xFCrgen M\xFCller,Caf\xE9 \x80,,,,,\r\n", 0, ""},
+    };
+    for (const Case& c : cases) {
+        writeText(file("in.csv"), c.text);
+        const auto check = CsvExchange<CustomerRecord>(customerHeader()).Check(file("in.csv"));
+        EXPECT_EQ(check.unstorable, c.unstorable) << c.name;
+        EXPECT_EQ(check.unstorableLetters, c.letters) << c.name;
+        EXPECT_EQ(check.needsConsent(), c.unstorable != 0) << c.name;
+        if (c.unstorable != 0) {
+            EXPECT_EQ(check.notes, (std::vector<std::string>{
+                                       "line 1: Contact Name holds letters a Windows-1252 file cannot store",
+                                       "line 1: Company or Addr Line1 holds letters a Windows-1252 file cannot store",
+                                       "line 3: Company or Addr Line1 holds letters a Windows-1252 file cannot store",
+                                       "line 3: Addr Line2 holds letters a Windows-1252 file cannot store"}))
+                << c.name;
+        }
+        EXPECT_FALSE(std::filesystem::exists(file("c.bwc"))) << c.name;
+    }
+}
+
 TEST_F(CsvExchangeTest, TheFindingsAreBounded)
 {
     std::string text;
