@@ -1,5 +1,6 @@
 #include "setup/SuiteInstaller.h"
 
+#include "platform/core/AnsiPath.h"
 #include "platform/core/IoError.h"
 #include "setup/ArchiveError.h"
 #include "setup/InstallCancelled.h"
@@ -12,6 +13,8 @@
 #include <cerrno>
 #include <charconv>
 #include <climits>
+#include <optional>
+#include <stdexcept>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -159,6 +162,10 @@ bool SuiteInstaller::isNewerVersion(std::string_view a, std::string_view b)
 void SuiteInstaller::install(const fs::path& folder, const Options& options,
                              const Progress& progress) const
 {
+    // The settings name the data files in this folder: a name they cannot hold would
+    // leave the programs unable to find them.
+    if (const std::optional<std::string> why = AnsiPath::refusal(folder))
+        throw std::invalid_argument(*why);
     std::error_code error;
     if (fs::exists(folder, error) && !fs::is_directory(folder, error))
         throw IoError("The destination is not a folder:", folder, ENOTDIR);
