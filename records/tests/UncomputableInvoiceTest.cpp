@@ -81,13 +81,13 @@ TEST(UncomputableInvoiceTest, AListNamesTheFirstFiveAndCountsTheRest)
     std::vector<UncomputableInvoice> invoices;
     EXPECT_EQ(UncomputableInvoice::listText(invoices, "Done."), "Done.");
     for (int i = 1; i <= 7; ++i)
-        invoices.push_back({"B-" + std::to_string(i), "Invalid floating point operation"});
+        invoices.push_back({"B-" + std::to_string(i), "Not a number that a 6-byte real can hold"});
     EXPECT_EQ(UncomputableInvoice::listText(invoices, "The others are shown."),
-              "Could not show invoice B-1: Invalid floating point operation\n"
-              "Could not show invoice B-2: Invalid floating point operation\n"
-              "Could not show invoice B-3: Invalid floating point operation\n"
-              "Could not show invoice B-4: Invalid floating point operation\n"
-              "Could not show invoice B-5: Invalid floating point operation\n"
+              "Could not show invoice B-1: Not a number that a 6-byte real can hold\n"
+              "Could not show invoice B-2: Not a number that a 6-byte real can hold\n"
+              "Could not show invoice B-3: Not a number that a 6-byte real can hold\n"
+              "Could not show invoice B-4: Not a number that a 6-byte real can hold\n"
+              "Could not show invoice B-5: Not a number that a 6-byte real can hold\n"
               "... and 2 more.\n"
               "The others are shown.");
 }
