@@ -744,7 +744,8 @@ TEST_F(MainFormTest, DataFilesInAFolderWithAccentsAreFoundAndOneTheSettingsCanno
     EXPECT_EQ(form.CurrentStep(), 2);
     EXPECT_FALSE(asked(QString::fromStdString((accented / "clients.bwc").string()) + QStringLiteral(" does not exist")));
     EXPECT_FALSE(asked(QStringLiteral("Cannot open")));
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(accented), {}), 1) << "no second file";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(accented), std::filesystem::directory_iterator()), 1)
+        << "no second file";
 
     const std::filesystem::path cyrillic = folder() / "Счета" / "products.bwp";
     type(form.comboSelectFiles->lineEdit(), QString::fromStdString(cyrillic.string()));

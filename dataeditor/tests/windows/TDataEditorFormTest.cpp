@@ -158,6 +158,46 @@ TEST_F(TDataEditorFormTest, AddingDisablesNavigationAndTheFileToolsUntilSaved)
               R"([["Ann", "", "", "", "", "", ""], ["Bob Jones", "Jones Co", "1", "2", "3", "4", "5"]])");
 }
 
+TEST_F(TDataEditorFormTest, LettersTheFileCannotKeepAreNamedAndStoredOnlyWhenTheUserAgrees)
+{
+    writeDataFile(file("a.bwc"), R"([["Ann"]])");
+    auto form = makeForm();
+    open(*form, "a.bwc");
+    for (const QMessageBox::StandardButton given : {QMessageBox::No, QMessageBox::Yes}) {
+        messages.clear();
+        answer = given;
+        form->bbtnCustAdd->click();
+        form->editCustomerName->setText(QStringLiteral(u"Zofia Łukasiewicz"));
+        form->Memo1->setPlainText(QStringLiteral(u"Gdańsk ul. Długa\nCafé"));
+        form->bbtnCustSave->click();
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_EQ(messages[0], QStringLiteral(u"These letters cannot be stored: the files hold Windows-1252 text, "
+                                              u"which has none of them.\nCustomer Name: Ł\nCustomer Address: ń ł\n"
+                                              u"Store the text with \"?\" in place of each? No lets you change it."));
+        if (given == QMessageBox::No) {
+            EXPECT_EQ(dumpDataFile(file("a.bwc")), R"([["Ann", "", "", "", "", "", ""]])");
+            form->bbtnCustCancel->click();
+        }
+    }
+    EXPECT_EQ(dumpDataFile(file("a.bwc")),
+              R"([["Ann", "", "", "", "", "", ""], ["Zofia ?ukasiewicz", "Gda?sk ul. D?uga", "Café", "", "", "", ""]])");
+
+    test::writeText(file("in.csv"), "\xEF\xBB\xBFZofia Łukasiewicz,Gdańsk ul. Długa,,,,,\r\nJürgen,Köln,,,,,\r\n");
+    form->setSaveQuestion([&](const QString&, const QString&, const std::filesystem::path&) {
+        return std::optional(file("c.bwc"));
+    });
+    messages.clear();
+    answer = QMessageBox::No;
+    open(*form, "in.csv");
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0], QStringLiteral(u"in.csv does not fit a customer file as it is:\n"
+                                          u"line 1: Contact Name holds letters a Windows-1252 file cannot store\n"
+                                          u"line 1: Company or Addr Line1 holds letters a Windows-1252 file cannot store\n"
+                                          u"Import the 2 records that fit, with each of the letters Ł ń ł stored as "
+                                          u"\"?\"? No imports nothing."));
+    EXPECT_FALSE(std::filesystem::exists(file("c.bwc")));
+}
+
 TEST_F(TDataEditorFormTest, SavingAChangedNameKeepsTheUnshownDigitsOfThePrice)
 {
     writeDataFile(file("p.bwp"), R"([["A1","Bolt","steel",1234.56789,7,0]])");
