@@ -93,7 +93,7 @@ TEST_F(DbfTableTest, ANumberThatCannotFitStopsTheExportNamingTheRecord)
     } catch (const DbfTable::FitError& error) {
         EXPECT_STREQ(error.what(), "Record 2: 123456 does not fit the dBase field Tax1.");
     }
-    writeDataFile(file("p.bwp"), R"([["A","a","",1,0,0],["B","b","",1,0,12345678.99]])");
+    writeDataFile(file("p.bwp"), R"([["A","a","",1,0,0],["B","b","",12345678.99,0,0]])");
     try {
         DbfTable::Export(ProductEditor(file("p.bwp")), file("p.dbf"), progress);
         FAIL() << "12345678.99 was exported without its cents";
