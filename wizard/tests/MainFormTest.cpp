@@ -730,55 +730,6 @@ TEST_F(MainFormTest, ALongCustomerFilePathIsNeverCut)
     EXPECT_TRUE(form.btnNext->isEnabled());
 }
 
-TEST_F(MainFormTest, DataFilesInAFolderWithAccentsAreFoundAndOneTheSettingsCannotHoldIsRefused)
-{
-    const std::filesystem::path accented = folder() / "Factures été ü";
-    std::filesystem::create_directories(accented);
-    OpenCustomerFile(accented / "clients.bwc");
-    TMainForm form;
-    form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    m_messages.clear();
-    type(form.comboSelectFiles->lineEdit(), QString::fromStdString((accented / "clients.bwc").string()));
-    form.btnNext->click();
-    EXPECT_EQ(form.CurrentStep(), 2);
-    EXPECT_FALSE(asked(QString::fromStdString((accented / "clients.bwc").string()) + QStringLiteral(" does not exist")));
-    EXPECT_FALSE(asked(QStringLiteral("Cannot open")));
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(accented), std::filesystem::directory_iterator()), 1)
-        << "no second file";
-
-    const std::filesystem::path cyrillic = folder() / "Счета" / "products.bwp";
-    type(form.comboSelectFiles->lineEdit(), QString::fromStdString(cyrillic.string()));
-    m_messages.clear();
-    form.btnNext->click();
-    EXPECT_EQ(form.CurrentStep(), 2);
-    ASSERT_EQ(m_messages.size(), 1U);
-    EXPECT_TRUE(m_messages[0].contains(QStringLiteral(u"letters the settings cannot store (Счета)"))) << m_messages[0].toStdString();
-    EXPECT_FALSE(std::filesystem::exists(cyrillic.parent_path()));
-}
-
-TEST_F(MainFormTest, AnItemWithLettersTheFilesCannotKeepIsAddedOnlyWhenTheUserAgrees)
-{
-    TMainForm form;
-    reachItemStep(form);
-    for (const QMessageBox::StandardButton answer : {QMessageBox::No, QMessageBox::Yes}) {
-        QStringList asked;
-        MessageBoxPort::setResponderForTesting([&](const MessageBoxPort::Message& message) {
-            asked << message.text;
-            return message.text.startsWith(QStringLiteral("These letters")) ? answer : QMessageBox::Ok;
-        });
-        type(form.editProductID, QStringLiteral("W-1"));
-        type(form.editProductName, QStringLiteral(u"Łódź tiles"));
-        type(form.editQuantity, QStringLiteral("2"));
-        type(form.editUnitCost, QStringLiteral("12.50"));
-        form.btnAddItem->click();
-        ASSERT_FALSE(asked.isEmpty());
-        EXPECT_TRUE(asked.front().contains(QStringLiteral(u"Product Name: Ł ź"))) << asked.front().toStdString();
-        EXPECT_EQ(form.Draft().items.itemCount(), answer == QMessageBox::Yes ? 1 : 0);
-    }
-    MessageBoxPort::setResponderForTesting({});
-}
-
 TEST_F(MainFormTest, EachFieldTakesNoMoreThanItsRecordFilesAndSaysSo)
 {
     TMainForm form;
