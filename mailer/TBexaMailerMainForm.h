@@ -1,11 +1,13 @@
 #pragma once
 
 #include "mail/TSMTP.h"
+#include "mailer/BatchMailing.h"
 #include "mailer/InvoiceTransfer.h"
 #include "mailer/MailServerSettings.h"
 #include "mailer/MailerLog.h"
 #include "mailer/OutgoingInvoice.h"
 #include "mailer/RenderedBody.h"
+#include "mailer/SentInvoiceRecord.h"
 #include "mailer/SqueezedLabel.h"
 #include "platform/core/IniFile.h"
 #include "viewer/payment/PaymentEntry.h"
@@ -33,7 +35,6 @@ class QWidget;
 
 namespace bexa {
 
-class BatchMailing;
 class InvoiceSender;
 class TChargesForm;
 class TTransparentButton;
@@ -47,6 +48,9 @@ public:
     static inline const QString caption = QStringLiteral("BexaMailer for BexaWiz 98 ");
     static constexpr int HelpContext = 80;
     static inline const QString connectedQuestion = QStringLiteral("Is this computer connected to the Internet now?");
+    // Ends the Mailing Error box of a batch that a failed login stops.
+    static inline const QString batchStoppedText =
+        QStringLiteral("\n\rThe batch is stopped: the invoices not tried yet are not sent.");
     // The page control's height on the pages that show the picture below it, when their
     // fields need no more.
     static constexpr int PageControlHeight = 185;
@@ -186,9 +190,15 @@ private:
     // The control's hint, shown as its tool tip and in status panel 0.
     static void SetHint(QWidget* control, const QString& hint);
     void btnBrowseClick();
+    // Enter in the log box.
+    void openTypedLog();
+    // The Select Invoice(s) page with no invoice listed.
+    void showEmptyList();
     void btnHelpClick();
     // Help, Search Keywords (a heading of the help, typed or chosen) or Find a Word.
     void SearchHelp(bool findWord);
+    // When the invoice of the open recurring log is due, or since when it is overdue.
+    std::string dueText(const InvoiceRecord& record) const;
     void clearInvoice();
     void clearAddress();
     void showBody(const std::vector<std::string>& lines);
@@ -198,6 +208,8 @@ private:
     bool ConfirmConnected();
     MailServerSettings mailServerSettings();
     void onSendFinished(const QString& number, bool sent, const QString& failure);
+    // The Mailing Error box of a send that failed; batchStopped: the batch ends with it.
+    void showMailingError(const QString& number, const QString& failure, bool batchStopped);
     void onBatchFinished();
     void ShowTranscript();
     void memoInvoiceBodyExit();
@@ -211,9 +223,11 @@ private:
     void menuDetachClick();
     void saveLines(const QString& title, const QStringList& lines);
     std::optional<OutgoingInvoice> renderForBatch(const std::string& number);
-    // Asks once whether invoices of the list that were sent before go again, and leaves
-    // them out unless so; false when nothing is to be sent.
-    bool leaveOutSentInvoices(std::vector<std::string>& numbers);
+    // Asks once whether invoices of the list that were sent before go again: the batch
+    // leaves them out unless so. Nothing when nothing is to be sent.
+    std::optional<BatchMailing::SentRecord> leaveOutSentInvoices(const std::vector<std::string>& numbers);
+    // The invoice of the log that a send of it is recorded as.
+    SentInvoiceRecord::Invoice sentInvoice(const std::string& number) const;
     // Fills the list from the log's list; emptyText is said when it is empty.
     bool fillList(const QString& emptyText);
     void listFilled(const std::string& term, bool reportCount);
@@ -241,6 +255,8 @@ private:
     RenderedBody m_body;
     bool m_rendered = false;
     std::string m_selectedNumber;
+    // The invoice of the single send under way; a batch records its own.
+    std::optional<SentInvoiceRecord::Invoice> m_singleSend;
     std::string m_searchTerm;
     std::string m_dateFormat;
     TSMTP SMTP1;
