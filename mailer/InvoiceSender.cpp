@@ -27,6 +27,12 @@ QString failureText(std::exception_ptr failure)
     }
 }
 
+// The password question was cancelled.
+class NoPasswordGiven : public EMailError {
+public:
+    NoPasswordGiven() : EMailError("No password was given for the mail server, so nothing was sent.") {}
+};
+
 } // namespace
 
 InvoiceSender::InvoiceSender(TSMTP& smtp, QObject* parent)
@@ -61,7 +67,7 @@ bool InvoiceSender::start(const OutgoingInvoice& invoice, const MailServerSettin
         if (!settings.user.empty()) {
             m_password = MailLogin::password(qobject_cast<QWidget*>(parent()), m_account);
             if (!m_password)
-                throw EMailError("No password was given for the mail server, so nothing was sent.");
+                throw NoPasswordGiven();
             m_smtp.SetPassword(*m_password);
         }
         m_smtp.SetProcessSilently(silent);
@@ -119,17 +125,22 @@ void InvoiceSender::end(const std::string& number, std::exception_ptr failure)
     if (m_password)
         std::fill(m_password->begin(), m_password->end(), '\0');
     m_password.reset();
+    bool loginFailed = false;
     if (failure) {
         try {
             std::rethrow_exception(failure);
         } catch (const ELoginError&) {
             MailLogin::refused(m_account);
+            loginFailed = true;
+        } catch (const NoPasswordGiven&) {
+            loginFailed = true;
         } catch (...) {
             // Reported below by its text.
         }
     }
     saveTranscript();
-    emit finished(AnsiText::toQString(number), failure == nullptr, failure ? failureText(failure) : QString());
+    emit finished(AnsiText::toQString(number), failure == nullptr, failure ? failureText(failure) : QString(),
+                  loginFailed);
 }
 
 void InvoiceSender::saveTranscript()
