@@ -34,8 +34,12 @@ public:
         bool ownHeader = false;
         // Records that will be imported.
         std::size_t fitting = 0;
-        // Lines left out: another number of fields than a record has.
+        // Lines left out: more fields holding data than a record has.
         std::size_t wrongShape = 0;
+        // Lines imported with fewer fields than a record has: the missing ones are empty.
+        std::size_t shortLines = 0;
+        // Numbers those lines lack, which will be stored as 0.
+        std::size_t missingNumbers = 0;
         // Lines left out: a price or tax with which no invoice could compute a line of the
         // product.
         std::size_t tooLarge = 0;
@@ -52,7 +56,8 @@ public:
         // user has to agree first.
         bool needsConsent() const
         {
-            return wrongShape != 0 || tooLarge != 0 || unreadableNumbers != 0 || (headerLine && !ownHeader);
+            return wrongShape != 0 || tooLarge != 0 || unreadableNumbers != 0 || missingNumbers != 0
+                   || (headerLine && !ownHeader);
         }
     };
 
@@ -80,8 +85,11 @@ public:
                        OperationJournal::Completion* completion = nullptr) const;
 
 private:
-    bool fits(const std::vector<std::string>& fields) const noexcept;
-    bool isHeader(const std::vector<std::string>& fields, bool& own) const;
+    // The fields of a line as a record's columns, missing ones empty; nothing for a line
+    // with more data than a record holds.
+    std::optional<std::vector<std::string>> columnsOf(std::vector<std::string> fields) const;
+    // csv is read again to see whether the lines after a first line of names hold data.
+    bool isHeader(const std::filesystem::path& csv, const std::vector<std::string>& fields, bool& own) const;
 
     std::vector<std::string> m_header;
 };
