@@ -1,5 +1,7 @@
 #include "wizard/DataFileCheck.h"
 
+#include "platform/core/AnsiPath.h"
+
 #include <system_error>
 
 namespace bexa {
@@ -28,13 +30,13 @@ DataFileCheck::State DataFileCheck::state() const
 
 std::string DataFileCheck::problem() const
 {
-    return m_file.string() + " is not a " + m_kind + " file or is damaged (its size is not a whole "
+    return AnsiPath::fromPath(m_file) + " is not a " + m_kind + " file or is damaged (its size is not a whole "
         + "number of " + m_kind + " records). It is left as it is: choose another file.";
 }
 
 std::string DataFileCheck::createQuestion() const
 {
-    return m_file.string() + " does not exist yet. Create a new, empty " + m_kind + " file?";
+    return AnsiPath::fromPath(m_file) + " does not exist yet. Create a new, empty " + m_kind + " file?";
 }
 
 } // namespace bexa

@@ -6,6 +6,7 @@
 #include "widgets/TRotate3DLabel.h"
 #include "widgets/TUpDown.h"
 #include "widgets/TSearchForm.h"
+#include "platform/core/AnsiPath.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Formatting.h"
 #include "platform/core/IoError.h"
@@ -15,6 +16,7 @@
 #include "platform/gui/DateEditFormat.h"
 #include "platform/gui/MessageBoxPort.h"
 #include "platform/gui/SettingsWriteGuard.h"
+#include "platform/gui/UnstorableLetters.h"
 #include "platform/gui/WindowStateStore.h"
 #include "records/CustomerRoutines.h"
 #include "records/DataFileNames.h"
@@ -811,7 +813,7 @@ void TMainForm::btnNextClick()
     Rotate3DLabelNewInvoice->hide();
     const int target = m_router.nextActive(CurrentStep());
     while (CurrentStep() < target && CurrentStep() < maxSteps) {
-        if (!fileReadyToLeave(CurrentStep()) || !addressFits())
+        if (!lettersKept(CurrentStep()) || !fileReadyToLeave(CurrentStep()) || !addressFits())
             break;
         leaveStep(CurrentStep());
         m_showingInstructions = CurrentStep() + 1 == target;
@@ -854,7 +856,7 @@ bool TMainForm::fileReadyToLeave(int step)
         return true;
     const bool customer = step == 1;
     const std::string& name = customer ? m_customerFileName : m_productFileName;
-    const DataFileCheck check(ExpandDataFileName(name),
+    const DataFileCheck check(ExpandDataFileName(AnsiPath::toPath(name)),
                               customer ? CustomerRecord::Size : ProductRecord::Size,
                               customer ? "customer" : "product");
     switch (check.state()) {
@@ -884,6 +886,29 @@ bool TMainForm::fileReadyToLeave(int step)
         return false;
     }
     return true;
+}
+
+bool TMainForm::lettersKept(int step)
+{
+    if (step == 1 || step == 2) {
+        const std::optional<std::string> why =
+            AnsiPath::refusal(comboSelectFiles->currentText().toStdString());
+        if (why)
+            MessageBoxPort::error(this, QString::fromStdString(*why));
+        return !why;
+    }
+    UnstorableLetters letters;
+    if (step == 3 || step == 4) {
+        letters.check(step == 3 ? QStringLiteral("Customer Contact Name") : QStringLiteral("Bill To Name"),
+                      comboSelectFiles->currentText());
+        letters.check(QStringLiteral("Address"), Memo1->toPlainText());
+    }
+    if (step == 9) {
+        letters.check(QStringLiteral("Invoice Number"), editInvoiceNumber->text());
+        letters.check(QStringLiteral("Notations"), editNotations->text());
+        letters.check(QStringLiteral("Statement Message"), editStatement->text());
+    }
+    return letters.confirmed(this);
 }
 
 bool TMainForm::addressFits()
@@ -1121,13 +1146,13 @@ std::vector<std::string> TMainForm::memoLines() const
 
 void TMainForm::openCustomerFile()
 {
-    m_customerFile.emplace(OpenCustomerFile(m_customerFileName));
+    m_customerFile.emplace(OpenCustomerFile(AnsiPath::toPath(m_customerFileName)));
     m_customers = CustomerIndex(*m_customerFile);
 }
 
 void TMainForm::openProductFiles()
 {
-    m_productFile.emplace(OpenProductFile(m_productFileName));
+    m_productFile.emplace(OpenProductFile(AnsiPath::toPath(m_productFileName)));
     const KeywordFile keywords = OpenKeywordFile(DataFileNames::keywordFileOf(m_productFile->file()));
     m_products = ProductIndex(*m_productFile, keywords);
 }
@@ -1325,6 +1350,10 @@ void TMainForm::btnBrowseClick()
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return;
         const QString path = dialog.selectedFiles().front();
+        if (const std::optional<std::string> why = AnsiPath::refusal(path.toStdString())) {
+            MessageBoxPort::error(this, QString::fromStdString(*why));
+            return;
+        }
         comboSelectFiles->setEditText(path);
         comboSelectFilesEdited(path);
         return;
@@ -1449,6 +1478,13 @@ void TMainForm::btnAddItemClick()
         MessageBoxPort::error(this, qs(Money::tooLargeText));
         return;
     }
+    UnstorableLetters letters;
+    letters.check(QStringLiteral("Product ID"), editProductID->text());
+    letters.check(QStringLiteral("Product Name"), editProductName->text());
+    letters.check(QStringLiteral("Description"), editDescription->text());
+    letters.check(QStringLiteral("Search Keyword"), editPONumber->text());
+    if (!letters.confirmed(this))
+        return;
     btnMoreItems->setEnabled(true);
     QFont bold = btnMoreItems->font();
     bold.setBold(true);
@@ -1930,13 +1966,13 @@ TMainForm::FilingOutcome TMainForm::fileInvoice()
     }
     FilingRequest request = m_draft.filingRequest(GetCompanyLines(), m_invoiceDate,
                                                   save.AnnualLog(), save.RecurringLogFile());
-    request.customerFile = m_customerFileName;
+    request.customerFile = AnsiPath::toPath(m_customerFileName);
     for (const auto& [changed, lines] : {std::pair{m_draft.customerChanged, m_draft.customerLines},
                                          std::pair{m_draft.billToChanged, m_draft.billToLines}}) {
         if (std::optional<DataWriteBack> write = planCustomerWriteBack(changed, lines))
             request.customerWrites.push_back(std::move(*write));
     }
-    request.productFile = m_productFileName;
+    request.productFile = AnsiPath::toPath(m_productFileName);
     request.productWrites = planProductWriteBacks();
     request.settingsFile = m_settings.file().fileName();
     request.noteNumber = [this] { InvoiceNumbering::noteFiled(m_settings, m_draft.number); };
