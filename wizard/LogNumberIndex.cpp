@@ -80,6 +80,15 @@ bool LogNumberIndex::holds(const std::filesystem::path& log, std::string_view nu
     return known.numbers.contains(std::string(number));
 }
 
+void LogNumberIndex::preload(const std::filesystem::path& log)
+{
+    try {
+        holds(log, {});
+    } catch (const IoError&) {
+        // The number check at Finish reads it again and says why it cannot.
+    }
+}
+
 void LogNumberIndex::clear()
 {
     const std::lock_guard lock(m_mutex);

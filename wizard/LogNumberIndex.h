@@ -23,6 +23,10 @@ public:
     // Whether the log holds the number; a missing log holds none. Throws IoError when the
     // log cannot be read.
     bool holds(const std::filesystem::path& log, std::string_view number);
+    // Reads the log as it is now, so the next look reads only what is appended since: the
+    // wizard reads this month's log while an invoice is typed, not when it is finished. A
+    // log that cannot be read is left to that look, which reports it.
+    void preload(const std::filesystem::path& log);
     // Forgets every log read, so the next look reads it whole.
     void clear();
 
