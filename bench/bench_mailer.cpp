@@ -112,7 +112,8 @@ double MailerBatchSeconds(std::uint16_t port)
     const bexa::InvoiceBodyRenderer renderer(bexa::RenderSettings(), {});
     bexa::InvoiceSender sender(smtp);
     bexa::BatchMailing batch(sender, [&](const std::string& number) -> std::optional<bexa::OutgoingInvoice> {
-        return renderer.render(*log.load(number)).outgoing(number);
+        const bexa::LoadedInvoice invoice = *log.load(number);
+        return renderer.render(invoice).outgoing(number, invoice.record.InvoiceDate);
     });
     QObject::connect(&batch, &bexa::BatchMailing::finished, &Application(), &QCoreApplication::quit);
     const auto start = std::chrono::steady_clock::now();

@@ -2,6 +2,7 @@
 
 #include "mailer/MailServerSettings.h"
 #include "mailer/OutgoingInvoice.h"
+#include "mailer/SentInvoiceRecord.h"
 
 #include <QObject>
 #include <QString>
@@ -16,7 +17,7 @@ namespace bexa {
 class InvoiceSender;
 
 // Mails every listed invoice, one after another through the sender, silently, and
-// keeps the report: a line for every invoice, sent or not.
+// keeps the report: a line for every invoice, sent, not sent or left out.
 class BatchMailing : public QObject {
     Q_OBJECT
 public:
@@ -28,8 +29,19 @@ public:
 
     BatchMailing(InvoiceSender& sender, Prepare prepare, QObject* parent = nullptr);
 
+    // The sent-invoice record a batch keeps. Just before each send, under the record's
+    // lock, an invoice the record holds is left out (sent before, or by another program
+    // meanwhile) unless the user chose to send it again; a message that went out is
+    // recorded, still under the lock, before the batch goes on.
+    struct SentRecord {
+        SentInvoiceRecord record;
+        std::string logName;
+        std::vector<std::string> sendAgain;
+    };
+
     // Starts with the first number; false while a batch or a send runs.
-    bool start(std::vector<std::string> numbers, MailServerSettings settings);
+    bool start(std::vector<std::string> numbers, MailServerSettings settings,
+               std::optional<SentRecord> sentRecord = std::nullopt);
     bool isRunning() const { return m_running; }
     // Stops after the send under way, which is cancelled.
     void cancel();
@@ -37,15 +49,22 @@ public:
 
     static std::string SentLine(const std::string& number);
     static std::string NotSentLine(const std::string& number);
+    static std::string LeftOutLine(const std::string& number);
 
 signals:
     // The invoice could not be rendered; the batch goes on with the next.
     void notRendered(const QString& number, const QString& reason);
+    // The sent-invoice record could not be read before a send, or not keep one; text says
+    // so for the user.
+    void notRecorded(const QString& text);
     // The report is complete.
     void finished();
 
 private:
     void next();
+    // Under the record's lock, whether the invoice is to be sent; false, with its report line,
+    // when it is left out or the record cannot be read.
+    bool mayBeSent(const OutgoingInvoice& invoice);
     void onSent(const QString& number, bool sent);
 
     InvoiceSender& m_sender;
@@ -54,6 +73,10 @@ private:
     std::size_t m_next = 0;
     MailServerSettings m_settings;
     std::vector<std::string> m_report;
+    std::optional<SentRecord> m_sentRecord;
+    // Held from the look at the record until the send under way is recorded.
+    std::optional<SentInvoiceRecord::Lock> m_recordLock;
+    SentInvoiceRecord::Invoice m_sending;
     bool m_running = false;
     bool m_canceled = false;
 };

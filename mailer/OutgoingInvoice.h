@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/DateTime.h"
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -15,6 +17,8 @@ struct OutgoingInvoice {
     std::string recipientName;
     std::string subject;
     std::vector<std::filesystem::path> attachments;
+    // With the number, tells the invoice apart in the sent-invoice record.
+    DateTimeValue invoiceDate = 0;
 };
 
 } // namespace bexa

@@ -21,9 +21,9 @@ struct RenderedBody {
     Money due;
 
     // The body as it goes out unedited, without attachments.
-    OutgoingInvoice outgoing(const std::string& number) const
+    OutgoingInvoice outgoing(const std::string& number, DateTimeValue invoiceDate) const
     {
-        return {number, lines, recipientAddress, recipientName, subject, {}};
+        return {number, lines, recipientAddress, recipientName, subject, {}, invoiceDate};
     }
 };
 

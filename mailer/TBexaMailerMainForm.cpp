@@ -68,6 +68,8 @@
 #include <QVBoxLayout>
 #include <QWhatsThis>
 
+#include <utility>
+
 namespace bexa {
 
 namespace {
@@ -539,6 +541,10 @@ void TBexaMailerMainForm::connectControls()
             MessageBoxPort::error(this, QStringLiteral("Could not save the Sent Invoice log: ") + reason);
     });
     connect(m_batch.get(), &BatchMailing::finished, this, &TBexaMailerMainForm::onBatchFinished);
+    connect(m_batch.get(), &BatchMailing::notRecorded, this, [this](const QString& text) {
+        if (!m_closing)
+            MessageBoxPort::error(this, text);
+    });
     connect(m_batch.get(), &BatchMailing::notRendered, this, [this](const QString& number, const QString& reason) {
         if (!m_closing)
             MessageBoxPort::error(this, QStringLiteral("Could not send Invoice ") + number + QStringLiteral(": ") + reason);
@@ -990,8 +996,10 @@ void TBexaMailerMainForm::sendSelectedInvoiceClick()
     invoice.subject = a(editEmailSubject->text());
     for (int row = 0; row < ListBox1->count(); ++row)
         invoice.attachments.emplace_back(ListBox1->item(row)->text().toStdString());
+    invoice.invoiceDate = m_loaded ? m_loaded->record.InvoiceDate : 0;
     ProgressBar2->setValue(0);
-    m_sender->start(invoice, mailServerSettings(), false);
+    if (m_sender->start(invoice, mailServerSettings(), false))
+        m_singleSend = SentInvoiceRecord::Invoice{invoice.number, invoice.invoiceDate};
     updateCommands();
 }
 
@@ -1005,15 +1013,15 @@ bool TBexaMailerMainForm::ConfirmConnected()
 void TBexaMailerMainForm::onSendFinished(const QString& number, bool sent, const QString& failure)
 {
     ProgressBar2->setValue(100);
-    if (sent) {
+    const std::optional<SentInvoiceRecord::Invoice> single = std::exchange(m_singleSend, std::nullopt);
+    if (sent && single) {
         const SentInvoiceRecord record;
         try {
-            record.add(m_log.logName(), a(number), Clock::now());
+            const SentInvoiceRecord::Lock lock(record);
+            record.add(m_log.logName(), *single, Clock::now());
         } catch (const IoError& error) {
             if (!m_closing)
-                MessageBoxPort::error(this, QStringLiteral("Invoice ") + number + QStringLiteral(" was sent, but ")
-                                                + q(record.file().filename().string())
-                                                + QStringLiteral(" could not record it.\n\r") + q(error.what()));
+                MessageBoxPort::error(this, q(record.notRecordedText(single->number, error.what())));
         }
     }
     // The cancel a close caused is no failure to report, and no window is left to report to.
@@ -1054,27 +1062,38 @@ void TBexaMailerMainForm::menuAllInvoicesClick()
     std::vector<std::string> numbers;
     for (int entry = 0; entry < cboxLoadedInvoice->count(); ++entry)
         numbers.push_back(a(cboxLoadedInvoice->itemText(entry)));
-    if (!leaveOutSentInvoices(numbers))
+    std::optional<BatchMailing::SentRecord> sentRecord = leaveOutSentInvoices(numbers);
+    if (!sentRecord)
         return;
     clearInvoice();
     ProgressBar2->setValue(0);
-    m_batch->start(std::move(numbers), mailServerSettings());
+    m_batch->start(std::move(numbers), mailServerSettings(), std::move(sentRecord));
     updateCommands();
 }
 
-bool TBexaMailerMainForm::leaveOutSentInvoices(std::vector<std::string>& numbers)
+SentInvoiceRecord::Invoice TBexaMailerMainForm::sentInvoice(const std::string& number) const
 {
-    const SentInvoiceRecord record;
+    const std::optional<LoadedInvoice> invoice = m_log.load(number);
+    return {number, invoice ? invoice->record.InvoiceDate : 0};
+}
+
+std::optional<BatchMailing::SentRecord> TBexaMailerMainForm::leaveOutSentInvoices(const std::vector<std::string>& numbers)
+{
+    BatchMailing::SentRecord sentRecord{SentInvoiceRecord(), m_log.logName(), {}};
+    const SentInvoiceRecord& record = sentRecord.record;
+    std::vector<SentInvoiceRecord::Invoice> invoices;
+    for (const std::string& number : numbers)
+        invoices.push_back(sentInvoice(number));
     std::vector<std::string> sent;
     try {
-        sent = record.sentOf(m_log.logName(), numbers);
+        sent = record.sentOf(m_log.logName(), invoices);
     } catch (const IoError& error) {
         MessageBoxPort::error(this, q(record.file().filename().string() + " cannot be read, so it is not known which "
                                       "invoices were sent already; no invoice is sent.\n\r" + error.what()));
-        return false;
+        return std::nullopt;
     }
     if (sent.empty())
-        return true;
+        return sentRecord;
     std::string listed;
     for (const std::string& number : sent)
         listed += (listed.empty() ? "" : ", ") + number;
@@ -1084,13 +1103,14 @@ bool TBexaMailerMainForm::leaveOutSentInvoices(std::vector<std::string>& numbers
     if (MessageBoxPort::show(this, {QStringLiteral("Confirm"), question, QMessageBox::Question,
                                     QMessageBox::Yes | QMessageBox::No},
                              QMessageBox::No)
-        == QMessageBox::Yes)
-        return true;
-    std::erase_if(numbers, [&](const std::string& number) { return TextList::indexOf(sent, number).has_value(); });
-    if (!numbers.empty())
-        return true;
+        == QMessageBox::Yes) {
+        sentRecord.sendAgain = std::move(sent);
+        return sentRecord;
+    }
+    if (sent.size() < numbers.size())
+        return sentRecord;
     MessageBoxPort::information(this, QStringLiteral("Every listed invoice was sent before; none is sent again."));
-    return false;
+    return std::nullopt;
 }
 
 std::optional<OutgoingInvoice> TBexaMailerMainForm::renderForBatch(const std::string& number)
@@ -1101,7 +1121,7 @@ std::optional<OutgoingInvoice> TBexaMailerMainForm::renderForBatch(const std::st
         return std::nullopt;
     const RenderedBody body = InvoiceBodyRenderer::FromSettings(m_settings).render(*invoice);
     SetStatusText(0, q(body.subject));
-    return body.outgoing(number);
+    return body.outgoing(number, invoice->record.InvoiceDate);
 }
 
 void TBexaMailerMainForm::onBatchFinished()

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "mail/TSMTP.h"
+#include "mailer/BatchMailing.h"
 #include "mailer/InvoiceTransfer.h"
 #include "mailer/MailServerSettings.h"
 #include "mailer/MailerLog.h"
 #include "mailer/OutgoingInvoice.h"
 #include "mailer/RenderedBody.h"
+#include "mailer/SentInvoiceRecord.h"
 #include "mailer/SqueezedLabel.h"
 #include "platform/core/IniFile.h"
 #include "viewer/payment/PaymentEntry.h"
@@ -33,7 +35,6 @@ class QWidget;
 
 namespace bexa {
 
-class BatchMailing;
 class InvoiceSender;
 class TChargesForm;
 class TTransparentButton;
@@ -211,9 +212,11 @@ private:
     void menuDetachClick();
     void saveLines(const QString& title, const QStringList& lines);
     std::optional<OutgoingInvoice> renderForBatch(const std::string& number);
-    // Asks once whether invoices of the list that were sent before go again, and leaves
-    // them out unless so; false when nothing is to be sent.
-    bool leaveOutSentInvoices(std::vector<std::string>& numbers);
+    // Asks once whether invoices of the list that were sent before go again: the batch
+    // leaves them out unless so. Nothing when nothing is to be sent.
+    std::optional<BatchMailing::SentRecord> leaveOutSentInvoices(const std::vector<std::string>& numbers);
+    // The invoice of the log that a send of it is recorded as.
+    SentInvoiceRecord::Invoice sentInvoice(const std::string& number) const;
     // Fills the list from the log's list; emptyText is said when it is empty.
     bool fillList(const QString& emptyText);
     void listFilled(const std::string& term, bool reportCount);
@@ -241,6 +244,8 @@ private:
     RenderedBody m_body;
     bool m_rendered = false;
     std::string m_selectedNumber;
+    // The invoice of the single send under way; a batch records its own.
+    std::optional<SentInvoiceRecord::Invoice> m_singleSend;
     std::string m_searchTerm;
     std::string m_dateFormat;
     TSMTP SMTP1;

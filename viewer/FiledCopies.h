@@ -25,8 +25,8 @@ public:
     // Why nothing is written: a copy's log or item file is damaged. Nothing when all are whole.
     static std::optional<std::string> refusal(const std::vector<LogFiles>& copies);
 
-    // The copies opened for a change, their write locks held in path order for as long as
-    // this lives (after the open log's, which the caller holds first).
+    // The copies opened for a change. Their locks are taken by the operation that writes
+    // them (OperationJournal::hold), after the operation lock: so this must outlive it.
     explicit FiledCopies(const std::vector<LogFiles>& copies);
     FiledCopies(const FiledCopies&) = delete;
     FiledCopies& operator=(const FiledCopies&) = delete;
@@ -34,8 +34,6 @@ public:
     struct Copy {
         LogFile log;
         ItemFile items;
-        RecordFile::Hold logHold{log.records()};
-        RecordFile::Hold itemsHold{items.records()};
     };
     std::vector<std::unique_ptr<Copy>>& copies() { return m_copies; }
 

@@ -9,12 +9,14 @@
 #include "records/RecordBytes.h"
 #include "records/StringHelpers.h"
 #include "records/UncomputableInvoice.h"
+#include "viewer/FiledCopies.h"
 #include "viewer/LogFiles.h"
 #include "viewer/LogQueries.h"
 #include "viewer/LogSnapshot.h"
 #include "viewer/payment/InvoicePayment.h"
 
 #include <algorithm>
+#include <map>
 #include <stdexcept>
 #include <unordered_set>
 
@@ -162,6 +164,29 @@ std::optional<std::string> InvoiceMerger::refusal(const Request& request)
             return failure->text();
     }
     return std::nullopt;
+}
+
+std::optional<std::string> InvoiceMerger::copiesNotMerged(const Request& request)
+{
+    const LogSnapshot snapshot(request.log, request.items);
+    std::map<std::filesystem::path, std::vector<std::string>> numbersByLog;
+    for (const std::string& listed : request.numbers) {
+        if (const std::optional<std::size_t> index = snapshot.findInvoice(listed)) {
+            for (const LogFiles& copy : FiledCopies::of(request.log, snapshot.log().read(*index)))
+                numbersByLog[copy.log.filename()].push_back(listed);
+        }
+    }
+    if (numbersByLog.empty())
+        return std::nullopt;
+    std::string text = "Copies of the merged invoices in other logs are not merged: ";
+    std::string logs;
+    for (const auto& [log, numbers] : numbersByLog) {
+        std::string listed;
+        for (const std::string& number : numbers)
+            listed += (listed.empty() ? "" : ", ") + number;
+        logs += (logs.empty() ? "" : "; ") + log.string() + " still holds " + listed + " as before";
+    }
+    return text + logs + ".";
 }
 
 std::string InvoiceMerger::proposedNumber(DateTimeValue now, const std::string& company)

@@ -39,6 +39,10 @@ public:
     // missing or with amounts that cannot be computed.
     static std::optional<std::string> refusal(const Request& request);
 
+    // What the user is told of the listed invoices' copies in the other logs they were filed
+    // into (FiledCopies): the merge leaves them as they are. Nothing when there are none.
+    static std::optional<std::string> copiesNotMerged(const Request& request);
+
     // The merged invoice's number "yyyymmdd-hhnn-" and the initials of its company.
     static std::string proposedNumber(DateTimeValue now, const std::string& company);
 

@@ -71,8 +71,8 @@ std::optional<OperationJournal::Completion> write(const LogFile& log, ItemFile& 
                                                   const std::vector<LogFiles>& copies)
 {
     const std::string& number = shown.record.InvoiceNumber;
-    OperationJournal journal("Editing a line of invoice " + number);
     FiledCopies filed(copies);
+    OperationJournal journal("Editing a line of invoice " + number);
     // The logs are only read: under the operation lock no payment or merge changes them.
     std::vector<RecordFile*> files{&items.records()};
     for (const auto& copy : filed.copies())

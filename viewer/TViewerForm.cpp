@@ -579,8 +579,10 @@ void TViewerForm::MergeInvoices1Click()
     }
     bool merged = false;
     OperationJournal::Completion completion;
+    std::optional<std::string> copiesNotMerged;
     try {
         const WaitCursor wait;
+        copiesNotMerged = InvoiceMerger::copiesNotMerged(request);
         completion = InvoiceMerger::merge(request, dateFormat(), [this](InvoiceMerger::Step step, const std::string& text) {
             if (step == InvoiceMerger::Step::Summing)
                 MessageBoxPort::information(this, q(text));
@@ -598,6 +600,8 @@ void TViewerForm::MergeInvoices1Click()
         MessageBoxPort::show(this, {QStringLiteral("Warning"),
                                     QString::fromLocal8Bit(completion.told("The invoices were merged into " + request.newNumber)),
                                     QMessageBox::Warning});
+    if (merged && copiesNotMerged)
+        MessageBoxPort::information(this, q(*copiesNotMerged));
     const bool transferred = merged && request.monthLog.has_value();
     if (transferred) {
         // The open log keeps only a voided copy: say where the merged invoice is.

@@ -45,13 +45,13 @@ TEST_F(LateChargeTest, AChargeConfirmedAfterAnotherProgramChangedTheInvoiceIsNot
             LogFile log = OpenLogFile("12-1998.bwl");
             ItemFile items = OpenItemFile("12-1998.bwi");
             if (change == "void")
-                InvoicePayment::record(log, 0, invoice.record, Money(140), Money(), now, "VOID");
+                InvoicePayment::record(log, items, invoice, Money(140), Money(), now, "VOID");
             else if (change == "payment")
-                InvoicePayment::record(log, 0, invoice.record, Money(140), Money(20), now, "NET 30");
+                InvoicePayment::record(log, items, invoice, Money(140), Money(20), now, "NET 30");
             else if (change == "charge")
                 LateCharge::Add(log, items, invoice, charge("A-1001"));
             else
-                InvoicePayment::record(log, 7, shown("A-1008").record, Money(40), Money(40), now, "PAID");
+                InvoicePayment::record(log, items, shown("A-1008"), Money(40), Money(40), now, "PAID");
         })) << change;
         const std::string before = folder.bytes("12-1998.bwi");
         LogFile log = OpenLogFile("12-1998.bwl");

@@ -1,8 +1,10 @@
 // Mails invoices of a log the way the mailer does, for the Python round-trip test:
-//   MailerSendTool FOLDER LOG PORT TIMEOUT CC (NUMBER | --batch)
+//   MailerSendTool FOLDER LOG PORT TIMEOUT CC (NUMBER | --batch | --batch-recorded)
 // FOLDER stands in for the program folder; the messages go to 127.0.0.1:PORT from
 // "Sam Seller <seller@example.com>" with CC as the Default CC (may be empty). Prints
 // "sent", or "not sent: " and the reason, for one invoice; the report lines for a batch.
+// --batch-recorded is Send All after No to the sent-before question: the invoices the
+// sent-invoice record holds are left out, and every send is recorded.
 #include "mail/TSMTP.h"
 #include "mailer/BatchMailing.h"
 #include "mailer/InvoiceBodyRenderer.h"
@@ -18,6 +20,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <utility>
 
 int main(int argc, char** argv)
 {
@@ -48,15 +51,21 @@ int main(int argc, char** argv)
         const std::optional<LoadedInvoice> invoice = log.load(number);
         if (!invoice)
             return std::nullopt;
-        return InvoiceBodyRenderer::FromSettings(ini).render(*invoice).outgoing(number);
+        return InvoiceBodyRenderer::FromSettings(ini).render(*invoice).outgoing(number, invoice->record.InvoiceDate);
     };
 
     InvoiceSender sender(smtp);
     const std::string_view what = argv[6];
-    if (what == "--batch") {
+    if (what == "--batch" || what == "--batch-recorded") {
         BatchMailing batch(sender, prepare);
         QObject::connect(&batch, &BatchMailing::finished, &application, &QCoreApplication::quit);
-        batch.start(log.numbers(), settings);
+        QObject::connect(&batch, &BatchMailing::notRecorded, [](const QString& text) {
+            std::fprintf(stderr, "%s\n", text.toStdString().c_str());
+        });
+        std::optional<BatchMailing::SentRecord> sentRecord;
+        if (what == "--batch-recorded")
+            sentRecord = BatchMailing::SentRecord{SentInvoiceRecord(), argv[2], {}};
+        batch.start(log.numbers(), settings, std::move(sentRecord));
         if (batch.isRunning())
             QCoreApplication::exec();
         for (const std::string& line : batch.report())

@@ -15,26 +15,44 @@ namespace {
 
 class SentInvoiceRecordTest : public FixtureLogs {};
 
-TEST_F(SentInvoiceRecordTest, KnowsEachLogsSentNumbersAcrossFolders)
+// The record knows the invoice, not the file: a line with the invoice date knows it by its
+// number and that date in any log; an older line without it by the log's file name, the
+// month's log and the year's log of the invoice's date taken as one.
+TEST_F(SentInvoiceRecordTest, KnowsAnInvoiceInEveryLogItIsFiledIn)
 {
     folder.write(SentInvoiceRecord::fileName, "12-1998.bwl\tA-1001\t12-20-1998 10:00\r\nquarterly.bwl\tQ-1\r\n");
+    const DateTimeValue december = DateTime::encodeDate(1998, 12, 1) + DateTime::encodeTime(10, 0, 0);
+    const DateTimeValue november = DateTime::encodeDate(1998, 11, 20) + DateTime::encodeTime(10, 0, 0);
+    const DateTimeValue november2026 = DateTime::encodeDate(2026, 11, 3) + DateTime::encodeTime(9, 5, 7);
     const SentInvoiceRecord record;
-    record.add("/srv/bexa/12-1998.BWL", "a-1004", now);
+    record.add("/srv/bexa/11-2026.BWL", {"a-2001", november2026}, now);
     struct Case {
         std::string log;
-        std::vector<std::string> numbers;
-        std::vector<std::string> sent;
+        std::string number;
+        DateTimeValue date;
+        bool sent;
     };
     const std::vector<Case> cases{
-        {"12-1998.bwl", {"A-1004", "A-1002", "a-1001"}, {"A-1004", "a-1001"}},
-        {"/home/ann/12-1998.bwl", {"A-1001"}, {"A-1001"}},
-        {"01-1999.bwl", {"A-1001", "A-1004"}, {}},
-        {"quarterly.bwl", {"Q-1", "Q-2"}, {"Q-1"}},
+        {"11-2026.bwl", "A-2001", november2026, true},
+        {"2026.bwl", "A-2001", november2026, true},
+        {"/home/ann/other.bwl", "a-2001", november2026, true},
+        {"2026.bwl", "A-2001", november2026 + 1, false},
+        {"11-2026.bwl", "A-2002", november2026, false},
+        {"12-1998.bwl", "a-1001", december, true},
+        {"/home/ann/1998.bwl", "A-1001", december, true},
+        {"1998.bwl", "A-1001", november, false},
+        {"01-1999.bwl", "A-1001", december, false},
+        {"quarterly.bwl", "Q-1", december, true},
+        {"monthly.bwl", "Q-1", december, false},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(record.sentOf(c.log, c.numbers), c.sent) << c.log;
+    for (const Case& c : cases) {
+        EXPECT_EQ(record.sentOf(c.log, {{c.number, c.date}}), c.sent ? std::vector<std::string>{c.number}
+                                                                       : std::vector<std::string>{})
+            << c.log << " " << c.number;
+    }
     EXPECT_EQ(folder.bytes(SentInvoiceRecord::fileName),
-              "12-1998.bwl\tA-1001\t12-20-1998 10:00\r\nquarterly.bwl\tQ-1\r\n12-1998.BWL\ta-1004\t01-10-1999 12:00\r\n");
+              "12-1998.bwl\tA-1001\t12-20-1998 10:00\r\nquarterly.bwl\tQ-1\r\n"
+              "11-2026.BWL\ta-2001\t01-10-1999 12:00\t11-03-2026 09:05:07\r\n");
 }
 
 // A single send to a server that takes it, then Send All to one where nothing listens:
@@ -91,6 +109,17 @@ TEST_F(SentInvoicesInABatch, AreLeftOutUnlessTheUserSaysSendAgain)
     const QStringList report = batch();
     ASSERT_GE(messages.size(), 2u);
     EXPECT_EQ(messages[1], QStringLiteral("These invoices of 12-1998.bwl were sent before: A-1001.\nSend them again?"));
+    // A line for every listed invoice, the one left out too.
+    QStringList told;
+    for (int entry = 0; entry < form.cboxLoadedInvoice->count(); ++entry) {
+        const QString number = form.cboxLoadedInvoice->itemText(entry);
+        for (const QString& line : report) {
+            if (line.endsWith(QStringLiteral(": ") + number))
+                told << line;
+        }
+    }
+    EXPECT_EQ(told.size(), form.cboxLoadedInvoice->count()) << told.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral(" Left out (sent before): A-1001")));
     EXPECT_FALSE(report.contains(QStringLiteral(" Could not send Invoice: A-1001")));
     EXPECT_TRUE(report.contains(QStringLiteral(" Could not send Invoice: A-1004")));
 

@@ -1,7 +1,8 @@
 """Mails invoices of a log written here byte by byte to a local aiosmtpd, the way the
 mailer does, and checks what arrived with Python's email package: headers, recipients and
-a body whose total is the one computed here from the log's amounts; the batch report; and
-that a refused or silent server leaves every invoice not sent.
+a body whose total is the one computed here from the log's amounts; the batch report;
+that a refused or silent server leaves every invoice not sent; and that two batches of one
+log, and a batch of the year's log after the month's, mail each invoice once.
 
 Usage: mailer_roundtrip_test.py MAILER_SEND_TOOL
 """
@@ -29,8 +30,8 @@ def check(condition, text):
         failures.append(text)
 
 
-def invoice(number, bill_to, shipping=0.0, credit=0.0, notations=""):
-    return records.invoice(number, records.when(1998, 12, 14), (bill_to[0], bill_to[1:]),
+def invoice(number, bill_to, shipping=0.0, credit=0.0, notations="", date=records.when(1998, 12, 14)):
+    return records.invoice(number, date, (bill_to[0], bill_to[1:]),
                            seller=("Bexa Shop", ["1 Main Street", "Springfield"]),
                            shipping=shipping, credit=credit, notations=notations)
 
@@ -71,11 +72,57 @@ def write_log(folder):
         f.write(b"".join(items))
 
 
-def run(tool, folder, port, what, cc="", timeout="10"):
-    result = subprocess.run([tool, folder, "12-1998.bwl", str(port), timeout, cc, what],
+def run(tool, folder, port, what, cc="", timeout="10", log="12-1998.bwl"):
+    result = subprocess.run([tool, folder, log, str(port), timeout, cc, what],
                             capture_output=True, timeout=60)
     check(result.returncode == 0, f"{what}: tool ended with {result.returncode}: {result.stderr!r}")
     return result.stdout.decode("cp1252").splitlines()
+
+
+def subjects(inbox, count):
+    return [received(inbox, n)[0]["Subject"] for n in range(1, count + 1)]
+
+
+def batches_of_one_invoice_set(tool, work):
+    """Two mailers' Send All of one month's log at once, then Send All of the year's log the
+    wizard filed the same invoices into: each invoice reaches its customer once, and every
+    listed invoice has its line in each report."""
+    folder = os.path.join(work, "shared")
+    inbox = os.path.join(work, "batches")
+    os.mkdir(folder)
+    os.mkdir(inbox)
+    numbers = [str(n) for n in range(2001, 2031)]
+    log = b"".join(invoice(n, ["Ann Lee", f"ann{n}@example.com"], date=records.when(2026, 11, 3, 9, int(n) % 60))
+                   for n in numbers)
+    lines = b"".join(item(n, 1, 10) for n in numbers)
+    for name in ("11-2026", "2026"):
+        with open(os.path.join(folder, name + ".bwl"), "wb") as f:
+            f.write(log)
+        with open(os.path.join(folder, name + ".bwi"), "wb") as f:
+            f.write(lines)
+    port, handler, stop = smtp_server.start(inbox)
+    # Each message is confirmed a moment after it arrived, so the two batches overlap.
+    handler.delay = 0.02
+    try:
+        tools = [subprocess.Popen([tool, folder, "11-2026.bwl", str(port), "10", "", "--batch-recorded"],
+                                  stdout=subprocess.PIPE, stderr=subprocess.PIPE) for _ in range(2)]
+        reports = []
+        for started in tools:
+            out, err = started.communicate(timeout=120)
+            check(started.returncode == 0, f"batch ended with {started.returncode}: {err!r}")
+            reports.append(out.decode("cp1252").splitlines())
+        mailed = subjects(inbox, handler.count)
+        for n in numbers:
+            check(mailed.count(f"Invoice {n}") == 1, f"invoice {n} mailed {mailed.count(f'Invoice {n}')} times")
+            told = [line for report in reports for line in report if line.endswith(": " + n)]
+            check(sorted(told) == [" Left out (sent before): " + n, " Successfully sent Invoice: " + n],
+                  f"invoice {n}: report lines {told!r}")
+        before = handler.count
+        year = run(tool, folder, port, "--batch-recorded", log="2026.bwl")
+        check(handler.count == before, f"the year's log mailed {handler.count - before} invoices again")
+        check(year[1:-2] == [" Left out (sent before): " + n for n in numbers], f"year's report {year!r}")
+    finally:
+        stop()
 
 
 def received(inbox, n):
@@ -178,6 +225,7 @@ def main():
                       and report.count(" Could not send Invoice: M-3") == 1, f"{name}: {report!r}")
             finally:
                 stop()
+        batches_of_one_invoice_set(tool, work)
     for failure in failures:
         print("FAIL:", failure)
     return 1 if failures else 0

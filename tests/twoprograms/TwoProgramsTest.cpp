@@ -10,7 +10,9 @@
 #include "records/InvoiceAmounts.h"
 #include "records/SettingsCatalogue.h"
 #include "tests/Patience.h"
+#include "viewer/FiledCopies.h"
 #include "viewer/InvoiceMerger.h"
+#include "viewer/LogModel.h"
 #include "viewer/payment/InvoicePayment.h"
 #include "viewer/tests/FixtureLogs.h"
 #include "wizard/InvoiceFiler.h"
@@ -141,6 +143,9 @@ protected:
         }
         return request;
     }
+
+    // A payment on A-1001 beside a merge of A-1001 and A-1007, 20 rounds.
+    void paymentBesideMerge(bool shownBefore);
 };
 
 // The viewer merges two invoices of December's log while a wizard files a new invoice into
@@ -207,22 +212,29 @@ TEST_F(TwoProgramsTest, ACustomerWrittenBackBesideAPackChangesItselfAndLosesNoOt
     }
 }
 
-// One user records a payment on an invoice shown before another user's merge of it: the
-// payment lands before the merge or is refused, never on the merged-away invoice.
-TEST_F(TwoProgramsTest, APaymentBesideAMergeNeverLandsOnTheMergedAwayInvoice)
+// A viewer's payment on A-1001, read as the viewer's list chose it: before either began
+// (shownBefore) or as the payment begins, beside another viewer's merge of A-1001 and A-1007;
+// the year's log holds the month's invoices too, as the wizard files them. The payment
+// lands before the merge, so the merged invoice carries it, or is refused; never on the
+// merged-away invoice, and no program ends abnormally.
+void TwoProgramsTest::paymentBesideMerge(bool shownBefore)
 {
     const fs::path before = folder.path().parent_path() / (folder.path().filename().string() + "-before");
     for (int round = 0; round < 20; ++round) {
         clear();
         write("main");
+        fs::copy_file(folder.file("12-1998.bwl"), folder.file("1998.bwl"));
+        fs::copy_file(folder.file("12-1998.bwi"), folder.file("1998.bwi"));
         fs::remove_all(before);
         fs::copy(folder.path(), before);
         const InvoiceMerger::Request merge{folder.file("12-1998.bwl"), folder.file("12-1998.bwi"),
                                            {"A-1001", "A-1007"}, "M-1", {}, {}};
-        // The payment dialog shows invoice A-1001 as it is before either begins.
-        LogFile shownLog = OpenLogFile("12-1998.bwl");
-        const InvoiceRecord shown = *shownLog.read(0);
-        const Money total = InvoiceTotal(shownLog, OpenItemFile("12-1998.bwi"), "A-1001");
+        const auto shown = [&] {
+            LogModel model;
+            model.open(folder.file("12-1998.bwl").string());
+            return *model.load("A-1001");
+        };
+        const LoadedInvoice shownFirst = shown();
         const std::vector<int> statuses = runAtOnce({
             [&] {
                 try {
@@ -233,11 +245,23 @@ TEST_F(TwoProgramsTest, APaymentBesideAMergeNeverLandsOnTheMergedAwayInvoice)
                 return Done;
             },
             [&] {
+                const LoadedInvoice invoice = shownBefore ? shownFirst : shown();
                 LogFile log = OpenLogFile("12-1998.bwl");
-                return InvoicePayment::record(log, 0, shown, total, Money(25), now, "NET 30") ? Done : Refused;
+                const ItemFile items = OpenItemFile("12-1998.bwi");
+                const Money total = InvoiceTotal(log, items, "A-1001");
+                try {
+                    return InvoicePayment::record(log, items, invoice, total, Money(25), now, "NET 30",
+                                                  FiledCopies::of(folder.file("12-1998.bwl"), invoice.record))
+                        ? Done
+                        : Refused;
+                } catch (const InvoicePayment::Refused&) {
+                    return Refused;
+                }
             },
         });
         ASSERT_EQ(statuses.size(), 2u);
+        for (const int status : statuses)
+            EXPECT_TRUE(status == Done || status == Refused) << "round " << round << ": ended with " << status;
         EXPECT_NE(statuses, (std::vector<int>{Refused, Refused})) << "round " << round;
         EXPECT_EQ(checked("payment-merge " + before.string() + " " + folder.path().string() + " "
                           + (statuses[0] == Done ? "merged" : "-") + " " + (statuses[1] == Done ? "paid" : "-")),
@@ -245,6 +269,16 @@ TEST_F(TwoProgramsTest, APaymentBesideAMergeNeverLandsOnTheMergedAwayInvoice)
             << "round " << round << ": " << statuses[0] << " " << statuses[1];
     }
     fs::remove_all(before);
+}
+
+TEST_F(TwoProgramsTest, APaymentShownBeforeAMergeNeverLandsOnTheMergedAwayInvoice)
+{
+    paymentBesideMerge(true);
+}
+
+TEST_F(TwoProgramsTest, APaymentOnAnInvoiceReadBesideAMergeLandsOnTheMergedInvoiceOrIsRefused)
+{
+    paymentBesideMerge(false);
 }
 
 // A wizard files its next serial invoice while a mailer transfers a recurring invoice into

@@ -12,7 +12,8 @@ files independently of the suite (folder_records.py).
       while a data editor packed away the deleted customer before it.
   two_programs_check.py payment-merge BEFORE AFTER merged|- paid|-
       a viewer merged A-1001 and A-1007 into M-1 (or was refused: -) while another
-      recorded a payment of 25.00 on A-1001 as shown before (or was refused: -).
+      recorded a payment of 25.00 on A-1001 (or was refused: -); a copy of the month in
+      1998.bwl, when there is one, takes the payment and is never merged.
 Prints what is wrong; exit status 1 when anything is."""
 
 import collections
@@ -109,6 +110,16 @@ def payment_merge(before, after, merged, paid):
     for number, record in old.items():
         if number not in ("A-1001", "A-1007"):
             check(now.get(number) == record, "%s changed" % number)
+    # The year's copy, when there is one, takes the payment with the month's and is never merged.
+    year_old = {record[0]: record for record in records(before, "1998.bwl")}
+    year = {record[0]: record for record in records(after, "1998.bwl")}
+    for number, record in year_old.items():
+        if number != "A-1001":
+            check(year.get(number) == record, "1998.bwl: %s changed" % number)
+            continue
+        copy = year[number]
+        check(copy[TERMS] == ("NET 30" if paid == "paid" else record[TERMS]), "1998.bwl: A-1001 status %s" % copy[TERMS])
+        check(abs(copy[credit] - expected) < 0.005, "1998.bwl: A-1001 credit %s, not %s" % (copy[credit], expected))
 
 
 def customer_pack(after):

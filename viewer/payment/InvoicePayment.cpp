@@ -4,6 +4,7 @@
 #include "records/InvoiceLogRoutines.h"
 #include "records/RecordBytes.h"
 #include "records/StringHelpers.h"
+#include "viewer/LogQueries.h"
 #include "viewer/ShownInvoice.h"
 
 #include <array>
@@ -40,22 +41,67 @@ std::string InvoicePayment::statusFor(std::string_view status, Money credit, Mon
     return std::string(status);
 }
 
-std::optional<OperationJournal::Completion> InvoicePayment::record(LogFile& log, std::size_t index,
-                                                                   const InvoiceRecord& shown, Money total,
+std::string InvoicePayment::voidedText(std::string_view number)
+{
+    return "Invoice " + std::string(number)
+        + " is voided (merged into another invoice, or cancelled), so it takes no payment and no change of "
+          "status; a payment for a merged invoice goes on the invoice it was merged into. Nothing was written.";
+}
+
+namespace {
+
+// Why the copy of the invoice at index of another log takes no payment; nothing when it
+// is as shown.
+std::optional<std::string> copyRefusal(const LogFile& copy, std::size_t index, const InvoiceRecord& shown)
+{
+    std::array<std::byte, InvoiceRecord::Size> bytes{};
+    if (copy.records().read(index, bytes) && ShownInvoice::isAsShown(bytes, shown))
+        return std::nullopt;
+    const std::string log = copy.records().file().filename().string();
+    if (IsVoidStatus(InvoiceRecord::decode(bytes).Terms))
+        return "Invoice " + shown.InvoiceNumber + " is voided in " + log
+            + " (merged there, or cancelled), so the payment cannot reach its copy there. Nothing was written.";
+    return "Invoice " + shown.InvoiceNumber + " in " + log
+        + " has another status, credit or payment date than in this log, so the payment would undo what is "
+          "recorded there. Nothing was written.";
+}
+
+} // namespace
+
+std::optional<OperationJournal::Completion> InvoicePayment::record(LogFile& log, const ItemFile& items,
+                                                                   const LoadedInvoice& shown, Money total,
                                                                    Money amount, DateTimeValue paymentDate,
                                                                    std::string_view status,
                                                                    const std::vector<LogFiles>& copies)
 {
-    const std::string& number = shown.InvoiceNumber;
-    OperationJournal journal("Recording a payment on invoice " + number);
+    const std::string& number = shown.record.InvoiceNumber;
+    // The journal holds the copies' files, so they outlive it.
     FiledCopies filed(copies);
+    OperationJournal journal("Recording a payment on invoice " + number);
     std::vector<RecordFile*> files{&log.records()};
     for (const auto& copy : filed.copies())
         files.push_back(&copy->log.records());
     journal.hold(files);
-    const std::optional<std::size_t> at = ShownInvoice::find(log, index, shown);
-    if (!at)
+    // Under the operation lock no item edit or charge changes the lines.
+    const std::optional<std::size_t> at = ShownInvoice::find(log, shown.index, shown.record);
+    if (!at || !ShownInvoice::hasLinesAsShown(items, number, shown.lines))
         return std::nullopt;
+    if (IsVoidStatus(shown.record.Terms))
+        throw Refused(voidedText(number));
+    struct Rewrite {
+        LogFile* log;
+        std::size_t index;
+    };
+    std::vector<Rewrite> rewrites{{&log, *at}};
+    for (const auto& copy : filed.copies()) {
+        InvoiceRecord found;
+        const std::optional<std::size_t> copyAt = FindInvoice(copy->log, number, found);
+        if (!copyAt)
+            continue;
+        if (const std::optional<std::string> why = copyRefusal(copy->log, *copyAt, shown.record))
+            throw Refused(*why);
+        rewrites.push_back({&copy->log, *copyAt});
+    }
 
     std::array<std::byte, InvoiceRecord::Size> bytes{};
     log.records().read(*at, bytes);
@@ -65,17 +111,6 @@ std::optional<OperationJournal::Completion> InvoicePayment::record(LogFile& log,
     const double stored = credit.isPositive() ? static_cast<double>(credit.value()) : 0.0;
     const DateTimeValue date = amount.isPositive() ? paymentDate : current.CreditDate;
     const std::string terms = RecordBytes::cut(statusFor(status, credit, total), InvoiceRecord::TermsLength);
-
-    struct Rewrite {
-        LogFile* log;
-        std::size_t index;
-    };
-    std::vector<Rewrite> rewrites{{&log, *at}};
-    for (const auto& copy : filed.copies()) {
-        InvoiceRecord found;
-        if (const std::optional<std::size_t> copyAt = FindInvoice(copy->log, number, found))
-            rewrites.push_back({&copy->log, *copyAt});
-    }
     for (const Rewrite& rewrite : rewrites)
         journal.noteRecord(rewrite.log->records(), rewrite.index);
     return journal.apply([&] {

@@ -5,9 +5,11 @@
 #include "records/DataFile.h"
 #include "records/Money.h"
 #include "viewer/FiledCopies.h"
+#include "viewer/LogModel.h"
 
 #include <cstddef>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,20 +44,31 @@ public:
     static std::string statusFor(std::string_view status, Money credit, Money total);
     static inline const std::string unpaidStatus = "UNPAID";
 
+    // Why a payment is not recorded, for the user; nothing was written.
+    class Refused : public std::runtime_error {
+    public:
+        using std::runtime_error::runtime_error;
+    };
+
     // Rewrites the invoice's record as it is under the write lock, when it is still the one
-    // shown (ShownInvoice): at index, or where it is now when another program moved it.
-    // The amount is added to the credit (a percentage taken of total; never below 0, so a
-    // credit stays an amount), the payment date set when the amount is above 0, and the
-    // status (statusFor) cut to 20 characters. Nothing else of the record changes. The
-    // invoice's copies in its other logs get the same credit, date and status. One
-    // operation (OperationJournal): all of it is written or none, also across a crash.
+    // shown (ShownInvoice) with the lines shown, which make the total: at its index, or
+    // where it is now when another program moved it. The amount is added to the credit (a
+    // percentage taken of total; never below 0, so a credit stays an amount), the payment
+    // date set when the amount is above 0, and the status (statusFor) cut to 20 characters.
+    // Nothing else of the record changes. The invoice's copies in its other logs get the
+    // same credit, date and status. One operation (OperationJournal): all of it is written
+    // or none, also across a crash.
     // Nothing, with nothing written, when the invoice shown is no longer there as shown
-    // (paid, voided, merged away by another program).
-    static std::optional<OperationJournal::Completion> record(LogFile& log, std::size_t index,
-                                                              const InvoiceRecord& shown, Money total,
+    // (paid, voided, merged away, its lines changed by another program). Throws Refused,
+    // with nothing written, for a voided invoice (a merged one is paid on the invoice it was
+    // merged into) and when a copy is voided or has another status, credit or payment date
+    // than the invoice shown: the payment would bring it back or undo what was recorded there.
+    static std::optional<OperationJournal::Completion> record(LogFile& log, const ItemFile& items,
+                                                              const LoadedInvoice& shown, Money total,
                                                               Money amount, DateTimeValue paymentDate,
                                                               std::string_view status,
                                                               const std::vector<LogFiles>& copies = {});
+    static std::string voidedText(std::string_view number);
 };
 
 } // namespace bexa

@@ -6,6 +6,7 @@
 #include "platform/gui/MessageBoxPort.h"
 #include "records/DataFile.h"
 #include "records/InvoiceAmounts.h"
+#include "viewer/LogQueries.h"
 #include "viewer/payment/InvoicePayment.h"
 #include "viewer/payment/TInvoiceStatusForm.h"
 
@@ -27,13 +28,15 @@ PaymentEntry::Result PaymentEntry::apply(QWidget* parent, const LogModel& model,
     std::optional<std::string> refusal = model.writeRefusal();
     if (!refusal)
         refusal = FiledCopies::refusal(copies);
+    const InvoiceRecord& record = invoice.record;
+    const std::string& number = record.InvoiceNumber;
+    if (!refusal && IsVoidStatus(record.Terms))
+        refusal = InvoicePayment::voidedText(number);
     if (refusal) {
         MessageBoxPort::error(parent, AnsiText::toQString(*refusal));
         return {Outcome::Refused};
     }
     try {
-        const InvoiceRecord& record = invoice.record;
-        const std::string& number = record.InvoiceNumber;
         // The items are only read: the payment rewrites the log record alone.
         const Money total = InvoiceTotalsOf(record, invoice.lines).total;
         TInvoiceStatusForm dialog(parent);
@@ -43,9 +46,10 @@ PaymentEntry::Result PaymentEntry::apply(QWidget* parent, const LogModel& model,
         if (runDialog(dialog) != QDialog::Accepted)
             return {Outcome::Cancelled};
         LogFile log = OpenLogFile(model.logPath());
+        const ItemFile items(model.itemPath(), ItemFile::Access::ReadOnly);
         const std::optional<OperationJournal::Completion> recorded =
-            InvoicePayment::record(log, invoice.index, record, total, dialog.GetAmountToApply(),
-                                   dialog.GetPaymentDate(), AnsiText::fromQString(dialog.GetStatusText()), copies);
+            InvoicePayment::record(log, items, invoice, total, dialog.GetAmountToApply(), dialog.GetPaymentDate(),
+                                   AnsiText::fromQString(dialog.GetStatusText()), copies);
         if (!recorded) {
             MessageBoxPort::error(parent, TInvoiceStatusForm::changedMeanwhileText);
             return {Outcome::Changed};
@@ -55,6 +59,9 @@ PaymentEntry::Result PaymentEntry::apply(QWidget* parent, const LogModel& model,
                                           QString::fromLocal8Bit(recorded->told("The payment was recorded")),
                                           QMessageBox::Warning});
         return {Outcome::Recorded, dialog.AskShowUpdatedInvoice(parent)};
+    } catch (const InvoicePayment::Refused& refused) {
+        MessageBoxPort::error(parent, AnsiText::toQString(refused.what()));
+        return {Outcome::Refused};
     } catch (const IoError& error) {
         MessageBoxPort::error(parent, QString::fromLocal8Bit(error.what()));
         return {Outcome::Failed};

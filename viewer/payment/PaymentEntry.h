@@ -35,7 +35,8 @@ public:
 
     // Asks for the payment on the invoice as found in the model's log and rewrites its
     // record at the index it was found at, and its copies in the other logs it was filed
-    // into. A recurring log, and a log or copy opened with damage, are refused; a record
+    // into. A recurring log, a voided invoice, and a log or copy opened with damage, are
+    // refused, as is a copy that differs from the invoice shown (InvoicePayment); a record
     // that holds another invoice now or cannot be written is reported; none writes anything.
     static Result apply(QWidget* parent, const LogModel& model, const LoadedInvoice& invoice,
                         const std::string& dateFormat, const RunDialog& runDialog = execDialog);

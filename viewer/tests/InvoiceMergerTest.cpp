@@ -66,6 +66,21 @@ TEST_F(InvoiceMergerTest, AMergeAppendsOneRecordRenumbersTheLinesAndVoidsTheList
     EXPECT_FALSE(std::filesystem::exists(folder.file("12-1998.bwl.merging")));
 }
 
+// The merge changes the open log only: the user is told which other logs keep copies of
+// the merged invoices as they were.
+TEST_F(InvoiceMergerTest, TheUserIsToldThatCopiesInOtherLogsAreNotMerged)
+{
+    EXPECT_EQ(InvoiceMerger::copiesNotMerged(request({"A-1001", "A-1007"}, "M-1")), std::nullopt);
+    rewriteWithYearCopy();
+    const std::string year = folder.bytes("1998.bwl");
+    const InvoiceMerger::Request merge = request({"A-1001", "A-1007"}, "M-1");
+    EXPECT_EQ(InvoiceMerger::copiesNotMerged(merge),
+              "Copies of the merged invoices in other logs are not merged: 1998.bwl still holds A-1001, A-1007 as "
+              "before.");
+    InvoiceMerger::merge(merge, "mmm dd, yyyy", noProgress);
+    EXPECT_EQ(folder.bytes("1998.bwl"), year);
+}
+
 TEST_F(InvoiceMergerTest, ACreditThatCoversTheMergedTotalMakesItPaid)
 {
     LogFile log = OpenLogFile("12-1998.bwl");

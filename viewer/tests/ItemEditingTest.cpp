@@ -96,7 +96,8 @@ TEST_F(ItemEditingTest, LinesOfTheSameNameEditTheirOwnRecord)
 }
 
 // Another program changes the invoice or the line after the dialog read them: a payment, a
-// void (a merge) or a change of the line refuses the edit; a change elsewhere does not.
+// void (a merge) or a change of the line refuses the edit, in the month's item file and its
+// copy in the year's alike; a change elsewhere does not.
 TEST_F(ItemEditingTest, AnInvoiceOrLineChangedMeanwhileIsNotWritten)
 {
     struct Case {
@@ -107,10 +108,12 @@ TEST_F(ItemEditingTest, AnInvoiceOrLineChangedMeanwhileIsNotWritten)
         {"void", false}, {"payment", false}, {"line", false}, {"line moved", false}, {"other invoice", true},
     };
     for (const Case& c : cases) {
-        write("main");
+        rewriteWithYearCopy();
         model.refresh();
         const LoadedInvoice shown = *model.load("A-1001");
         const ItemEditing::Line line = ItemEditing::linesOf(model.snapshot(), "A-1001")[1];
+        const std::vector<LogFiles> copies = FiledCopies::of(folder.file("12-1998.bwl"), shown.record);
+        ASSERT_EQ(copies.size(), 1u);
         LogFile log = OpenLogFile("12-1998.bwl");
         ItemFile items = OpenItemFile("12-1998.bwi");
         const std::string change = c.change;
@@ -140,13 +143,18 @@ TEST_F(ItemEditingTest, AnInvoiceOrLineChangedMeanwhileIsNotWritten)
             }
         })) << change;
         const std::string before = folder.bytes("12-1998.bwi");
+        const std::string yearBefore = folder.bytes("1998.bwi");
 
-        EXPECT_EQ(ItemEditing::write(log, items, shown, line, *ItemEditing::edited(line.item, texts("3"))).has_value(),
+        EXPECT_EQ(ItemEditing::write(log, items, shown, line, *ItemEditing::edited(line.item, texts("3")), copies)
+                      .has_value(),
                   c.written) << change;
-        if (c.written)
+        if (c.written) {
             EXPECT_EQ(items.read(3)->Quantity, 3) << change;
-        else
+            EXPECT_EQ(OpenItemFile("1998.bwi").read(3)->Quantity, 3) << change;
+        } else {
             EXPECT_EQ(folder.bytes("12-1998.bwi"), before) << change;
+            EXPECT_EQ(folder.bytes("1998.bwi"), yearBefore) << change;
+        }
     }
 }
 

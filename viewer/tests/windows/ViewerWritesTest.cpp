@@ -8,6 +8,7 @@
 #include "tests/ChildProcess.h"
 #include "viewer/InvoiceMerger.h"
 #include "viewer/TEditInvoiceForm.h"
+#include "viewer/payment/InvoicePayment.h"
 #include "viewer/payment/PaymentEntry.h"
 #include "viewer/payment/TInvoiceStatusForm.h"
 #include "viewer/tests/FixtureLogs.h"
@@ -190,6 +191,31 @@ TEST_F(ViewerWrites, ADamagedCopyStopsThePaymentBeforeAnythingIsWritten)
     EXPECT_EQ(messages.back(), "Nothing was written: 1998.bwl is opened for reading only, since it is damaged.\n"
                                "The last 5 bytes of 1998.bwl are not a whole record and were left out.");
     EXPECT_EQ(folder.bytes("12-1998.bwl"), month);
+}
+
+// A voided invoice is refused before the dialog opens; an invoice whose copy another viewer
+// merged away in the year's log is refused when the payment is confirmed, naming that log;
+// neither writes anything.
+TEST_F(ViewerWrites, APaymentOnAVoidedInvoiceOrAMergedAwayCopyIsRefusedAndSaysWhy)
+{
+    write("main");
+    fileIntoYear();
+    InvoiceMerger::merge({folder.file("1998.bwl"), folder.file("1998.bwi"), {"A-1001", "A-1007"}, "M-1", {}, {}},
+                         "mmm dd, yyyy", [](InvoiceMerger::Step, const std::string&) {});
+    const std::string month = folder.bytes("12-1998.bwl");
+    const std::string year = folder.bytes("1998.bwl");
+    LogModel model;
+    ASSERT_EQ(model.open("12-1998.bwl").outcome, LogModel::OpenOutcome::Opened);
+
+    EXPECT_EQ(pay(model, "A-1003", QStringLiteral("15"), QStringLiteral("NET 30")), PaymentEntry::Outcome::Refused);
+    EXPECT_EQ(messages.back(), QString::fromStdString(InvoicePayment::voidedText("A-1003")));
+    EXPECT_TRUE(dialogs.isEmpty()) << dialogs.join(',').toStdString();
+
+    EXPECT_EQ(pay(model, "A-1001", QStringLiteral("5"), QStringLiteral("NET 30")), PaymentEntry::Outcome::Refused);
+    EXPECT_EQ(messages.back(), "Invoice A-1001 is voided in 1998.bwl (merged there, or cancelled), so the payment "
+                               "cannot reach its copy there. Nothing was written.");
+    EXPECT_EQ(folder.bytes("12-1998.bwl"), month);
+    EXPECT_EQ(folder.bytes("1998.bwl"), year);
 }
 
 TEST_F(ViewerWrites, AnItemEditReachesTheSameLineInTheYearsItemFile)
