@@ -200,7 +200,7 @@ OperationJournal::Completion RecordEditor<Record>::appendAll(const RecordBlocks&
 {
     requireWritable();
     // One operation: a crash midway leaves none of them, not a part with a torn record.
-    OperationJournal journal("Adding records to " + file().filename().string());
+    OperationJournal journal("Adding records to " + file().filename().string(), file().parent_path());
     journal.hold({&m_file.records()});
     journal.noteSize(m_file.records());
     const OperationJournal::Completion completion = journal.apply([&] {
@@ -317,7 +317,7 @@ void RecordEditor<Record>::pack(ProgressSink& progress)
         // rewrite, so a record another program adds meanwhile is not lost; and the old
         // records are in the journal before the first is overwritten, so a kill leaves
         // the file as it was or packed.
-        OperationJournal journal("Packing " + file().filename().string());
+        OperationJournal journal("Packing " + file().filename().string(), file().parent_path());
         journal.hold({&m_file.records()});
         startPacking(progress);
         const std::function<void(std::size_t)> steps = stepsOf(progress);
@@ -383,7 +383,8 @@ bool RecordEditor<Record>::merge(const std::filesystem::path& source, ProgressSi
     const std::size_t records = whole.bytes.size() / Record::Size;
     // The records appended and the pack after them are one operation: a failure or a kill
     // anywhere leaves the file as it was, so a retry never adds them twice.
-    OperationJournal journal("Merging " + source.filename().string() + " into " + file().filename().string());
+    OperationJournal journal("Merging " + source.filename().string() + " into " + file().filename().string(),
+                             file().parent_path());
     RecordFile& target = m_file.records();
     journal.hold({&target});
     const bool packing = m_deleted != 0;

@@ -5,8 +5,8 @@
 
 namespace bexa {
 
-// The mail client's failures. Callers catch them around each send; none derives from
-// another, so each can be told apart.
+// The mail client's failures. Callers catch them around each send; apart from the closed
+// connection, a kind of socket failure, none derives from another, so each can be told apart.
 
 // A negative server reply (its text), an unusable address or a failed host resolution.
 class EMailError : public std::runtime_error {
@@ -18,6 +18,13 @@ public:
 class ESocketError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+};
+
+// The server closed or reset the connection.
+class EConnectionClosed : public ESocketError {
+public:
+    using ESocketError::ESocketError;
+    EConnectionClosed() : ESocketError("Connection closed by remote host") {}
 };
 
 // A wait that ran past the time-out.

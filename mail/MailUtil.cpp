@@ -1,5 +1,7 @@
 #include "mail/MailUtil.h"
 
+#include "mail/MailErrors.h"
+
 #include "platform/core/Formatting.h"
 
 #include <array>
@@ -86,6 +88,13 @@ std::uint64_t RemainingSize(std::istream& stream)
     const auto end = stream.tellg();
     stream.seekg(start);
     return end > start ? static_cast<std::uint64_t>(end - start) : 0;
+}
+
+void RaiseSocketError(int number)
+{
+    if (number == EPIPE || number == ECONNRESET)
+        throw EConnectionClosed(WinsockErrorText(number));
+    throw ESocketError(WinsockErrorText(number));
 }
 
 } // namespace bexa

@@ -20,6 +20,10 @@ AddressName SplitAddressName(std::string_view text);
 // empty for 0, "Winsock Error No. " and the number for one the table lacks.
 std::string WinsockErrorText(int number);
 
+// Throws the failure of a socket call by its error number: EConnectionClosed for a
+// connection the server closed or reset, else ESocketError.
+[[noreturn]] void RaiseSocketError(int number);
+
 // The text with A-Z made a-z; other bytes, 8-bit ones too, stay as they are.
 std::string AsciiLower(std::string text);
 

@@ -264,7 +264,7 @@ TMailBase::Attempt TMailBase::TrySend(std::string_view data)
         if (errno == EINTR)
             continue;
         if (errno != EAGAIN && errno != EWOULDBLOCK)
-            throw ESocketError(WinsockErrorText(errno));
+            RaiseSocketError(errno);
         return {0, POLLOUT};
     }
 }
@@ -280,11 +280,11 @@ TMailBase::Attempt TMailBase::TryReceive(std::span<char> into)
         if (got > 0)
             return {static_cast<std::size_t>(got), 0};
         if (got == 0)
-            throw ESocketError("Connection closed by remote host");
+            throw EConnectionClosed();
         if (errno == EINTR)
             continue;
         if (errno != EAGAIN && errno != EWOULDBLOCK)
-            throw ESocketError(WinsockErrorText(errno));
+            RaiseSocketError(errno);
         return {0, POLLIN};
     }
 }

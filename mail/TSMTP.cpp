@@ -182,8 +182,15 @@ void TSMTP::Send()
     Connect();
     Hello();
     SendEnvelope();
-    SendHeaders();
-    SendBody();
+    try {
+        SendHeaders();
+        SendBody();
+    } catch (const EConnectionClosed&) {
+        // Raised while the message is written; a close after it is written is told apart
+        // by SendFinalDot, as the message may have arrived.
+        throw EConnectionClosed(
+            "The server closed the connection while the message was being sent; it was not delivered.");
+    }
     Goodbye();
 }
 

@@ -4,8 +4,11 @@
 #include "mail/MailUtil.h"
 
 #include <cerrno>
+#include <csignal>
+#include <ctime>
 
 #include <arpa/inet.h>
+#include <pthread.h>
 #include <openssl/err.h>
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
@@ -30,6 +33,42 @@ bool IsAddress(const std::string& name)
     in6_addr v6{};
     return inet_pton(AF_INET, name.c_str(), &v4) == 1 || inet_pton(AF_INET6, name.c_str(), &v6) == 1;
 }
+
+// OpenSSL writes to the socket with write(), which raises SIGPIPE on a connection the
+// server closed, and that signal ends the program. It is held back in this thread for
+// the call and one it raised is taken, so the write fails with EPIPE as send() does.
+class SigPipeHeld {
+public:
+    SigPipeHeld()
+    {
+        sigemptyset(&m_pipe);
+        sigaddset(&m_pipe, SIGPIPE);
+        sigset_t pending;
+        sigpending(&pending);
+        m_pendingBefore = sigismember(&pending, SIGPIPE) == 1;
+        pthread_sigmask(SIG_BLOCK, &m_pipe, &m_before);
+    }
+    ~SigPipeHeld()
+    {
+        const int savedErrno = errno;
+        sigset_t pending;
+        sigpending(&pending);
+        if (!m_pendingBefore && sigismember(&pending, SIGPIPE) == 1) {
+            const timespec none{};
+            while (sigtimedwait(&m_pipe, nullptr, &none) == -1 && errno == EINTR) {
+            }
+        }
+        pthread_sigmask(SIG_SETMASK, &m_before, nullptr);
+        errno = savedErrno;
+    }
+    SigPipeHeld(const SigPipeHeld&) = delete;
+    SigPipeHeld& operator=(const SigPipeHeld&) = delete;
+
+private:
+    sigset_t m_pipe;
+    sigset_t m_before;
+    bool m_pendingBefore = false;
+};
 
 } // namespace
 
@@ -72,6 +111,7 @@ TlsConnection::~TlsConnection() = default;
 
 TlsConnection::Want TlsConnection::Handshake()
 {
+    const SigPipeHeld held;
     ERR_clear_error();
     const int result = SSL_do_handshake(m_session.get());
     if (result == 1)
@@ -89,6 +129,7 @@ TlsConnection::Want TlsConnection::Handshake()
 
 TlsConnection::Transfer TlsConnection::Write(std::string_view data)
 {
+    const SigPipeHeld held;
     ERR_clear_error();
     std::size_t written = 0;
     const int result = SSL_write_ex(m_session.get(), data.data(), data.size(), &written);
@@ -99,6 +140,7 @@ TlsConnection::Transfer TlsConnection::Write(std::string_view data)
 
 TlsConnection::Transfer TlsConnection::Read(std::span<char> into)
 {
+    const SigPipeHeld held;
     ERR_clear_error();
     std::size_t got = 0;
     const int result = SSL_read_ex(m_session.get(), into.data(), into.size(), &got);
@@ -114,6 +156,7 @@ bool TlsConnection::Pending() const
 
 void TlsConnection::Close()
 {
+    const SigPipeHeld held;
     ERR_clear_error();
     SSL_shutdown(m_session.get());
     ERR_clear_error();
@@ -128,11 +171,13 @@ TlsConnection::Want TlsConnection::Failure(int result, const char* what)
     case SSL_ERROR_WANT_WRITE:
         return Want::Write;
     case SSL_ERROR_ZERO_RETURN:
-        throw ESocketError("Connection closed by remote host");
+        throw EConnectionClosed();
     case SSL_ERROR_SYSCALL: {
         const int number = errno;
         ERR_clear_error();
-        throw ESocketError(number == 0 ? std::string("Connection closed by remote host") : WinsockErrorText(number));
+        if (number == 0)
+            throw EConnectionClosed();
+        RaiseSocketError(number);
     }
     default:
         throw ESecurityError(std::string(what) + ": " + OpenSslErrorText());

@@ -19,7 +19,9 @@ BatchMailing::BatchMailing(InvoiceSender& sender, Prepare prepare, QObject* pare
     , m_prepare(std::move(prepare))
 {
     connect(&m_sender, &InvoiceSender::finished, this,
-            [this](const QString& number, bool sent, const QString&) { onSent(number, sent); });
+            [this](const QString& number, bool sent, const QString& reason, bool loginFailed) {
+                onSent(number, sent, reason, loginFailed);
+            });
 }
 
 std::string BatchMailing::SentLine(const std::string& number)
@@ -125,7 +127,7 @@ bool BatchMailing::mayBeSent(const OutgoingInvoice& invoice)
     return false;
 }
 
-void BatchMailing::onSent(const QString& number, bool sent)
+void BatchMailing::onSent(const QString& number, bool sent, const QString& reason, bool loginFailed)
 {
     if (!m_running)
         return;
@@ -140,8 +142,13 @@ void BatchMailing::onSent(const QString& number, bool sent)
     }
     m_recordLock.reset();
     m_report.push_back(sent ? SentLine(text) : NotSentLine(text));
+    // The invoices not tried get their lines as after a cancel.
+    if (loginFailed)
+        m_canceled = true;
     if (!failure.empty())
         emit notRecorded(AnsiText::toQString(failure));
+    if (!sent)
+        emit notSent(number, reason, loginFailed);
     next();
 }
 

@@ -17,7 +17,8 @@ namespace bexa {
 class InvoiceSender;
 
 // Mails every listed invoice, one after another through the sender, silently, and
-// keeps the report: a line for every invoice, sent, not sent or left out.
+// keeps the report: a line for every invoice, sent, not sent or left out. A failed login
+// stops the batch, as it would fail for every invoice after it; other failures do not.
 class BatchMailing : public QObject {
     Q_OBJECT
 public:
@@ -57,6 +58,9 @@ signals:
     // The sent-invoice record could not be read before a send, or not keep one; text says
     // so for the user.
     void notRecorded(const QString& text);
+    // The invoice's send failed for this reason; stops: the batch ends without trying the
+    // invoices after it. Told once the record is free again, before the batch goes on.
+    void notSent(const QString& number, const QString& reason, bool stops);
     // The report is complete.
     void finished();
 
@@ -65,7 +69,7 @@ private:
     // Under the record's lock, whether the invoice is to be sent; false, with its report line,
     // when it is left out or the record cannot be read.
     bool mayBeSent(const OutgoingInvoice& invoice);
-    void onSent(const QString& number, bool sent);
+    void onSent(const QString& number, bool sent, const QString& reason, bool loginFailed);
 
     InvoiceSender& m_sender;
     Prepare m_prepare;

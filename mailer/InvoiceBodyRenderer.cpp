@@ -171,6 +171,9 @@ RenderedBody InvoiceBodyRenderer::render(const LoadedInvoice& invoice, const Pro
         body.add("Product: " + item.ProductName);
         body.add("Description: " + RecordBytes::cut(item.Description, LineItemTextLength));
         body.add("Unit Cost: " + Format::formatMoney(item.UnitCost, MailerHelpers::CostDecimals(item.UnitCost)));
+        // A negative second tax is the line's discount, as the printed invoice's Discount column shows it.
+        if (Real48::round(item.Tax2) < 0)
+            body.add("Discount: " + Real48::decimalText(-Real48::round(item.Tax2)) + " %");
         calculator.addLine(item.Quantity, item.UnitCost, item.Tax1, item.Tax2);
         body.add(rule);
         body.addEmpty();
@@ -181,11 +184,16 @@ RenderedBody InvoiceBodyRenderer::render(const LoadedInvoice& invoice, const Pro
         calculator.finish(Money(record.ShippingCost), Credit::fromStored(record.Credit));
     for (int reached = 12; reached <= 17; ++reached)
         step(reached);
-    body.addAmount("SubTotal:", amountText(totals.subtotal));
+    // The figures of the printed invoice: the lines net of their discounts, the discounts
+    // on a line of their own above them, and the second tax without the discounts.
+    const Money tax2 = totals.tax2Total - totals.discountTotal;
+    if (totals.discountTotal != Money())
+        body.addAmount("Discount:", amountText(totals.discountTotal));
+    body.addAmount("SubTotal:", amountText(totals.subtotal + totals.discountTotal));
     if (std::fabs(totals.tax1Total.value()) > 0.01L || m_settings.showTax1)
         body.addAmount(m_settings.tax1Name + ":", amountText(totals.tax1Total));
-    if (std::fabs(totals.tax2Total.value()) > 0.01L || m_settings.showTax2)
-        body.addAmount(m_settings.tax2Name + ":", amountText(totals.tax2Total));
+    if (std::fabs(tax2.value()) > 0.01L || m_settings.showTax2)
+        body.addAmount(m_settings.tax2Name + ":", amountText(tax2));
     if (totals.shipping.value() > 0.009L || m_settings.showShipping)
         body.addAmount("Shipping:", amountText(totals.shipping));
     const Money credit = totals.creditAmount;

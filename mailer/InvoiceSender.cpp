@@ -25,6 +25,12 @@ QString failureText(std::exception_ptr failure)
     }
 }
 
+// The password question was cancelled.
+class NoPasswordGiven : public EMailError {
+public:
+    NoPasswordGiven() : EMailError("No password was given for the mail server, so nothing was sent.") {}
+};
+
 } // namespace
 
 InvoiceSender::InvoiceSender(TSMTP& smtp, QObject* parent)
@@ -59,7 +65,7 @@ bool InvoiceSender::start(const OutgoingInvoice& invoice, const MailServerSettin
         if (!settings.user.empty()) {
             const auto password = MailLogin::password(qobject_cast<QWidget*>(parent()), m_account);
             if (!password)
-                throw EMailError("No password was given for the mail server, so nothing was sent.");
+                throw NoPasswordGiven();
             m_smtp.SetPassword(*password);
         }
         m_smtp.SetProcessSilently(silent);
@@ -112,17 +118,22 @@ void InvoiceSender::end(const std::string& number, std::exception_ptr failure)
 {
     m_worker.Wait();
     m_running = false;
+    bool loginFailed = false;
     if (failure) {
         try {
             std::rethrow_exception(failure);
         } catch (const ELoginError&) {
             MailLogin::refused(m_account);
+            loginFailed = true;
+        } catch (const NoPasswordGiven&) {
+            loginFailed = true;
         } catch (...) {
             // Reported below by its text.
         }
     }
     saveTranscript();
-    emit finished(AnsiText::toQString(number), failure == nullptr, failure ? failureText(failure) : QString());
+    emit finished(AnsiText::toQString(number), failure == nullptr, failure ? failureText(failure) : QString(),
+                  loginFailed);
 }
 
 void InvoiceSender::saveTranscript()

@@ -42,8 +42,10 @@ public:
 
 signals:
     void progress(int percent);
-    // sent: the server accepted the message; otherwise failure holds the reason.
-    void finished(const QString& number, bool sent, const QString& failure);
+    // sent: the server accepted the message; otherwise failure holds the reason, and
+    // loginFailed tells a login the server refused or a password question cancelled,
+    // which fails alike for every message that follows.
+    void finished(const QString& number, bool sent, const QString& failure, bool loginFailed);
     // The server accepted the message and the component has its completion text.
     void completed(const QString& text);
     void transcriptNotSaved(const QString& reason);

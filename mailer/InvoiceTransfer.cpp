@@ -2,6 +2,7 @@
 
 #include "mailer/MailerLog.h"
 #include "mailer/StatementDates.h"
+#include "mailer/TransferHistory.h"
 #include "mailer/TransferRecord.h"
 #include "platform/core/Formatting.h"
 #include "platform/core/IoError.h"
@@ -91,13 +92,18 @@ InvoiceTransfer::Result InvoiceTransfer::check(const MailerLog& source, const st
         result.outcome = Outcome::Voided;
         return result;
     }
-    result.statementDate = StatementDates(source.logName()).statementDate(invoice->record.InvoiceDate, now);
-    const TransferRecord record(source.logName(), result.statementDate);
-    result.recordFile = record.file();
+    const TransferHistory history(source.logName());
     try {
-        result.outcome = record.contains(number) ? Outcome::AlreadyTransferred : Outcome::Transferred;
+        // The oldest period not billed yet, so a transfer made late bills every period in turn.
+        result.statementDate =
+            StatementDates(source.logName()).statementDate(number, invoice->record.InvoiceDate, now, history);
+        const TransferRecord record(source.logName(), result.statementDate);
+        result.recordFile = record.file();
+        result.outcome = history.billed(number, result.statementDate) ? Outcome::AlreadyTransferred
+                                                                     : Outcome::Transferred;
     } catch (const IoError& error) {
         result.outcome = Outcome::RecordUnreadable;
+        result.recordFile = error.file();
         result.failure = error.what();
     }
     return result;

@@ -3,6 +3,7 @@
 #include "platform/core/Formatting.h"
 #include "platform/core/IoError.h"
 #include "platform/core/LockWait.h"
+#include "platform/core/OperationFolder.h"
 #include "platform/core/OperationLock.h"
 #include "platform/core/PositionalIo.h"
 #include "platform/core/ProgramFolder.h"
@@ -106,7 +107,7 @@ SentInvoiceRecord::SentInvoiceRecord(std::filesystem::path file)
 
 std::filesystem::path SentInvoiceRecord::lockFile() const
 {
-    return m_file.parent_path() / ("." + m_file.filename().string() + ".lock");
+    return OperationFolder::path() / ".bexa-sentinv.lock";
 }
 
 std::vector<std::string> SentInvoiceRecord::sentOf(std::string_view logName, const std::vector<Invoice>& invoices) const
@@ -142,7 +143,7 @@ std::string SentInvoiceRecord::notRecordedText(std::string_view number, std::str
 
 std::string SentInvoiceRecord::notReadText(std::string_view number, std::string_view why) const
 {
-    return m_file.filename().string() + " cannot be read, so it is not known whether invoice " + std::string(number)
+    return m_file.filename().string() + " could not be checked, so it is not known whether invoice " + std::string(number)
         + " was sent already; it is not sent.\n\r" + std::string(why);
 }
 

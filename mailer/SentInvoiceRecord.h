@@ -29,8 +29,9 @@ public:
     };
 
     // Held from the look at the record before a send until the send is recorded, so that
-    // two mailers never both send one invoice: a lock on a file beside the record, waited
-    // for as every lock of the folder is (LockWait). Throws IoError, or WaitCancelled.
+    // two mailers never both send one invoice: a lock on a file where the program folder's
+    // operation lock lives (OperationFolder), waited for as every lock of the folder is
+    // (LockWait). Throws IoError, or WaitCancelled.
     class Lock {
     public:
         explicit Lock(const SentInvoiceRecord& record);
@@ -51,7 +52,7 @@ public:
     // be written.
     void add(std::string_view logName, const Invoice& invoice, DateTimeValue when) const;
 
-    // What the user is told when the record cannot keep a send, or cannot be read before one.
+    // What the user is told when the record cannot keep a send, or cannot be checked before one.
     std::string notRecordedText(std::string_view number, std::string_view why) const;
     std::string notReadText(std::string_view number, std::string_view why) const;
 

@@ -1,11 +1,13 @@
 #include "mailer/StatementDates.h"
 
 #include "mailer/MailerHelpers.h"
+#include "mailer/TransferHistory.h"
 #include "records/NumberHelpers.h"
 #include "records/TextList.h"
 #include "viewer/LogQueries.h"
 #include "viewer/LogSnapshot.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace bexa {
@@ -24,27 +26,56 @@ long long dayOf(DateTimeValue value)
 
 } // namespace
 
-long long StatementDates::statementDay(DateTimeValue invoiceDate, DateTimeValue now) const
+long long StatementDates::filedDay(DateTimeValue invoiceDate, DateTimeValue now)
 {
-    const long long today = dayOf(now);
-    const long long filed = DateTime::isInCalendar(invoiceDate) ? dayOf(invoiceDate) : today;
-    const long long elapsed = today - filed;
-    const long long periods = elapsed <= 0 ? 1 : (elapsed + m_period - 1) / m_period;
-    return filed + periods * m_period;
+    return DateTime::isInCalendar(invoiceDate) ? dayOf(invoiceDate) : dayOf(now);
 }
 
-long long StatementDates::daysUntilDue(DateTimeValue invoiceDate, DateTimeValue now) const
+long long StatementDates::upcomingPeriod(DateTimeValue invoiceDate, DateTimeValue now) const
 {
-    return statementDay(invoiceDate, now) - dayOf(now);
+    const long long elapsed = dayOf(now) - filedDay(invoiceDate, now);
+    return elapsed <= 0 ? 1 : (elapsed + m_period - 1) / m_period;
 }
 
-DateTimeValue StatementDates::statementDate(DateTimeValue invoiceDate, DateTimeValue now) const
+DateTimeValue StatementDates::dateOf(long long day, DateTimeValue invoiceDate)
 {
     const DateTimeValue time = DateTime::isInCalendar(invoiceDate) ? invoiceDate : 0;
-    return DateTime::combine(static_cast<DateTimeValue>(statementDay(invoiceDate, now)), time);
+    return DateTime::combine(static_cast<DateTimeValue>(day), time);
 }
 
-std::vector<std::string> StatementDates::dueWithin(const LogSnapshot& log, long long days, DateTimeValue now) const
+std::vector<DateTimeValue> StatementDates::overdueDates(std::string_view number, DateTimeValue invoiceDate,
+                                                        DateTimeValue now, const TransferHistory& history) const
+{
+    const long long filed = filedDay(invoiceDate, now);
+    std::vector<DateTimeValue> overdue;
+    // Back from the last date passed to the last one billed.
+    for (long long period = upcomingPeriod(invoiceDate, now) - 1; period >= 1; --period) {
+        const DateTimeValue date = dateOf(filed + period * m_period, invoiceDate);
+        if (history.billed(number, date))
+            break;
+        overdue.push_back(date);
+    }
+    std::reverse(overdue.begin(), overdue.end());
+    return overdue;
+}
+
+DateTimeValue StatementDates::statementDate(std::string_view number, DateTimeValue invoiceDate, DateTimeValue now,
+                                            const TransferHistory& history) const
+{
+    const std::vector<DateTimeValue> overdue = overdueDates(number, invoiceDate, now, history);
+    if (!overdue.empty())
+        return overdue.front();
+    return dateOf(filedDay(invoiceDate, now) + upcomingPeriod(invoiceDate, now) * m_period, invoiceDate);
+}
+
+long long StatementDates::daysUntilDue(std::string_view number, DateTimeValue invoiceDate, DateTimeValue now,
+                                       const TransferHistory& history) const
+{
+    return dayOf(statementDate(number, invoiceDate, now, history)) - dayOf(now);
+}
+
+std::vector<std::string> StatementDates::dueWithin(const LogSnapshot& log, long long days, DateTimeValue now,
+                                                   const TransferHistory& history) const
 {
     std::vector<std::string> numbers;
     log.log().scan([&](std::size_t, std::span<const std::byte> bytes) {
@@ -52,7 +83,7 @@ std::vector<std::string> StatementDates::dueWithin(const LogSnapshot& log, long 
             return true;
         const InvoiceRecord record = InvoiceRecord::decode(bytes);
         const std::string number = record.InvoiceNumber;
-        if (daysUntilDue(record.InvoiceDate, now) <= days && !TextList::indexOf(numbers, number))
+        if (daysUntilDue(number, record.InvoiceDate, now, history) <= days && !TextList::indexOf(numbers, number))
             numbers.push_back(number);
         return true;
     });

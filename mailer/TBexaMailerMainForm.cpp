@@ -9,6 +9,7 @@
 #include "mailer/MailerWidgets.h"
 #include "mailer/SentInvoiceRecord.h"
 #include "mailer/StatementDates.h"
+#include "mailer/TransferHistory.h"
 #include "mailer/TBexaMailOptionsForm.h"
 #include "mailer/TCalendarForm.h"
 #include "mailer/TChargesForm.h"
@@ -164,8 +165,6 @@ TBexaMailerMainForm::TBexaMailerMainForm(PasswordGate gate, QWidget* parent)
     SMTP1.SetTranscriptFile(
         ProgramFolder::resolve(Format::formatDateTime("mmddyyyy-hhnnss", Clock::now()) + ".log"));
     m_sender = std::make_unique<InvoiceSender>(SMTP1);
-    m_batch = std::make_unique<BatchMailing>(
-        *m_sender, [this](const std::string& number) { return renderForBatch(number); });
     buildControls();
     buildMenus();
     connectControls();
@@ -327,7 +326,7 @@ void TBexaMailerMainForm::buildAddressPage()
 {
     AddressEmailTab = pageWithBanner(PageControl1);
     auto* layout = static_cast<QVBoxLayout*>(AddressEmailTab->layout());
-    auto* row = new QHBoxLayout;
+    // To above From, each across the page, so a name or an address shows whole before Send.
     auto* toGroup = new QGroupBox(QStringLiteral(" To "), AddressEmailTab);
     auto* toForm = new QFormLayout(toGroup);
     editEmailBillName = new QLineEdit(toGroup);
@@ -346,9 +345,8 @@ void TBexaMailerMainForm::buildAddressPage()
     editFromEmailAddress->setToolTip(addressHint);
     fromForm->addRow(QStringLiteral("Name"), editFromName);
     fromForm->addRow(QStringLiteral("Address"), editFromEmailAddress);
-    row->addWidget(toGroup);
-    row->addWidget(fromGroup);
-    layout->addLayout(row);
+    layout->addWidget(toGroup);
+    layout->addWidget(fromGroup);
     auto* messageGroup = new QGroupBox(QStringLiteral(" Message "), AddressEmailTab);
     auto* messageForm = new QFormLayout(messageGroup);
     editEmailSubject = new QLineEdit(messageGroup);
@@ -520,6 +518,8 @@ void TBexaMailerMainForm::connectControls()
         clearInvoice();
     });
     connect(OvcComboBoxEdit, &QComboBox::activated, this, [this] { btnInvoicesClick(true); });
+    // A typed name is no choice of the recent list: Enter opens it as File, Open... does.
+    connect(OvcComboBoxEdit->lineEdit(), &QLineEdit::returnPressed, this, &TBexaMailerMainForm::openTypedLog);
     connect(cboxLoadedInvoice, &QComboBox::activated, this, [this] { cboxLoadedInvoiceChange(true); });
     connect(editBillEmailAddress, &QLineEdit::textChanged, this, &TBexaMailerMainForm::updateCommands);
     connect(editFromEmailAddress, &QLineEdit::textChanged, this, &TBexaMailerMainForm::updateCommands);
@@ -532,6 +532,10 @@ void TBexaMailerMainForm::connectControls()
     connect(editPort, &QLineEdit::editingFinished, this, &TBexaMailerMainForm::editPortExit);
     connect(m_sender.get(), &InvoiceSender::progress, ProgressBar2, &QProgressBar::setValue);
     connect(m_sender.get(), &InvoiceSender::finished, this, &TBexaMailerMainForm::onSendFinished);
+    // Made after the connection above, so a send's outcome reaches the window while its batch
+    // still runs; the batch then tells a failure itself, before it goes on or ends.
+    m_batch = std::make_unique<BatchMailing>(
+        *m_sender, [this](const std::string& number) { return renderForBatch(number); });
     connect(m_sender.get(), &InvoiceSender::completed, this, [this](const QString& text) {
         if (!m_closing)
             MessageBoxPort::information(this, text);
@@ -541,6 +545,7 @@ void TBexaMailerMainForm::connectControls()
             MessageBoxPort::error(this, QStringLiteral("Could not save the Sent Invoice log: ") + reason);
     });
     connect(m_batch.get(), &BatchMailing::finished, this, &TBexaMailerMainForm::onBatchFinished);
+    connect(m_batch.get(), &BatchMailing::notSent, this, &TBexaMailerMainForm::showMailingError);
     connect(m_batch.get(), &BatchMailing::notRecorded, this, [this](const QString& text) {
         if (!m_closing)
             MessageBoxPort::error(this, text);
@@ -705,6 +710,19 @@ void TBexaMailerMainForm::btnBrowseClick()
         OvcComboBoxEdit->setEditText(file);
         OpenInvoiceLog();
     }
+    showEmptyList();
+}
+
+void TBexaMailerMainForm::openTypedLog()
+{
+    if (isSending())
+        return;
+    OpenInvoiceLog();
+    showEmptyList();
+}
+
+void TBexaMailerMainForm::showEmptyList()
+{
     PageControl1->setCurrentWidget(SelectInvoiceTab);
     cboxLoadedInvoice->clear();
     clearInvoice();
@@ -834,15 +852,30 @@ void TBexaMailerMainForm::cboxLoadedInvoiceChange(bool byUser)
     if (byUser)
         SetStatusText(0, q(LogModel::customerText(m_loaded->record)));
     std::string hint = "Invoice Number " + m_selectedNumber + ".";
-    if (m_log.isRecurring()) {
-        hint += " Due on "
-            + DateText(m_dateFormat,
-                       StatementDates(m_log.logName()).statementDate(m_loaded->record.InvoiceDate, Clock::now()));
-    }
+    if (m_log.isRecurring())
+        hint += " " + dueText(m_loaded->record);
     SetHint(memoInvoiceBody, q(hint));
     if (byUser && SettingsCatalogue(m_settings, SettingsReader::Mailer).mailerAutoLoad())
         btnViewClick();
     updateCommands();
+}
+
+std::string TBexaMailerMainForm::dueText(const InvoiceRecord& record) const
+{
+    const StatementDates dates(m_log.logName());
+    const TransferHistory history(m_log.logName());
+    const DateTimeValue now = Clock::now();
+    try {
+        const std::vector<DateTimeValue> overdue = dates.overdueDates(record.InvoiceNumber, record.InvoiceDate, now, history);
+        if (overdue.empty())
+            return "Due on " + DateText(m_dateFormat, dates.statementDate(record.InvoiceNumber, record.InvoiceDate, now, history));
+        std::string text = "Overdue: due on " + DateText(m_dateFormat, overdue.front());
+        if (overdue.size() > 1)
+            text += " (" + Format::intToStr(static_cast<long long>(overdue.size())) + " periods not billed)";
+        return text;
+    } catch (const IoError& error) {
+        return "Not known when due: " + error.file().filename().string() + " cannot be read.";
+    }
 }
 
 void TBexaMailerMainForm::clearInvoice()
@@ -1029,16 +1062,24 @@ void TBexaMailerMainForm::onSendFinished(const QString& number, bool sent, const
         return;
     // The window no longer shows a send under way while the outcome is told.
     updateCommands();
-    if (!sent) {
-        MessageBoxPort::show(this, {QStringLiteral("Mailing Error"),
-                                    QStringLiteral("Could not send ") + number + QStringLiteral(".\n\rCheck configuration.")
-                                        + (failure.isEmpty() ? QString() : QStringLiteral("\n\r") + failure),
-                                    QMessageBox::Information, QMessageBox::Ok});
-    }
+    // A batch tells its failures itself, once its record is free.
+    if (!sent && !m_batch->isRunning())
+        showMailingError(number, failure, false);
     ShowTranscript();
     updateCommands();
     if (m_handOffPending)
         HandOff();
+}
+
+void TBexaMailerMainForm::showMailingError(const QString& number, const QString& failure, bool batchStopped)
+{
+    if (m_closing)
+        return;
+    MessageBoxPort::show(this, {QStringLiteral("Mailing Error"),
+                                QStringLiteral("Could not send ") + number + QStringLiteral(".\n\rCheck configuration.")
+                                    + (failure.isEmpty() ? QString() : QStringLiteral("\n\r") + failure)
+                                    + (batchStopped ? batchStoppedText : QString()),
+                                QMessageBox::Information, QMessageBox::Ok});
 }
 
 void TBexaMailerMainForm::ShowTranscript()
@@ -1287,7 +1328,14 @@ void TBexaMailerMainForm::LoadDueInvoices(long long days, bool toMonthsEnd)
     if (isSending() || !m_log.isRecurring())
         return;
     m_log.refresh();
-    m_log.listNumbers(StatementDates(m_log.logName()).dueWithin(m_log.model().snapshot(), days, Clock::now()));
+    try {
+        m_log.listNumbers(StatementDates(m_log.logName())
+                              .dueWithin(m_log.model().snapshot(), days, Clock::now(), TransferHistory(m_log.logName())));
+    } catch (const IoError& error) {
+        MessageBoxPort::error(this, q(error.file().filename().string()
+                                      + " cannot be read, so it is not known which periods were billed."));
+        return;
+    }
     fillList(days == 0 ? QStringLiteral("No invoices due today.")
                        : q("No invoices due within " + Format::intToStr(days) + " days"
                            + (toMonthsEnd ? ", the rest of this month." : ".")));

@@ -48,6 +48,9 @@ public:
     static inline const QString caption = QStringLiteral("BexaMailer for BexaWiz 98 ");
     static constexpr int HelpContext = 80;
     static inline const QString connectedQuestion = QStringLiteral("Is this computer connected to the Internet now?");
+    // Ends the Mailing Error box of a batch that a failed login stops.
+    static inline const QString batchStoppedText =
+        QStringLiteral("\n\rThe batch is stopped: the invoices not tried yet are not sent.");
     // The page control's height on the pages that show the picture below it, when their
     // fields need no more.
     static constexpr int PageControlHeight = 185;
@@ -187,9 +190,15 @@ private:
     // The control's hint, shown as its tool tip and in status panel 0.
     static void SetHint(QWidget* control, const QString& hint);
     void btnBrowseClick();
+    // Enter in the log box.
+    void openTypedLog();
+    // The Select Invoice(s) page with no invoice listed.
+    void showEmptyList();
     void btnHelpClick();
     // Help, Search Keywords (a heading of the help, typed or chosen) or Find a Word.
     void SearchHelp(bool findWord);
+    // When the invoice of the open recurring log is due, or since when it is overdue.
+    std::string dueText(const InvoiceRecord& record) const;
     void clearInvoice();
     void clearAddress();
     void showBody(const std::vector<std::string>& lines);
@@ -199,6 +208,8 @@ private:
     bool ConfirmConnected();
     MailServerSettings mailServerSettings();
     void onSendFinished(const QString& number, bool sent, const QString& failure);
+    // The Mailing Error box of a send that failed; batchStopped: the batch ends with it.
+    void showMailingError(const QString& number, const QString& failure, bool batchStopped);
     void onBatchFinished();
     void ShowTranscript();
     void memoInvoiceBodyExit();

@@ -18,7 +18,12 @@ namespace bexa {
 // after any day of its month.
 class TransferRecord {
 public:
+    static constexpr char separator = '\t';
+    static constexpr const char* dateFormat = "mm-dd-yyyy";
+
     TransferRecord(std::string_view logName, DateTimeValue statementDate);
+    // The record file of the month holding this day.
+    static std::filesystem::path FileFor(std::string_view logName, DateTimeValue day);
 
     const std::filesystem::path& file() const { return m_file; }
     // Whether the invoice was transferred for this statement date, compared without regard

@@ -22,7 +22,7 @@ inline bool leaveInterrupted(const std::function<void()>& operation, const std::
         const int status = statusEndedAt(call, operation);
         if (!WIFEXITED(status) || WEXITSTATUS(status) != WriteCallSeam::EndStatus)
             return false;
-        if (std::filesystem::exists(OperationJournal::file()) && changed())
+        if (OperationJournal::isLeft() && changed())
             return true;
     }
     return false;

@@ -37,7 +37,7 @@ void putBackLeftOver(const LogFiles& files)
         return;
     try {
         if (OperationJournal::leftOverFor(files.log) || OperationJournal::leftOverFor(files.items))
-            OperationJournal::recoverLeftOver();
+            OperationJournal::recoverLeftOver(files.log.parent_path());
     } catch (const IoError&) {
         // The next program that writes the log puts it back.
     }

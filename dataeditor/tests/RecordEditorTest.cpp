@@ -3,6 +3,7 @@
 #include "dataeditor/tests/DataFixture.h"
 #include "platform/core/IoError.h"
 #include "platform/core/OperationJournal.h"
+#include "platform/core/OperationLock.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/SyncFolder.h"
 #include "tests/AnotherAccount.h"
@@ -120,10 +121,17 @@ private:
 class RecordEditorTest : public ::testing::Test {
 protected:
     std::filesystem::path file(const std::string& name) const { return folder.path() / name; }
+    // Files in the folder; the operation lock, and the journal while it is empty, stay
+    // there for every program and are not counted.
     std::size_t filesIn() const
     {
-        return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(folder.path()),
-                                                      std::filesystem::directory_iterator()));
+        return static_cast<std::size_t>(std::count_if(
+            std::filesystem::directory_iterator(folder.path()), std::filesystem::directory_iterator(),
+            [](const std::filesystem::directory_entry& entry) {
+                const std::string name = entry.path().filename().string();
+                return name != OperationLock::fileName
+                    && !(name == OperationJournal::fileName && entry.file_size() == 0);
+            }));
     }
 
     test::TestCaseFolder folder{"dataeditor"};
@@ -441,7 +449,7 @@ TEST_P(PackKills, APackKilledMidwayLeavesTheOldFileOnceReopened)
         EXPECT_EQ(reopened.count(), 40000u);
     }
     EXPECT_TRUE(fileBytes(file("a.bwc")) == original);
-    EXPECT_FALSE(std::filesystem::exists(OperationJournal::file()));
+    EXPECT_FALSE(OperationJournal::isLeft());
     ProgramFolder::setForTesting(programFolder);
 }
 
@@ -777,7 +785,7 @@ TEST_P(MergesOnAFullDisk, AFullDiskInTheMiddleLeavesTheFileAsItWas)
         EXPECT_THROW(run(), IoError);
     }
     EXPECT_TRUE(fileBytes(target()) == m_target) << "size " << fileBytes(target()).size();
-    EXPECT_FALSE(std::filesystem::exists(OperationJournal::file()));
+    EXPECT_FALSE(OperationJournal::isLeft());
 }
 
 const WholeOperation packCustomers{"PackCustomers", "bwc", R"([["Ann"],["deleted"],["Bob"],["Cy"],["deleted"],["Dee"]])", ""};

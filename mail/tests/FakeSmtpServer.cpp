@@ -116,6 +116,11 @@ void FakeSmtpServer::setReadDelay(std::chrono::milliseconds delay)
     m_readDelay = delay;
 }
 
+void FakeSmtpServer::closeAfterDataLines(std::size_t lines)
+{
+    m_closeAfterDataLines = lines;
+}
+
 bool FakeSmtpServer::connected()
 {
     const std::lock_guard lock(m_mutex);
@@ -142,6 +147,7 @@ void FakeSmtpServer::serve()
     std::string pending;
     bool inData = false;
     bool open = true;
+    std::size_t dataLines = 0;
     while (open && !stopping()) {
         pollfd client{fd, POLLIN, 0};
         if (::poll(&client, 1, 20) == 0)
@@ -163,6 +169,10 @@ void FakeSmtpServer::serve()
             if (inData && line != ".") {
                 const std::lock_guard lock(m_mutex);
                 m_data += line + "\r\n";
+                if (++dataLines == m_closeAfterDataLines) {
+                    open = false;
+                    break;
+                }
                 continue;
             }
             if (!inData) {

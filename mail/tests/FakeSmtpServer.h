@@ -44,6 +44,8 @@ public:
     void setReceiveBuffer(int bytes);
     // Makes a slow reader: waits this long before every read.
     void setReadDelay(std::chrono::milliseconds delay);
+    // Closes the connection once this many lines of the DATA text have arrived.
+    void closeAfterDataLines(std::size_t lines);
 
     // Answers "250 OK" to everything and "354" to DATA.
     static Action Accepting(const std::string& command);
@@ -66,6 +68,7 @@ private:
     bool m_clientClosed = false;
     bool m_ended = false;
     std::atomic<std::chrono::milliseconds> m_readDelay{std::chrono::milliseconds(0)};
+    std::atomic<std::size_t> m_closeAfterDataLines{0};
     bool m_stop = false;
     std::thread m_thread;
 };

@@ -466,6 +466,25 @@ TEST(TSMTP, CancelWhileSendingTheBodyNeverEndsTheMessage)
     EXPECT_EQ(smtp.Progress(), 0);
 }
 
+// A server that drops the connection while a large message is written: the message is
+// not delivered, and the failure says so instead of naming a socket error.
+TEST(TSMTP, AServerClosingWhileTheMessageIsWrittenLeavesItUndelivered)
+{
+    FakeSmtpServer server(kGreeting, FakeSmtpServer::Accepting);
+    server.setReceiveBuffer(16384);
+    server.closeAfterDataLines(5);
+    TSMTP smtp;
+    Configure(smtp, server.port());
+    smtp.SetFrom("me@example.com");
+    smtp.SetRecipient("you@example.com");
+    // About 3 MB, far more than the connection holds on its way.
+    smtp.Body().assign(45000, std::string(70, 'x'));
+    EXPECT_EQ(Outcome([&] { smtp.SendMail(); }),
+              "ESocketError: The server closed the connection while the message was being sent; it was not delivered.");
+    EXPECT_TRUE(server.waitForEnd());
+    EXPECT_FALSE(server.stored());
+}
+
 TEST(TSMTP, TimeOutBoundsEachWaitNotTheWholeMessage)
 {
     // Three replies each take most of the one-second time-out.

@@ -10,6 +10,7 @@ import email
 import email.policy
 import email.utils
 import os
+import socket
 import ssl
 import subprocess
 import sys
@@ -76,14 +77,50 @@ class Server:
         self.thread.join()
 
 
-def send(tool, work, server, port, security, authorities, user=USER, password=PASSWORD, subject="Invoice 1001"):
+class ClosingServer:
+    """TLS from the start on 127.0.0.1: answers up to DATA, then closes the connection after
+    a few lines of the message."""
+
+    def __init__(self, certificate):
+        self.context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
+        certificate.configure_cert(self.context)
+        self.listener = socket.socket()
+        self.listener.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 16384)
+        self.listener.bind(("127.0.0.1", 0))
+        self.listener.listen(1)
+        self.port = self.listener.getsockname()[1]
+        self.data_lines = 0
+        self.thread = threading.Thread(target=self.serve, daemon=True)
+        self.thread.start()
+
+    def serve(self):
+        raw, _ = self.listener.accept()
+        with self.context.wrap_socket(raw, server_side=True) as connection:
+            reader = connection.makefile("rb")
+            connection.sendall(b"220 mail.bexa.test ready\r\n")
+            for line in reader:
+                if line.strip().upper() == b"DATA":
+                    connection.sendall(b"354 Go ahead\r\n")
+                    for _ in range(5):
+                        reader.readline()
+                        self.data_lines += 1
+                    return
+                connection.sendall(b"250 OK\r\n")
+
+    def stop(self):
+        self.thread.join(timeout=30)
+        self.listener.close()
+
+
+def send(tool, work, server, port, security, authorities, user=USER, password=PASSWORD, subject="Invoice 1001",
+         extra=()):
     """The client's report ("sent", or the failure's class and text) and its transcript."""
     transcript = os.path.join(work, "transcript.log")
     if os.path.exists(transcript):
         os.remove(transcript)
     options = ["--server", server, "--port", str(port), "--timeout", "10", "--security", security,
                "--from", "sales@bexa.example|Bexa Sales", "--to", "buyer@example.org|Buyer",
-               "--subject", subject, "--transcript", transcript]
+               "--subject", subject, "--transcript", transcript, *extra]
     if user:
         options += ["--user", user]
     environment = dict(os.environ, SSL_CERT_FILE=authorities, SSL_CERT_DIR=os.path.join(work, "no-such-folder"))
@@ -151,6 +188,22 @@ def main():
                 check(not stored, f"{name}: the server stored a message")
             if name == "login on a plain connection":
                 check(server.handler.connections == 0, f"{name}: the client connected")
+
+        # A server that closes the encrypted connection while a large message is written: not
+        # delivered, and the client says so.
+        body = os.path.join(work, "large-body.txt")
+        with open(body, "w") as f:
+            f.write(("x" * 70 + "\n") * 45000)
+        server = ClosingServer(certificate)
+        try:
+            outcome, _ = send(tool, work, "localhost", server.port, "tls", trusted, user=None,
+                              extra=("--body-file", body))
+        finally:
+            server.stop()
+        expected = ("ESocketError: The server closed the connection while the message was being sent; "
+                    "it was not delivered.")
+        check(outcome == expected, f"closed while writing: {outcome!r}")
+        check(server.data_lines == 5, f"closed while writing: the server read {server.data_lines} lines")
 
         # Two sends: each message has a Date in the sender's zone and a Message-ID of its own.
         server = Server(certificate, "starttls")

@@ -212,7 +212,8 @@ TEST_F(InvoiceBodyRendererTest, LargeAmountsKeepTheirCents)
 TEST_F(InvoiceBodyRendererTest, QuantitiesShowTheDecimalTheyStandFor)
 {
     for (const auto& [quantity, expected] : {std::pair{0.1L, "Quantity: 0.1"}, std::pair{19.99L, "Quantity: 19.99"},
-                                             std::pair{2.5L, "Quantity: 2.5"}}) {
+                                             std::pair{2.5L, "Quantity: 2.5"}, std::pair{10.0L, "Quantity: 10"},
+                                             std::pair{120.0L, "Quantity: 120"}}) {
         LoadedInvoice invoice = exampleInvoice();
         invoice.lines = {item(quantity, 1)};
         const std::vector<std::string> lines = render(invoice, exampleSettings());

@@ -182,19 +182,26 @@ TEST_F(MailerDialogsTest, DueListsOfARecurringLog)
     form.GetAllInvoices();
     ASSERT_TRUE(form.log().isRecurring());
     messages.clear();
-    // Now is 1999-01-10 12:00: A-1008 of Dec 28 is 13 days old and due in 17 days.
+    // Now is 1999-01-10 12:00. Never transferred, A-1001 and A-1002 of Dec 1 passed their
+    // statement date of Dec 31 and A-1005 of Nov 20 that of Dec 20: due today, overdue.
     form.LoadDueInvoices(0);
-    EXPECT_EQ(messages, std::vector<QString>{QStringLiteral("No invoices due today.")});
+    EXPECT_TRUE(messages.empty());
+    QStringList due;
+    for (int i = 0; i < form.cboxLoadedInvoice->count(); ++i)
+        due << form.cboxLoadedInvoice->itemText(i);
+    EXPECT_EQ(due, (QStringList{QStringLiteral("A-1001"), QStringLiteral("A-1002"), QStringLiteral("A-1005")}));
+    // A-1008 of Dec 28 is 13 days old and due in 17 days.
     form.LoadDueInvoices(17);
     EXPECT_NE(form.cboxLoadedInvoice->findText(QStringLiteral("A-1008")), -1);
-    // The body's hint names the chosen invoice and its statement date.
-    const std::pair<QString, QString> hints[] = {{QStringLiteral("A-1004"), QStringLiteral("Jan 14, 1999")},
-                                                 {QStringLiteral("A-1008"), QStringLiteral("Jan 27, 1999")}};
+    // The body's hint names the chosen invoice and its statement date, or since when it is overdue.
+    const std::pair<QString, QString> hints[] = {{QStringLiteral("A-1004"), QStringLiteral("Due on Jan 14, 1999")},
+                                                 {QStringLiteral("A-1008"), QStringLiteral("Due on Jan 27, 1999")},
+                                                 {QStringLiteral("A-1005"), QStringLiteral("Overdue: due on Dec 20, 1998")}};
     for (const auto& [number, due] : hints) {
         form.cboxLoadedInvoice->setCurrentIndex(form.cboxLoadedInvoice->findText(number));
         form.cboxLoadedInvoiceChange(true);
         EXPECT_EQ(form.memoInvoiceBody->toolTip(), QStringLiteral("Invoice Number ") + number
-                                                       + QStringLiteral(". Due on ") + due);
+                                                       + QStringLiteral(". ") + due);
     }
     EXPECT_EQ(form.cboxLoadedInvoice->findText(QStringLiteral("A-1003")), -1) << "voided invoice listed";
     EXPECT_FALSE(form.bodyIsSendable());

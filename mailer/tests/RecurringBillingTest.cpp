@@ -2,6 +2,7 @@
 #include "mailer/LateCharge.h"
 #include "mailer/MailerLog.h"
 #include "mailer/StatementDates.h"
+#include "mailer/TransferHistory.h"
 #include "mailer/TransferRecord.h"
 #include "mailer/tests/RecordDecoder.h"
 #include "platform/core/Clock.h"
@@ -86,15 +87,22 @@ TEST_F(RecurringBillingTest, DaysUntilDueTable)
         double daysAgo;
         long long due;
     };
+    // Never transferred: a statement date that has passed is overdue.
     const std::vector<Case> cases{
-        {"monthly.bwl", 29, 1},      {"monthly.bwl", 30, 0},     {"monthly.bwl", 60, 0},
-        {"monthly.bwl", 31, 29},     {"monthly.bwl", 0, 30},     {"monthly.bwl", 0.4, 30},
-        {"quarterly.bwl", 100.3, 82}, {"quarterly.bwl", 91, 0},   {"semiannual.bwl", 1, 181},
+        {"monthly.bwl", 29, 1},      {"monthly.bwl", 30, 0},     {"monthly.bwl", 60, -30},
+        {"monthly.bwl", 31, -1},     {"monthly.bwl", 0, 30},     {"monthly.bwl", 0.4, 30},
+        {"quarterly.bwl", 100.3, -9}, {"quarterly.bwl", 91, 0},   {"semiannual.bwl", 1, 181},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(StatementDates(c.log).daysUntilDue(december14 - c.daysAgo, december14), c.due)
+        EXPECT_EQ(StatementDates(c.log).daysUntilDue("R-1", december14 - c.daysAgo, december14, TransferHistory(c.log)),
+                  c.due)
             << c.log << " " << c.daysAgo;
     }
+    // Once its first period is billed, the quarterly invoice is next due in 82 days.
+    TransferRecord("quarterly.bwl", december14 - 100.3 + 91).add("R-1");
+    EXPECT_EQ(StatementDates("quarterly.bwl").daysUntilDue("R-1", december14 - 100.3, december14,
+                                                           TransferHistory("quarterly.bwl")),
+              82);
 }
 
 TEST_F(RecurringBillingTest, HorizonsStopAtTheMonthsEnd)
@@ -120,9 +128,11 @@ TEST_F(RecurringBillingTest, DueListLeavesOutVoidedAndRepeats)
     MailerLog log;
     ASSERT_EQ(log.open("monthly.bwl"), MailerLog::OpenOutcome::Opened);
     const StatementDates dates("monthly.bwl");
-    EXPECT_EQ(dates.dueWithin(log.model().snapshot(), 0, december14), std::vector<std::string>{"R-2"});
-    EXPECT_EQ(dates.dueWithin(log.model().snapshot(), 3, december14), (std::vector<std::string>{"R-1", "R-2"}));
-    EXPECT_EQ(dates.dueWithin(log.model().snapshot(), 20, december14),
+    const TransferHistory history("monthly.bwl");
+    EXPECT_EQ(dates.dueWithin(log.model().snapshot(), 0, december14, history), std::vector<std::string>{"R-2"});
+    EXPECT_EQ(dates.dueWithin(log.model().snapshot(), 3, december14, history),
+              (std::vector<std::string>{"R-1", "R-2"}));
+    EXPECT_EQ(dates.dueWithin(log.model().snapshot(), 20, december14, history),
               (std::vector<std::string>{"R-1", "R-2", "R-3"}));
 }
 
@@ -217,7 +227,7 @@ TEST_F(RecurringBillingTest, EachStatementDateIsTransferredOnce)
           {1999, 5, 20, AlreadyTransferred, 1999, 6, 30, "s-06-1999.log"},
           {1999, 7, 1, Transferred, 1999, 12, 29, "s-12-1999.log"}}},
         // Statement dates Mar 1 and Mar 31: two periods in one month, each billed once.
-        {"monthly.bwl", 1998, 12, 1,
+        {"monthly.bwl", 1999, 1, 30,
          {{1999, 2, 20, Transferred, 1999, 3, 1, "m-03-1999.log"},
           {1999, 3, 1, AlreadyTransferred, 1999, 3, 1, "m-03-1999.log"},
           {1999, 3, 2, Transferred, 1999, 3, 31, "m-03-1999.log"},
@@ -256,6 +266,77 @@ TEST_F(RecurringBillingTest, EachStatementDateIsTransferredOnce)
                       std::string::npos)
                 << when;
         }
+    }
+}
+
+// A recurring invoice whose statement date passed while nobody opened the mailer: it is
+// listed as due, and each transfer bills the oldest period not billed, with that period's
+// date and in that period's record, then the next one, until the one ahead is billed.
+TEST_F(RecurringBillingTest, PeriodsThatPassedUnbilledAreBilledOnceEachInOrder)
+{
+    struct Case {
+        const char* name;
+        const char* log;
+        int year, month, day;                  // the day the mailer is opened, at noon
+        std::vector<CalendarDate> overdue;     // listed as overdue that day
+        std::vector<CalendarDate> transfers;   // billed by each transfer in turn
+    };
+    // Filed on Dec 18, 2026: monthly statement dates Jan 17, Feb 16 and Mar 18; quarterly
+    // Mar 19, Jun 18 and Sep 17.
+    const std::vector<Case> cases{
+        {"on the date", "monthly.bwl", 2027, 1, 17, {}, {{2027, 1, 17}}},
+        {"3 days late", "1-monthly.bwl", 2027, 1, 20, {{2027, 1, 17}}, {{2027, 1, 17}, {2027, 2, 16}}},
+        {"40 days late", "2-monthly.bwl", 2027, 2, 26, {{2027, 1, 17}, {2027, 2, 16}},
+         {{2027, 1, 17}, {2027, 2, 16}, {2027, 3, 18}}},
+        {"quarterly 100 days late", "quarterly.bwl", 2027, 6, 27, {{2027, 3, 19}, {2027, 6, 18}},
+         {{2027, 3, 19}, {2027, 6, 18}, {2027, 9, 17}}},
+    };
+    const DateTimeValue filed = DateTime::encodeDate(2026, 12, 18) + 0.5;
+    const auto dateOf = [](const CalendarDate& date) { return DateTime::encodeDate(date.year, date.month, date.day) + 0.5; };
+    for (const Case& c : cases) {
+        OpenLogFile(c.log).append(invoice("R-1", filed));
+        OpenItemFile(DataFileNames::itemFileOf(folder.file(c.log))).append(item("R-1", "S-1", 40));
+        const DateTimeValue now = DateTime::encodeDate(c.year, c.month, c.day) + 0.5;
+        Clock::setForTesting(now);
+        MailerLog log;
+        ASSERT_EQ(log.open(c.log), MailerLog::OpenOutcome::Opened);
+        const StatementDates dates(c.log);
+
+        // Due today, and overdue since the oldest date passed.
+        EXPECT_EQ(dates.dueWithin(log.model().snapshot(), 0, now, TransferHistory(c.log)),
+                  std::vector<std::string>{"R-1"})
+            << c.name;
+        std::vector<DateTimeValue> overdue;
+        for (const CalendarDate& date : c.overdue)
+            overdue.push_back(dateOf(date));
+        EXPECT_EQ(dates.overdueDates("R-1", filed, now, TransferHistory(c.log)), overdue) << c.name;
+
+        const std::filesystem::path target = InvoiceTransfer::TargetLogOf(now);
+        const std::size_t before = std::filesystem::exists(target) ? decodedRecords(target, "log").size() : 0;
+        const InvoiceTransfer transfer{IniFile(SettingsCatalogue::defaultFileName())};
+        for (std::size_t i = 0; i < c.transfers.size(); ++i) {
+            const DateTimeValue statementDate = dateOf(c.transfers[i]);
+            const std::string when = std::string(c.name) + " transfer " + Format::intToStr(static_cast<long long>(i + 1));
+            const InvoiceTransfer::Result result = transfer.transfer(log, "R-1", now);
+            ASSERT_EQ(result.outcome, InvoiceTransfer::Outcome::Transferred) << when << result.failure;
+            EXPECT_EQ(result.statementDate, statementDate) << when;
+            EXPECT_EQ(result.recordFile, TransferRecord::FileFor(c.log, statementDate)) << when;
+            const std::vector<std::string> records = decodedRecords(target, "log");
+            ASSERT_EQ(records.size(), before + i + 1) << when;
+            EXPECT_EQ(records.back().substr(records.back().find('|') + 1, pythonRepr(statementDate).size() + 1),
+                      pythonRepr(statementDate) + "|")
+                << when;
+            EXPECT_NE(folder.bytes(result.recordFile.filename().string())
+                          .find("R-1\t" + Format::formatDateTime("mm-dd-yyyy", statementDate) + "\r\n"),
+                      std::string::npos)
+                << when;
+        }
+        // Nothing is billed twice.
+        const InvoiceTransfer::Result again = transfer.transfer(log, "R-1", now);
+        EXPECT_EQ(again.outcome, InvoiceTransfer::Outcome::AlreadyTransferred) << c.name;
+        EXPECT_EQ(again.statementDate, dateOf(c.transfers.back())) << c.name;
+        EXPECT_EQ(decodedRecords(target, "log").size(), before + c.transfers.size()) << c.name;
+        EXPECT_TRUE(dates.overdueDates("R-1", filed, now, TransferHistory(c.log)).empty()) << c.name;
     }
 }
 
@@ -388,7 +469,8 @@ TEST_F(RecurringBillingTest, StatementDatesCountCalendarDaysWhateverTheHour)
         {"monthly.bwl", 11, 17, 16, 50, 12, 17, 16, 49, 0, 12, 17},
         {"monthly.bwl", 11, 17, 16, 50, 12, 17, 22, 0, 0, 12, 17},
         {"monthly.bwl", 11, 17, 16, 50, 12, 16, 22, 0, 1, 12, 17},
-        {"monthly.bwl", 11, 17, 16, 50, 12, 18, 0, 1, 29, 1, 16},
+        // The day after, the date passed unbilled: overdue.
+        {"monthly.bwl", 11, 17, 16, 50, 12, 18, 0, 1, -1, 12, 17},
         {"quarterly.bwl", 9, 17, 12, 0, 12, 17, 8, 30, 0, 12, 17},
         {"quarterly.bwl", 9, 17, 12, 0, 12, 17, 16, 0, 0, 12, 17},
         {"semiannual.bwl", 6, 18, 23, 0, 12, 17, 1, 0, 0, 12, 17},
@@ -402,16 +484,18 @@ TEST_F(RecurringBillingTest, StatementDatesCountCalendarDaysWhateverTheHour)
         const StatementDates dates(c.log);
         const std::string when = std::string(c.log) + " " + Format::formatDateTime("mm-dd hh:nn", filed) + " at "
             + Format::formatDateTime("mm-dd hh:nn", now);
-        EXPECT_EQ(dates.daysUntilDue(filed, now), c.due) << when;
+        const TransferHistory history(c.log);
+        EXPECT_EQ(dates.daysUntilDue("R-1", filed, now, history), c.due) << when;
         const DateTimeValue expected = DateTime::encodeDate(c.statementMonth == 1 ? 2027 : 2026, c.statementMonth,
                                                             c.statementDay)
             + DateTime::encodeTime(c.filedHour, c.filedMinute, 0);
-        EXPECT_NEAR(dates.statementDate(filed, now), expected, 1e-9) << when;
+        EXPECT_NEAR(dates.statementDate("R-1", filed, now, history), expected, 1e-9) << when;
     }
     // A damaged date counts as filed today.
     const DateTimeValue now = DateTime::encodeDate(2026, 12, 17) + 0.25;
     for (const DateTimeValue damaged : {std::nan(""), 1e300, -1e9})
-        EXPECT_EQ(StatementDates("monthly.bwl").daysUntilDue(damaged, now), 30) << damaged;
+        EXPECT_EQ(StatementDates("monthly.bwl").daysUntilDue("R-1", damaged, now, TransferHistory("monthly.bwl")), 30)
+            << damaged;
 }
 
 TEST_F(RecurringBillingTest, ADueListDoesNotChangeWithTheHour)
@@ -426,8 +510,10 @@ TEST_F(RecurringBillingTest, ADueListDoesNotChangeWithTheHour)
     const StatementDates dates("monthly.bwl");
     for (const int hour : {0, 8, 12, 16, 17, 23}) {
         const DateTimeValue now = dec17 + DateTime::encodeTime(hour, 30, 0);
-        EXPECT_EQ(dates.dueWithin(log.model().snapshot(), 0, now), std::vector<std::string>{"M-1"}) << hour;
-        EXPECT_EQ(dates.dueWithin(log.model().snapshot(), 1, now), (std::vector<std::string>{"M-1", "M-2"})) << hour;
+        const TransferHistory history("monthly.bwl");
+        EXPECT_EQ(dates.dueWithin(log.model().snapshot(), 0, now, history), std::vector<std::string>{"M-1"}) << hour;
+        EXPECT_EQ(dates.dueWithin(log.model().snapshot(), 1, now, history), (std::vector<std::string>{"M-1", "M-2"}))
+            << hour;
     }
 }
 

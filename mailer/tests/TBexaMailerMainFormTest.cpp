@@ -1,5 +1,7 @@
 #include "mail/tests/FakeSmtpServer.h"
 #include "mailer/TBexaMailerMainForm.h"
+#include "records/DataFile.h"
+#include "widgets/MailLogin.h"
 #include "platform/core/IniFile.h"
 #include "platform/gui/MessageBoxPort.h"
 #include "platform/gui/tests/EmptyUserSettings.h"
@@ -24,6 +26,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QApplication>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -274,6 +277,101 @@ TEST_F(MailerWindowTest, ARefusedSendSaysSoAndLeavesTheInvoiceUnsent)
     EXPECT_TRUE(form.bodyIsSendable());
 }
 
+// A log of three invoices of January 1999, each with an address to mail it to.
+void writeMailableLog(const std::string& name)
+{
+    LogFile log = OpenLogFile(name + ".bwl");
+    ItemFile items = OpenItemFile(name + ".bwi");
+    for (const std::string number : {"B-1", "B-2", "B-3"}) {
+        InvoiceRecord record;
+        record.InvoiceNumber = number;
+        record.InvoiceDate = DateTime::encodeDate(1999, 1, 5);
+        record.InvoiceType = "INVOICE";
+        record.Seller.Name = "Bexa Shop";
+        record.BillTo.Name = "Buyer " + number;
+        record.BillTo.Lines[0] = "buyer@example.org";
+        log.append(record);
+        InvoiceItemRecord item;
+        item.InvoiceNumber = number;
+        item.ProductID = "P-1";
+        item.Quantity = 1;
+        item.UnitCost = 10;
+        items.append(item);
+    }
+}
+
+// A batch whose login fails stops after one box that says so: a password question
+// cancelled, or a password the server refuses, is asked for once, and every invoice gets
+// its line in the report.
+TEST_F(MailerWindowTest, AFailedLoginStopsTheBatchAfterOneQuestionAndOneBox)
+{
+    writeMailableLog("01-1999");
+    const QString authority = QString::fromStdString(folder.file("authority.pem").string());
+    QProcess server;
+    server.start(QString::fromUtf8(std::getenv("BEXA_PYTHON")),
+                 {QString::fromUtf8(std::getenv("BEXA_SOURCE_DIR")) + QStringLiteral("/mailer/tests/refusing_login_server.py"),
+                  authority});
+    ASSERT_TRUE(server.waitForReadyRead(test::patienceMs)) << server.readAllStandardError().toStdString();
+    const QString port = QString::fromLatin1(server.readLine()).trimmed();
+    const QByteArray trustedBefore = qgetenv("SSL_CERT_FILE");
+    qputenv("SSL_CERT_FILE", authority.toLocal8Bit());
+
+    struct Case {
+        const char* name;
+        std::optional<QString> answer;
+        int refusedLogins;
+    };
+    for (const Case& c : {Case{"question cancelled", std::nullopt, 0}, Case{"password refused", QStringLiteral("wrong"), 1}}) {
+        int questions = 0;
+        MailLogin::setAskerForTesting([&](const QString&) {
+            ++questions;
+            return c.answer;
+        });
+        std::vector<MessageBoxPort::Message> boxes;
+        MessageBoxPort::setResponderForTesting([&](const MessageBoxPort::Message& message) {
+            boxes.push_back(message);
+            return message.buttons.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;
+        });
+        TBexaMailerMainForm form;
+        form.OvcComboBoxEdit->setEditText(QStringLiteral("01-1999.bwl"));
+        form.GetAllInvoices();
+        ASSERT_EQ(form.cboxLoadedInvoice->count(), 3) << c.name;
+        form.editFromEmailAddress->setText(QStringLiteral("sales@bexa.example"));
+        form.editSMTPServer->setText(QStringLiteral("localhost"));
+        form.cboxSecurity->setCurrentText(QStringLiteral("TLS"));
+        form.editPort->setText(port);
+        form.editUser->setText(QStringLiteral("sales@bexa.example"));
+        form.editTimeOutSeconds->setText(QStringLiteral("20"));
+        form.menuAllInvoicesClick();
+        ASSERT_TRUE(QTest::qWaitFor([&form] { return !form.isSending(); }, test::patienceMs)) << c.name;
+
+        EXPECT_EQ(questions, 1) << c.name;
+        const auto mailingErrors = std::count_if(boxes.begin(), boxes.end(), [](const MessageBoxPort::Message& box) {
+            return box.caption == QStringLiteral("Mailing Error");
+        });
+        EXPECT_EQ(mailingErrors, 1) << c.name;
+        const auto stopped = std::find_if(boxes.begin(), boxes.end(), [](const MessageBoxPort::Message& box) {
+            return box.caption == QStringLiteral("Mailing Error");
+        });
+        ASSERT_NE(stopped, boxes.end()) << c.name;
+        EXPECT_TRUE(stopped->text.endsWith(QStringLiteral("\nThe batch is stopped: the invoices not tried yet are not sent.")))
+            << c.name << ": " << stopped->text.toStdString();
+        EXPECT_EQ(boxes.back().text, QStringLiteral("Finished Batch Email Process.")) << c.name;
+        const QString report = form.Memo2->toPlainText();
+        for (const QString& number : {QStringLiteral("B-1"), QStringLiteral("B-2"), QStringLiteral("B-3")})
+            EXPECT_TRUE(report.contains(QStringLiteral(" Could not send Invoice: ") + number)) << c.name;
+        EXPECT_EQ(report.count(QStringLiteral(" Could not send Invoice: ")), 3) << c.name;
+    }
+    MailLogin::setAskerForTesting({});
+    server.closeWriteChannel();
+    ASSERT_TRUE(server.waitForFinished(test::patienceMs));
+    EXPECT_EQ(server.readAllStandardOutput().count("refused"), 1);
+    if (trustedBefore.isNull())
+        qunsetenv("SSL_CERT_FILE");
+    else
+        qputenv("SSL_CERT_FILE", trustedBefore);
+}
+
 TEST_F(MailerWindowTest, MailServerChoicesAreTypedAndCheckedWhenTheBoxIsLeft)
 {
     TBexaMailerMainForm form;
@@ -416,6 +514,69 @@ TEST_F(MailerWindowTest, ScreenshotsOfTheAddressAndMailServerPagesShowEveryField
             EXPECT_TRUE(page->rect().contains(onPage)) << what.toStdString();
         }
     }
+}
+
+// Each name and address field of the Address EMail page shows a 40-character address
+// whole: the text ends where it would end unscrolled, so nothing of it is cut.
+TEST_F(MailerWindowTest, AFortyCharacterAddressShowsWholeInEachNameAndAddressField)
+{
+    const QString address = QStringLiteral("alexandra.montgomery@adamsfamily.example");
+    ASSERT_EQ(address.size(), 40);
+    TBexaMailerMainForm form;
+    form.OvcComboBoxEdit->setEditText(QStringLiteral("12-1998.bwl"));
+    form.GetAllInvoices();
+    form.btnViewClick();
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, test::patienceMs));
+    form.PageControl1->setCurrentWidget(form.AddressEmailTab);
+    for (QLineEdit* field : {form.editEmailBillName, form.editBillEmailAddress, form.editFromName,
+                             form.editFromEmailAddress})
+        field->setText(address);
+    QApplication::processEvents();
+    const std::filesystem::path shot =
+        std::filesystem::path(std::getenv("BEXA_BINARY_DIR")) / "mailer-address-page-long-address.png";
+    EXPECT_TRUE(form.grab().save(QString::fromStdString(shot.string())));
+    for (QLineEdit* field : {form.editEmailBillName, form.editBillEmailAddress, form.editFromName,
+                             form.editFromEmailAddress}) {
+        const auto cursorX = [field] { return field->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x(); };
+        field->home(false);
+        const int start = cursorX();
+        field->end(false);
+        const int end = cursorX();
+        field->home(false);
+        EXPECT_GE(end - start, field->fontMetrics().horizontalAdvance(address) - 1)
+            << field->objectName().toStdString() << " cuts the address, " << field->width() << " pixels wide";
+        EXPECT_LE(cursorX() + field->fontMetrics().horizontalAdvance(address), field->width())
+            << field->objectName().toStdString();
+    }
+}
+
+// Enter in the log box opens the typed log as File, Open... does; a name that is not there
+// says so and keeps the open log.
+TEST_F(MailerWindowTest, EnterInTheLogBoxOpensTheTypedLog)
+{
+    TBexaMailerMainForm form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, test::patienceMs));
+    QLineEdit* box = form.OvcComboBoxEdit->lineEdit();
+    box->setFocus();
+    const QString path = QString::fromStdString(folder.file("12-1998.bwl").string());
+    QTest::keyClicks(box, path);
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_TRUE(form.tbtnLoadAllInvoices->isEnabled());
+    EXPECT_TRUE(form.tbtnSearchInvoices->isEnabled());
+    EXPECT_EQ(form.log().model().logPath(), folder.file("12-1998.bwl"));
+    form.GetAllInvoices();
+    EXPECT_GT(form.cboxLoadedInvoice->count(), 0);
+
+    box->selectAll();
+    QTest::keyClicks(box, QStringLiteral("nosuch.bwl"));
+    QTest::keyClick(box, Qt::Key_Return);
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back(), QStringLiteral("nosuch.bwl not found."));
+    EXPECT_EQ(form.OvcComboBoxEdit->currentText(), path);
+    EXPECT_EQ(form.log().model().logPath(), folder.file("12-1998.bwl"));
+    EXPECT_TRUE(form.tbtnLoadAllInvoices->isEnabled());
 }
 
 // The picture panel takes only the room the page leaves: it never lies over a field, and it

@@ -154,32 +154,53 @@ std::filesystem::path resolvedTarget(const std::filesystem::path& file)
     return target;
 }
 
-// The status of the file replaced; nothing when it does not exist yet.
-std::optional<struct stat> statusOf(const std::filesystem::path& target)
+// The status of the file replaced; nothing when it does not exist yet. Through a link only
+// when followLink.
+std::optional<struct stat> statusOf(const std::filesystem::path& target, bool followLink = true)
 {
     struct stat status {};
-    if (::stat(target.c_str(), &status) == 0)
-        return status;
+    if ((followLink ? ::stat(target.c_str(), &status) : ::lstat(target.c_str(), &status)) == 0)
+        return S_ISREG(status.st_mode) || followLink ? std::optional(status) : std::nullopt;
     if (errno == ENOENT)
         return std::nullopt;
     throw IoError("Cannot read the permissions of", target, errno);
 }
 
-} // namespace
-
-void write(const std::filesystem::path& file, std::string_view content)
+void refuseReadOnly(const std::filesystem::path& target, const std::optional<struct stat>& old)
 {
-    const std::filesystem::path target = resolvedTarget(file);
-    const std::optional<struct stat> old = statusOf(target);
     // A file nobody may write was made read-only on purpose: it is not replaced.
     if (old && (old->st_mode & 0222) == 0)
         throw IoError("The file is read-only:", target, EACCES);
+}
+
+void writeTarget(const std::filesystem::path& target, std::string_view content, bool followLink)
+{
+    const std::optional<struct stat> old = statusOf(target, followLink);
+    refuseReadOnly(target, old);
     removeLeftovers(target);
     TemporaryFile temporary(target);
     temporary.write(content);
     if (old)
         temporary.keepPermissionsOf(*old);
     temporary.commit(target);
+}
+
+} // namespace
+
+void write(const std::filesystem::path& file, std::string_view content)
+{
+    writeTarget(resolvedTarget(file), content, true);
+}
+
+void replace(const std::filesystem::path& file, std::string_view content)
+{
+    writeTarget(file, content, false);
+}
+
+void refuseReadOnly(const std::filesystem::path& file)
+{
+    const std::filesystem::path target = resolvedTarget(file);
+    refuseReadOnly(target, statusOf(target));
 }
 
 } // namespace bexa::AtomicFile

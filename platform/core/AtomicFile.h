@@ -12,6 +12,11 @@ namespace bexa {
 namespace AtomicFile {
 
 void write(const std::filesystem::path& file, std::string_view content);
+// The same for the name itself: a link there is replaced, and what it points to is never
+// written.
+void replace(const std::filesystem::path& file, std::string_view content);
+// Throws IoError when write() would refuse the file as read-only.
+void refuseReadOnly(const std::filesystem::path& file);
 // Removes the temporary files of file that writers which died left behind.
 void removeLeftovers(const std::filesystem::path& file);
 

@@ -4,56 +4,81 @@
 #include "platform/core/ProgramFolder.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
-#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <zlib.h>
 
 namespace bexa {
 
-namespace {
-
-bool mayCreateIn(const std::filesystem::path& folder)
+OperationFolder::OperationFolder()
+    : OperationFolder(ProgramFolder::path())
 {
-    // The effective user decides, as for the open that follows.
-    return ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 
-// A folder of this user's alone: made when missing, and refused when it is a link, belongs
-// to another user or others may write into it, since a journal there is put back into files.
-void makePrivate(const std::filesystem::path& folder)
+OperationFolder::OperationFolder(const std::filesystem::path& folder)
+    : m_path(folder.empty() ? std::filesystem::path(".") : folder)
+    , m_fd(::open(m_path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
 {
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
-        throw IoError("Cannot create", folder, errno);
+    if (!m_fd.isOpen())
+        throw IoError("Cannot open the folder", m_path, errno);
     struct stat info {};
-    if (::lstat(folder.c_str(), &info) != 0)
-        throw IoError("Cannot read", folder, errno);
-    if (!S_ISDIR(info.st_mode) || info.st_uid != ::geteuid() || (info.st_mode & 0022) != 0)
-        throw IoError("Not a private folder:", folder, EPERM);
+    if (::fstat(m_fd.get(), &info) != 0)
+        throw IoError("Cannot read", m_path, errno);
+    m_device = info.st_dev;
+    // The device number differs between computers that mount one share; the inode does not.
+    m_identity = info.st_ino;
 }
 
-} // namespace
-
-std::filesystem::path OperationFolder::fallbackFor(const std::filesystem::path& programFolder)
+bool OperationFolder::isPlainName(std::string_view name) noexcept
 {
-    const std::string key = std::filesystem::absolute(programFolder).lexically_normal().string();
-    const auto sum = crc32(0, reinterpret_cast<const Bytef*>(key.data()), static_cast<uInt>(key.size()));
-    char name[16] = {};
-    std::snprintf(name, sizeof name, "%08lx", static_cast<unsigned long>(sum));
-    return std::filesystem::path("/var/tmp") / ("bexawiz-" + std::to_string(::geteuid())) / name;
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos
+        && name.find('\0') == std::string_view::npos;
 }
 
-std::filesystem::path OperationFolder::path()
+std::optional<std::string> OperationFolder::nameOf(const std::filesystem::path& file) const
 {
-    const std::filesystem::path folder = ProgramFolder::path();
-    if (mayCreateIn(folder))
-        return folder;
-    const std::filesystem::path fallback = fallbackFor(folder);
-    makePrivate(fallback.parent_path());
-    makePrivate(fallback);
-    return fallback;
+    const std::string name = file.filename().string();
+    if (!isPlainName(name))
+        return std::nullopt;
+    const std::filesystem::path parent = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+    struct stat info {};
+    if (::stat(parent.c_str(), &info) != 0 || info.st_dev != m_device || info.st_ino != m_identity)
+        return std::nullopt;
+    return name;
+}
+
+FileDescriptor OperationFolder::open(std::string_view name, int flags, mode_t mode) const
+{
+    const std::string plain(name);
+    const std::filesystem::path file = m_path / plain;
+    if (!isPlainName(name))
+        throw IoError("Not a file of the folder:", file, EINVAL);
+    FileDescriptor fd;
+    do {
+        fd = FileDescriptor(::openat(m_fd.get(), plain.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, mode));
+    } while (!fd.isOpen() && errno == EINTR);
+    if (!fd.isOpen()) {
+        if (errno == ENOENT)
+            return fd;
+        throw IoError("Cannot open", file, errno);
+    }
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0)
+        throw IoError("Cannot read", file, errno);
+    if (!S_ISREG(info.st_mode))
+        throw IoError("Not a regular file:", file, EINVAL);
+    // Only the open waited for nothing; reads and writes of a regular file block as ever.
+    ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+void OperationFolder::shareWithEveryAccount(int fd, const std::filesystem::path& file)
+{
+    struct stat info {};
+    if (::fstat(fd, &info) != 0)
+        throw IoError("Cannot read", file, errno);
+    if (info.st_uid == ::geteuid() && (info.st_mode & 0666) != 0666 && ::fchmod(fd, 0666) != 0)
+        throw IoError("Cannot set the permissions of", file, errno);
 }
 
 } // namespace bexa

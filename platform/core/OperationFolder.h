@@ -1,20 +1,47 @@
 #pragma once
 
+#include "platform/core/FileDescriptor.h"
+
+#include <cstdint>
 #include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
 
 namespace bexa {
 
-// Where the operation lock and journal of the program folder live. In the program folder
-// itself when this user may create files there, so every program on every machine that
-// shares it finds them. A program folder made read-only whose logs are still writable
-// gets a private folder of this user instead, /var/tmp/bexawiz-<uid>/<folder key>: it
-// survives a restart, so the user's next program finds a journal left there. Throws
-// IoError when that folder cannot be made safely (another owner, open to others).
+// The folder whose files an operation changes, where its lock and its journal lie beside
+// them, so every account and every program that shares the folder, by whatever path, finds
+// them. Its files are reached by plain name through the open folder and never through a
+// link, so nothing a file of the folder names can make a program change anything outside
+// it. Throws IoError.
 class OperationFolder {
 public:
-    static std::filesystem::path path();
-    // The private folder a read-only program folder uses, whether it exists or not.
-    static std::filesystem::path fallbackFor(const std::filesystem::path& programFolder);
+    // The program folder.
+    OperationFolder();
+    explicit OperationFolder(const std::filesystem::path& folder);
+
+    const std::filesystem::path& path() const noexcept { return m_path; }
+    // The folder itself, the same by every path to it and on every computer sharing it,
+    // and another for a copy.
+    std::uint64_t identity() const noexcept { return m_identity; }
+
+    // A name of one file directly in a folder: not empty, no '/', neither "." nor "..".
+    static bool isPlainName(std::string_view name) noexcept;
+    // The name of file in this folder; nothing when it lies elsewhere.
+    std::optional<std::string> nameOf(const std::filesystem::path& file) const;
+    // Opens the file name of this folder without following a link; refused (ELOOP, EINVAL)
+    // unless it is a regular file. A file that does not exist gives a closed descriptor,
+    // or is created with mode when flags ask for it.
+    FileDescriptor open(std::string_view name, int flags, mode_t mode = 0) const;
+    // Gives a file this program created the mode every account needs, whatever the umask.
+    static void shareWithEveryAccount(int fd, const std::filesystem::path& file);
+
+private:
+    std::filesystem::path m_path;
+    FileDescriptor m_fd;
+    std::uint64_t m_device = 0;
+    std::uint64_t m_identity = 0;
 };
 
 } // namespace bexa

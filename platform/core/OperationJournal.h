@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/IoError.h"
+#include "platform/core/OperationFolder.h"
 #include "platform/core/OperationLock.h"
 #include "platform/core/RecordFile.h"
 
@@ -23,15 +25,31 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// All or nothing for an operation that writes several files (or several records of one
-// where half of them means something wrong), after a failure, a full disk or a crash.
-// It holds the operation lock, then the write locks of its record files in path order.
-// Before the first change it writes and flushes a journal (OperationFolder) with what
-// the undo needs: each file's size before its appends, the old bytes of each record it
-// rewrites, the copies of files it replaces. The journal goes once every change is on
-// disk. A failure puts every file back from it; a journal whose writer is gone is put back
-// by the next program that locks one of its files, under the files' locks, and that program
-// is told so. Throws IoError.
+// A journal that could not be put back (damaged, made for another folder, naming files
+// outside its folder, or naming a file that is gone) was kept aside; the files it names are
+// not changed until the user has looked at them and removed it. Its text is for the user.
+class KeptJournal : public IoError {
+public:
+    KeptJournal(const std::filesystem::path& kept, std::string text);
+    const char* what() const noexcept override;
+
+private:
+    std::string m_text;
+};
+
+// All or nothing for an operation that writes several files of one folder (or several
+// records of one where half of them means something wrong), after a failure, a full disk
+// or a crash. It holds the folder's operation lock, then the write locks of its record
+// files in the order of their names. Before the first change it writes and flushes the
+// folder's journal with what the undo needs: each file's size before its appends, the old
+// bytes of each record it rewrites, the copies of files it replaces, each named by its
+// plain name in the folder, and which folder it is for. The journal is emptied once every
+// change is on disk; the file stays, so an account that may write the folder's files but
+// not create any finds and uses it too. A failure puts every file back from it; a journal
+// whose writer is gone is put back by the next program that locks one of its files, under
+// the files' locks, and that program is told so. A journal whose writing never finished
+// goes without a word, since its operation had not begun; one that cannot be trusted is
+// kept aside (KeptJournal) and reported. Throws IoError.
 class OperationJournal {
 public:
     // Told when a program put back the files of another's interrupted operation.
@@ -50,14 +68,17 @@ public:
         std::string told(std::string_view made) const;
     };
 
-    // what names the operation for the notice ("Filing invoice 1001").
+    // what names the operation for the notice ("Filing invoice 1001"); its files lie in
+    // folder, by default the program folder.
     explicit OperationJournal(std::string what);
+    OperationJournal(std::string what, const std::filesystem::path& folder);
     // An operation that was neither committed nor rolled back is rolled back.
     ~OperationJournal();
     OperationJournal(const OperationJournal&) = delete;
     OperationJournal& operator=(const OperationJournal&) = delete;
 
-    // The record files this operation changes, held to its end; they must outlive it.
+    // The record files this operation changes, held to its end; they must outlive it. Each
+    // must lie in the operation's folder.
     // Meanwhile their changes take neither a flush nor an undo journal of their own: the
     // commit flushes them.
     void hold(const std::vector<RecordFile*>& files);
@@ -71,6 +92,7 @@ public:
     // Returns them, valid until the next note, so the caller need not read them again.
     std::string_view noteTail(const RecordFile& file, std::size_t index);
     // A whole file replaced by the operation, as it is now; a missing one is removed again.
+    // A file made read-only refuses the operation here, before anything is written.
     void noteCopy(const std::filesystem::path& file);
 
     // Puts the journal on disk: from here on, the changes are undone after a crash.
@@ -97,34 +119,55 @@ public:
     // and the next program to lock one of the files finishes the undo.
     bool rollBack() noexcept;
 
-    // Whether a journal left by a program that is gone lists this record file, or one that
-    // was not written whole lies unclaimed. Asked under the file's write lock, when the
-    // calling thread does not hold the operation lock: a live operation's journal never
-    // lists a file whose lock another holds.
+    // Whether a journal of the file's folder left by a program that is gone lists this
+    // record file, or one that cannot be put back lies unclaimed. Asked under the file's
+    // write lock, when the calling thread does not hold the operation lock: a live
+    // operation's journal never lists a file whose lock another holds. Throws KeptJournal
+    // when a journal kept aside names the file.
     static bool leftOverFor(const std::filesystem::path& file);
-    // Takes the operation lock and puts back the files of a journal left by a program that
-    // is gone.
+    // Throws KeptJournal when a journal kept aside names the file.
+    static void refuseIfKept(const std::filesystem::path& file);
+    // Takes the operation lock of folder (by default the program folder's) and puts back
+    // the files of a journal left by a program that is gone.
     static void recoverLeftOver();
+    static void recoverLeftOver(const std::filesystem::path& folder);
+    // Empties a journal of folder whose writing never finished when no program holds the
+    // operation lock, so it does not lie there until the next change. Any failure leaves it.
+    static void dropUnfinished(const std::filesystem::path& folder) noexcept;
     // By default one line on standard error.
     static void setRecoveryNotice(RecoveryNotice notice);
-    // The journal of the program folder, in its OperationFolder.
+    // The journal of folder, by default the program folder's.
     static std::filesystem::path file();
+    static std::filesystem::path file(const std::filesystem::path& folder);
+    // Where a journal that could not be put back is kept.
+    static std::filesystem::path keptFile(const std::filesystem::path& folder);
+    // Whether an operation's journal lies in folder now (the file stays, empty, after it).
+    static bool isLeft();
+    static bool isLeft(const std::filesystem::path& folder);
+
+    static constexpr std::string_view fileName = ".bexa-operation.journal";
+    static constexpr std::string_view keptName = ".bexa-operation.journal.kept";
 
     enum class Kind : std::uint8_t { Size = 1, Bytes = 2, Copy = 3, Missing = 4 };
     struct Entry {
         Kind kind = Kind::Size;
-        std::string path;
+        // The file's plain name in the journal's folder.
+        std::string name;
         std::uint64_t number = 0;
         std::string bytes;
     };
 
 private:
     void add(Entry entry);
+    // The plain name of a file of the operation's folder; refused when it lies elsewhere
+    // or a kept journal names it.
+    std::string nameOf(const std::filesystem::path& file) const;
     // Lets the held files go.
     void release() noexcept;
 
     std::string m_what;
     bool m_nested;
+    OperationFolder m_folder;
     OperationLock m_lock;
     std::vector<Entry> m_entries;
     std::vector<RecordFile*> m_files;

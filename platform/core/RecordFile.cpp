@@ -31,14 +31,20 @@ public:
     {
         if (held)
             return;
-        lock(file);
-        while (!OperationLock::heldHere() && OperationJournal::leftOverFor(file)) {
+        const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+        lock(file, folder);
+        try {
+            while (!OperationLock::heldHere() && OperationJournal::leftOverFor(file)) {
+                unlock();
+                // The operation lock comes before every file's lock.
+                if (t_locksHeld > 0)
+                    throw IoError("An interrupted operation must be put back before changing", file, EDEADLK);
+                OperationJournal::recoverLeftOver(folder);
+                lock(file, folder);
+            }
+        } catch (...) {
             unlock();
-            // The operation lock comes before every file's lock.
-            if (t_locksHeld > 0)
-                throw IoError("An interrupted operation must be put back before changing", file, EDEADLK);
-            OperationJournal::recoverLeftOver();
-            lock(file);
+            throw;
         }
         ++t_locksHeld;
     }
@@ -53,10 +59,11 @@ public:
     WriteLock& operator=(const WriteLock&) = delete;
 
 private:
-    void lock(const std::filesystem::path& file) const
+    void lock(const std::filesystem::path& file, const std::filesystem::path& folder) const
     {
         // A file is held long only inside another program's operation: that one is named.
-        LockWait::lockWhole(m_fd, file, [] { return OperationLock::heldHere() ? std::string() : OperationLock::holder(); });
+        LockWait::lockWhole(m_fd, file,
+                            [&folder] { return OperationLock::heldHere() ? std::string() : OperationLock::holder(folder); });
     }
     void unlock() const noexcept
     {
@@ -103,6 +110,9 @@ RecordFile::RecordFile(const std::filesystem::path& file, std::size_t recordSize
 {
     if (recordSize == 0)
         throw IoError("Record size zero for", file, EINVAL);
+    // Not even made while a journal kept aside names it.
+    if (access == Access::ReadWrite)
+        OperationJournal::refuseIfKept(file);
     const int flags = access == Access::ReadOnly ? O_RDONLY | O_CLOEXEC : O_RDWR | O_CREAT | O_CLOEXEC;
     int fd = -1;
     do {
@@ -111,9 +121,12 @@ RecordFile::RecordFile(const std::filesystem::path& file, std::size_t recordSize
     if (fd < 0)
         throw IoError("Cannot open", file, errno);
     m_fd = FileDescriptor(fd);
-    // A reader cannot put back a cut-off rewrite; the next program that writes does.
-    if (access == Access::ReadOnly)
+    // A reader cannot put back a cut-off rewrite; the next program that writes does. A
+    // journal whose writing never finished goes, as the writer's open below would see to.
+    if (access == Access::ReadOnly) {
+        OperationJournal::dropUnfinished(file.has_parent_path() ? file.parent_path() : std::filesystem::path("."));
         return;
+    }
     const WriteLock lock(*this);
     recover();
 }

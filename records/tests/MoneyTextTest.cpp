@@ -89,6 +89,7 @@ TEST_F(MoneyTextTest, AStoredRealShowsTheDecimalItStandsFor)
         {19.99L, "19.99"},     {0.1L, "0.1"},         {81704.855L, "81704.855"},
         {1234567.89L, "1234567.89"}, {0, "0"},       {-2.5L, "-2.5"},
         {1234567L, "1234567"}, {0.00765L, "0.00765"}, {1e20L, "1E20"},
+        {10, "10"},            {200, "200"},           {-120, "-120"}, {1.5e14L, "150000000000000"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Real48::decimalText(Real48::round(c.value)), c.expected) << c.expected;

@@ -1,6 +1,5 @@
 #include "viewer/payment/InvoicePayment.h"
 
-#include "platform/core/OperationFolder.h"
 #include "platform/core/SyncFolder.h"
 #include "records/InvoiceAmounts.h"
 #include "tests/ChildProcess.h"
@@ -342,6 +341,14 @@ TEST_F(PaymentRecordTest, APaymentIsRecordedInAReadOnlyFolderWhoseLogIsWritable)
         rewrite("main");
         for (const char* name : {"12-1998.bwl", "12-1998.bwi"})
             ASSERT_EQ(::chmod(folder.file(name).c_str(), 0666), 0);
+        // The lock and the journal, made by the first operation of an account that may
+        // create files in the folder, serve every account.
+        {
+            LogFile log = OpenLogFile("12-1998.bwl");
+            OperationJournal made("Setting up");
+            made.hold({&log.records()});
+            made.apply([] {});
+        }
         ASSERT_EQ(::chmod(folder.path().c_str(), 0555), 0);
     };
     const auto pay = [&] {
@@ -356,15 +363,8 @@ TEST_F(PaymentRecordTest, APaymentIsRecordedInAReadOnlyFolderWhoseLogIsWritable)
     });
     EXPECT_GE(points, 2u);
     EXPECT_EQ(OpenLogFile("12-1998.bwl").read(0)->Terms, "PAID");
-    std::filesystem::path fallback;
-    {
-        const test::AsNobody nobody;
-        fallback = OperationFolder::fallbackFor(folder.path());
-        EXPECT_TRUE(std::filesystem::exists(fallback / ".bexa-operation.lock"));
-        EXPECT_FALSE(std::filesystem::exists(fallback / ".bexa-operation.journal"));
-    }
+    EXPECT_FALSE(OperationJournal::isLeft());
     ASSERT_EQ(::chmod(folder.path().c_str(), 0755), 0);
-    std::filesystem::remove_all(fallback);
 }
 
 TEST_F(PaymentRecordTest, PaidIsDecidedInWholeCents)

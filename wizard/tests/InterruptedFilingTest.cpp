@@ -51,7 +51,7 @@ TEST_F(InterruptedFilingTest, AnotherWizardsInterruptedFilingIsUndoneAndTold)
         EXPECT_EQ(filed.read(0)->InvoiceNumber, "1002") << log;
     }
     EXPECT_EQ(OpenItemFile("12-2026.bwi").count(), 2u);
-    EXPECT_FALSE(std::filesystem::exists(OperationJournal::file()));
+    EXPECT_FALSE(OperationJournal::isLeft());
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "records/CustomerRoutines.h"
 #include "records/DataFile.h"
+#include "platform/core/IoError.h"
 #include "platform/core/OperationLock.h"
 #include "tests/AnotherAccount.h"
 #include "tests/CrashPoints.h"
@@ -225,6 +226,30 @@ TEST_F(InvoiceFilerTest, ANumberThatCannotBeNotedFilesNothing)
     r.noteNumber = [] { throw IoError("Cannot write", "bexawiz.ini", ENOSPC); };
     EXPECT_THROW(InvoiceFiler::file(r), IoError);
     EXPECT_EQ(snapshot(), before);
+}
+
+// Settings an administrator made read-only refuse a filing that notes its number before
+// anything is filed, and hold up no other filing after it.
+TEST_F(InvoiceFilerTest, ReadOnlySettingsRefuseASerialFilingAndBlockNoOther)
+{
+    seed();
+    ini().writeString("Formats", "LastInvoice", "7");
+    const std::filesystem::path settings = folder() / "bexawiz.ini";
+    std::filesystem::permissions(settings, std::filesystem::perms::owner_read | std::filesystem::perms::group_read
+                                               | std::filesystem::perms::others_read);
+    const auto before = snapshot();
+    FilingRequest serial = request("8");
+    serial.settingsFile = settings;
+    serial.noteNumber = [this] { ini().writeString("Formats", "LastInvoice", "8"); };
+    try {
+        InvoiceFiler::file(serial);
+        ADD_FAILURE() << "filed";
+    } catch (const IoError& error) {
+        EXPECT_NE(std::string(error.what()).find("read-only"), std::string::npos) << error.what();
+    }
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_NO_THROW(InvoiceFiler::file(request("9")));
+    EXPECT_TRUE(InvoiceFiler::holdsNumber(InvoiceFiler::monthlyLog(now()), "9"));
 }
 
 // Two wizards file into a month that has no log yet; one is refused (its number is in the

@@ -7,19 +7,30 @@
 #include "tests/ChildProcess.h"
 #include "tests/CrashPoints.h"
 #include "tests/FileSizeLimit.h"
+#include "tests/AnotherAccount.h"
+#include "tests/FolderBytes.h"
 #include "tests/FolderFlushFailures.h"
+#include "tests/InterruptedOperation.h"
+#include "tests/Patience.h"
 #include "tests/TestCaseFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <utility>
 #include <vector>
+#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <zlib.h>
 
 namespace bexa {
 namespace {
@@ -63,6 +74,7 @@ protected:
         for (const fs::path& file : {appended(), rewritten(), replaced()})
             fs::remove(file);
         fs::remove(OperationJournal::file());
+        fs::remove(OperationJournal::keptFile(m_folder.path()));
         AtomicFile::write(appended(), "aaa\nbbb\n");
         AtomicFile::write(rewritten(), "ccc\nddd\neee\n");
         AtomicFile::write(replaced(), "one\n");
@@ -83,6 +95,29 @@ protected:
         b.write(1, bytesOf("DDD\n"));
         AtomicFile::write(ProgramFolder::resolve("c.log"), "two\n");
         return journal.commit();
+    }
+
+    // The same without the replaced file, which only an account that may create files in
+    // the folder can replace.
+    static void operateOnRecords()
+    {
+        RecordFile a(fs::path(ProgramFolder::resolve("a.bwl")), recordSize);
+        RecordFile b(fs::path(ProgramFolder::resolve("b.bwi")), recordSize);
+        OperationJournal journal("Test operation");
+        journal.hold({&b, &a});
+        journal.noteSize(a);
+        journal.noteRecord(b, 1);
+        journal.apply([&] {
+            a.append(bytesOf("new\nnew\n"));
+            b.write(1, bytesOf("DDD\n"));
+        });
+    }
+
+    // The operation ended after its appends, in its rewrite: a.bwl holds the new records,
+    // and the journal is left behind.
+    static void leaveHalfDone(const std::function<void()>& operation = [] { operate(); })
+    {
+        ASSERT_TRUE(test::leaveInterrupted(operation, [] { return contentOf(ProgramFolder::resolve("a.bwl")).size() == 16; }));
     }
 
     // Each way of waiting: for the operation lock, and for a file another operation holds.
@@ -112,12 +147,12 @@ TEST_F(OperationJournalTest, EveryCrashPointLeavesTheFilesWhollyBeforeOrAfterOnc
         [&] { prepare(); }, [] { operate(); },
         [&](std::size_t call) {
             m_notices.clear();
-            const bool journalLeft = fs::exists(OperationJournal::file());
+            const bool journalLeft = OperationJournal::isLeft();
             // Any program that opens one of the files finishes the undo.
             RecordFile opened(appended(), recordSize);
             const std::string now = state();
             EXPECT_TRUE(now == before || now == after) << "crash at write call " << call << ": " << now;
-            EXPECT_FALSE(fs::exists(OperationJournal::file())) << call;
+            EXPECT_FALSE(OperationJournal::isLeft()) << call;
             if (journalLeft && now == before && m_notices.size() == 1) {
                 ++undone;
                 EXPECT_NE(m_notices.front().find("Test operation"), std::string::npos) << m_notices.front();
@@ -136,17 +171,8 @@ TEST_F(OperationJournalTest, AWriteOfAnotherProgramWaitsForTheUndoInsteadOfBeing
     prepare();
     // Opened before the other program's operation began.
     RecordFile a(appended(), recordSize);
-    // The operation ends after its appends, before the rewrite: a journal is left behind.
-    const pid_t child = ::fork();
-    if (child == 0) {
-        WriteCallSeam::endAt(4);
-        operate();
-        ::_exit(0);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == WriteCallSeam::EndStatus) << status;
-    ASSERT_TRUE(fs::exists(OperationJournal::file()));
+    leaveHalfDone();
+    ASSERT_TRUE(OperationJournal::isLeft());
     ASSERT_EQ(a.count(), 4u);
     EXPECT_EQ(a.append(bytesOf("mine")), 2u);
     EXPECT_EQ(contentOf(appended()), "aaa\nbbb\nmine");
@@ -163,7 +189,7 @@ TEST_F(OperationJournalTest, AFailedWriteOnAFullDiskPutsEveryFileBack)
         });
     EXPECT_FALSE(done);
     EXPECT_EQ(state(), before);
-    EXPECT_FALSE(fs::exists(OperationJournal::file()));
+    EXPECT_FALSE(OperationJournal::isLeft());
 }
 
 // Another program in the middle of an operation on a.bwl: it holds the operation lock and
@@ -244,7 +270,7 @@ TEST_F(OperationJournalTest, AWaitTheUserGivesUpWritesNothing)
         EXPECT_THROW(wait(), WaitCancelled) << name;
         LockWait::setWaiter(LockWait::waitOnStandardError, std::chrono::milliseconds(1000));
         EXPECT_EQ(state(), before) << name;
-        EXPECT_FALSE(fs::exists(OperationJournal::file())) << name;
+        EXPECT_FALSE(OperationJournal::isLeft()) << name;
     }
 }
 
@@ -256,13 +282,362 @@ TEST_F(OperationJournalTest, AFailedFolderFlushNeverHidesWhetherTheOperationWasM
         [this] { prepare(); }, [] { return operate(); },
         [this](std::size_t call, const std::optional<OperationJournal::Completion>& made) {
             EXPECT_EQ(state(), made ? after : before) << call;
-            EXPECT_FALSE(fs::exists(OperationJournal::file())) << call;
+            EXPECT_FALSE(OperationJournal::isLeft()) << call;
             if (made && !made->flushed()) {
                 EXPECT_TRUE(made->told("Made").starts_with("Made, but the folder could not be flushed to disk: "))
                     << made->told("Made");
             }
         });
     EXPECT_GE(flushes, 3u);
+}
+
+std::uint64_t inodeOf(const fs::path& path)
+{
+    struct stat info {};
+    EXPECT_EQ(::lstat(path.c_str(), &info), 0) << path;
+    return info.st_ino;
+}
+
+// A journal as the programs write it, built here from its layout: the magic, the folder's
+// and the journal file's inodes, the operation, its program, the entries, a CRC-32 of all
+// that, the seal.
+struct Planted {
+    std::uint8_t kind;
+    std::string name;
+    std::uint64_t number;
+    std::string bytes;
+};
+
+void plantJournal(const fs::path& folder, const std::vector<Planted>& entries)
+{
+    const fs::path journal = OperationJournal::file(folder);
+    { std::ofstream create(journal, std::ios::binary | std::ios::app); }
+    std::string bytes = "BWOJ0002";
+    const auto number = [&](std::uint64_t value) {
+        for (int i = 0; i < 8; ++i, value >>= 8)
+            bytes.push_back(static_cast<char>(value & 0xFF));
+    };
+    const auto text = [&](const std::string& value) {
+        number(value.size());
+        bytes += value;
+    };
+    number(inodeOf(folder));
+    number(inodeOf(journal));
+    text("Filing invoice 1");
+    text("bexawiz (mallory@office, pid 1)");
+    number(entries.size());
+    for (const Planted& entry : entries) {
+        bytes.push_back(static_cast<char>(entry.kind));
+        text(entry.name);
+        number(entry.number);
+        text(entry.bytes);
+    }
+    number(crc32_z(0, reinterpret_cast<const Bytef*>(bytes.data()), bytes.size()));
+    bytes += "BWOJSEAL";
+    std::ofstream(journal, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// Whatever a file in the folder names or points to, nothing outside the folder is
+// written, cut, created or removed, and a journal that names anything but a file of its
+// folder is refused whole: not even its sound entries are put back.
+TEST_F(OperationJournalTest, NothingPlantedInTheFolderChangesAnythingOutsideIt)
+{
+    const test::TestCaseFolder outside("bexa-outside");
+    const fs::path victim = outside.path() / "victim.txt";
+    const std::string away = "../" + outside.path().filename().string() + "/";
+    struct Case {
+        std::string what;
+        std::function<void()> plant;
+    };
+    const fs::path folder = m_folder.path();
+    const auto link = [&](const std::string& name) { fs::create_symlink(victim, folder / name); };
+    const std::vector<Case> cases{
+        {"old bytes put back through ..", [&] { plantJournal(folder, {{2, away + "victim.txt", 0, "PLANTED"}}); }},
+        {"a size cut by absolute path", [&] { plantJournal(folder, {{1, victim.string(), 0, {}}}); }},
+        {"a copy written to a new file outside",
+         [&] { plantJournal(folder, {{3, (outside.path() / "new.txt").string(), 0, "PLANTED"}}); }},
+        {"a removal by absolute path", [&] { plantJournal(folder, {{4, victim.string(), 0, {}}}); }},
+        {"a sound entry beside one outside",
+         [&] { plantJournal(folder, {{1, "a.bwl", 0, {}}, {1, victim.string(), 0, {}}}); }},
+        {"old bytes through a link in the folder",
+         [&] { link("link.bwl"), plantJournal(folder, {{2, "link.bwl", 0, "PLANTED"}}); }},
+        {"a size cut through a link in the folder",
+         [&] { link("link.bwl"), plantJournal(folder, {{1, "link.bwl", 0, {}}}); }},
+        {"a copy put back over a link in the folder",
+         [&] { link("link.ini"), plantJournal(folder, {{3, "link.ini", 0, "PLANTED"}}); }},
+        {"the lock as a link", [&] { link(".bexa-operation.lock"); }},
+        {"the journal as a link", [&] { link(".bexa-operation.journal"); }},
+    };
+    for (const Case& planted : cases) {
+        prepare();
+        for (const char* name : {"link.bwl", "link.ini", ".bexa-operation.lock"})
+            fs::remove(folder / name);
+        fs::remove(victim);
+        fs::remove(outside.path() / "new.txt");
+        std::ofstream(victim, std::ios::binary) << "victim\n";
+        planted.plant();
+        const auto before = test::folderBytes(outside.path());
+        m_notices.clear();
+        std::string refused;
+        try {
+            operate();
+        } catch (const std::exception& error) {
+            refused = error.what();
+        }
+        EXPECT_EQ(test::folderBytes(outside.path()), before) << planted.what;
+        EXPECT_EQ(contentOf(victim), "victim\n") << planted.what;
+        EXPECT_TRUE(contentOf(appended()).starts_with("aaa\nbbb\n")) << planted.what;
+        EXPECT_FALSE(refused.empty() && m_notices.empty()) << planted.what << ": nothing was said";
+        fs::remove(folder / ".bexa-operation.journal");
+    }
+}
+
+// A copy of the folder, made while a journal lay in it, never puts anything back in the
+// folder it was copied from: its journal was made for another folder and is kept aside
+// there, and the files it names are not changed until the user has looked at them.
+TEST_F(OperationJournalTest, ACopyOfTheFolderNeverRewindsTheOriginal)
+{
+    prepare();
+    leaveHalfDone();
+    const test::TestCaseFolder copies("bexa-copy");
+    const fs::path copy = copies.path() / "folder";
+    fs::copy(m_folder.path(), copy, fs::copy_options::recursive);
+    RecordFile(appended(), recordSize).append(bytesOf("2002"));
+    const std::string original = state();
+    ASSERT_EQ(contentOf(appended()), "aaa\nbbb\n2002");
+
+    ProgramFolder::setForTesting(copy);
+    m_notices.clear();
+    EXPECT_THROW(RecordFile(copy / "a.bwl", recordSize).append(bytesOf("more")), KeptJournal);
+    ProgramFolder::setForTesting(m_folder.path());
+    EXPECT_EQ(state(), original);
+    ASSERT_EQ(m_notices.size(), 1u);
+    EXPECT_NE(m_notices.front().find("not made for this folder"), std::string::npos) << m_notices.front();
+    EXPECT_TRUE(fs::exists(OperationJournal::keptFile(copy)));
+    EXPECT_EQ(contentOf(copy / "a.bwl"), "aaa\nbbb\nnew\nnew\n");
+    // A file the kept journal does not name is written as ever.
+    EXPECT_NO_THROW(RecordFile(copy / "other.bwl", recordSize).append(bytesOf("free")));
+}
+
+// The folder reached by another path is the same folder: a journal left through one path
+// is put back through the other, and a plain write through it waits for that.
+TEST_F(OperationJournalTest, AJournalIsPutBackThroughAnotherPathToTheFolder)
+{
+    prepare();
+    leaveHalfDone();
+    const test::TestCaseFolder links("bexa-path");
+    const fs::path other = links.path() / "share";
+    fs::create_directory_symlink(m_folder.path(), other);
+    EXPECT_EQ(RecordFile(other / "a.bwl", recordSize).append(bytesOf("mine")), 2u);
+    EXPECT_EQ(state(), "aaa\nbbb\nmine|ccc\nddd\neee\n|one\n");
+    ASSERT_EQ(m_notices.size(), 1u);
+    EXPECT_NE(m_notices.front().find("put back as they were before it: a.bwl, b.bwi, c.log."), std::string::npos)
+        << m_notices.front();
+    EXPECT_FALSE(OperationJournal::isLeft());
+}
+
+// What cannot be put back is never dropped: a journal whose writing never finished goes
+// without a word, but one damaged later, or one naming a file that is gone, is kept aside
+// and reported with its operation and files, which are not changed meanwhile.
+TEST_F(OperationJournalTest, AJournalThatCannotBePutBackIsKeptAndReported)
+{
+    struct Case {
+        std::string what;
+        std::function<void()> spoil;
+        std::string told;
+    };
+    const fs::path journal = OperationJournal::file();
+    const std::vector<Case> cases{
+        {"damaged",
+         [&] {
+             // The last byte of the copy's old content, before the sum and the seal.
+             std::fstream file(journal, std::ios::binary | std::ios::in | std::ios::out);
+             file.seekp(static_cast<std::streamoff>(fs::file_size(journal) - 17));
+             file.put('\x7f');
+         },
+         "damaged after it was written"},
+        {"a file gone", [&] { fs::remove(rewritten()); }, "a file it names cannot be found: b.bwi"},
+    };
+    for (const Case& spoilt : cases) {
+        prepare();
+        leaveHalfDone();
+        spoilt.spoil();
+        const std::string left = state();
+        m_notices.clear();
+        EXPECT_THROW(RecordFile(appended(), recordSize).append(bytesOf("more")), KeptJournal) << spoilt.what;
+        EXPECT_EQ(state(), left) << spoilt.what;
+        ASSERT_EQ(m_notices.size(), 1u) << spoilt.what;
+        for (const std::string& part : {std::string("Test operation by "), spoilt.told, std::string("a.bwl, b.bwi, c.log")})
+            EXPECT_NE(m_notices.front().find(part), std::string::npos) << spoilt.what << ": " << m_notices.front();
+        EXPECT_TRUE(fs::exists(OperationJournal::keptFile(m_folder.path()))) << spoilt.what;
+        EXPECT_THROW(operate(), KeptJournal) << spoilt.what;
+        EXPECT_EQ(state(), left) << spoilt.what;
+    }
+
+    // A journal cut short, its seal not written: once a file of the folder is opened, even
+    // only to be read, it is gone.
+    prepare();
+    leaveHalfDone();
+    fs::resize_file(journal, fs::file_size(journal) - 1);
+    m_notices.clear();
+    RecordFile(appended(), recordSize, RecordFile::Access::ReadOnly);
+    EXPECT_FALSE(OperationJournal::isLeft());
+    EXPECT_TRUE(m_notices.empty());
+    EXPECT_FALSE(fs::exists(OperationJournal::keptFile(m_folder.path())));
+}
+
+// A file made read-only that an operation would replace refuses the operation before it
+// writes anything; a put-back leaves such a file alone when its bytes are as noted, so it
+// never holds the journal up.
+TEST_F(OperationJournalTest, AReadOnlyFileNeverBlocksOperations)
+{
+    prepare();
+    fs::permissions(replaced(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_THROW(operate(), IoError);
+    EXPECT_EQ(state(), before);
+    EXPECT_FALSE(OperationJournal::isLeft());
+
+    fs::permissions(replaced(), fs::perms::owner_read | fs::perms::owner_write);
+    leaveHalfDone();
+    fs::permissions(replaced(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_EQ(RecordFile(appended(), recordSize).count(), 2u);
+    EXPECT_EQ(state(), before);
+    EXPECT_FALSE(OperationJournal::isLeft());
+}
+
+// The folder is shared by an account that may create files in it and one that may only
+// write its record files: both take one lock and find one journal, whoever made them, and
+// each one's program puts back what the other's left.
+TEST_F(OperationJournalTest, TwoAccountsShareOneLockAndOneJournal)
+{
+    const mode_t mask = ::umask(022);
+    const auto asOther = [](const std::function<void()>& step) {
+        return [step] {
+            const test::AnotherAccount other;
+            step();
+        };
+    };
+    const auto share = [this] {
+        prepare();
+        for (const fs::path& file : {appended(), rewritten(), replaced()})
+            fs::permissions(file, fs::perms::all & ~fs::perms::owner_exec & ~fs::perms::group_exec & ~fs::perms::others_exec);
+        fs::remove(OperationLock::file());
+        // The first operation of the account that may create files makes the lock and the journal.
+        RecordFile a(appended(), recordSize);
+        OperationJournal made("Setting up");
+        made.hold({&a});
+        made.apply([] {});
+    };
+    share();
+    fs::permissions(m_folder.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec
+                                         | fs::perms::others_read | fs::perms::others_exec);
+    EXPECT_NO_THROW(asOther([] { operateOnRecords(); })());
+    EXPECT_EQ(state(), "aaa\nbbb\nnew\nnew\n|ccc\nDDD\neee\n|one\n");
+
+    for (const bool otherInterrupted : {true, false}) {
+        share();
+        fs::permissions(m_folder.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec
+                                             | fs::perms::others_read | fs::perms::others_exec);
+        const std::function<void()> interrupted = [] { operateOnRecords(); };
+        leaveHalfDone(otherInterrupted ? asOther(interrupted) : interrupted);
+        m_notices.clear();
+        const auto append = [] { RecordFile(ProgramFolder::resolve("a.bwl"), recordSize).append(bytesOf("mine")); };
+        if (otherInterrupted)
+            append();
+        else
+            asOther(append)();
+        EXPECT_EQ(state(), "aaa\nbbb\nmine|ccc\nddd\neee\n|one\n") << otherInterrupted;
+        EXPECT_EQ(m_notices.size(), 1u) << otherInterrupted;
+    }
+    ::umask(mask);
+}
+
+// Operations of two accounts giving their files in opposite orders, each holding them a
+// while as on a network folder, all finish.
+TEST_F(OperationJournalTest, OperationsGivingTheirFilesInOppositeOrdersNeverDeadlock)
+{
+    prepare();
+    fs::permissions(m_folder.path(), fs::perms::all);
+    for (const fs::path& file : {appended(), rewritten()})
+        fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read
+                                  | fs::perms::group_write | fs::perms::others_read | fs::perms::others_write);
+    const auto run = [](bool reversed) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            std::unique_ptr<test::AnotherAccount> other;
+            if (reversed)
+                other = std::make_unique<test::AnotherAccount>();
+            for (int round = 0; round < 10; ++round) {
+                RecordFile a(ProgramFolder::resolve("a.bwl"), recordSize);
+                RecordFile b(ProgramFolder::resolve("b.bwi"), recordSize);
+                OperationJournal journal("Round");
+                journal.hold(reversed ? std::vector<RecordFile*>{&b, &a} : std::vector<RecordFile*>{&a, &b});
+                journal.noteSize(a);
+                journal.apply([&] {
+                    a.append(bytesOf("rnd\n"));
+                    ::usleep(30000);
+                });
+            }
+            ::_exit(0);
+        }
+        return child;
+    };
+    // The lock is made by an account whose umask gives others no write.
+    const mode_t mask = ::umask(022);
+    fs::remove(OperationLock::file());
+    operateOnRecords();
+    ::umask(mask);
+    const pid_t children[] = {run(false), run(true)};
+    for (const pid_t child : children) {
+        int status = -1;
+        for (int waited = 0; waited < test::patienceMs / 10 && ::waitpid(child, &status, WNOHANG) == 0; ++waited)
+            ::poll(nullptr, 0, 10);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        if (status == -1)
+            ::kill(child, SIGKILL), ::waitpid(child, &status, 0);
+    }
+    EXPECT_EQ(RecordFile(appended(), recordSize).count(), 4u + 20u);
+}
+
+// A program that stopped while it held a file's lock keeps the put-back of a journal
+// waiting: the wait is shown like any other, and a cancelled put-back leaves the journal.
+TEST_F(OperationJournalTest, ARecoveryWaitsVisiblyAndMayBeCancelled)
+{
+    prepare();
+    leaveHalfDone();
+    int ready[2] = {-1, -1};
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t holder = ::fork();
+    if (holder == 0) {
+        const int fd = ::open(appended().c_str(), O_RDWR);
+        struct flock lock {};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        ::fcntl(fd, F_OFD_SETLK, &lock);
+        static_cast<void>(::write(ready[1], "x", 1));
+        ::pause();
+        ::_exit(0);
+    }
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    bool shown = false;
+    LockWait::setWaiter(
+        [&](const std::string&, const LockWait::Attempt&) {
+            shown = true;
+            return false;
+        },
+        std::chrono::milliseconds(0));
+    EXPECT_THROW(OperationJournal("Recording a payment"), WaitCancelled);
+    LockWait::setWaiter(LockWait::waitOnStandardError, std::chrono::milliseconds(1000));
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(OperationJournal::isLeft());
+    ::kill(holder, SIGKILL);
+    int status = 0;
+    ::waitpid(holder, &status, 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    EXPECT_EQ(RecordFile(appended(), recordSize).count(), 2u);
+    EXPECT_EQ(state(), before);
 }
 
 } // namespace

@@ -115,7 +115,7 @@ TEST_F(LockWaitWindowTest, CancelGivesTheOperationUpWithNothingWritten)
     EXPECT_FALSE(m_shownText.isEmpty());
     EXPECT_EQ(shownWindow(), nullptr);
     EXPECT_EQ(records(), 0u);
-    EXPECT_FALSE(std::filesystem::exists(OperationJournal::file()));
+    EXPECT_FALSE(OperationJournal::isLeft());
 }
 
 TEST_F(LockWaitWindowTest, EnterDoesNotGiveTheWaitUp)
