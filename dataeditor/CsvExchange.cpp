@@ -5,6 +5,7 @@
 #include "dataeditor/EditorRules.h"
 #include "dataeditor/ExportProgress.h"
 #include "platform/core/AtomicFile.h"
+#include "platform/core/Cp1252.h"
 #include "records/InvoiceCalculator.h"
 #include "records/RecordBytes.h"
 #include "records/StringHelpers.h"
@@ -152,6 +153,32 @@ std::optional<std::size_t> tooLargeColumnOf(const ProductRecord& record)
 constexpr std::size_t numberColumns(const CustomerRecord*) { return 0; }
 constexpr std::size_t numberColumns(const ProductRecord*) { return 3; }
 
+// Another program's header row names its columns in a few words, without digits.
+constexpr std::size_t columnNameLength = 30;
+
+bool holdsDigit(std::string_view text)
+{
+    return std::ranges::any_of(text, [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool readsAsColumnName(const std::string& field)
+{
+    return !field.empty() && field.size() <= columnNameLength && !holdsDigit(field);
+}
+
+// A record after the first holds a digit in one of the first `columns` columns.
+bool digitsFollow(const std::filesystem::path& csv, std::size_t columns)
+{
+    CsvReader reader(csv, CsvReader::Encoding::Ansi);
+    reader.next();
+    while (const std::optional<CsvReader::Record> record = reader.next()) {
+        const auto end = record->fields.begin() + static_cast<std::ptrdiff_t>(std::min(columns, record->fields.size()));
+        if (std::any_of(record->fields.begin(), end, [](const std::string& field) { return holdsDigit(field); }))
+            return true;
+    }
+    return false;
+}
+
 std::string fieldsText(std::size_t count)
 {
     return std::to_string(count) + (count == 1 ? " field" : " fields");
@@ -187,31 +214,39 @@ std::size_t CsvExchange<Record>::Export(const RecordEditor<Record>& editor,
 }
 
 template <class Record>
-bool CsvExchange<Record>::fits(const std::vector<std::string>& fields) const noexcept
+std::optional<std::vector<std::string>> CsvExchange<Record>::columnsOf(std::vector<std::string> fields) const
 {
     // Empty columns a spreadsheet adds after the last one are no data.
-    return fields.size() >= fieldCount()
-           && std::all_of(fields.begin() + static_cast<std::ptrdiff_t>(fieldCount()), fields.end(),
-                          [](const std::string& field) { return field.empty(); });
+    if (fields.size() > fieldCount()
+        && !std::all_of(fields.begin() + static_cast<std::ptrdiff_t>(fieldCount()), fields.end(),
+                        [](const std::string& field) { return field.empty(); }))
+        return std::nullopt;
+    fields.resize(fieldCount());
+    return fields;
 }
 
 template <class Record>
-bool CsvExchange<Record>::isHeader(const std::vector<std::string>& fields, bool& own) const
+bool CsvExchange<Record>::isHeader(const std::filesystem::path& csv, const std::vector<std::string>& fields,
+                                   bool& own) const
 {
-    own = std::equal(m_header.begin(), m_header.end(), fields.begin(),
-                     [](const std::string& name, const std::string& field) {
-                         return UpCaseString(name) == UpCaseString(field);
-                     });
+    own = std::ranges::equal(m_header, fields, [](const std::string& name, const std::string& field) {
+        return UpCaseString(name) == UpCaseString(field);
+    });
     if (own)
         return true;
     // A header written with other column names: no number column holds a number.
     const std::size_t numbers = numberColumns(static_cast<const Record*>(nullptr));
-    if (numbers == 0)
-        return false;
-    const auto end = fields.begin() + static_cast<std::ptrdiff_t>(fieldCount());
-    return std::all_of(end - static_cast<std::ptrdiff_t>(numbers), end, [](const std::string& field) {
-        return !field.empty() && !readableNumber(field);
-    });
+    if (numbers != 0
+        && std::all_of(fields.end() - static_cast<std::ptrdiff_t>(numbers), fields.end(),
+                       [](const std::string& field) { return !field.empty() && !readableNumber(field); }))
+        return true;
+    // Or a name over each column it fills, where the lines below hold digits: a list of
+    // names alone holds none anywhere.
+    const auto filledEnd = std::find_if(fields.rbegin(), fields.rend(),
+                                        [](const std::string& field) { return !field.empty(); })
+                               .base();
+    const auto named = static_cast<std::size_t>(filledEnd - fields.begin());
+    return named != 0 && std::all_of(fields.begin(), filledEnd, readsAsColumnName) && digitsFollow(csv, named);
 }
 
 template <class Record>
@@ -228,18 +263,31 @@ CsvExchange<Record>::Check(const std::filesystem::path& csv) const
     const std::string kind = LowerCaseString(EditorRules<Record>::kindName);
     const std::size_t numbers = numberColumns(static_cast<const Record*>(nullptr));
     CsvReader reader(csv, CsvReader::Encoding::Ansi);
+    // Letters are lost only if the file turns out to be UTF-8, known at its end.
+    ImportCheck letters;
+    const auto noteLetters = [&](const CsvReader::Record& record) {
+        for (const auto& [column, found] : record.unstorable) {
+            ++letters.unstorable;
+            if (letters.notes.size() < MaxNotes)
+                letters.notes.push_back("line " + std::to_string(record.line) + ": " + m_header[column]
+                                        + " holds letters a Windows-1252 file cannot store");
+            letters.unstorableLetters = Cp1252::unstorableLetters(letters.unstorableLetters + found);
+        }
+    };
     bool first = true;
-    while (const std::optional<CsvReader::Record> record = reader.next()) {
-        const std::vector<std::string>& fields = record->fields;
+    while (std::optional<CsvReader::Record> record = reader.next()) {
         const bool firstRecord = std::exchange(first, false);
-        if (!fits(fields)) {
+        const std::size_t fieldsRead = record->fields.size();
+        const std::optional<std::vector<std::string>> columns = columnsOf(std::move(record->fields));
+        if (!columns) {
             ++check.wrongShape;
-            note(record->line, fieldsText(fields.size()) + ", where a " + kind + " line has "
+            note(record->line, fieldsText(fieldsRead) + ", where a " + kind + " line has "
                                    + std::to_string(fieldCount()) + " separated by commas");
             continue;
         }
+        const std::vector<std::string>& fields = *columns;
         bool own = false;
-        if (firstRecord && isHeader(fields, own)) {
+        if (firstRecord && isHeader(csv, fields, own)) {
             check.headerLine = record->line;
             check.ownHeader = own;
             if (!own)
@@ -254,6 +302,18 @@ CsvExchange<Record>::Check(const std::filesystem::path& csv) const
             continue;
         }
         ++check.fitting;
+        if (fieldsRead < fieldCount()) {
+            ++check.shortLines;
+            const std::size_t present = std::max(fieldsRead, fieldCount() - numbers);
+            if (present < fieldCount()) {
+                check.missingNumbers += fieldCount() - present;
+                std::string names;
+                for (std::size_t i = present; i < fieldCount(); ++i)
+                    names += (i == present ? "" : ", ") + m_header[i];
+                note(record->line, names + " missing; set to 0");
+            }
+        }
+        noteLetters(*record);
         for (std::size_t i = 0; i < fieldCount(); ++i) {
             if (i >= fieldCount() - numbers && !readableNumber(fields[i])) {
                 ++check.unreadableNumbers;
@@ -264,8 +324,18 @@ CsvExchange<Record>::Check(const std::filesystem::path& csv) const
             }
         }
     }
-    if (reader.lookedLikeUtf8())
+    if (reader.lookedLikeUtf8()) {
         check.encoding = CsvReader::Encoding::Utf8;
+        check.unstorable = letters.unstorable;
+        check.unstorableLetters = std::move(letters.unstorableLetters);
+        for (std::string& text : letters.notes) {
+            if (check.notes.size() < MaxNotes)
+                check.notes.push_back(std::move(text));
+            else
+                ++check.notesLeftOut;
+        }
+        check.notesLeftOut += letters.unstorable - letters.notes.size();
+    }
     return check;
 }
 
@@ -286,12 +356,15 @@ std::size_t CsvExchange<Record>::Import(const std::filesystem::path& csv, const 
     const OperationJournal::Completion made = editor.appendAll([&]() -> std::span<const Record> {
         block.clear();
         while (block.size() < blockRecords) {
-            const std::optional<CsvReader::Record> record = reader.next();
+            std::optional<CsvReader::Record> record = reader.next();
             if (!record)
                 break;
-            if (record->line == check.headerLine || !fits(record->fields))
+            if (record->line == check.headerLine)
                 continue;
-            Record read = recordOf(record->fields, static_cast<const Record*>(nullptr));
+            const std::optional<std::vector<std::string>> columns = columnsOf(std::move(record->fields));
+            if (!columns)
+                continue;
+            Record read = recordOf(*columns, static_cast<const Record*>(nullptr));
             if (tooLargeColumnOf(read))
                 continue;
             block.push_back(std::move(read));

@@ -34,8 +34,12 @@ public:
         bool ownHeader = false;
         // Records that will be imported.
         std::size_t fitting = 0;
-        // Lines left out: another number of fields than a record has.
+        // Lines left out: more fields holding data than a record has.
         std::size_t wrongShape = 0;
+        // Lines imported with fewer fields than a record has: the missing ones are empty.
+        std::size_t shortLines = 0;
+        // Numbers those lines lack, which will be stored as 0.
+        std::size_t missingNumbers = 0;
         // Lines left out: a price or tax with which no invoice could compute a line of the
         // product.
         std::size_t tooLarge = 0;
@@ -44,15 +48,21 @@ public:
         // Fields holding line breaks, which become blanks (or fill the empty address
         // lines that follow).
         std::size_t lineBreaks = 0;
+        // Fields of a UTF-8 file holding letters the data file cannot keep, which become
+        // "?", and those letters, each once (UTF-8).
+        std::size_t unstorable = 0;
+        std::string unstorableLetters;
         // The first few findings, one line of text each, and how many more there are.
         std::vector<std::string> notes;
         std::size_t notesLeftOut = 0;
 
-        // Lines would be left out, numbers set to 0 or a foreign header passed over: the
-        // user has to agree first.
+        // Lines would be left out, numbers set to 0, letters lost or a foreign header
+        // passed over: the user has to agree first.
         bool needsConsent() const
         {
-            return wrongShape != 0 || tooLarge != 0 || unreadableNumbers != 0 || (headerLine && !ownHeader);
+            return wrongShape != 0 || tooLarge != 0 || unreadableNumbers != 0 || missingNumbers != 0
+                   || unstorable != 0
+                   || (headerLine && !ownHeader);
         }
     };
 
@@ -80,8 +90,11 @@ public:
                        OperationJournal::Completion* completion = nullptr) const;
 
 private:
-    bool fits(const std::vector<std::string>& fields) const noexcept;
-    bool isHeader(const std::vector<std::string>& fields, bool& own) const;
+    // The fields of a line as a record's columns, missing ones empty; nothing for a line
+    // with more data than a record holds.
+    std::optional<std::vector<std::string>> columnsOf(std::vector<std::string> fields) const;
+    // csv is read again to see whether the lines after a first line of names hold data.
+    bool isHeader(const std::filesystem::path& csv, const std::vector<std::string>& fields, bool& own) const;
 
     std::vector<std::string> m_header;
 };

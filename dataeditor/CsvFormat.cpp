@@ -13,9 +13,13 @@ namespace {
 
 constexpr std::string_view lineEnd = "\r\n";
 
+// A spreadsheet would run the text as a formula, or it was guarded against that: after its
+// leading apostrophes it begins with "=", "+", "-" or "@". One apostrophe more guards it, so
+// a text that itself begins with an apostrophe comes back whole.
 bool runsAsFormula(std::string_view text)
 {
-    return !text.empty() && std::string_view("=+-@").find(text.front()) != std::string_view::npos;
+    const std::size_t start = text.find_first_not_of('\'');
+    return start != std::string_view::npos && std::string_view("=+-@").find(text[start]) != std::string_view::npos;
 }
 
 } // namespace
@@ -41,7 +45,7 @@ std::string quoteField(std::string_view text)
 
 std::string unguarded(std::string_view field)
 {
-    if (field.starts_with('\'') && runsAsFormula(field.substr(1)))
+    if (field.starts_with('\'') && runsAsFormula(field))
         field.remove_prefix(1);
     return std::string(field);
 }

@@ -16,7 +16,8 @@ namespace CsvFormat {
 // begins with "0", as the exports have always been written. Quotes do not keep a
 // spreadsheet from reading 0042 as the number 42: only choosing "Text" for the column when
 // opening the file does. A text a spreadsheet would take for a formula (beginning with
-// "=", "+", "-" or "@") gets an apostrophe in front, so it is shown and never run.
+// "=", "+", "-" or "@", also after apostrophes of its own) gets an apostrophe in front, so
+// it is shown and never run.
 std::string quoteField(std::string_view text);
 // A field as it was before quoteField guarded it against being run as a formula.
 std::string unguarded(std::string_view field);

@@ -111,6 +111,8 @@ void CsvReader::endField(Record& record)
 {
     std::string field(Trim(m_field));
     m_field.clear();
+    if (std::string letters = Cp1252::unstorableLetters(field); !letters.empty())
+        record.unstorable.emplace_back(record.fields.size(), std::move(letters));
     if (m_encoding == Encoding::Utf8)
         field = Cp1252::fromUtf8(field);
     record.fields.push_back(std::move(field));

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace bexa {
@@ -35,6 +36,10 @@ public:
     struct Record {
         std::vector<std::string> fields;
         std::size_t line = 0; // 1-based, where the record begins
+        // The fields that, read as UTF-8, hold letters Windows-1252 lacks: each field's
+        // index and those letters (UTF-8). Noted whatever the encoding, since a first read
+        // learns only at the end whether the text was UTF-8.
+        std::vector<std::pair<std::size_t, std::string>> unstorable;
     };
 
     // encoding: Utf8 converts every field to Windows-1252. A text that starts with a UTF-8

@@ -7,8 +7,10 @@
 #include "platform/core/DateTime.h"
 #include "platform/core/Formatting.h"
 #include "platform/core/LocaleInfo.h"
+#include "records/Real48.h"
 #include "records/StringHelpers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -99,11 +101,21 @@ DbfTable DbfTable::ProductTable()
 
 std::optional<std::string> DbfTable::FitNumber(double value, const Field& field)
 {
+    const auto fixed = [value](int decimals) {
+        return Format::floatToStrF(value, FloatFormat::Fixed, 18, decimals, LocaleInfo::us());
+    };
+    // Decimals below the cents are dropped to fit; the cents themselves only where they are
+    // zero, since a price must never change on the way out.
+    constexpr int CentDecimals = 2;
+    const int kept = std::min(static_cast<int>(field.decimals), CentDecimals);
+    const long double cents = Format::strToFloat(fixed(kept), LocaleInfo::us());
     for (int decimals = static_cast<int>(field.decimals); decimals >= 0; --decimals) {
-        const std::string text =
-            Format::floatToStrF(value, FloatFormat::Fixed, 18, decimals, LocaleInfo::us());
-        if (text.size() <= field.length)
-            return std::string(field.length - text.size(), ' ') + text;
+        const std::string text = fixed(decimals);
+        if (text.size() > field.length)
+            continue;
+        if (decimals < kept && Format::strToFloat(text, LocaleInfo::us()) != cents)
+            return std::nullopt;
+        return std::string(field.length - text.size(), ' ') + text;
     }
     return std::nullopt;
 }
@@ -131,7 +143,7 @@ void DbfTable::AddRecord(const std::vector<std::string>& texts, const std::vecto
         const std::optional<std::string> fitted = FitNumber(value, field);
         if (!fitted)
             throw FitError("Record " + std::to_string(m_recordCount + 1) + ": "
-                           + Format::floatToStr(value, LocaleInfo::us())
+                           + Real48::decimalText(value, LocaleInfo::us())
                            + " does not fit the dBase field " + field.name + ".");
         record += *fitted;
     }

@@ -28,7 +28,7 @@ Address AddressLines(const CustomerRecord& customer)
     return address;
 }
 
-std::vector<std::string> Fill(LabelTable& table, const CustomerFile& customers, const Progress& progress)
+std::vector<std::size_t> Fill(LabelTable& table, const CustomerFile& customers, const Progress& progress)
 {
     struct Label {
         std::string key;
@@ -48,12 +48,12 @@ std::vector<std::string> Fill(LabelTable& table, const CustomerFile& customers, 
 
     table.Empty();
     table.Reserve(labels.size());
-    std::vector<std::string> dropped;
+    std::vector<std::size_t> dropped;
     for (std::size_t i = 0; i < labels.size(); ++i) {
         Label& label = labels[i];
         Address address = AddressLines(label.customer);
         if (address.dropped)
-            dropped.push_back(label.customer.Name);
+            dropped.push_back(i);
         table.Insert(LabelTable::Row{std::move(label.key), label.customer.Name, std::move(address.lines[0]),
                                      std::move(address.lines[1]), std::move(address.lines[2]),
                                      std::move(address.lines[3]), std::move(address.lines[4])});
@@ -61,6 +61,23 @@ std::vector<std::string> Fill(LabelTable& table, const CustomerFile& customers, 
             progress(i + 1);
     }
     return dropped;
+}
+
+std::vector<std::size_t> RowsLosingLines(const LabelTable& table, const std::vector<std::size_t>& sixthLeftOff,
+                                         const std::vector<std::string>& fieldsLeftOff)
+{
+    std::vector<std::size_t> rows;
+    auto sixth = sixthLeftOff.begin();
+    for (std::size_t row = 0; row < table.RecordCount(); ++row) {
+        const bool withoutSixth = sixth != sixthLeftOff.end() && *sixth == row;
+        if (withoutSixth)
+            ++sixth;
+        if (withoutSixth || std::ranges::any_of(fieldsLeftOff, [&](const std::string& field) {
+                return !Trim(table.Value(row, field)).empty();
+            }))
+            rows.push_back(row);
+    }
+    return rows;
 }
 
 } // namespace bexa::MailingLabels

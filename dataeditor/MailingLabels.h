@@ -33,9 +33,14 @@ Address AddressLines(const CustomerRecord& customer);
 using Progress = std::function<void(std::size_t done)>;
 
 // Empties the table and fills it with the customers' labels sorted by SortKey ignoring
-// case; customers with equal keys keep their order in the file. Returns the contact names
-// of the customers whose sixth line is not on their label, in label order.
-std::vector<std::string> Fill(LabelTable& table, const CustomerFile& customers, const Progress& progress);
+// case; customers with equal keys keep their order in the file. Returns the rows of the
+// customers whose sixth line is not on their label, in label order.
+std::vector<std::size_t> Fill(LabelTable& table, const CustomerFile& customers, const Progress& progress);
+
+// The rows of the labels that lose lines, in label order: those among sixthLeftOff, and
+// those with text in a field a label of the stock has no room for.
+std::vector<std::size_t> RowsLosingLines(const LabelTable& table, const std::vector<std::size_t>& sixthLeftOff,
+                                         const std::vector<std::string>& fieldsLeftOff);
 
 } // namespace MailingLabels
 } // namespace bexa

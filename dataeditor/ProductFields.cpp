@@ -12,12 +12,8 @@ namespace bexa {
 
 namespace {
 
-std::string fixed4(double value, int precision)
-{
-    return Format::floatToStrF(value, FloatFormat::Fixed, precision, 4);
-}
-
-std::string unitCostText(double value)
+// Every digit of the whole part and every stored decimal up to four.
+std::string numberText(double value)
 {
     return Format::formatMoney(value, 4, MoneyStyle::Plain);
 }
@@ -54,7 +50,7 @@ ProductFields::NumberError ProductFields::NumberError::tooLarge(Field field)
 ProductFields ProductFields::Of(const ProductRecord& record)
 {
     return {{record.ProductID, record.ProductName, record.Description,
-             unitCostText(record.UnitCost), fixed4(record.Tax1, 4), fixed4(record.Tax2, 4)}};
+             numberText(record.UnitCost), numberText(record.Tax1), numberText(record.Tax2)}};
 }
 
 ProductRecord ProductFields::ToRecord(const ProductRecord& base,

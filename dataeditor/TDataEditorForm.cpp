@@ -17,6 +17,7 @@
 #include "platform/gui/HelpOpener.h"
 #include "platform/gui/Launcher.h"
 #include "platform/gui/MessageBoxPort.h"
+#include "platform/gui/UnstorableLetters.h"
 #include "platform/gui/ScreenCentre.h"
 #include "platform/gui/WaitCursor.h"
 #include "records/CustomerRoutines.h"
@@ -126,11 +127,15 @@ TDataEditorForm::TDataEditorForm(PasswordGate gate, QWidget* parent)
     , m_lastFolder(m_suiteFolder)
     , m_askOpen(fileDialog(FileDialogKind::Open))
     , m_askSave(fileDialog(FileDialogKind::Save))
+    , m_askBackup(fileDialog(FileDialogKind::Backup))
     , m_askTarget(fileDialog(FileDialogKind::Target))
     , m_askPassword(askPasswordInDialog)
     , m_runModal([](QDialog& window) { window.exec(); })
 {
     setWindowTitle(caption);
+    // A fixed frame: the system menu (with its close box) and a minimize box, no maximize.
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                   | Qt::WindowCloseButtonHint);
     buildControls();
     readTaxNames();
     UpdateToolbar();
@@ -145,7 +150,8 @@ TDataEditorForm::FileQuestion TDataEditorForm::fileDialog(FileDialogKind kind)
         QFileDialog dialog(this, title, shownPath(m_lastFolder / proposed), filter);
         dialog.setAcceptMode(kind == FileDialogKind::Open ? QFileDialog::AcceptOpen
                                                           : QFileDialog::AcceptSave);
-        // Open also names a file to create; an import target is appended to, not replaced.
+        // Open also names a file to create; an import target is appended to, not replaced;
+        // replacing a backup is confirmed by "Perform Backup Now?".
         dialog.setFileMode(QFileDialog::AnyFile);
         if (kind == FileDialogKind::Open)
             dialog.setDefaultSuffix(QStringLiteral("bwc"));
@@ -162,6 +168,7 @@ TDataEditorForm::FileQuestion TDataEditorForm::fileDialog(FileDialogKind kind)
 void TDataEditorForm::setSaveQuestion(FileQuestion question)
 {
     m_askSave = question;
+    m_askBackup = question;
     m_askTarget = std::move(question);
 }
 
@@ -732,6 +739,11 @@ void TDataEditorForm::ProductNumberEdited(int field)
 
 void TDataEditorForm::bbtnCustSaveClick()
 {
+    UnstorableLetters letters;
+    letters.check(QStringLiteral("Customer Name"), editCustomerName->text());
+    letters.check(QStringLiteral("Customer Address"), Memo1->toPlainText());
+    if (!letters.confirmed(this))
+        return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     std::vector<std::string> lines{AnsiText::fromQString(editCustomerName->text())};
     for (const QString& line : Memo1->toPlainText().split(QLatin1Char('\n')))
@@ -747,6 +759,12 @@ void TDataEditorForm::bbtnCustSaveClick()
 
 void TDataEditorForm::bbtnProdSaveClick()
 {
+    UnstorableLetters letters;
+    letters.check(QStringLiteral("Product No"), editProdNo->text());
+    letters.check(QStringLiteral("Product Name"), editProductName->text());
+    letters.check(QStringLiteral("Product Description"), editProductDesc->text());
+    if (!letters.confirmed(this))
+        return;
     ProductFields fields;
     const std::array<QLineEdit*, ProductFields::FieldCount> edits{
         editProdNo, editProductName, editProductDesc, editUCost, editTax1, editTax2};
@@ -842,8 +860,8 @@ void TDataEditorForm::menuBackupClick()
         return;
     }
     const std::optional<std::filesystem::path> target =
-        m_askSave(QStringLiteral("Create Backup of ") + shownPath(open),
-                  QStringLiteral("BexaWiz Backup Files (*.bbk)"), shownPath(proposed).toStdString());
+        m_askBackup(QStringLiteral("Create Backup of ") + shownPath(open),
+                    QStringLiteral("BexaWiz Backup Files (*.bbk)"), shownPath(proposed).toStdString());
     if (!target)
         return;
     if (MessageBoxPort::show(this, {QStringLiteral("Confirm"), QStringLiteral("Perform Backup Now?"),
@@ -1042,8 +1060,15 @@ bool TDataEditorForm::ImportInto(const std::filesystem::path& csvFile, const std
         QString question = shownName(csvFile) + QStringLiteral(" does not fit a ") + kind
                            + QStringLiteral(" file as it is:") + notes + QStringLiteral("\n\rImport the ")
                            + counted(check->fitting, QStringLiteral("record")) + QStringLiteral(" that fit");
-        if (check->unreadableNumbers != 0)
+        if (check->unreadableNumbers != 0 && check->missingNumbers != 0)
+            question += QStringLiteral(", with the numbers that are missing or cannot be read set to 0");
+        else if (check->unreadableNumbers != 0)
             question += QStringLiteral(", with the numbers that cannot be read set to 0");
+        else if (check->missingNumbers != 0)
+            question += QStringLiteral(", with the missing numbers set to 0");
+        if (check->unstorable != 0)
+            question += QStringLiteral(", with each of the letters ") + AnsiText::unstorableLetters(QString::fromStdString(check->unstorableLetters))
+                        + QStringLiteral(" stored as \"?\"");
         question += QStringLiteral("? No imports nothing.");
         if (MessageBoxPort::show(this, {QStringLiteral("Confirm"), question, QMessageBox::Question,
                                         QMessageBox::Yes | QMessageBox::No},
@@ -1063,6 +1088,13 @@ bool TDataEditorForm::ImportInto(const std::filesystem::path& csvFile, const std
     if (check->wrongShape != 0)
         report += QStringLiteral("\n\r") + counted(check->wrongShape, QStringLiteral("line"))
                   + QStringLiteral(" that did not fit left out.");
+    if (check->shortLines != 0)
+        report += QStringLiteral("\n\r") + counted(check->shortLines, QStringLiteral("line"))
+                  + QStringLiteral(" with fewer than ") + QString::number(exchange.fieldCount())
+                  + QStringLiteral(" fields: the missing fields were left empty.");
+    if (check->missingNumbers != 0)
+        report += QStringLiteral("\n\r") + counted(check->missingNumbers, QStringLiteral("missing number"))
+                  + QStringLiteral(" set to 0.");
     if (check->tooLarge != 0)
         report += QStringLiteral("\n\r") + counted(check->tooLarge, QStringLiteral("line"))
                   + QStringLiteral(" with amounts too large for an invoice left out.");
@@ -1072,6 +1104,10 @@ bool TDataEditorForm::ImportInto(const std::filesystem::path& csvFile, const std
     if (check->unreadableNumbers != 0)
         report += QStringLiteral("\n\r") + counted(check->unreadableNumbers, QStringLiteral("number"))
                   + QStringLiteral(" that could not be read set to 0.");
+    if (check->unstorable != 0)
+        report += QStringLiteral("\n\r") + counted(check->unstorable, QStringLiteral("field"))
+                  + QStringLiteral(" with letters a Windows-1252 file cannot store: each of ")
+                  + AnsiText::unstorableLetters(QString::fromStdString(check->unstorableLetters)) + QStringLiteral(" became \"?\".");
     if (check->lineBreaks != 0)
         report += QStringLiteral("\n\r") + counted(check->lineBreaks, QStringLiteral("field"))
                   + QStringLiteral(" with line breaks: each break became a blank, or the lines went to the "

@@ -56,7 +56,8 @@ public:
     ~TDataEditorForm() override;
 
     void setOpenQuestion(FileQuestion question) { m_askOpen = std::move(question); }
-    // Answers the save dialogs and the one that chooses the file an import appends to.
+    // Answers the save and backup dialogs and the one that chooses the file an import
+    // appends to.
     void setSaveQuestion(FileQuestion question);
     void setPasswordQuestion(PasswordQuestion question) { m_askPassword = std::move(question); }
     void setModalRunner(ModalRunner runner) { m_runModal = std::move(runner); }
@@ -129,7 +130,7 @@ protected:
 
 private:
     using Handler = void (TDataEditorForm::*)();
-    enum class FileDialogKind { Open, Save, Target };
+    enum class FileDialogKind { Open, Save, Backup, Target };
 
     // Qt's own dialogs, starting in the folder last chosen in any of them.
     FileQuestion fileDialog(FileDialogKind kind);
@@ -213,6 +214,7 @@ private:
     std::filesystem::path m_lastFolder;
     FileQuestion m_askOpen;
     FileQuestion m_askSave;
+    FileQuestion m_askBackup;
     FileQuestion m_askTarget;
     PasswordQuestion m_askPassword;
     ModalRunner m_runModal;

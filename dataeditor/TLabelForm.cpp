@@ -9,6 +9,8 @@
 #include "report/TRWProgress.h"
 #include "report/TReportWorks.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
@@ -180,24 +182,46 @@ void TLabelForm::LoadCustomers(const CustomerFile& customers, const std::filesys
         TRWProgress& progress;
         ~HideProgress() { progress.Hide(); }
     } hide{*RWProgress1};
-    m_dropped = MailingLabels::Fill(m_table, customers, [this](std::size_t done) {
+    m_sixthLeftOff = MailingLabels::Fill(m_table, customers, [this](std::size_t done) {
         RWProgress1->SetProgress(static_cast<int>(done));
     });
-    showDroppedLines();
 }
 
-void TLabelForm::showDroppedLines()
+std::vector<std::string> TLabelForm::LosingLines() const
 {
-    labelDropped->setVisible(!m_dropped.empty());
-    if (m_dropped.empty())
+    std::vector<std::string> fieldsLeftOff;
+    for (const QString& field : RWLabels1.FieldsLeftOff())
+        fieldsLeftOff.push_back(field.toStdString());
+    std::vector<std::string> names;
+    for (std::size_t row : MailingLabels::RowsLosingLines(m_table, m_sixthLeftOff, fieldsLeftOff))
+        names.emplace_back(m_table.Value(row, "Cust Name"));
+    return names;
+}
+
+void TLabelForm::showLosingLines()
+{
+    const std::vector<std::string> losing = LosingLines();
+    labelDropped->setVisible(!losing.empty());
+    if (losing.empty())
         return;
+    const std::vector<QString> leftOff = RWLabels1.FieldsLeftOff();
+    const bool nameFits = std::ranges::find(leftOff, QString::fromLatin1(labelFields[0])) == leftOff.end();
+    const auto addressLines = static_cast<int>(std::size(labelFields) - 1)
+                              - static_cast<int>(leftOff.size()) + (nameFits ? 0 : 1);
+    QStringList held;
+    if (nameFits)
+        held << QStringLiteral("the name");
+    if (addressLines > 0)
+        held << QString::number(addressLines)
+                    + (addressLines == 1 ? QStringLiteral(" address line") : QStringLiteral(" address lines"));
     QStringList names;
-    for (std::size_t i = 0; i < m_dropped.size() && i < ShownDroppedNames; ++i)
-        names << AnsiText::toQString(m_dropped[i]);
-    QString text = QStringLiteral("A label holds five address lines; the sixth is left off for: ")
-                   + names.join(QStringLiteral(", "));
-    if (m_dropped.size() > ShownDroppedNames)
-        text += QStringLiteral(" and %1 more").arg(m_dropped.size() - ShownDroppedNames);
+    for (std::size_t i = 0; i < losing.size() && i < ShownDroppedNames; ++i)
+        names << AnsiText::toQString(losing[i]);
+    QString text = QStringLiteral("A label of this stock holds ")
+                   + (held.isEmpty() ? QStringLiteral("no line") : held.join(QStringLiteral(" and ")))
+                   + QStringLiteral("; lines are left off for: ") + names.join(QStringLiteral(", "));
+    if (losing.size() > ShownDroppedNames)
+        text += QStringLiteral(" and %1 more").arg(losing.size() - ShownDroppedNames);
     labelDropped->setText(text + QLatin1Char('.'));
 }
 
@@ -223,6 +247,7 @@ void TLabelForm::FormActivate()
         page += QStringLiteral("   (a label of this stock holds ") + QString::number(fit) + QStringLiteral(" of its ")
                 + QString::number(lines) + QStringLiteral(" lines)");
     statusPanels[0]->setText(page);
+    showLosingLines();
     statusPanels[1]->setText(
         QString::fromStdString(Format::formatDateTime("mm/dd/yyyy  hh:nn:ss", Clock::now())));
 }

@@ -36,13 +36,14 @@ public:
     ~TLabelForm() override;
 
     // Fills the label table from the customers; shownPath names the file in the caption.
-    // Names the customers whose sixth address line is not on their label.
     void LoadCustomers(const CustomerFile& customers, const std::filesystem::path& shownPath);
     const LabelTable& Table() const { return m_table; }
-    // The customers named for a sixth line left off, in label order.
-    const std::vector<std::string>& DroppedLines() const { return m_dropped; }
+    // The contact names of the labels that lose lines on the stock laid out last, in label
+    // order: a line the stock has no room for, or the sixth address line.
+    std::vector<std::string> LosingLines() const;
 
-    // Lays the labels out on the report's destination and tells the page and the time.
+    // Lays the labels out on the report's destination; tells the page and the time, and what
+    // a label of the stock holds when some customer loses lines on it.
     void FormActivate();
     void ComboBox1Change(int index);
     void ComboBox2Change(int index);
@@ -77,11 +78,12 @@ protected:
 private:
     void buildPanel();
     void buildStatusBar();
-    void showDroppedLines();
+    void showLosingLines();
     void turnPage(void (TReportWorks::*turn)());
 
     LabelTable m_table;
-    std::vector<std::string> m_dropped;
+    // Rows of the customers whose sixth address line is on no label.
+    std::vector<std::size_t> m_sixthLeftOff;
     // Laying out lets the progress window answer; an activation then must not lay out again.
     bool m_layingOut = false;
 };

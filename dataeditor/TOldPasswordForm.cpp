@@ -28,6 +28,7 @@ TOldPasswordForm::TOldPasswordForm(QWidget* parent)
     Edit1 = new QLineEdit(this);
     Edit1->setGeometry(16, 40, 180, 24);
     Edit1->setEchoMode(QLineEdit::Password);
+    Edit1->setStyleSheet(QStringLiteral("lineedit-password-character: %1").arg(int('*')));
     BitBtn1 = new QPushButton(QStringLiteral("Open"), this);
     BitBtn1->setGeometry(56, 90, 100, 40);
     BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));

@@ -249,6 +249,17 @@ std::pair<int, int> TRWLabels::TextLinesThatFit() const
     return {fit, lines};
 }
 
+std::vector<QString> TRWLabels::FieldsLeftOff() const
+{
+    std::vector<QString> fields;
+    for (const auto& item : m_items) {
+        const auto* text = dynamic_cast<const TRWDBLabelText*>(item.get());
+        if (text != nullptr && !TRWLabelText::textSpan(boxOf(*item)))
+            fields.push_back(text->DataField);
+    }
+    return fields;
+}
+
 void TRWLabels::PrintLabels()
 {
     if (!m_source || !m_report)

@@ -171,6 +171,8 @@ public:
     void PrintLabels();
     // After PrintLabels: how many of the text lines of a label fit it, and how many there are.
     std::pair<int, int> TextLinesThatFit() const;
+    // After PrintLabels: the data fields of the texts that do not fit a label, in item order.
+    std::vector<QString> FieldsLeftOff() const;
 
 private:
     void advance();

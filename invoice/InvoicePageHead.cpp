@@ -21,6 +21,8 @@ constexpr std::size_t NotationsInLog = 75;
 constexpr std::size_t NotationColumns = 5;
 constexpr float NotationColumnWidth = 1.375f;
 constexpr float QuarterInch = 0.25f;
+// Between the title and a header line printed beside it.
+constexpr float TitleGap = 0.125f;
 
 bool isShipToFormat(int format)
 {
@@ -94,8 +96,18 @@ void InvoicePageHead::PrintInvoiceHeader()
 void InvoicePageHead::printHeaderLine(int line)
 {
     InvoiceTextItem& item = m_context.headerItems.at(static_cast<std::size_t>(line));
-    m_context.PrintSectionText(item, item.Line,
-                               lineAt(m_context.document.FCompanyLines, static_cast<std::size_t>(line)));
+    const std::string text = lineAt(m_context.document.FCompanyLines, static_cast<std::size_t>(line));
+    TReportWorks& report = m_context.report;
+    // The title is taller than a line: a header line on the line below it ends before the
+    // title begins, in a smaller font where it is too long.
+    if (report.Cursor().y() != m_titleBandY) {
+        m_context.PrintSectionText(item, item.Line, text);
+        return;
+    }
+    const float rightMargin = report.RightMargin();
+    report.SetRightMargin(rightMargin + m_titleWidth + TitleGap);
+    m_context.PrintSectionText(item, item.Line, text);
+    report.SetRightMargin(rightMargin);
 }
 
 void InvoicePageHead::printNumberInHeader(const QString& text)
@@ -112,8 +124,10 @@ void InvoicePageHead::PrintTitleLine()
     const std::string notice = m_context.layout.reprintNotice();
     if (!notice.empty())
         title += QStringLiteral(" - ") + LayoutText::text(notice);
+    m_titleWidth = report.TextWidth(title);
     report.PrintRight(title);
     report.NewLine();
+    m_titleBandY = report.Cursor().y();
     report.SetReportFont(FontSpec{report.ReportFont().name, 12, Qt::black, 0});
 }
 

@@ -58,6 +58,9 @@ private:
 
     LayoutContext& m_context;
     InvoiceItemTable& m_itemTable;
+    // The last title's width, and the line below it, which the title still reaches into.
+    float m_titleWidth = 0;
+    int m_titleBandY = -1;
 };
 
 // Line k of a list; empty past its end.

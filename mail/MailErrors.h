@@ -12,6 +12,17 @@ namespace bexa {
 class EMailError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+    // The server refused: the code of its reply and its text.
+    EMailError(std::string replyCode, const std::string& text)
+        : std::runtime_error(text)
+        , m_replyCode(std::move(replyCode))
+    {
+    }
+    // The code of the server's negative reply ("553"); empty for a failure on this side.
+    const std::string& ReplyCode() const noexcept { return m_replyCode; }
+
+private:
+    std::string m_replyCode;
 };
 
 // A failing socket call, with the text of its error number.

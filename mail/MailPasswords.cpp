@@ -3,6 +3,11 @@
 #include <libsecret/secret.h>
 #include <openssl/crypto.h>
 
+#include <condition_variable>
+#include <memory>
+#include <stdexcept>
+#include <thread>
+
 namespace bexa {
 
 namespace {
@@ -19,7 +24,7 @@ const SecretSchema* Schema()
     return &schema;
 }
 
-// Frees a GError at the end of a call; true when the call failed.
+// Frees a GError at the end of a call and turns it into an exception.
 class CallError {
 public:
     CallError() = default;
@@ -31,11 +36,112 @@ public:
             g_error_free(m_error);
     }
     GError** out() { return &m_error; }
-    bool failed() const { return m_error != nullptr; }
+    void check() const
+    {
+        if (m_error)
+            throw std::runtime_error(m_error->message);
+    }
 
 private:
     GError* m_error = nullptr;
 };
+
+// Owns a GObject reference.
+template <class Object>
+using Owned = std::unique_ptr<Object, decltype(&g_object_unref)>;
+
+template <class Object>
+Owned<Object> owned(Object* object)
+{
+    return Owned<Object>(object, &g_object_unref);
+}
+
+using Attributes = std::unique_ptr<GHashTable, decltype(&g_hash_table_unref)>;
+using Items = std::unique_ptr<GList, void (*)(GList*)>;
+
+Attributes AttributesOf(const MailAccount& account)
+{
+    return Attributes(secret_attributes_build(Schema(), "server", account.server.c_str(), "port",
+                                              static_cast<int>(account.port), "user", account.user.c_str(),
+                                              nullptr),
+                      &g_hash_table_unref);
+}
+
+Owned<SecretService> Service()
+{
+    CallError error;
+    Owned<SecretService> service = owned(secret_service_get_sync(SECRET_SERVICE_NONE, nullptr, error.out()));
+    error.check();
+    return service;
+}
+
+// The account's items in unlocked keyrings, their secrets loaded; a locked keyring is
+// never opened.
+Items UnlockedItems(SecretService* service, const MailAccount& account)
+{
+    CallError error;
+    Items items(secret_service_search_sync(service, Schema(), AttributesOf(account).get(),
+                                           static_cast<SecretSearchFlags>(SECRET_SEARCH_ALL | SECRET_SEARCH_LOAD_SECRETS),
+                                           nullptr, error.out()),
+                [](GList* list) { g_list_free_full(list, g_object_unref); });
+    error.check();
+    return items;
+}
+
+std::optional<std::string> Lookup(const MailAccount& account)
+{
+    const Owned<SecretService> service = Service();
+    const Items items = UnlockedItems(service.get(), account);
+    for (GList* node = items.get(); node; node = node->next) {
+        auto* item = static_cast<SecretItem*>(node->data);
+        if (secret_item_get_locked(item))
+            continue;
+        SecretValue* value = secret_item_get_secret(item);
+        if (!value)
+            continue;
+        const gchar* text = secret_value_get_text(value);
+        std::optional<std::string> password = text ? std::optional<std::string>(text) : std::nullopt;
+        secret_value_unref(value);
+        if (password)
+            return password;
+    }
+    return std::nullopt;
+}
+
+bool Store(const MailAccount& account, const std::string& password)
+{
+    const Owned<SecretService> service = Service();
+    CallError error;
+    const Owned<SecretCollection> keyring = owned(secret_collection_for_alias_sync(
+        service.get(), SECRET_COLLECTION_DEFAULT, SECRET_COLLECTION_NONE, nullptr, error.out()));
+    error.check();
+    // Creating a keyring or unlocking one would ask the user for yet another password.
+    if (!keyring || secret_collection_get_locked(keyring.get()))
+        return false;
+    SecretValue* value = secret_value_new(password.c_str(), -1, "text/plain");
+    const std::string label = "BexaWiz mail login " + account.user + " at " + account.server;
+    CallError createError;
+    const Owned<SecretItem> item =
+        owned(secret_item_create_sync(keyring.get(), Schema(), AttributesOf(account).get(), label.c_str(), value,
+                                      SECRET_ITEM_CREATE_REPLACE, nullptr, createError.out()));
+    secret_value_unref(value);
+    createError.check();
+    return item != nullptr;
+}
+
+void Clear(const MailAccount& account)
+{
+    const Owned<SecretService> service = Service();
+    const Items items = UnlockedItems(service.get(), account);
+    for (GList* node = items.get(); node; node = node->next) {
+        auto* item = static_cast<SecretItem*>(node->data);
+        if (secret_item_get_locked(item))
+            continue;
+        CallError error;
+        secret_item_delete_sync(item, nullptr, error.out());
+        error.check();
+    }
+}
 
 void Wipe(std::string& text)
 {
@@ -44,6 +150,11 @@ void Wipe(std::string& text)
 }
 
 } // namespace
+
+MailPasswords::MailPasswords()
+    : m_secretStore{&Lookup, &Store, &Clear}
+{
+}
 
 MailPasswords& MailPasswords::Session()
 {
@@ -56,59 +167,133 @@ std::string MailPasswords::Key(const MailAccount& account)
     return account.user + '\n' + account.server + '\n' + std::to_string(account.port);
 }
 
-std::optional<std::string> MailPasswords::Find(const MailAccount& account)
+void MailPasswords::SetWaiter(Waiter waiter)
 {
     const std::lock_guard lock(m_mutex);
-    if (const auto known = m_memory.find(Key(account)); known != m_memory.end())
-        return known->second;
-    if (!SecretStoreUsable())
-        return std::nullopt;
-    CallError error;
-    gchar* found = secret_password_lookup_sync(Schema(), nullptr, error.out(), "server", account.server.c_str(),
-                                               "port", static_cast<int>(account.port), "user", account.user.c_str(),
-                                               nullptr);
-    if (error.failed()) {
-        m_secretStoreFailed = true;
-        return std::nullopt;
-    }
-    if (!found)
-        return std::nullopt;
-    std::string password(found);
-    secret_password_free(found);
-    return password;
+    m_waiter = std::move(waiter);
 }
 
-bool MailPasswords::Keep(const MailAccount& account, const std::string& password)
+void MailPasswords::SetSecretStoreForTesting(SecretStore store)
 {
     const std::lock_guard lock(m_mutex);
-    if (SecretStoreUsable()) {
-        const std::string label = "BexaWiz mail login " + account.user + " at " + account.server;
-        CallError error;
-        const gboolean stored = secret_password_store_sync(
-            Schema(), SECRET_COLLECTION_DEFAULT, label.c_str(), password.c_str(), nullptr, error.out(), "server",
-            account.server.c_str(), "port", static_cast<int>(account.port), "user", account.user.c_str(), nullptr);
-        if (stored && !error.failed())
-            return true;
-        m_secretStoreFailed = true;
+    m_secretStore = std::move(store);
+    m_secretStoreFailed = false;
+    for (auto& [key, password] : m_memory)
+        Wipe(password);
+    m_memory.clear();
+    m_kept.clear();
+}
+
+template <class Result>
+std::optional<Result> MailPasswords::Ask(std::function<Result(const SecretStore&)> call)
+{
+    if (m_secretStoreFailed)
+        return std::nullopt;
+    struct Answer {
+        std::mutex mutex;
+        std::condition_variable ready;
+        bool done = false;
+        std::optional<Result> result;
+    };
+    const auto answer = std::make_shared<Answer>();
+    SecretStore store;
+    Waiter waiter;
+    {
+        const std::lock_guard lock(m_mutex);
+        store = m_secretStore;
+        waiter = m_waiter;
     }
-    std::string& kept = m_memory[Key(account)];
+    // The thread may outlive the wait: it owns what it needs.
+    std::thread([answer, store = std::move(store), call = std::move(call)] {
+        std::optional<Result> result;
+        try {
+            result = call(store);
+        } catch (...) {
+            result.reset();
+        }
+        {
+            const std::lock_guard lock(answer->mutex);
+            answer->result = std::move(result);
+            answer->done = true;
+        }
+        answer->ready.notify_all();
+    }).detach();
+    const auto answered = [answer] {
+        const std::lock_guard lock(answer->mutex);
+        return answer->done;
+    };
+    if (waiter) {
+        waiter(answered, patience);
+    } else {
+        std::unique_lock lock(answer->mutex);
+        answer->ready.wait_for(lock, patience, [&answer] { return answer->done; });
+    }
+    const std::lock_guard lock(answer->mutex);
+    if (!answer->done || !answer->result) {
+        m_secretStoreFailed = true;
+        return std::nullopt;
+    }
+    return std::move(answer->result);
+}
+
+std::optional<std::string> MailPasswords::Find(const MailAccount& account)
+{
+    const std::string key = Key(account);
+    {
+        const std::lock_guard lock(m_mutex);
+        if (const auto known = m_memory.find(key); known != m_memory.end())
+            return known->second;
+    }
+    const std::optional<std::optional<std::string>> found = Ask<std::optional<std::string>>(
+        [account](const SecretStore& store) { return store.lookup(account); });
+    if (!found || !*found)
+        return std::nullopt;
+    const std::lock_guard lock(m_mutex);
+    m_memory[key] = **found;
+    m_kept[key] = Place::SecretStore;
+    return *found;
+}
+
+MailPasswords::Place MailPasswords::Keep(const MailAccount& account, const std::string& password)
+{
+    const std::string key = Key(account);
+    {
+        const std::lock_guard lock(m_mutex);
+        if (const auto known = m_memory.find(key); known != m_memory.end() && known->second == password)
+            return Place::AlreadyKept;
+    }
+    const std::optional<bool> stored = Ask<bool>(
+        [account, password](const SecretStore& store) { return store.store(account, password); });
+    const Place place = stored && *stored ? Place::SecretStore : Place::Memory;
+    const std::lock_guard lock(m_mutex);
+    std::string& kept = m_memory[key];
     Wipe(kept);
     kept = password;
-    return false;
+    m_kept[key] = place;
+    return place;
 }
 
 void MailPasswords::Forget(const MailAccount& account)
 {
-    const std::lock_guard lock(m_mutex);
-    if (const auto known = m_memory.find(Key(account)); known != m_memory.end()) {
-        Wipe(known->second);
-        m_memory.erase(known);
+    const std::string key = Key(account);
+    bool inSecretStore = false;
+    {
+        const std::lock_guard lock(m_mutex);
+        if (const auto known = m_memory.find(key); known != m_memory.end()) {
+            Wipe(known->second);
+            m_memory.erase(known);
+        }
+        if (const auto kept = m_kept.find(key); kept != m_kept.end()) {
+            inSecretStore = kept->second == Place::SecretStore;
+            m_kept.erase(kept);
+        }
     }
-    if (!SecretStoreUsable())
-        return;
-    CallError error;
-    secret_password_clear_sync(Schema(), nullptr, error.out(), "server", account.server.c_str(), "port",
-                               static_cast<int>(account.port), "user", account.user.c_str(), nullptr);
+    if (inSecretStore) {
+        Ask<bool>([account](const SecretStore& store) {
+            store.clear(account);
+            return true;
+        });
+    }
 }
 
 } // namespace bexa

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -16,27 +19,54 @@ struct MailAccount {
 };
 
 // Where the passwords of mail logins are kept: in the desktop's secret store (the Secret
-// Service, through libsecret) where one runs, else in this program's memory until it
-// ends. Never in a file.
+// Service, through libsecret) where it has an unlocked default keyring, else in this
+// program's memory until it ends. Never in a file. Nothing here asks the user to create
+// or unlock a keyring, and the store is asked on a thread of its own: a store that gives
+// no answer within patience is left alone for the rest of the run.
 class MailPasswords {
 public:
+    enum class Place { AlreadyKept, SecretStore, Memory };
+    // Waits until answered() or limit has passed. The default blocks the calling thread; a
+    // window sets one that keeps it responsive meanwhile.
+    using Waiter =
+        std::function<void(const std::function<bool()>& answered, std::chrono::milliseconds limit)>;
+    // The secret store's calls, each run on a thread of its own; they throw on failure.
+    struct SecretStore {
+        std::function<std::optional<std::string>(const MailAccount&)> lookup;
+        // False where there is no unlocked default keyring to store in.
+        std::function<bool(const MailAccount&, const std::string&)> store;
+        std::function<void(const MailAccount&)> clear;
+    };
+    static constexpr std::chrono::milliseconds patience{2000};
+
     // The one store of this program run.
     static MailPasswords& Session();
 
+    void SetWaiter(Waiter waiter);
+    // Another secret store, and this run's memory emptied.
+    void SetSecretStoreForTesting(SecretStore store);
+
     std::optional<std::string> Find(const MailAccount& account);
-    // True when the secret store took the password, false when only memory holds it.
-    bool Keep(const MailAccount& account, const std::string& password);
+    // Keeps a password the server accepted and says where it went.
+    Place Keep(const MailAccount& account, const std::string& password);
     // After the server refused it: the next send asks again.
     void Forget(const MailAccount& account);
 
 private:
+    MailPasswords();
     static std::string Key(const MailAccount& account);
-    // Whether the secret store answered; after its first failure it is not asked again.
-    bool SecretStoreUsable() const { return !m_secretStoreFailed; }
+    // The secret store's answer to call, or nothing when it failed or gave none in time;
+    // after that it is not asked again.
+    template <class Result>
+    std::optional<Result> Ask(std::function<Result(const SecretStore&)> call);
 
     std::mutex m_mutex;
-    bool m_secretStoreFailed = false;
+    std::atomic<bool> m_secretStoreFailed = false;
+    SecretStore m_secretStore;
+    Waiter m_waiter;
+    // What this run knows: found in the store or kept in memory.
     std::map<std::string, std::string> m_memory;
+    std::map<std::string, Place> m_kept;
 };
 
 } // namespace bexa

@@ -60,7 +60,9 @@ void ReplyReader::Examine(const std::string& line)
             m_state = State::Positive;
     } else {
         m_state = State::Negative;
-        m_errorText = line.substr(3);
+        m_errorCode = line.substr(0, 3);
+        const std::size_t text = line.find_first_not_of(' ', 4);
+        m_errorText = text == std::string::npos ? std::string() : line.substr(text);
     }
 }
 

@@ -25,7 +25,8 @@ public:
     State Current() const { return m_state; }
     // Every line received, without line ends (complete once the state is not Incomplete).
     const std::vector<std::string>& Lines() const { return m_lines; }
-    // For a negative reply: the last line from its fourth character on.
+    // For a negative reply: the code of its last line and the text after the code.
+    const std::string& ErrorCode() const { return m_errorCode; }
     const std::string& ErrorText() const { return m_errorText; }
 
     static constexpr std::size_t kBufferSize = 1024;
@@ -40,6 +41,7 @@ private:
     std::size_t m_used = 0;
     std::size_t m_total = 0;
     std::vector<std::string> m_lines;
+    std::string m_errorCode;
     std::string m_errorText;
     State m_state = State::Incomplete;
 };

@@ -197,6 +197,8 @@ void TSMTP::Send()
 void TSMTP::ValidateAddresses() const
 {
     std::vector<std::string_view> all{m_from, m_recipient};
+    if (!m_replyTo.empty())
+        all.push_back(m_replyTo);
     all.insert(all.end(), m_cc.begin(), m_cc.end());
     all.insert(all.end(), m_bcc.begin(), m_bcc.end());
     for (const auto text : all) {
@@ -223,6 +225,7 @@ void TSMTP::ResetState()
 {
     m_blocks.clear();
     m_output.clear();
+    m_loginAccepted = false;
 }
 
 void TSMTP::Hello()
@@ -311,9 +314,10 @@ void TSMTP::ReadLoginReply()
     if (last.starts_with("535"))
         throw ELoginError();
     if (reader.Current() == ReplyReader::State::Negative)
-        throw EMailError(reader.ErrorText());
+        throw EMailError(reader.ErrorCode(), reader.ErrorText());
     if (!last.starts_with("2"))
         throw EMailError("The server did not confirm the login: " + last);
+    m_loginAccepted = true;
     for (const auto& line : reader.Lines())
         AddToTranscript(line);
 }
@@ -451,6 +455,8 @@ void TSMTP::SendHeaders()
     SendHeader("Date:     " + MessageStamp::Date(std::time(nullptr)));
     SendHeader("From:     " + Mailbox(m_from));
     SendHeader("To:       " + Mailbox(m_recipient));
+    if (!m_replyTo.empty())
+        SendHeader("Reply-To: " + Mailbox(m_replyTo));
     for (std::size_t i = 0; i < m_cc.size(); ++i) {
         const std::string label = i == 0 ? "CC:       " : std::string(10, ' ');
         SendHeader(label + Mailbox(m_cc[i]) + (i + 1 < m_cc.size() ? "," : ""));
@@ -670,7 +676,7 @@ std::vector<std::string> TSMTP::ReadReply(Cancelable cancelable)
 {
     const ReplyReader reader = ReceiveReply(cancelable);
     if (reader.Current() == ReplyReader::State::Negative)
-        throw EMailError(reader.ErrorText());
+        throw EMailError(reader.ErrorCode(), reader.ErrorText());
     for (const auto& line : reader.Lines())
         AddToTranscript(line);
     return reader.Lines();

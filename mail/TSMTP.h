@@ -54,6 +54,9 @@ public:
     std::vector<std::filesystem::path>& Attachments() { return m_attachments; }
     const std::string& From() const { return m_from; }
     void SetFrom(std::string from) { m_from = std::move(from); }
+    // Where answers go instead of the sender, in the same form; empty: no Reply-To header.
+    const std::string& ReplyTo() const { return m_replyTo; }
+    void SetReplyTo(std::string replyTo) { m_replyTo = std::move(replyTo); }
     const std::string& Recipient() const { return m_recipient; }
     void SetRecipient(std::string recipient) { m_recipient = std::move(recipient); }
     std::vector<std::string>& CC() { return m_cc; }
@@ -89,6 +92,9 @@ public:
     void SetUser(std::string user) { m_user = std::move(user); }
     // Used by the next send only and wiped from memory when it ends; never recorded.
     void SetPassword(std::string password);
+    // Whether the server accepted the user name and password of the last send, whatever
+    // became of the message.
+    bool LoginAccepted() const { return m_loginAccepted; }
     // HELO names the domain of the sender's address, else this machine's name; so does
     // the Message-ID.
     bool UseDomainAddress() const { return m_useDomainAddress; }
@@ -175,6 +181,8 @@ private:
     std::vector<std::filesystem::path> m_attachments;
     std::string m_from;
     std::string m_recipient;
+    std::string m_replyTo;
+    std::atomic<bool> m_loginAccepted = false;
     std::vector<std::string> m_cc;
     std::vector<std::string> m_bcc;
     std::string m_subject;

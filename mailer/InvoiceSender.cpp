@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace bexa {
 
 namespace {
@@ -63,10 +65,10 @@ bool InvoiceSender::start(const OutgoingInvoice& invoice, const MailServerSettin
         settings.applyTo(m_smtp);
         m_account = settings.account();
         if (!settings.user.empty()) {
-            const auto password = MailLogin::password(qobject_cast<QWidget*>(parent()), m_account);
-            if (!password)
+            m_password = MailLogin::password(qobject_cast<QWidget*>(parent()), m_account);
+            if (!m_password)
                 throw NoPasswordGiven();
-            m_smtp.SetPassword(*password);
+            m_smtp.SetPassword(*m_password);
         }
         m_smtp.SetProcessSilently(silent);
         m_smtp.SetRecipient(invoice.recipientAddress + "|" + invoice.recipientName);
@@ -118,6 +120,11 @@ void InvoiceSender::end(const std::string& number, std::exception_ptr failure)
 {
     m_worker.Wait();
     m_running = false;
+    if (m_password && m_smtp.LoginAccepted())
+        MailLogin::accepted(qobject_cast<QWidget*>(parent()), m_account, *m_password);
+    if (m_password)
+        std::fill(m_password->begin(), m_password->end(), '\0');
+    m_password.reset();
     bool loginFailed = false;
     if (failure) {
         try {

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,8 @@ private:
     MailSendWorker m_worker;
     // The login of the send under way, forgotten when the server refuses its password.
     MailAccount m_account;
+    // The password of the send under way, kept once the server accepted it.
+    std::optional<std::string> m_password;
     bool m_running = false;
     std::size_t m_transcriptShown = 0;
 };

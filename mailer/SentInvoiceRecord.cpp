@@ -3,7 +3,6 @@
 #include "platform/core/Formatting.h"
 #include "platform/core/IoError.h"
 #include "platform/core/LockWait.h"
-#include "platform/core/OperationFolder.h"
 #include "platform/core/OperationLock.h"
 #include "platform/core/PositionalIo.h"
 #include "platform/core/ProgramFolder.h"
@@ -107,7 +106,7 @@ SentInvoiceRecord::SentInvoiceRecord(std::filesystem::path file)
 
 std::filesystem::path SentInvoiceRecord::lockFile() const
 {
-    return OperationFolder::path() / ".bexa-sentinv.lock";
+    return ProgramFolder::path() / ".bexa-sentinv.lock";
 }
 
 std::vector<std::string> SentInvoiceRecord::sentOf(std::string_view logName, const std::vector<Invoice>& invoices) const

@@ -11,7 +11,7 @@ int main(int argc, char** argv)
     bexa::GuardedApplication application(argc, argv);
     bexa::SharedFolderNotices::install();
     QApplication::setApplicationName(QStringLiteral("BexaMailer for BexaWiz 98"));
-    bexa::SingleInstance instance(QStringLiteral("bexamail"));
+    bexa::SingleInstance instance(QStringLiteral("bexamail"), QStringLiteral("BexaMailer 98"));
     if (!instance.claim())
         return 0;
     bexa::HintStyle::apply(application, 1000);

@@ -4,7 +4,7 @@
 
 namespace bexa {
 
-void InvoiceCalculator::addLine(long double typedQuantity, long double typedUnitCost,
+Money InvoiceCalculator::addLine(long double typedQuantity, long double typedUnitCost,
                                 long double typedTax1, long double typedTax2)
 {
     // The figures as the item file holds them, so a printed invoice and the same invoice
@@ -14,7 +14,7 @@ void InvoiceCalculator::addLine(long double typedQuantity, long double typedUnit
     const long double tax1 = Real48::round(typedTax1);
     const long double tax2 = Real48::round(typedTax2);
     if (quantity <= 0)
-        return;
+        return Money();
     const Money amount(quantity * unitCost);
     const Money tax1Amount(tax2 >= 0 ? quantity * tax1 * unitCost / 100
                                      : quantity * tax1 * unitCost * (1 + tax2 / 100) / 100);
@@ -24,6 +24,7 @@ void InvoiceCalculator::addLine(long double typedQuantity, long double typedUnit
     m_tax2Total = m_tax2Total + tax2Amount;
     if (tax2 < 0)
         m_discountTotal = m_discountTotal + tax2Amount;
+    return amount.roundedToCents() + tax1Amount + tax2Amount;
 }
 
 bool InvoiceCalculator::lineFits(long double quantity, long double unitCost, long double tax1, long double tax2)

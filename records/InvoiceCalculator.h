@@ -30,8 +30,9 @@ public:
 
     // Each figure is first rounded to the 6-byte real an item record stores. A line with a
     // quantity of 0 or less adds nothing, as it prints nothing. A negative tax2 is a
-    // discount, and the first tax then applies to the discounted amount.
-    void addLine(long double quantity, long double unitCost, long double tax1, long double tax2);
+    // discount, and the first tax then applies to the discounted amount. Returns what the
+    // line adds to the total: its amount and its taxes, each rounded to cents.
+    Money addLine(long double quantity, long double unitCost, long double tax1, long double tax2);
     // Whether an invoice of this one line can be computed: every amount it makes can be held.
     static bool lineFits(long double quantity, long double unitCost, long double tax1, long double tax2);
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <string>
 
 namespace bexa {
 
@@ -33,7 +34,7 @@ Money Money::centsOf(long double amount)
     constexpr auto Min = std::numeric_limits<std::int32_t>::min();
     constexpr auto Max = std::numeric_limits<std::int32_t>::max();
     if (!(cents >= Min && cents <= Max))
-        throw InvalidFloatOperation("Invalid floating point operation");
+        throw InvalidFloatOperation(std::string(tooLargeToComputeText));
     return Money(cents * 0.01L);
 }
 

@@ -21,6 +21,10 @@ public:
     static constexpr std::string_view tooLargeText
         = "This amount is too large. Amounts and the sums they make must stay between "
           "-21,474,836.48 and 21,474,836.47.";
+    // Said where amounts already kept make a sum past that limit (InvalidFloatOperation).
+    static constexpr std::string_view tooLargeToComputeText
+        = "The amounts are too large to compute. Amounts and the sums they make must stay between "
+          "-21,474,836.48 and 21,474,836.47.";
 
     // Whether a typed amount can be kept and computed with: a number a 6-byte real holds
     // whose count of cents fits 32 bits.

@@ -159,14 +159,11 @@ std::string decimalText(long double value, const LocaleInfo& locale)
         return Format::floatToStr(value, locale);
     }
     for (int precision = 1; precision < GeneralPrecision; ++precision) {
-        const std::string text = Format::floatToStrF(stored, FloatFormat::General, precision, 0, locale);
-        const std::optional<long double> decimal = Format::tryStrToFloat(text, locale);
-        // That decimal printed at full precision, so that a whole number such as 10 keeps its
-        // digits instead of the exponent a short precision gives it ("1E1").
-        if (storesAs(decimal, stored))
-            return Format::floatToStrF(*decimal, FloatFormat::General, GeneralPrecision, 0, locale);
+        std::string text = Format::plainDecimal(stored, precision, locale);
+        if (storesAs(Format::tryStrToFloat(text, locale), stored))
+            return text;
     }
-    return Format::floatToStr(stored, locale);
+    return Format::plainDecimal(stored, GeneralPrecision, locale);
 }
 
 } // namespace bexa::Real48

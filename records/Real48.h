@@ -34,9 +34,10 @@ Bytes encode(long double value);
 long double decode(std::span<const std::byte, Size> bytes);
 // The value as it reads back after being stored in a 6-byte real.
 long double round(long double value);
-// The decimal a stored value stands for: the shortest general-format text (at most 15
-// significant digits) that stores as the same 6-byte real, so 19.99 reads "19.99" and not
-// the "19.9899999999907" of its binary value. Values no 6-byte real holds print in full.
+// The decimal a stored value stands for: the shortest plain decimal (at most 15
+// significant digits, never an exponent) that stores as the same 6-byte real, so 19.99
+// reads "19.99" and not the "19.9899999999907" of its binary value, and 20 reads "20".
+// Values no 6-byte real holds print in the general format.
 std::string decimalText(long double value, const LocaleInfo& locale = LocaleInfo::current());
 // A whole number below 2^49 in magnitude (0 included), told from the bits alone: it
 // prints as its digits, with a minus sign when negative. Inline, since a search asks it of

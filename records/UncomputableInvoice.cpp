@@ -12,6 +12,11 @@ std::string UncomputableInvoice::text() const
     return "Could not show invoice " + number + ": " + reason;
 }
 
+std::string UncomputableInvoice::mergeRefusal() const
+{
+    return "The merge is refused: the amounts of invoice " + number + " cannot be computed. " + reason;
+}
+
 std::string UncomputableInvoice::listText(const std::vector<UncomputableInvoice>& invoices, const std::string& outcome)
 {
     // A box taller than the screen hides its button.

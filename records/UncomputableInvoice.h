@@ -22,6 +22,8 @@ struct UncomputableInvoice {
 
     // "Could not show invoice N: " and the reason.
     std::string text() const;
+    // Why the invoice is left out of a merge.
+    std::string mergeRefusal() const;
     // The texts of the invoices, one a line, the first few of a long list and how many
     // more; then what was done without them.
     static std::string listText(const std::vector<UncomputableInvoice>& invoices, const std::string& outcome);

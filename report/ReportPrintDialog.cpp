@@ -3,6 +3,7 @@
 #include "report/ReportPrinter.h"
 #include "report/TReportWorks.h"
 
+#include <QFileInfo>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -85,10 +86,13 @@ std::optional<ReportPrintDialog::Choice> ReportPrintDialog::ask(QWidget* parent,
         choice.fromPage = printer.fromPage();
         choice.toPage = printer.toPage();
     }
-    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
         choice.fileName = printer.outputFileName();
-    else
+        // Qt's print dialog asks itself before it accepts a file name that exists.
+        choice.replaceConfirmed = QFileInfo::exists(choice.fileName);
+    } else {
         choice.printerName = printer.printerName();
+    }
     return choice;
 }
 

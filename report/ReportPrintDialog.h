@@ -23,6 +23,8 @@ public:
         QString fileName; // a PDF file instead of the printer
         int copies = 1;
         bool collate = true;
+        // The dialog asked before it named a file that is there already.
+        bool replaceConfirmed = false;
     };
     using PrintHook = std::function<std::optional<Choice>(int pageTotal)>;
     using SetupHook = std::function<bool()>;

@@ -1,5 +1,6 @@
 #include "setup/MenuEntries.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -152,12 +153,18 @@ bool MenuEntries::isMenuFile(const std::filesystem::path& file,
                              const std::filesystem::path& dataHome,
                              const std::filesystem::path& configHome)
 {
-    const std::filesystem::path folder = file.parent_path();
+    const std::vector<std::filesystem::path> menuFolders = folders(dataHome, configHome);
     const std::string name = file.filename().string();
-    return (folder == dataHome / "applications" || folder == dataHome / "desktop-directories" ||
-            folder == configHome / "menus" / "applications-merged") &&
+    return std::find(menuFolders.begin(), menuFolders.end(), file.parent_path()) != menuFolders.end() &&
            (name.starts_with(kPrefix) || name == "hlv-software.directory") &&
            file.lexically_normal() == file;
+}
+
+std::vector<std::filesystem::path> MenuEntries::folders(const std::filesystem::path& dataHome,
+                                                        const std::filesystem::path& configHome)
+{
+    return {dataHome / "applications", dataHome / "desktop-directories",
+            configHome / "menus" / "applications-merged"};
 }
 
 std::vector<MenuEntries::File> MenuEntries::files(const std::filesystem::path& dataHome,

@@ -25,6 +25,9 @@ public:
     std::vector<File> files(const std::filesystem::path& dataHome,
                             const std::filesystem::path& configHome) const;
 
+    // The folders below dataHome and configHome that the menu files go into.
+    static std::vector<std::filesystem::path> folders(const std::filesystem::path& dataHome,
+                                                      const std::filesystem::path& configHome);
     // Whether file is one of the suite's menu files in the menu folders below dataHome and
     // configHome, whatever the installed folder.
     static bool isMenuFile(const std::filesystem::path& file,

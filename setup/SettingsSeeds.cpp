@@ -1,6 +1,6 @@
 #include "setup/SettingsSeeds.h"
 
-#include "platform/core/Cp1252.h"
+#include "platform/core/AnsiPath.h"
 #include "platform/core/IniDocument.h"
 #include "platform/core/PasswordVerifier.h"
 #include "platform/core/WholeFile.h"
@@ -35,9 +35,9 @@ std::optional<std::string> seededSettings(const std::filesystem::path& folder,
             target = std::make_unique<IniDocument>(target->withValue(section, key, value));
     };
     seed(GeneralSettingKeys::customerFile.section(), GeneralSettingKeys::customerFile.key(),
-         Cp1252::fromUtf8((folder / "customers.bwc").string()));
+         AnsiPath::fromPath(folder / "customers.bwc"));
     seed(GeneralSettingKeys::productFile.section(), GeneralSettingKeys::productFile.key(),
-         Cp1252::fromUtf8((folder / "products.bwp").string()));
+         AnsiPath::fromPath(folder / "products.bwp"));
     const IniDocument defaults{std::string(seeds)};
     for (const std::string& section : defaults.sectionNames()) {
         for (const std::string& key : defaults.keyNames(section))

@@ -2,8 +2,11 @@
 
 #include "platform/core/XdgFolders.h"
 #include "platform/gui/HelpOpener.h"
+#include "platform/gui/MessageBoxPort.h"
 #include "setup/InstallCancelled.h"
 #include "setup/InstalledSuite.h"
+#include "setup/PendingInstall.h"
+#include "setup/SuiteUninstaller.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -18,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include <exception>
+#include <functional>
 
 namespace bexa {
 
@@ -37,10 +41,13 @@ bool inGroup(const std::string& name, std::string_view group)
                             Qt::CaseInsensitive) == 0;
 }
 
-// A page whose mandatory fields ("name*") gate its Next button.
+// A page whose mandatory fields ("name*") gate its Next button, and whose entries may be
+// refused when the user goes on.
 class FieldPage : public QWizardPage {
 public:
     using QWizardPage::registerField;
+    std::function<bool()> validate;
+    bool validatePage() override { return !validate || validate(); }
 };
 
 std::string licenceText(const SuiteInstaller& installer)
@@ -64,9 +71,11 @@ SetupWizard::SetupWizard(SuiteInstaller installer, SuiteInstaller::Options optio
     setWizardStyle(QWizard::ModernStyle);
     // Going back keeps what was chosen on a page, the folder above all.
     setOption(QWizard::IndependentPages);
+    // An installation stopped half-way comes first: it has no menu entry yet.
+    m_unfinished = m_options.menu ? PendingInstall::find(*m_options.menu) : std::nullopt;
     const std::optional<fs::path> installedFolder =
-        m_options.menu ? InstalledSuite::find(*m_options.menu) : std::nullopt;
-    setPage(Welcome, makeTextPage(QStringLiteral("Welcome"), welcomeText(installedFolder)));
+        m_options.menu && !m_unfinished ? InstalledSuite::find(*m_options.menu) : std::nullopt;
+    setPage(Welcome, makeWelcomePage(installedFolder));
     setPage(Licence, makeLicencePage());
     setPage(Readme, makeTextPage(QStringLiteral("Readme"),
         QStringLiteral("%1 holds these modules:\n\n"
@@ -81,8 +90,59 @@ SetupWizard::SetupWizard(SuiteInstaller installer, SuiteInstaller::Options optio
     setPage(Copying, makeCopyingPage());
     // A mandatory field is complete when it differs from its value when its page joined the
     // wizard: empty, so the offered folder installs and an emptied one does not.
-    m_folder->setText(installedFolder ? QString::fromStdString(installedFolder->string())
-                                      : defaultFolder());
+    const std::optional<fs::path> offered = m_unfinished ? m_unfinished : installedFolder;
+    m_folder->setText(offered ? QString::fromStdString(offered->string()) : defaultFolder());
+}
+
+QWizardPage* SetupWizard::makeWelcomePage(const std::optional<fs::path>& installedFolder)
+{
+    QWizardPage* page = makeTextPage(QStringLiteral("Welcome"), welcomeText(installedFolder));
+    m_welcome = page->findChild<QLabel*>();
+    if (!m_unfinished)
+        return page;
+    m_welcome->setText(
+        QStringLiteral("This program installs %1 version 2.0.8 on this computer.\n\n"
+                       "An installation of %1 into %2 was stopped before it ended. Click Next to "
+                       "finish it there, or Remove to take away what it left there; settings "
+                       "and data files stay.")
+            .arg(kProduct, QString::fromStdString(m_unfinished->string())));
+    m_removeLeft = new QPushButton(QStringLiteral("Remove"));
+    connect(m_removeLeft, &QPushButton::clicked, this, &SetupWizard::removeUnfinished);
+    auto* row = new QHBoxLayout;
+    row->addWidget(m_removeLeft);
+    row->addStretch();
+    static_cast<QVBoxLayout*>(page->layout())->insertLayout(1, row);
+    return page;
+}
+
+void SetupWizard::removeUnfinished()
+{
+    const fs::path folder = *m_unfinished;
+    try {
+        SuiteUninstaller::uninstall(folder, m_options.menu);
+    } catch (const std::exception& error) {
+        MessageBoxPort::error(this, QStringLiteral("What setup left in %1 could not be removed: %2")
+                                        .arg(QString::fromStdString(folder.string()),
+                                             QString::fromLocal8Bit(error.what())));
+        return;
+    }
+    m_unfinished.reset();
+    m_removeLeft->hide();
+    m_welcome->setText(QStringLiteral("This program installs %1 version 2.0.8 on this computer.\n\n"
+                                      "What the stopped installation left in %2 was removed.")
+                           .arg(kProduct, QString::fromStdString(folder.string())));
+    m_folder->setText(defaultFolder());
+}
+
+std::optional<fs::path> SetupWizard::destinationOf(const QString& typed)
+{
+    const QString text = typed.trimmed();
+    if (text == QLatin1String("~"))
+        return XdgFolders::home();
+    if (text.startsWith(QLatin1String("~/")))
+        return XdgFolders::home() / fs::path(text.mid(2).toStdString()).relative_path();
+    const fs::path folder = text.toStdString();
+    return folder.is_absolute() ? std::optional(folder) : std::nullopt;
 }
 
 QString SetupWizard::welcomeText(const std::optional<fs::path>& installedFolder)
@@ -195,6 +255,13 @@ QWizardPage* SetupWizard::makeDestinationPage()
     page->setSubTitle(QStringLiteral("Setup installs %1 in this folder.").arg(kProduct));
     m_folder = new QLineEdit;
     page->registerField(QStringLiteral("folder*"), m_folder);
+    // A relative folder would land wherever setup was started from.
+    page->validate = [this] {
+        if (destinationOf(m_folder->text()))
+            return true;
+        MessageBoxPort::error(this, relativeFolderText);
+        return false;
+    };
     auto* browse = new QPushButton(QStringLiteral("Browse..."));
     connect(browse, &QPushButton::clicked, this, [this] {
         const QString folder = QFileDialog::getExistingDirectory(this, QString(), m_folder->text());
@@ -239,12 +306,13 @@ void SetupWizard::install()
                  ((!m_help->isChecked() && inGroup(entry.name, "Help")) ||
                   (!m_docs->isChecked() && inGroup(entry.name, "Docs"))));
     });
-    const std::filesystem::path folder = m_folder->text().trimmed().toStdString();
+    const std::filesystem::path folder = destinationOf(m_folder->text()).value_or(fs::path());
     button(QWizard::FinishButton)->setEnabled(false);
     m_copying = true;
     m_cancelRequested = false;
     emit copyingStarted();
     bool cancelled = false;
+    bool leftInstalled = false;
     try {
         chosen.install(folder, m_options,
             [this](const std::string& name, std::size_t number, std::size_t count) {
@@ -264,6 +332,9 @@ void SetupWizard::install()
             HelpOpener::showPage(readme, this);
     } catch (const InstallCancelled&) {
         cancelled = true;
+    } catch (const InstallUnfinished& error) {
+        leftInstalled = true;
+        m_result->setText(QString::fromLocal8Bit(error.what()));
     } catch (const std::exception& error) {
         m_result->setText(QStringLiteral("%1 could not be installed: %2")
                               .arg(kProduct, QString::fromLocal8Bit(error.what())));
@@ -271,8 +342,8 @@ void SetupWizard::install()
     m_copying = false;
     emit copyingFinished();
     button(QWizard::FinishButton)->setEnabled(true);
-    // After a failure nothing is installed: the user may go back and choose another folder.
-    button(QWizard::BackButton)->setEnabled(!m_installed);
+    // Only where nothing was installed may the user go back and choose another folder.
+    button(QWizard::BackButton)->setEnabled(!m_installed && !leftInstalled);
     if (cancelled)
         QWizard::reject();
 }

@@ -1,17 +1,22 @@
 #include "setup/SuiteInstaller.h"
 
+#include "platform/core/AnsiPath.h"
 #include "platform/core/IoError.h"
 #include "setup/ArchiveError.h"
 #include "setup/InstallCancelled.h"
 #include "setup/InstallManifest.h"
 #include "setup/InstallTransaction.h"
 #include "setup/MenuEntries.h"
+#include "setup/PendingInstall.h"
 #include "setup/SettingsSeeds.h"
 #include "setup/SetupArchive.h"
+#include "setup/SuiteUninstaller.h"
 
 #include <cerrno>
 #include <charconv>
 #include <climits>
+#include <optional>
+#include <stdexcept>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -64,6 +69,61 @@ void checkTarget(const fs::path& top, const fs::path& relative)
     const fs::path folder = existingFolder(path.parent_path());
     if (::access(folder.c_str(), W_OK | X_OK) != 0)
         throw IoError("Setup cannot write in", folder, errno);
+}
+
+// A folder setup writes into after the files are in place: it is a folder, or can be made
+// in the nearest folder above it, and can be written.
+void checkFolderCanBeWritten(const fs::path& folder)
+{
+    for (fs::path path = folder;; path = path.parent_path()) {
+        std::error_code error;
+        const fs::file_status status = fs::status(path, error);
+        if (fs::exists(status)) {
+            if (!fs::is_directory(status))
+                throw IoError("A file stands where setup needs a folder:", path, ENOTDIR);
+            if (::access(path.c_str(), W_OK | X_OK) != 0)
+                throw IoError("Setup cannot write in", path, errno);
+            return;
+        }
+        if (path.empty() || path == path.parent_path())
+            return;
+    }
+}
+
+// The folders at and above folder that do not exist yet, the deepest first.
+std::vector<fs::path> missingFolders(const fs::path& folder)
+{
+    std::vector<fs::path> missing;
+    for (fs::path path = folder; !path.empty() && path != path.parent_path(); path = path.parent_path()) {
+        std::error_code error;
+        if (fs::exists(fs::symlink_status(path, error)))
+            break;
+        missing.push_back(path);
+    }
+    return missing;
+}
+
+// Whether a step undone left the folder as it was before: no journal, and no record of a
+// first installation or of a temporary file.
+bool nothingLeft(const fs::path& folder, bool fresh)
+{
+    std::error_code error;
+    if (fs::exists(fs::symlink_status(folder / InstallTransaction::journalName, error)))
+        return false;
+    if (!InstallManifest::exists(folder))
+        return true;
+    if (fresh)
+        return false;
+    try {
+        const InstallManifest manifest = InstallManifest::load(folder);
+        for (const auto& [name, record] : manifest.records()) {
+            if (InstallTransaction::isStagedName(name))
+                return false;
+        }
+    } catch (const std::exception&) {
+        return false;
+    }
+    return true;
 }
 
 void checkFreeSpace(const fs::path& folder, std::uint64_t needed)
@@ -159,6 +219,10 @@ bool SuiteInstaller::isNewerVersion(std::string_view a, std::string_view b)
 void SuiteInstaller::install(const fs::path& folder, const Options& options,
                              const Progress& progress) const
 {
+    // The settings name the data files in this folder: a name they cannot hold would
+    // leave the programs unable to find them.
+    if (const std::optional<std::string> why = AnsiPath::refusal(folder))
+        throw std::invalid_argument(*why);
     std::error_code error;
     if (fs::exists(folder, error) && !fs::is_directory(folder, error))
         throw IoError("The destination is not a folder:", folder, ENOTDIR);
@@ -178,7 +242,37 @@ void SuiteInstaller::install(const fs::path& folder, const Options& options,
         }
     }
     checkFreeSpace(folder, needed);
+    // What is written once the files are in place is checked now, so that a failure there
+    // does not leave a whole suite behind.
+    checkFolderCanBeWritten(options.systemIni.parent_path());
+    if (options.menu) {
+        for (const fs::path& menuFolder : MenuEntries::folders(options.menu->dataHome, options.menu->configHome))
+            checkFolderCanBeWritten(menuFolder);
+    }
+    const bool fresh = !InstallManifest::exists(folder);
+    std::vector<fs::path> madeFolders = missingFolders(folder);
+    std::vector<fs::path> seedsMade;
+    for (const ArchiveEntry* entry : written) {
+        std::error_code missing;
+        if (entry->rule == OverwriteRule::Seed && !fs::exists(fs::symlink_status(folder / entry->name, missing)))
+            seedsMade.push_back(folder / entry->name);
+    }
+    // Noted before the first write, so an installation stopped half-way is found again.
+    if (options.menu)
+        PendingInstall::record(*options.menu, folder);
+    try {
+        copy(folder, options, previous, written, progress);
+    } catch (...) {
+        if (options.menu && nothingLeft(folder, fresh))
+            PendingInstall::clear(*options.menu, folder);
+        throw;
+    }
+    finish(folder, options, Undo{fresh, std::move(seedsMade), std::move(madeFolders)});
+}
 
+void SuiteInstaller::copy(const fs::path& folder, const Options& options, const InstallManifest& previous,
+                          const std::vector<const ArchiveEntry*>& written, const Progress& progress) const
+{
     const auto goOn = [&progress](const std::string& name, std::size_t number, std::size_t count) {
         if (progress && !progress(name, number, count))
             throw InstallCancelled();
@@ -220,20 +314,55 @@ void SuiteInstaller::install(const fs::path& folder, const Options& options,
     }
     goOn({}, written.size(), written.size());
     files.commit();
+}
 
-    SettingsSeeds::seedDataFilePassword(folder, options.systemIni);
-    if (options.menu) {
-        const std::vector<MenuEntries::File> entries =
-            MenuEntries(folder).files(options.menu->dataHome, options.menu->configHome);
-        for (const MenuEntries::File& file : entries)
-            checkTarget(file.path.parent_path(), file.path.filename());
-        InstallTransaction menu(folder, files.manifest(), options.menu);
-        for (const MenuEntries::File& file : entries) {
-            menu.stage(file.path, 0644, std::nullopt, recordOf(file.content),
-                       [&file](const InstallTransaction::Writer& write) { write(file.content); });
+void SuiteInstaller::finish(const fs::path& folder, const Options& options, const Undo& undo) const
+{
+    std::string step = "make the menu entries";
+    try {
+        if (options.menu) {
+            const std::vector<MenuEntries::File> entries =
+                MenuEntries(folder).files(options.menu->dataHome, options.menu->configHome);
+            for (const MenuEntries::File& file : entries)
+                checkTarget(file.path.parent_path(), file.path.filename());
+            InstallTransaction menu(folder, InstallManifest::load(folder), options.menu);
+            for (const MenuEntries::File& file : entries) {
+                menu.stage(file.path, 0644, std::nullopt, recordOf(file.content),
+                           [&file](const InstallTransaction::Writer& write) { write(file.content); });
+            }
+            menu.commit();
         }
-        menu.commit();
+        step = "store the data-file password in " + options.systemIni.string();
+        SettingsSeeds::seedDataFilePassword(folder, options.systemIni);
+    } catch (const std::exception& error) {
+        if (!undo.fresh)
+            throw InstallUnfinished(folder, step, error.what());
+        try {
+            // The seeded settings first, so the uninstaller finds the folder empty.
+            for (const fs::path& seeds : undo.seedsMade)
+                InstallTransaction::removeFile(seeds, folder);
+            SuiteUninstaller::uninstall(folder, options.menu);
+            for (const fs::path& made : undo.madeFolders)
+                ::rmdir(made.c_str());
+        } catch (const std::exception&) {
+            throw InstallUnfinished(folder, step, error.what());
+        }
+        if (options.menu)
+            PendingInstall::clear(*options.menu, folder);
+        throw;
     }
+    if (options.menu)
+        PendingInstall::clear(*options.menu, folder);
+}
+
+InstallUnfinished::InstallUnfinished(const fs::path& folder, const std::string& step,
+                                     const std::string& cause)
+    : std::runtime_error("BexaWiz 98 Pro is installed in " + folder.string() +
+                         ", but setup could not " + step + ": " + cause +
+                         "\nMend this and run setup again with the same folder to finish the "
+                         "installation, or remove it with: " +
+                         (folder / "bw2setup").string() + " --uninstall")
+{
 }
 
 } // namespace bexa

@@ -6,10 +6,21 @@
 #include <functional>
 #include <optional>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace bexa {
+
+class InstallManifest;
+
+// The files are in place but a later step failed and they could not be taken back: the
+// text says where the suite is, which step failed and how to finish.
+class InstallUnfinished : public std::runtime_error {
+public:
+    InstallUnfinished(const std::filesystem::path& folder, const std::string& step,
+                      const std::string& cause);
+};
 
 // Installs the suite from a setup archive into a folder: the files by their overwrite
 // rules, each unpacked piece by piece into a temporary file with its mode and date and
@@ -18,9 +29,11 @@ namespace bexa {
 // this one no longer carries go when unchanged. The manifest the uninstaller reads records
 // each file before it is written. The archive's headers and every target (links, files in
 // the way, write access, name lengths, free space) are checked before anything is
-// written; a failure or a cancel before the files are renamed into place undoes what was
-// written, and what a crash left is finished or undone by the next installation or the
-// uninstaller.
+// written, and so are the settings folder and the menu folders written after them; a
+// failure or a cancel undoes what was written (a failure after the files of an earlier
+// installation were replaced leaves them and says so), and what a crash left is finished or
+// undone by the next installation or the uninstaller, which the folder noted in the user's
+// settings folder leads to.
 class SuiteInstaller {
 public:
     // Where menu entries go; a staged program folder gets none.
@@ -56,6 +69,18 @@ public:
     static bool isNewerVersion(std::string_view a, std::string_view b);
 
 private:
+    // What undoes a first installation whose last steps fail.
+    struct Undo {
+        bool fresh = false;
+        std::vector<std::filesystem::path> seedsMade;
+        std::vector<std::filesystem::path> madeFolders;
+    };
+    // The files, all or nothing.
+    void copy(const std::filesystem::path& folder, const Options& options, const InstallManifest& previous,
+              const std::vector<const ArchiveEntry*>& written, const Progress& progress) const;
+    // The menu entries and the data-file password, after the files are in place.
+    void finish(const std::filesystem::path& folder, const Options& options, const Undo& undo) const;
+
     std::filesystem::path m_archive;
     std::vector<ArchiveEntry> m_entries;
     // Every name of the archive, also where only some entries are installed.

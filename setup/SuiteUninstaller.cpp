@@ -3,6 +3,7 @@
 #include "platform/core/IoError.h"
 #include "setup/InstallManifest.h"
 #include "setup/InstallTransaction.h"
+#include "setup/PendingInstall.h"
 
 #include <cerrno>
 
@@ -34,6 +35,8 @@ Result uninstall(const fs::path& folder, const std::optional<SuiteInstaller::Men
     fs::remove(folder / InstallManifest::fileName, error);
     if (fs::is_empty(folder, error) && !error)
         fs::remove(folder, error);
+    if (menu)
+        PendingInstall::clear(*menu, folder);
     return result;
 }
 

@@ -136,18 +136,7 @@ std::string FirstTimeSetup::heading(Heading heading) const
 std::optional<FirstTimeSetup::NumberRejection>
 FirstTimeSetup::checkStartingNumber(std::string_view text) const
 {
-    long long number = 0;
-    try {
-        number = Format::strToInt(text);
-    } catch (const ConvertError&) {
-        return NumberRejection{"Serial Invoice Numbers must be integers.", m_settings.lastInvoiceText()};
-    }
-    const long long last = m_settings.lastInvoiceNumber();
-    if (number < last) {
-        return NumberRejection{"Cannot use an Invoice Number less than " + Format::intToStr(last) + ".",
-                               m_settings.lastInvoiceText()};
-    }
-    return std::nullopt;
+    return StartingNumberCheck::refusal(text, m_settings);
 }
 
 } // namespace bexa

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "options/StartingNumberCheck.h"
 #include "records/BusinessTypePresets.h"
 #include "records/SelectionList.h"
 #include "records/SettingsCatalogue.h"
@@ -73,10 +74,7 @@ public:
 
     // The checked starting invoice number: nothing when it may be used, else the error to
     // show and the text that replaces it.
-    struct NumberRejection {
-        std::string message;
-        std::string replacement;
-    };
+    using NumberRejection = StartingNumberCheck::Refusal;
     std::optional<NumberRejection> checkStartingNumber(std::string_view text) const;
 
 private:

@@ -10,7 +10,15 @@ namespace {
 
 void start(TSMTP& smtp, const SupportContact& contact, const std::vector<std::string>& description)
 {
-    smtp.SetFrom(contact.email + "|" + contact.name);
+    // Providers let a login send only as its own address: the message goes out as the
+    // login and support answers the address the user typed.
+    const std::string& login = smtp.User();
+    if (login.find('@') != std::string::npos) {
+        smtp.SetFrom(login + "|" + contact.name);
+        smtp.SetReplyTo(contact.email + "|" + contact.name);
+    } else {
+        smtp.SetFrom(contact.email + "|" + contact.name);
+    }
     smtp.Body() = description;
 }
 

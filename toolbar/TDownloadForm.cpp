@@ -234,8 +234,9 @@ void TDownloadForm::send(const std::function<void(TSMTP&)>& fill)
     SupportMessage::configure(smtp, settings);
     fill(smtp);
     const MailAccount account{smtp.Server(), smtp.Port(), smtp.User()};
+    std::optional<std::string> password;
     if (!account.user.empty()) {
-        const auto password = MailLogin::password(this, account);
+        password = MailLogin::password(this, account);
         if (!password)
             return;
         smtp.SetPassword(*password);
@@ -255,6 +256,8 @@ void TDownloadForm::send(const std::function<void(TSMTP&)>& fill)
     }
     setEnabled(true);
     QApplication::restoreOverrideCursor();
+    if (password && smtp.LoginAccepted())
+        MailLogin::accepted(this, account, *password);
     if (failure)
         MessageBoxPort::error(this, failureText(failure, account));
     else
@@ -263,7 +266,8 @@ void TDownloadForm::send(const std::function<void(TSMTP&)>& fill)
 
 QString TDownloadForm::failureText(std::exception_ptr failure, const MailAccount& account)
 {
-    // A refused login or an unsafe connection is no matter of the Internet connection.
+    // A refusal, a refused login or an unsafe connection is no matter of the Internet
+    // connection: the user is told the server's reason.
     try {
         std::rethrow_exception(failure);
     } catch (const ELoginError& error) {
@@ -271,6 +275,10 @@ QString TDownloadForm::failureText(std::exception_ptr failure, const MailAccount
         return AnsiText::toQString(error.what());
     } catch (const ESecurityError& error) {
         return AnsiText::toQString(error.what());
+    } catch (const EMailError& error) {
+        if (error.ReplyCode().empty())
+            return failedText;
+        return refusedText.arg(AnsiText::toQString(error.ReplyCode() + " " + error.what()));
     } catch (...) {
         return failedText;
     }

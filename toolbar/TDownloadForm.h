@@ -29,6 +29,7 @@ public:
     static inline const QString missingText = QStringLiteral("Necessary information missing");
     static inline const QString noIncidentText = QStringLiteral("There is no incident message.");
     static inline const QString failedText = QStringLiteral("Check Internet connection.");
+    static inline const QString refusedText = QStringLiteral("The server refused the message: %1");
     static inline const QString noAddressText = QStringLiteral(
         "No support address is set, so nothing was sent. Enter the support mail address as "
         "Address in the [Support] section of the settings file %1, then send again.");

@@ -9,6 +9,7 @@
 #include "platform/gui/MessageBoxPort.h"
 #include "platform/gui/ScreenCentre.h"
 #include "platform/gui/SettingsWriteGuard.h"
+#include "platform/gui/UnstorableLetters.h"
 #include "mail/MailSecurity.h"
 #include "toolbar/FormFont.h"
 #include "widgets/MailServerStore.h"
@@ -33,6 +34,7 @@
 #include <QVBoxLayout>
 
 #include <stdexcept>
+#include <vector>
 
 namespace bexa {
 namespace {
@@ -45,6 +47,14 @@ QString ansi(std::string_view text)
 std::string fromEdit(const QLineEdit* edit)
 {
     return AnsiText::fromQString(edit->text());
+}
+
+// The caption a form shows beside an edit.
+QString fieldLabel(QLineEdit* edit)
+{
+    const auto* form = qobject_cast<const QFormLayout*>(edit->parentWidget()->layout());
+    const auto* label = form ? qobject_cast<const QLabel*>(form->labelForField(edit)) : nullptr;
+    return label ? label->text() : edit->objectName();
 }
 
 QLineEdit* addEdit(QFormLayout* form, const QString& label)
@@ -709,6 +719,15 @@ void TInitializeForm::bbtnFinishClick()
 {
     // Finish may come before the cost's field is left: a refused cost is shown first.
     if (!editShipCostsExit())
+        return;
+    UnstorableLetters letters;
+    std::vector<QLineEdit*> edits{editCompanyName};
+    edits.insert(edits.end(), editAddress.begin(), editAddress.end());
+    edits.insert(edits.end(), {editTax1Name, editTax2Name, editCustomerAlias, editShipAlias, editTermsAlias,
+                               editNotations, editStatement});
+    for (QLineEdit* edit : edits)
+        letters.check(fieldLabel(edit), edit->text());
+    if (!letters.confirmed(this))
         return;
     const SetupValues values = collect();
     if (!write([&] { m_model.finish(values); }))

@@ -1,5 +1,6 @@
 #include "toolbar/VersionText.h"
 
+#include "platform/core/AnsiPath.h"
 #include "toolbar/TJDJVerInfo.h"
 
 namespace bexa::VersionText {
@@ -7,7 +8,7 @@ namespace bexa::VersionText {
 std::vector<std::string> lines(const TJDJVerInfo& info, const std::filesystem::path& programFolder)
 {
     // The real path: on a case-sensitive file system another case names another folder.
-    const std::string folder = (programFolder / "").string();
+    const std::string folder = AnsiPath::fromPath(programFolder / "");
     return {
         "Filename: " + info.Filename().filename().string(),
         "Installed To: " + folder,

@@ -12,7 +12,7 @@ int main(int argc, char** argv)
     bexa::GuardedApplication application(argc, argv);
     bexa::SharedFolderNotices::install();
     QApplication::setApplicationName(QStringLiteral("BexaWiz 98 v. 2.0 ToolBar"));
-    bexa::SingleInstance instance(QStringLiteral("bwiztbar"));
+    bexa::SingleInstance instance(QStringLiteral("bwiztbar"), QStringLiteral("BexaWiz 98 ToolBar"));
     if (!instance.claim())
         return 0;
     bexa::HintStyle::apply(application, 500);

@@ -161,7 +161,7 @@ std::optional<std::string> InvoiceMerger::refusal(const Request& request)
             return "Invoice " + listed + " is voided and is not merged.";
         if (const std::optional<UncomputableInvoice> failure =
                 UncomputableInvoice::of(snapshot.log().read(*index), snapshot.itemsOf(listed)))
-            return failure->text();
+            return failure->mergeRefusal();
     }
     return std::nullopt;
 }

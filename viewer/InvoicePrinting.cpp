@@ -5,6 +5,8 @@
 #include "platform/gui/AnsiText.h"
 #include "platform/gui/MessageBoxPort.h"
 #include "platform/gui/WaitCursor.h"
+#include "report/PdfBatchFile.h"
+#include "report/ReportError.h"
 #include "report/ReportPrintDialog.h"
 #include "report/ReportPrinter.h"
 #include "report/TRWProgress.h"
@@ -15,10 +17,8 @@
 #include <QCursor>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <system_error>
 #include <memory>
+#include <system_error>
 
 namespace bexa {
 
@@ -52,24 +52,48 @@ void renderTo(TInvoiceForm& form, TDestination destination, const QString& fileN
     form.FormActivate();
 }
 
-// Why the print file cannot be written, or nothing; a file that is not there yet is made
-// empty, which the print then fills.
-std::optional<std::string> cannotWrite(const std::filesystem::path& file)
+// The application's print file name while the batch's print dialog is open, so the
+// dialog offers the batch's file and a later preview print its own again.
+class OfferedPrintFile {
+public:
+    explicit OfferedPrintFile(const QString& fileName)
+        : m_previous(ReportPrinter::instance().printFileName())
+    {
+        ReportPrinter::instance().setPrintFileName(fileName);
+    }
+    ~OfferedPrintFile() { ReportPrinter::instance().setPrintFileName(m_previous); }
+    OfferedPrintFile(const OfferedPrintFile&) = delete;
+    OfferedPrintFile& operator=(const OfferedPrintFile&) = delete;
+
+private:
+    QString m_previous;
+};
+
+bool mayReplace(const std::filesystem::path& file, QWidget* parent)
 {
-    std::FILE* const opened = std::fopen(file.c_str(), "ab");
-    if (!opened)
-        return "Cannot write " + file.string() + ": " + std::generic_category().message(errno);
-    std::fclose(opened);
-    return std::nullopt;
+    std::error_code error;
+    if (!std::filesystem::exists(file, error))
+        return true;
+    const QString text = QStringLiteral("The print file ") + QString::fromStdString(file.string())
+        + QStringLiteral(" already exists. Replace it?");
+    return MessageBoxPort::show(parent, {QStringLiteral("Confirm"), text, QMessageBox::Question,
+                                         QMessageBox::Yes | QMessageBox::No},
+                                QMessageBox::No)
+        == QMessageBox::Yes;
 }
 
 } // namespace
 
-std::optional<InvoicePrinting::Destination> InvoicePrinting::batchDestination(QWidget* parent)
+std::optional<InvoicePrinting::Destination> InvoicePrinting::batchDestination(const std::filesystem::path& fileName,
+                                                                             QWidget* parent)
 {
     if (!ReportPrinter::instance().printerName().isEmpty())
         return Destination{dPrinter, {}};
-    const std::optional<ReportPrintDialog::Choice> choice = ReportPrintDialog::ask(parent, 1);
+    std::optional<ReportPrintDialog::Choice> choice;
+    {
+        const OfferedPrintFile offered(QString::fromStdString(fileName.string()));
+        choice = ReportPrintDialog::ask(parent, 1);
+    }
     if (!choice)
         return std::nullopt;
     if (choice->fileName.isEmpty()) {
@@ -78,7 +102,10 @@ std::optional<InvoicePrinting::Destination> InvoicePrinting::batchDestination(QW
         ReportPrinter::instance().setPrinterName(choice->printerName);
         return Destination{dPrinter, {}};
     }
-    return Destination{dFile, std::filesystem::path(choice->fileName.toStdString()).parent_path()};
+    const std::filesystem::path file(choice->fileName.toStdString());
+    if (!choice->replaceConfirmed && !mayReplace(file, parent))
+        return std::nullopt;
+    return Destination{dFile, file};
 }
 
 std::string InvoicePrinting::batchReport(const Destination& destination, const BatchResult& result)
@@ -86,8 +113,10 @@ std::string InvoicePrinting::batchReport(const Destination& destination, const B
     constexpr std::size_t shownFailures = 5;
     std::string text;
     if (result.printed > 0 && destination.kind == dFile)
-        text = "The print files of " + Format::intToStr(result.printed) + (result.printed == 1 ? " invoice are in " : " invoices are in ")
-            + destination.folder.string() + ".";
+        text = "The print file " + destination.file.string() + " holds " + Format::intToStr(result.printed)
+            + (result.printed == 1 ? " invoice." : " invoices.");
+    if (result.unwritten)
+        text = *result.unwritten;
     if (result.failures.empty())
         return text;
     text += (text.empty() ? "" : "\n") + Format::intToStr(static_cast<long long>(result.failures.size()))
@@ -97,19 +126,6 @@ std::string InvoicePrinting::batchReport(const Destination& destination, const B
     if (result.failures.size() > shownFailures)
         text += "\n... and " + Format::intToStr(static_cast<long long>(result.failures.size() - shownFailures)) + " more.";
     return text;
-}
-
-std::filesystem::path InvoicePrinting::printFileOf(const std::filesystem::path& folder,
-                                                   const std::string& number)
-{
-    std::string name = number;
-    for (char& c : name) {
-        if (c == '/' || c == '\\' || c == ':' || c == '\0')
-            c = '_';
-    }
-    if (name.empty() || name == "." || name == "..")
-        name = "_" + name;
-    return folder / (name + ".prn");
 }
 
 bool InvoicePrinting::computable(const LoadedInvoice& invoice, QWidget* parent)
@@ -145,6 +161,9 @@ InvoicePrinting::BatchResult InvoicePrinting::printAll(const LogModel& model, co
                                                       const StatusSink& status)
 {
     BatchResult result;
+    std::optional<PdfBatchFile> batch;
+    if (destination.kind == dFile)
+        batch.emplace(destination.file);
     for (const std::string& number : model.numbers()) {
         const std::optional<LoadedInvoice> invoice = model.load(number);
         if (!invoice)
@@ -154,25 +173,26 @@ InvoicePrinting::BatchResult InvoicePrinting::printAll(const LogModel& model, co
             result.failures.push_back(failure->text());
             continue;
         }
-        const QString file = destination.kind == dFile
-            ? QString::fromStdString(printFileOf(destination.folder, number).string())
-            : QString();
-        if (destination.kind == dFile) {
-            if (const std::optional<std::string> why = cannotWrite(printFileOf(destination.folder, number))) {
-                result.failures.push_back("Invoice " + number + ": " + *why);
-                continue;
-            }
-        }
         // A failure is noted for the report at the end instead of a box for each invoice.
         std::optional<QString> failure;
         const WaitCursor wait;
         const std::unique_ptr<TInvoiceForm> form = reprintForm(*invoice, nullptr);
+        if (batch)
+            form->ReportWorks1->SetOutputFactory(batch->outputs());
         form->ReportWorks1->SetMessageHandler([&](const QString& text) { failure = text; });
-        renderTo(*form, destination.kind, file);
+        renderTo(*form, destination.kind, QString::fromStdString(destination.file.string()));
         if (failure)
             result.failures.push_back("Invoice " + number + ": " + AnsiText::fromQString(*failure));
         else
             ++result.printed;
+    }
+    if (batch) {
+        try {
+            batch->finish();
+        } catch (const EPrinter& error) {
+            result.unwritten = error.what();
+            result.printed = 0;
+        }
     }
     return result;
 }

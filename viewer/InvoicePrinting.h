@@ -21,27 +21,29 @@ namespace bexa {
 // again, every listed invoice printed in one batch, and the digest of the listed invoices.
 class InvoicePrinting {
 public:
-    // Where a batch goes: the printer (a CUPS queue), or a PDF print file per invoice in a
-    // folder, named after the invoice number.
+    // Where a batch goes: the printer (a CUPS queue, a job per invoice), or one PDF print
+    // file that holds every invoice of the batch.
     struct Destination {
         TDestination kind = dPrinter;
-        std::filesystem::path folder;
+        std::filesystem::path file;
     };
-    // What a batch did: how many invoices were printed, and for each one that was not, its
-    // print file or number and the reason.
+    // What a batch did: how many invoices were printed, for each one that was not, its
+    // number and the reason, and why the print file could not be written, if it could not
+    // (then none was printed).
     struct BatchResult {
         int printed = 0;
         std::vector<std::string> failures;
+        std::optional<std::string> unwritten;
+        bool failed() const { return unwritten || !failures.empty(); }
     };
     using StatusSink = std::function<void(const std::string& text)>;
 
-    // The printer when a queue is there; else the print dialog asks where the print files
-    // go (the folder of the PDF file chosen). Nothing when it is cancelled.
-    static std::optional<Destination> batchDestination(QWidget* parent = nullptr);
-    // The print file of one invoice of a batch: its number with characters that a file
-    // name cannot hold replaced, and ".prn".
-    static std::filesystem::path printFileOf(const std::filesystem::path& folder, const std::string& number);
-    // What the user is told after a batch: where the print files went, or which invoices
+    // The printer when a queue is there; else the print dialog, opened on fileName, asks
+    // where the print file goes. An existing file is replaced only when the user says so.
+    // Nothing when the user cancels or keeps the file.
+    static std::optional<Destination> batchDestination(const std::filesystem::path& fileName,
+                                                       QWidget* parent = nullptr);
+    // What the user is told after a batch: where the print file went, or which invoices
     // failed and why.
     static std::string batchReport(const Destination& destination, const BatchResult& result);
 

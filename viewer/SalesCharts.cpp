@@ -93,6 +93,16 @@ qreal titleTextMargin(QChart* chart)
     return 0;
 }
 
+// Between a bar and its value.
+constexpr qreal BarLabelGap = 2;
+
+// The bar chart's value axis.
+QValueAxis* valueAxis(QChart* chart)
+{
+    const QList<QAbstractAxis*> axes = chart->axes(Qt::Vertical);
+    return axes.isEmpty() ? nullptr : qobject_cast<QValueAxis*>(axes.front());
+}
+
 // A category axis merges equal labels: a day met twice, or a gap, gets trailing blanks.
 QString uniqueLabel(QString label, const QStringList& labels)
 {
@@ -169,8 +179,8 @@ void SalesCharts::Fill(const SalesSummary& summary, const std::string& listTitle
     days_axis->setLabelsAngle(-90);
     days_axis->setTruncateLabels(false);
     auto* amounts = new QValueAxis;
-    // Room above the highest bar for its value.
-    amounts->setRange(0, highest > 0 ? highest * 1.15 : 1);
+    // placeBarLabels makes room above the bars for their values once the plot has a size.
+    amounts->setRange(0, highest > 0 ? highest : 1);
     amounts->applyNiceNumbers();
     byDate->addAxis(days_axis, Qt::AlignBottom);
     byDate->addAxis(amounts, Qt::AlignLeft);
@@ -237,15 +247,42 @@ void SalesCharts::placeBarLabels()
         return;
     const qreal spacing = byDate->mapToPosition(QPointF(1, 0), m_series2).x()
         - byDate->mapToPosition(QPointF(0, 0), m_series2).x();
+    const qreal plotHeight = byDate->plotArea().height();
+    // A value wider than its bar stands upright on it; the value axis reaches high enough
+    // that every value stands within the plot, below the title. A value that would need
+    // more than half the plot goes inside its bar instead.
+    std::vector<bool> upright(m_barLabels.size());
+    std::vector<bool> inside(m_barLabels.size());
+    qreal top = 0;
+    for (std::size_t i = 0; i < m_barLabels.size(); ++i) {
+        const QRectF box = m_barLabels[i]->boundingRect();
+        upright[i] = box.width() > spacing;
+        const qreal extent = (upright[i] ? box.width() : box.height()) + BarLabelGap;
+        const qreal value = sets.front()->at(static_cast<qsizetype>(i));
+        inside[i] = extent > plotHeight / 2;
+        top = std::max(top, inside[i] ? value : value * plotHeight / (plotHeight - extent));
+    }
+    if (auto* amounts = valueAxis(byDate)) {
+        QValueAxis wanted;
+        wanted.setRange(0, top > 0 ? top : 1);
+        wanted.applyNiceNumbers();
+        if (wanted.max() != amounts->max() || wanted.tickCount() != amounts->tickCount()) {
+            amounts->setTickCount(wanted.tickCount());
+            amounts->setRange(0, wanted.max());
+        }
+    }
     for (std::size_t i = 0; i < m_barLabels.size(); ++i) {
         QGraphicsSimpleTextItem* label = m_barLabels[i];
-        const QPointF top = byDate->mapToPosition(QPointF(static_cast<qreal>(i), sets.front()->at(static_cast<qsizetype>(i))), m_series2);
+        const QPointF barTop = byDate->mapToPosition(QPointF(static_cast<qreal>(i), sets.front()->at(static_cast<qsizetype>(i))), m_series2);
         const QRectF box = label->boundingRect();
-        // A value wider than its bar stands upright on it.
-        const bool upright = box.width() > spacing;
-        label->setRotation(upright ? -90 : 0);
-        label->setPos(upright ? QPointF(top.x() - box.height() / 2, top.y() - 2)
-                              : QPointF(top.x() - box.width() / 2, top.y() - box.height() - 2));
+        label->setRotation(upright[i] ? -90 : 0);
+        if (upright[i]) {
+            label->setPos(inside[i] ? QPointF(barTop.x() - box.height() / 2, barTop.y() + BarLabelGap + box.width())
+                                    : QPointF(barTop.x() - box.height() / 2, barTop.y() - BarLabelGap));
+        } else {
+            label->setPos(inside[i] ? QPointF(barTop.x() - box.width() / 2, barTop.y() + BarLabelGap)
+                                    : QPointF(barTop.x() - box.width() / 2, barTop.y() - box.height() - BarLabelGap));
+        }
     }
 }
 

@@ -7,36 +7,18 @@
 #include "viewer/LogQueries.h"
 
 #include <algorithm>
-#include <functional>
-#include <unordered_map>
+#include <numeric>
+#include <tuple>
 
 namespace bexa {
 
-namespace {
-
-// Adds value to the total of name, the name added at the end when it is new; names equal
-// ignoring case are one.
-class NamedTotals {
-public:
-    explicit NamedTotals(std::vector<SalesSummary::NamedTotal>& totals)
-        : m_totals(totals)
-    {
-    }
-
-    void add(std::string_view name, double value)
-    {
-        const auto [entry, added] = m_indexes.try_emplace(UpCaseString(name), m_totals.size());
-        if (added)
-            m_totals.push_back({std::string(name), 0});
-        m_totals[entry->second].total += value;
-    }
-
-private:
-    std::vector<SalesSummary::NamedTotal>& m_totals;
-    std::unordered_map<std::string, std::size_t> m_indexes;
-};
-
-} // namespace
+void SalesSummary::NamedTotals::add(std::string_view name, double value)
+{
+    const auto [entry, added] = m_indexes.try_emplace(UpCaseString(name), m_totals.size());
+    if (added)
+        m_totals.push_back({std::string(name), 0});
+    m_totals[entry->second].total += value;
+}
 
 SalesSummary::SalesSummary(const LogSnapshot& snapshot, const std::vector<std::string>& listed,
                            const SettingsCatalogue& settings)
@@ -47,61 +29,58 @@ SalesSummary::SalesSummary(const LogSnapshot& snapshot, const std::vector<std::s
         return;
     const NumberSet chosen(listed);
     const std::vector<std::vector<ItemBytes>> lines = snapshot.itemBytesOfEach(chosen);
-    NamedTotals products(m_products);
-    NamedTotals customers(m_customers);
-
-    DateTimeValue dayDate = log.read(0).InvoiceDate;
-    Money dayTotal;
-    int dayCounter = 0;
+    m_dayDate = log.read(0).InvoiceDate;
     log.scan([&](std::size_t, std::span<const std::byte> bytes) {
         const std::optional<std::size_t> place = chosen.find(InvoiceRecord::numberOf(bytes));
-        if (!place)
-            return true;
-        const InvoiceRecord record = InvoiceRecord::decode(bytes);
-        if (!IsSalesDocument(record.InvoiceType))
-            return true;
-        TDigestRow row;
-        std::vector<std::pair<std::string_view, Money>> lineTotals;
-        const std::optional<UncomputableInvoice> failure =
-            UncomputableInvoice::whenComputing(record.InvoiceNumber, [&] {
-                InvoiceCalculator invoice;
-                for (const ItemBytes& item : lines[*place]) {
-                    const auto [quantity, tax1, tax2, unitCost] = InvoiceItemRecord::amountsOf(item);
-                    const Money line(((tax2 * 0.01L) + (tax1 * 0.01L + 1)) * (quantity * unitCost));
-                    lineTotals.emplace_back(InvoiceItemRecord::productNameOf(item), line);
-                    row.Total = row.Total.plusUnrounded(line);
-                    invoice.addLine(quantity, unitCost, tax1, tax2);
-                }
-                // The digest prints each invoice's balance, so shipping and credit must
-                // compute as well.
-                invoice.finish(Money(record.ShippingCost), Credit::fromStored(record.Credit));
-            });
-        if (failure) {
-            m_leftOut.push_back(*failure);
-            return true;
-        }
-        if (!SameDay(dayDate, record.InvoiceDate)) {
-            ++dayCounter;
-            if (dayTotal.isPositive())
-                addBar(dayCounter, dayTotal, dayDate);
-            dayDate = record.InvoiceDate;
-            dayTotal = Money();
-        }
-        row.InvoiceNumber = record.InvoiceNumber;
-        row.CustomerName = record.SoldTo.Name;
-        row.InvoiceDate = record.InvoiceDate;
-        row.Status = record.Terms;
-        row.ItemCount = static_cast<int>(lineTotals.size());
-        for (const auto& [name, line] : lineTotals)
-            products.add(name, static_cast<double>(line.value()));
-        dayTotal = dayTotal.plusUnrounded(row.Total);
-        customers.add(record.SoldTo.Name, static_cast<double>(row.Total.value()));
-        m_grandTotal = m_grandTotal.plusUnrounded(row.Total);
-        m_rows.push_back(std::move(row));
+        if (place)
+            accumulate(InvoiceRecord::decode(bytes), lines[*place]);
         return true;
     });
-    if (!m_rows.empty() && dayTotal.isPositive())
-        addBar(dayCounter + 1, dayTotal, m_rows.back().InvoiceDate);
+    if (!m_rows.empty() && m_dayTotal.isPositive())
+        addBar(m_dayCounter + 1, m_dayTotal, m_rows.back().InvoiceDate);
+}
+
+void SalesSummary::accumulate(const InvoiceRecord& record, const std::vector<ItemBytes>& items)
+{
+    if (!IsSalesDocument(record.InvoiceType))
+        return;
+    TDigestRow row;
+    std::vector<std::pair<std::string_view, Money>> lineTotals;
+    const std::optional<UncomputableInvoice> failure =
+        UncomputableInvoice::whenComputing(record.InvoiceNumber, [&] {
+            InvoiceCalculator invoice;
+            for (const ItemBytes& item : items) {
+                const auto [quantity, tax1, tax2, unitCost] = InvoiceItemRecord::amountsOf(item);
+                lineTotals.emplace_back(InvoiceItemRecord::productNameOf(item),
+                                        invoice.addLine(quantity, unitCost, tax1, tax2));
+            }
+            // What the invoice prints above its shipping. The digest prints each invoice's
+            // balance, so shipping and credit must compute as well.
+            row.Total = invoice.subtotal() + invoice.tax1Total() + invoice.tax2Total();
+            invoice.finish(Money(record.ShippingCost), Credit::fromStored(record.Credit));
+        });
+    if (failure) {
+        m_leftOut.push_back(*failure);
+        return;
+    }
+    if (!SameDay(m_dayDate, record.InvoiceDate)) {
+        ++m_dayCounter;
+        if (m_dayTotal.isPositive())
+            addBar(m_dayCounter, m_dayTotal, m_dayDate);
+        m_dayDate = record.InvoiceDate;
+        m_dayTotal = Money();
+    }
+    row.InvoiceNumber = record.InvoiceNumber;
+    row.CustomerName = record.SoldTo.Name;
+    row.InvoiceDate = record.InvoiceDate;
+    row.Status = record.Terms;
+    row.ItemCount = static_cast<int>(lineTotals.size());
+    for (const auto& [name, line] : lineTotals)
+        m_productTotals.add(name, static_cast<double>(line.value()));
+    m_dayTotal = m_dayTotal.plusUnrounded(row.Total);
+    m_customerTotals.add(record.SoldTo.Name, static_cast<double>(row.Total.value()));
+    m_grandTotal = m_grandTotal.plusUnrounded(row.Total);
+    m_rows.push_back(std::move(row));
 }
 
 void SalesSummary::addBar(int x, Money total, DateTimeValue day)
@@ -137,20 +116,25 @@ std::vector<SalesSummary::NamedTotal> SalesSummary::slices(const std::vector<Nam
             sum += entry.total;
         }
     }
-    // The largest keep their slices; the smallest share one, so every slice can be read.
-    std::vector<double> sizes;
-    for (const NamedTotal& entry : positive)
-        sizes.push_back(entry.total);
-    std::ranges::sort(sizes, std::greater<>());
-    const double smallestKept =
-        std::max(sizes.size() > MaxSlices ? sizes[MaxSlices - 1] : 0.0, sum * MinSliceShare);
+    // The largest keep their slices, equal ones in the order of their names; the smallest
+    // share one, so every slice can be read.
+    std::vector<std::size_t> bySize(positive.size());
+    std::iota(bySize.begin(), bySize.end(), std::size_t{0});
+    std::ranges::sort(bySize, [&](std::size_t a, std::size_t b) {
+        return std::tie(positive[b].total, positive[a].name) < std::tie(positive[a].total, positive[b].name);
+    });
+    std::vector<bool> kept(positive.size(), false);
+    for (std::size_t rank = 0; rank < bySize.size() && rank < MaxSlices - 1; ++rank) {
+        const std::size_t i = bySize[rank];
+        kept[i] = positive[i].total >= sum * MinSliceShare;
+    }
     std::vector<NamedTotal> shown;
     NamedTotal other{otherName, 0};
-    for (const NamedTotal& entry : positive) {
-        if (entry.total >= smallestKept && shown.size() < MaxSlices - 1)
-            shown.push_back(entry);
+    for (std::size_t i = 0; i < positive.size(); ++i) {
+        if (kept[i])
+            shown.push_back(positive[i]);
         else
-            other.total += entry.total;
+            other.total += positive[i].total;
     }
     if (other.total > 0) {
         if (shown.size() + 1 == positive.size())

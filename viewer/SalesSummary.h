@@ -8,14 +8,16 @@
 #include "viewer/LogSnapshot.h"
 
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace bexa {
 
 // The digest and the three sales charts of the listed invoices, made in one pass over the
 // log: a row per listed sales document, a bar per day with sales, and the sales of each
-// product and each customer. Amounts are 6-byte reals as the lines give them (taxes in,
-// shipping and credits out, nothing rounded to cents). An invoice whose amounts cannot be
+// product and each customer. Each line counts as the invoice prints it: its amount after
+// discount and its taxes, each to the cent; shipping and credits are left out. An invoice whose amounts cannot be
 // computed is left out of all of them and named in leftOut(). Dates read as the settings'
 // [Formats] Date gives them.
 class SalesSummary {
@@ -45,13 +47,13 @@ public:
     std::vector<DayBar> monthBars() const;
     // Listed sales documents left out because their amounts cannot be computed, in log order.
     const std::vector<UncomputableInvoice>& leftOut() const { return m_leftOut; }
-    const std::vector<NamedTotal>& products() const { return m_products; }
-    const std::vector<NamedTotal>& customers() const { return m_customers; }
+    const std::vector<NamedTotal>& products() const { return m_productTotals.entries(); }
+    const std::vector<NamedTotal>& customers() const { return m_customerTotals.entries(); }
     Money grandTotal() const { return m_grandTotal; }
 
     // Products and customers with sales above 0, in order of first appearance; past the
-    // MaxSlices - 1 largest, and below MinSliceShare of the whole, they share one slice
-    // named "Other" at the end (a single one keeps its own).
+    // MaxSlices - 1 largest (equal totals ranked by name), and below MinSliceShare of the
+    // whole, they share one slice named "Other" at the end (a single one keeps its own).
     static constexpr std::size_t MaxSlices = 10;
     static constexpr double MinSliceShare = 0.02;
     static inline const std::string otherName = "Other";
@@ -66,6 +68,19 @@ public:
     std::string byCustomerTitle(const std::string& listTitle) const;
 
 private:
+    // Totals by name in order of first appearance; names equal ignoring case are one.
+    class NamedTotals {
+    public:
+        void add(std::string_view name, double value);
+        const std::vector<NamedTotal>& entries() const { return m_totals; }
+
+    private:
+        std::vector<NamedTotal> m_totals;
+        std::unordered_map<std::string, std::size_t> m_indexes;
+    };
+
+    // Adds one log record: a row, its day's sales and its products' and customer's.
+    void accumulate(const InvoiceRecord& record, const std::vector<ItemBytes>& items);
     std::string titleStart(const std::string& listTitle) const;
     void addBar(int x, Money total, DateTimeValue day);
 
@@ -75,9 +90,13 @@ private:
     // The day of each bar.
     std::vector<DateTimeValue> m_barDays;
     std::vector<UncomputableInvoice> m_leftOut;
-    std::vector<NamedTotal> m_products;
-    std::vector<NamedTotal> m_customers;
+    NamedTotals m_productTotals;
+    NamedTotals m_customerTotals;
     Money m_grandTotal;
+    // The day whose sales m_dayTotal sums, and how many days came before it.
+    DateTimeValue m_dayDate{};
+    Money m_dayTotal;
+    int m_dayCounter = 0;
 };
 
 } // namespace bexa

@@ -3,6 +3,7 @@
 #include "platform/core/IoError.h"
 #include "platform/gui/AnsiText.h"
 #include "platform/gui/MessageBoxPort.h"
+#include "platform/gui/UnstorableLetters.h"
 #include "records/InvoiceAmounts.h"
 #include "records/Real48.h"
 #include "viewer/payment/TInvoiceStatusForm.h"
@@ -131,6 +132,12 @@ void TEditInvoiceForm::BitBtn1Click()
 {
     const int chosen = comboSelectProduct->currentIndex();
     if (chosen < 0)
+        return;
+    UnstorableLetters letters;
+    letters.check(QStringLiteral("Product ID"), editProductID->text());
+    letters.check(QStringLiteral("Product Name"), editProductName->text());
+    letters.check(QStringLiteral("Description"), editDescription->text());
+    if (!letters.confirmed(this))
         return;
     const ItemEditing::Line& line = m_lines[static_cast<std::size_t>(chosen)];
     const std::optional<InvoiceItemRecord> item = ItemEditing::edited(

@@ -628,9 +628,14 @@ void TViewerForm::btnPrintAllClick()
 {
     if (!logStillReadable())
         return;
-    const std::optional<InvoicePrinting::Destination> destination = InvoicePrinting::batchDestination(this);
+    // The batch's own print file: the last one, else one named after the log beside it.
+    const std::filesystem::path offered =
+        m_batchFile.empty() ? std::filesystem::path(m_model.logPath()).replace_extension(".pdf") : m_batchFile;
+    const std::optional<InvoicePrinting::Destination> destination = InvoicePrinting::batchDestination(offered, this);
     if (!destination)
         return;
+    if (destination->kind == dFile)
+        m_batchFile = destination->file;
     SetStatusText(0, q(m_model.fileNameText()));
     const InvoicePrinting::BatchResult result =
         InvoicePrinting::printAll(m_model, *destination, [this](const std::string& text) {
@@ -638,7 +643,7 @@ void TViewerForm::btnPrintAllClick()
             QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         });
     const QString report = q(InvoicePrinting::batchReport(*destination, result));
-    if (!result.failures.empty())
+    if (result.failed())
         MessageBoxPort::error(this, report);
     else if (!report.isEmpty())
         MessageBoxPort::information(this, report);

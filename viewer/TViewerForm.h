@@ -9,6 +9,8 @@
 #include <QMainWindow>
 #include <QString>
 
+#include <filesystem>
+
 #include <optional>
 #include <string>
 
@@ -121,6 +123,8 @@ private:
     bool mayWrite(const std::vector<LogFiles>& copies);
 
     LogModel m_model;
+    // The print file of the last batch printed to a file, offered for the next one.
+    std::filesystem::path m_batchFile;
     RecentLogs m_recentLogs;
     PasswordGate m_gate;
     SalesCharts* m_charts = nullptr;

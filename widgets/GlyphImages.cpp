@@ -16,6 +16,12 @@ QRgb opaque(QRgb pixel)
     return pixel | 0xFF000000u;
 }
 
+// More see-through than not: background of a glyph drawn with an alpha channel.
+bool transparent(QRgb pixel)
+{
+    return qAlpha(pixel) < 128;
+}
+
 } // namespace
 
 int GlyphImages::NumGlyphsFor(const QImage& glyph, int currentNumGlyphs)
@@ -44,13 +50,18 @@ QImage GlyphImages::MakeDisabledBitmap(const QImage& bitmap, const Colours& colo
     QImage shape = asRgb(bitmap);
     if (shape.isNull())
         return shape;
-    const QRgb corner = opaque(shape.pixel(0, 0));
+    // On a transparent background the corner is no colour: its pixels would read as black,
+    // the shape's colour, and the whole glyph would become one block.
+    const QRgb corner = shape.pixel(0, 0);
+    const bool cornerIsColour = !transparent(corner);
     const QRgb white = qRgb(255, 255, 255);
     for (int y = 0; y < shape.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(shape.scanLine(y));
         for (int x = 0; x < shape.width(); ++x) {
-            const QRgb pixel = opaque(line[x]);
-            line[x] = (pixel == white || pixel == corner) ? corner : qRgb(0, 0, 0);
+            const QRgb pixel = line[x];
+            const bool background = transparent(pixel) || opaque(pixel) == white
+                                    || (cornerIsColour && opaque(pixel) == opaque(corner));
+            line[x] = background ? white : qRgb(0, 0, 0);
         }
     }
     return EmbossBitmap(shape, colours);
@@ -84,7 +95,12 @@ QImage GlyphImages::Masked(const QImage& image)
     QImage masked = asRgb(image);
     if (masked.isNull())
         return masked;
-    const QRgb transparentColour = opaque(masked.pixel(0, masked.height() - 1));
+    const QRgb lowerLeft = masked.pixel(0, masked.height() - 1);
+    // A glyph drawn on a transparent background brings its own mask; its black lines are
+    // no transparent colour.
+    if (transparent(lowerLeft))
+        return masked;
+    const QRgb transparentColour = opaque(lowerLeft);
     for (int y = 0; y < masked.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(masked.scanLine(y));
         for (int x = 0; x < masked.width(); ++x) {

@@ -9,7 +9,8 @@ namespace bexa {
 
 // The images a flat glyph button draws from its glyph: the cells side by side in the
 // glyph, then a gray and an embossed (disabled) copy of cell 0. Each image is masked by
-// its transparent colour, the colour of its lower-left pixel.
+// its transparent colour, the colour of its lower-left pixel, unless that pixel is itself
+// transparent: a glyph drawn with an alpha channel keeps its own.
 class GlyphImages {
 public:
     struct Colours {
@@ -23,12 +24,14 @@ public:
     static int NumGlyphsFor(const QImage& glyph, int currentNumGlyphs);
     // Every pixel becomes the gray (30 red + 59 green + 11 blue) / 100.
     static QImage GrayBitmap(const QImage& bitmap);
-    // White and the corner colour become the corner colour, the rest black, then embossed.
+    // White, the corner colour and transparent pixels are background, the rest is the shape
+    // (black), then embossed.
     static QImage MakeDisabledBitmap(const QImage& bitmap, const Colours& colours);
     // The glyph's shape (its black pixels) in highlight one pixel right and down, then in
     // shadow in place, over the face colour.
     static QImage EmbossBitmap(const QImage& bitmap, const Colours& colours);
-    // The image with its transparent colour's pixels made fully transparent.
+    // The image with its transparent colour's pixels made fully transparent; as it is when
+    // its lower-left pixel is transparent already.
     static QImage Masked(const QImage& image);
 
     void BuildImages(const QImage& glyph, int numGlyphs, const Colours& colours);

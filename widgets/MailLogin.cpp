@@ -1,7 +1,11 @@
 #include "widgets/MailLogin.h"
 
+#include "platform/gui/MessageBoxPort.h"
+
+#include <QEventLoop>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QTimer>
 
 namespace bexa {
 
@@ -13,11 +17,34 @@ MailLogin::Asker& testingAsker()
     return asker;
 }
 
+// The secret store is waited for with the window's events running.
+MailPasswords& passwords()
+{
+    static const bool responsive = [] {
+        MailPasswords::Session().SetWaiter([](const std::function<bool()>& answered, std::chrono::milliseconds limit) {
+            if (answered())
+                return;
+            QEventLoop loop;
+            QTimer poll;
+            QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+                if (answered())
+                    loop.quit();
+            });
+            poll.start(10);
+            QTimer::singleShot(limit, &loop, &QEventLoop::quit);
+            loop.exec();
+        });
+        return true;
+    }();
+    (void)responsive;
+    return MailPasswords::Session();
+}
+
 } // namespace
 
 std::optional<std::string> MailLogin::password(QWidget* parent, const MailAccount& account)
 {
-    if (auto known = MailPasswords::Session().Find(account))
+    if (auto known = passwords().Find(account))
         return known;
     std::optional<QString> typed;
     if (testingAsker()) {
@@ -33,13 +60,22 @@ std::optional<std::string> MailLogin::password(QWidget* parent, const MailAccoun
         return std::nullopt;
     const std::string password = typed->toStdString();
     typed->fill(QLatin1Char(' '));
-    MailPasswords::Session().Keep(account, password);
     return password;
+}
+
+void MailLogin::accepted(QWidget* parent, const MailAccount& account, const std::string& password)
+{
+    const MailPasswords::Place place = passwords().Keep(account, password);
+    if (place == MailPasswords::Place::AlreadyKept)
+        return;
+    const QString& text = place == MailPasswords::Place::SecretStore ? inKeyringText : inMemoryText;
+    MessageBoxPort::information(parent, text.arg(QString::fromStdString(account.user),
+                                                 QString::fromStdString(account.server)));
 }
 
 void MailLogin::refused(const MailAccount& account)
 {
-    MailPasswords::Session().Forget(account);
+    passwords().Forget(account);
 }
 
 QString MailLogin::question(const MailAccount& account)

@@ -91,7 +91,9 @@ void TUpDown::step(int direction)
             shown = *typed;
     }
     const long double next = std::clamp<long double>(shown + direction * m_increment, m_min, m_max);
-    if (next == shown)
+    // A number typed past the range is left alone rather than stepped the other way (up
+    // from 50,000 never gives 32,767).
+    if ((next - shown) * direction <= 0)
         return;
     if (next == std::trunc(next)) {
         SetPosition(static_cast<int>(next));

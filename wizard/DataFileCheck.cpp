@@ -1,5 +1,7 @@
 #include "wizard/DataFileCheck.h"
 
+#include "platform/core/AnsiPath.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <system_error>
@@ -42,13 +44,13 @@ bool DataFileCheck::writable(const std::filesystem::path& file)
 
 std::string DataFileCheck::problem() const
 {
-    return m_file.string() + " is not a " + m_kind + " file or is damaged (its size is not a whole "
+    return AnsiPath::fromPath(m_file) + " is not a " + m_kind + " file or is damaged (its size is not a whole "
         + "number of " + m_kind + " records). It is left as it is: choose another file.";
 }
 
 std::string DataFileCheck::createQuestion() const
 {
-    return m_file.string() + " does not exist yet. Create a new, empty " + m_kind + " file?";
+    return AnsiPath::fromPath(m_file) + " does not exist yet. Create a new, empty " + m_kind + " file?";
 }
 
 } // namespace bexa

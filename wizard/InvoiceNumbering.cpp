@@ -23,9 +23,11 @@ std::string InvoiceNumbering::number(std::string_view typed, std::string_view st
         return RecordBytes::cut(typed, maxLength);
     if (startStamp.empty())
         return {};
-    if (m_settings.serialInvoices()) {
-        return Format::intToStr(std::max(m_settings.lastInvoiceNumber(), m_settings.startingInvoiceNumber()) + 1);
-    }
+    const long long current = std::max(m_settings.lastInvoiceNumber(), m_settings.startingInvoiceNumber());
+    // A serial set by hand to the largest number has no successor: the invoice is numbered
+    // by its start time rather than by a number that wraps to a negative one.
+    if (m_settings.serialInvoices() && current < std::numeric_limits<long long>::max())
+        return Format::intToStr(current + 1);
     return RecordBytes::cut(std::string(startStamp) + "-" + std::string(initials), maxLength);
 }
 

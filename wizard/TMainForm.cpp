@@ -6,6 +6,7 @@
 #include "widgets/TRotate3DLabel.h"
 #include "widgets/TUpDown.h"
 #include "widgets/TSearchForm.h"
+#include "platform/core/AnsiPath.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Formatting.h"
 #include "platform/core/IoError.h"
@@ -15,6 +16,7 @@
 #include "platform/gui/DateEditFormat.h"
 #include "platform/gui/MessageBoxPort.h"
 #include "platform/gui/SettingsWriteGuard.h"
+#include "platform/gui/UnstorableLetters.h"
 #include "platform/gui/WindowStateStore.h"
 #include "records/CustomerRoutines.h"
 #include "records/DataFileNames.h"
@@ -845,7 +847,7 @@ void TMainForm::btnNextClick()
     Rotate3DLabelNewInvoice->hide();
     const int target = m_router.nextActive(CurrentStep());
     while (CurrentStep() < target && CurrentStep() < maxSteps) {
-        if (!fileReadyToLeave(CurrentStep()) || !addressFits())
+        if (!lettersKept(CurrentStep()) || !fileReadyToLeave(CurrentStep()) || !addressFits())
             break;
         leaveStep(CurrentStep());
         m_showingInstructions = CurrentStep() + 1 == target;
@@ -888,7 +890,7 @@ bool TMainForm::fileReadyToLeave(int step)
         return true;
     const bool customer = step == 1;
     const std::string& name = customer ? m_customerFileName : m_productFileName;
-    const DataFileCheck check(ExpandDataFileName(name),
+    const DataFileCheck check(ExpandDataFileName(AnsiPath::toPath(name)),
                               customer ? CustomerRecord::Size : ProductRecord::Size,
                               customer ? "customer" : "product");
     switch (check.state()) {
@@ -918,6 +920,29 @@ bool TMainForm::fileReadyToLeave(int step)
         return false;
     }
     return true;
+}
+
+bool TMainForm::lettersKept(int step)
+{
+    if (step == 1 || step == 2) {
+        const std::optional<std::string> why =
+            AnsiPath::refusal(comboSelectFiles->currentText().toStdString());
+        if (why)
+            MessageBoxPort::error(this, QString::fromStdString(*why));
+        return !why;
+    }
+    UnstorableLetters letters;
+    if (step == 3 || step == 4) {
+        letters.check(step == 3 ? QStringLiteral("Customer Contact Name") : QStringLiteral("Bill To Name"),
+                      comboSelectFiles->currentText());
+        letters.check(QStringLiteral("Address"), Memo1->toPlainText());
+    }
+    if (step == 9) {
+        letters.check(QStringLiteral("Invoice Number"), editInvoiceNumber->text());
+        letters.check(QStringLiteral("Notations"), editNotations->text());
+        letters.check(QStringLiteral("Statement Message"), editStatement->text());
+    }
+    return letters.confirmed(this);
 }
 
 bool TMainForm::addressFits()
@@ -1172,17 +1197,19 @@ std::vector<std::string> TMainForm::memoLines() const
 // serves as well; a missing one is created (the user agreed to that at its step).
 void TMainForm::openCustomerFile()
 {
-    if (!std::filesystem::exists(ProgramFolder::resolve(ExpandDataFileName(m_customerFileName))))
-        OpenCustomerFile(m_customerFileName);
-    m_customerFile.emplace(m_customerFileName, CustomerFile::Access::ReadOnly);
+    const std::filesystem::path name = AnsiPath::toPath(m_customerFileName);
+    if (!std::filesystem::exists(ProgramFolder::resolve(ExpandDataFileName(name))))
+        OpenCustomerFile(name);
+    m_customerFile.emplace(name, CustomerFile::Access::ReadOnly);
     m_customers = CustomerIndex(*m_customerFile);
 }
 
 void TMainForm::openProductFiles()
 {
-    if (!std::filesystem::exists(ProgramFolder::resolve(ExpandDataFileName(m_productFileName))))
-        OpenProductFile(m_productFileName);
-    m_productFile.emplace(m_productFileName, ProductFile::Access::ReadOnly);
+    const std::filesystem::path name = AnsiPath::toPath(m_productFileName);
+    if (!std::filesystem::exists(ProgramFolder::resolve(ExpandDataFileName(name))))
+        OpenProductFile(name);
+    m_productFile.emplace(name, ProductFile::Access::ReadOnly);
     // Keywords only add to the search: without a keyword file there are none.
     const std::optional<KeywordFile> keywords
         = KeywordFile::openIfReadable(DataFileNames::keywordFileOf(m_productFile->file()));
@@ -1382,6 +1409,10 @@ void TMainForm::btnBrowseClick()
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return;
         const QString path = dialog.selectedFiles().front();
+        if (const std::optional<std::string> why = AnsiPath::refusal(path.toStdString())) {
+            MessageBoxPort::error(this, QString::fromStdString(*why));
+            return;
+        }
         comboSelectFiles->setEditText(path);
         comboSelectFilesEdited(path);
         return;
@@ -1513,6 +1544,13 @@ void TMainForm::btnAddItemClick()
         MessageBoxPort::error(this, qs(Money::tooLargeText));
         return;
     }
+    UnstorableLetters letters;
+    letters.check(QStringLiteral("Product ID"), editProductID->text());
+    letters.check(QStringLiteral("Product Name"), editProductName->text());
+    letters.check(QStringLiteral("Description"), editDescription->text());
+    letters.check(QStringLiteral("Search Keyword"), editPONumber->text());
+    if (!letters.confirmed(this))
+        return;
     if (Trim(ansi(editProductID->text())).empty())
         editProductID->setText(qs(m_products.unusedID(Format::formatDateTime("mmddyyhhnnss", Clock::now()))));
     const bool adding = btnAddItem->text().contains(QStringLiteral("Add"));
@@ -2028,13 +2066,13 @@ TMainForm::FilingOutcome TMainForm::fileInvoice()
     }
     FilingRequest request = m_draft.filingRequest(GetCompanyLines(), m_invoiceDate,
                                                   save.AnnualLog(), save.RecurringLogFile());
-    request.customerFile = m_customerFileName;
+    request.customerFile = AnsiPath::toPath(m_customerFileName);
     for (const auto& [changed, lines] : {std::pair{m_draft.customerChanged, m_draft.customerLines},
                                          std::pair{m_draft.billToChanged, m_draft.billToLines}}) {
         if (std::optional<DataWriteBack> write = planCustomerWriteBack(changed, lines))
             request.customerWrites.push_back(std::move(*write));
     }
-    request.productFile = m_productFileName;
+    request.productFile = AnsiPath::toPath(m_productFileName);
     request.productWrites = planProductWriteBacks();
     request.settingsFile = m_settings.file().fileName();
     request.noteNumber = [this] { InvoiceNumbering::noteFiled(m_settings, m_draft.number); };

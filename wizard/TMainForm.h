@@ -210,6 +210,9 @@ private:
     void leaveStep(int step);
     bool fileReadyToLeave(int step);
     bool addressFits();
+    // False, after saying why, when a step's texts hold letters the files cannot keep and
+    // the user goes back to change them; a file name the settings cannot hold is refused.
+    bool lettersKept(int step);
     void updateNextEnabled();
 
     // Steps 1 to 4.

@@ -1,6 +1,7 @@
 #include "wizard/TOptionsForm.h"
 
 #include "options/ShippingCostCheck.h"
+#include "options/StartingNumberCheck.h"
 #include "options/TSelectionListEditor.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Formatting.h"
@@ -399,22 +400,10 @@ QWidget* TOptionsForm::formatsPage()
 
 void TOptionsForm::editStartingInvoiceNumberExit()
 {
-    const std::optional<long long> typed = [this]() -> std::optional<long long> {
-        try {
-            return Format::strToInt(ansi(editStartingInvoiceNumber));
-        } catch (const ConvertError&) {
-            return std::nullopt;
-        }
-    }();
-    if (!typed) {
-        MessageBoxPort::error(this, QStringLiteral("Serial Invoice Numbers must be integers."));
-        editStartingInvoiceNumber->setText(qs(m_settings.lastInvoiceText()));
-        return;
-    }
-    const long long last = m_settings.lastInvoiceNumber();
-    if (*typed < last) {
-        MessageBoxPort::error(this, QStringLiteral("Cannot use an Invoice Number less than %1.").arg(last));
-        editStartingInvoiceNumber->setText(qs(m_settings.lastInvoiceText()));
+    if (const std::optional<StartingNumberCheck::Refusal> refusal =
+            StartingNumberCheck::refusal(ansi(editStartingInvoiceNumber), m_settings)) {
+        MessageBoxPort::error(this, qs(refusal->message));
+        editStartingInvoiceNumber->setText(qs(refusal->replacement));
     }
 }
 

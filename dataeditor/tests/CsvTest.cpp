@@ -130,7 +130,8 @@ TEST(CsvFormat, FormulasAreGuardedAndComeBackAsWritten)
 {
     const std::pair<const char*, const char*> cases[] = {
         {"=SUM(A1:A9)", "'=SUM(A1:A9)"}, {"+7", "'+7"}, {"-5 off", "'-5 off"},
-        {"@home", "'@home"}, {"=1,2", "\"'=1,2\""}, {"a=b", "a=b"}, {"'quoted'", "'quoted'"}};
+        {"@home", "'@home"}, {"=1,2", "\"'=1,2\""}, {"a=b", "a=b"}, {"'quoted'", "'quoted'"},
+        {"'=Not a formula", "''=Not a formula"}, {"'+44 20", "''+44 20"}, {"''-dash", "'''-dash"}, {"'", "'"}};
     for (const auto& [text, written] : cases) {
         EXPECT_EQ(CsvFormat::quoteField(text), written) << text;
         EXPECT_EQ(CsvFormat::unguarded(CsvFormat::parse(written).at(0).at(0)), text) << text;
@@ -195,15 +196,16 @@ TEST_F(CsvExchangeTest, ImportsAFilePythonsCsvWrote)
     const auto check = exchange.Check(file("in.csv"));
     EXPECT_EQ(check.headerLine, 1u);
     EXPECT_TRUE(check.ownHeader);
-    EXPECT_EQ(check.fitting, 2u);
-    EXPECT_EQ(check.wrongShape, 1u);
+    EXPECT_EQ(check.fitting, 3u);
+    EXPECT_EQ(check.wrongShape, 0u);
     EXPECT_EQ(check.unreadableNumbers, 1u);
+    EXPECT_EQ(check.missingNumbers, 3u);
     EXPECT_EQ(check.notes, (std::vector<std::string>{"line 3: Unit Cost \"$12.50\" is not a number",
-                                                     "line 4: 1 field, where a product line has 6 separated by commas"}));
+                                                     "line 4: Tax 1, Tax 2, Unit Cost missing; set to 0"}));
     EXPECT_TRUE(check.needsConsent());
-    EXPECT_EQ(exchange.Import(file("in.csv"), check, editor, progress), 2u);
-    EXPECT_EQ(dumpDataFile(file("p.bwp")),
-              R"([["0042", "Bolt, hex", "say \"hi\"", 12.5, 7.0, 0.0], ["A1", "Crème", "", 0.0, 0.0, 0.0]])");
+    EXPECT_EQ(exchange.Import(file("in.csv"), check, editor, progress), 3u);
+    EXPECT_EQ(dumpDataFile(file("p.bwp")), R"([["0042", "Bolt, hex", "say \"hi\"", 12.5, 7.0, 0.0], )"
+                                           R"(["A1", "Crème", "", 0.0, 0.0, 0.0], ["B2", "", "", 0.0, 0.0, 0.0]])");
 }
 
 // Whichever folder flush fails, the import is either not there or there and says whether
@@ -380,7 +382,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ShapeCase{"ten_fields", "A,Bolt,,7,0,1\r\nB,Nut,,7,0,1,x,y,z,w\r\n", 1, 1, std::nullopt, true},
         ShapeCase{"empty_columns_after", "A,Bolt,,7,0,1,,,\r\n", 1, 0, std::nullopt, false},
-        ShapeCase{"semicolons", "A;Bolt;;7;0;1\r\nB;Nut;;7;0;1\r\n", 0, 2, std::nullopt, true},
+        ShapeCase{"semicolons", "A;Bolt;;7;0;1\r\nB;Nut;;7;0;1\r\n", 2, 0, std::nullopt, true},
         ShapeCase{"other_tax_names", "Product ID,Product Name,Description,VAT,GST,Unit Cost\r\nA,Bolt,,7,0,1\r\n",
                   1, 0, 1, true},
         ShapeCase{"own_header", "product id,Product Name,Description,Tax 1,Tax 2,Unit Cost\r\nA,Bolt,,7,0,1\r\n",
@@ -399,9 +401,134 @@ TEST_F(CsvExchangeTest, AHeaderOfAnotherFileIsNoCustomer)
     EXPECT_EQ(check.fitting, 1u);
     writeText(file("p.csv"), "Product ID,Product Name,Description,Tax 1,Tax 2,Unit Cost\r\nA,Bolt,,7,0,1\r\n");
     const auto products = CsvExchange<CustomerRecord>(customerHeader()).Check(file("p.csv"));
-    EXPECT_EQ(products.fitting, 0u);
-    EXPECT_EQ(products.wrongShape, 2u);
+    EXPECT_EQ(products.fitting, 2u);
+    EXPECT_EQ(products.headerLine, std::nullopt) << "a column name holds a digit";
 }
+
+TEST_F(CsvExchangeTest, LettersAWindows1252FileCannotStoreAreListedByLineBeforeAnythingIsWritten)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        std::size_t unstorable;
+        const char* letters;
+    };
+    const std::string lines = "Zofia Łukasiewicz,Gdańsk ul. Długa,,,,,\r\n"
+                              "Jürgen Müller,Café Crème,,,,,\r\n"
+                              "Ann,Łask,Łódź,,,,\r\n";
+    const Case cases[] = {
+        {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" + lines, 4, "Łńłź"},
+        {"UTF-8 without one", lines, 4, "Łńłź"},
+        {"Windows-1252", "J\xFCrgen M\xFCller,Caf\xE9 \x80,,,,,\r\n", 0, ""},
+    };
+    for (const Case& c : cases) {
+        writeText(file("in.csv"), c.text);
+        const auto check = CsvExchange<CustomerRecord>(customerHeader()).Check(file("in.csv"));
+        EXPECT_EQ(check.unstorable, c.unstorable) << c.name;
+        EXPECT_EQ(check.unstorableLetters, c.letters) << c.name;
+        EXPECT_EQ(check.needsConsent(), c.unstorable != 0) << c.name;
+        if (c.unstorable != 0) {
+            EXPECT_EQ(check.notes, (std::vector<std::string>{
+                                       "line 1: Contact Name holds letters a Windows-1252 file cannot store",
+                                       "line 1: Company or Addr Line1 holds letters a Windows-1252 file cannot store",
+                                       "line 3: Company or Addr Line1 holds letters a Windows-1252 file cannot store",
+                                       "line 3: Addr Line2 holds letters a Windows-1252 file cannot store"}))
+                << c.name;
+        }
+        EXPECT_FALSE(std::filesystem::exists(file("c.bwc"))) << c.name;
+    }
+}
+
+// How an import reads a file: lines shorter than a record, lines longer than one, another
+// program's header row, and texts this editor's export wrote.
+struct ImportCase {
+    const char* name;
+    bool products;
+    // The CSV file, or when it is empty the file this editor exports from records.
+    const char* csv;
+    // The records exported; also what the import gives back when imported is empty.
+    const char* records;
+    const char* imported;
+    std::size_t fitting;
+    std::size_t shortLines;
+    std::size_t missingNumbers;
+    std::size_t wrongShape;
+    std::optional<std::size_t> headerLine;
+    bool consent;
+};
+
+class Imports : public CsvExchangeTest, public ::testing::WithParamInterface<ImportCase> {
+protected:
+    template <class Record>
+    void run(const std::vector<std::string>& header, const std::string& extension)
+    {
+        const ImportCase& c = GetParam();
+        const CsvExchange<Record> exchange(header);
+        if (*c.csv == '\0') {
+            writeDataFile(file("source" + extension), c.records);
+            exchange.Export(RecordEditor<Record>(file("source" + extension)), file("in.csv"), progress);
+        } else {
+            writeText(file("in.csv"), c.csv);
+        }
+        const auto check = exchange.Check(file("in.csv"));
+        EXPECT_EQ(check.fitting, c.fitting);
+        EXPECT_EQ(check.shortLines, c.shortLines);
+        EXPECT_EQ(check.missingNumbers, c.missingNumbers);
+        EXPECT_EQ(check.wrongShape, c.wrongShape);
+        EXPECT_EQ(check.headerLine, c.headerLine);
+        EXPECT_EQ(check.ownHeader, *c.csv == '\0');
+        EXPECT_EQ(check.needsConsent(), c.consent);
+        EXPECT_FALSE(std::filesystem::exists(file("target" + extension))) << "nothing written before the question";
+        RecordEditor<Record> target(file("target" + extension));
+        EXPECT_EQ(exchange.Import(file("in.csv"), check, target, progress), c.fitting);
+        EXPECT_EQ(dumpDataFile(file("target" + extension)),
+                  *c.imported == '\0' ? dumpDataFile(file("source" + extension)) : std::string(c.imported));
+    }
+};
+
+TEST_P(Imports, GiveWhatTheFileHolds)
+{
+    if (GetParam().products)
+        run<ProductRecord>(productHeader(), ".bwp");
+    else
+        run<CustomerRecord>(customerHeader(), ".bwc");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Csv, Imports,
+    ::testing::Values(
+        ImportCase{"customer_short_lines", false, "Ann Short,Short Co\r\nBen Short,Short Two\r\n", "",
+                   R"([["Ann Short", "Short Co", "", "", "", "", ""], ["Ben Short", "Short Two", "", "", "", "", ""]])",
+                   2, 2, 0, 0, std::nullopt, false},
+        ImportCase{"customer_names_only", false, "Ann\r\nBen\r\n", "",
+                   R"([["Ann", "", "", "", "", "", ""], ["Ben", "", "", "", "", "", ""]])", 2, 2, 0, 0, std::nullopt,
+                   false},
+        ImportCase{"customer_long_line", false, "Ann,Acme,,,,,,x\r\nBob,Oak,,,,,,,\r\nCy,Elm 2\r\n", "",
+                   R"([["Bob", "Oak", "", "", "", "", ""], ["Cy", "Elm 2", "", "", "", "", ""]])", 2, 1, 0, 1,
+                   std::nullopt, true},
+        ImportCase{"customer_foreign_header", false,
+                   "Name,Company,Street,City,State,Zip,Country\r\n"
+                   "Ann Smith,Acme,1 Main St,Springfield,IL,62701,USA\r\n",
+                   "", R"([["Ann Smith", "Acme", "1 Main St", "Springfield", "IL", "62701", "USA"]])", 1, 0, 0, 0, 1,
+                   true},
+        ImportCase{"customer_short_foreign_header", false, "Name,Company,Street\r\nAnn Smith,Acme,1 Main St\r\n", "",
+                   R"([["Ann Smith", "Acme", "1 Main St", "", "", "", ""]])", 1, 1, 0, 0, 1, true},
+        ImportCase{"customer_names_above_names", false, "Acme Ltd,Main Street\r\nBob Jones,Oak Lane\r\n", "",
+                   R"([["Acme Ltd", "Main Street", "", "", "", "", ""], ["Bob Jones", "Oak Lane", "", "", "", "", ""]])",
+                   2, 2, 0, 0, std::nullopt, false},
+        ImportCase{"customer_apostrophes", false, "",
+                   R"([["'=Not a formula","'+44 20 7946 0000","'-dash","O'Brien Ltd","'quoted'","''@twice","="]])", "",
+                   1, 0, 0, 0, 1, false},
+        ImportCase{"product_short_lines", true, "A1,Bolt\r\nA2,Nut,M8,7\r\n", "",
+                   R"([["A1", "Bolt", "", 0.0, 0.0, 0.0], ["A2", "Nut", "M8", 0.0, 7.0, 0.0]])", 2, 2, 5, 0,
+                   std::nullopt, true},
+        ImportCase{"product_long_line", true, "A1,Bolt,,7,0,1,x\r\nA2,Nut,,7,0,2,,\r\n", "",
+                   R"([["A2", "Nut", "", 2.0, 7.0, 0.0]])", 1, 0, 0, 1, std::nullopt, true},
+        ImportCase{"product_foreign_header", true, "Item,Name\r\nA1,Bolt\r\n", "",
+                   R"([["A1", "Bolt", "", 0.0, 0.0, 0.0]])", 1, 1, 3, 0, 1, true},
+        ImportCase{"product_apostrophes", true, "", R"([["'=1","'+x","'-dash",1,2,3]])", "", 1, 0, 0, 0, 1,
+                   false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CsvExchangeTest, TheFindingsAreBounded)
 {

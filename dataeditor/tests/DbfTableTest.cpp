@@ -70,11 +70,15 @@ TEST_F(DbfTableTest, NumbersDropDecimalsUntilTheyFitAndNeverLoseDigits)
         {7.5, tax, " 7.50"},       {0, tax, " 0.00"},          {99.99, tax, "99.99"},
         {100, tax, "100.0"},       {-3, tax, "-3.00"},         {1234, tax, " 1234"},
         {12.3456, cost, "   12.3456"}, {123456.5, cost, "123456.500"}, {999999999, cost, " 999999999"},
-        {12345678.9, cost, "12345678.9"}};
+        {12345678.9, cost, "12345678.9"}, {8.875, tax, " 8.88"},       {100.5, tax, "100.5"},
+        {1234567.891, cost, "1234567.89"}, {12345678.0, cost, "12345678.0"}};
     for (const auto& [value, field, text] : cases)
         EXPECT_EQ(DbfTable::FitNumber(value, field), std::optional<std::string>(text)) << value;
-    EXPECT_FALSE(DbfTable::FitNumber(123456, tax));
-    EXPECT_FALSE(DbfTable::FitNumber(-12345678901.0, cost));
+    // Cents never change to make a number fit.
+    for (const auto& [value, field] : {std::pair{123456.0, tax}, std::pair{-12345678901.0, cost},
+                                       std::pair{12345678.99, cost}, std::pair{-1234567.89, cost},
+                                       std::pair{123.45, tax}, std::pair{99999999.99, cost}})
+        EXPECT_FALSE(DbfTable::FitNumber(value, field)) << value;
 }
 
 TEST_F(DbfTableTest, ANumberThatCannotFitStopsTheExportNamingTheRecord)
@@ -88,6 +92,13 @@ TEST_F(DbfTableTest, ANumberThatCannotFitStopsTheExportNamingTheRecord)
         FAIL();
     } catch (const DbfTable::FitError& error) {
         EXPECT_STREQ(error.what(), "Record 2: 123456 does not fit the dBase field Tax1.");
+    }
+    writeDataFile(file("p.bwp"), R"([["A","a","",1,0,0],["B","b","",12345678.99,0,0]])");
+    try {
+        DbfTable::Export(ProductEditor(file("p.bwp")), file("p.dbf"), progress);
+        FAIL() << "12345678.99 was exported without its cents";
+    } catch (const DbfTable::FitError& error) {
+        EXPECT_STREQ(error.what(), "Record 2: 12345678.99 does not fit the dBase field UnitCost.");
     }
     EXPECT_EQ(fileBytes(file("p.dbf")), old) << "the old file stays whole";
     EXPECT_THROW(DbfTable::Export(ProductEditor(file("p.bwp")), file("p.bwp"), progress), EditorRefusal);

@@ -26,7 +26,7 @@ protected:
     test::TestCaseFolder folder{"dataeditor-labels"};
     std::filesystem::path file = folder.path() / "c.bwc";
     LabelTable table;
-    std::vector<std::string> dropped;
+    std::vector<std::size_t> dropped;
     std::vector<std::size_t> progress;
 };
 
@@ -80,7 +80,27 @@ TEST_F(MailingLabelsTest, TheSixthLineMovesUpAndOnlyAFullAddressLosesOne)
     EXPECT_EQ(lines(0), (std::vector<std::string>{"l1", "l2", "l3", "l4", "l5"}));
     EXPECT_EQ(lines(1), (std::vector<std::string>{"Co", "street", "town", "", ""}));
     EXPECT_EQ(lines(2), (std::vector<std::string>{"only six", "", "", "", ""}));
-    EXPECT_EQ(dropped, std::vector<std::string>{"A Full"});
+    EXPECT_EQ(dropped, std::vector<std::size_t>{0});
+}
+
+// A label loses lines where its sixth line is on no label, or where a field the stock has
+// no room for holds text; blanks are no text.
+TEST_F(MailingLabelsTest, TheLabelsLosingLinesFollowTheFieldsLeftOff)
+{
+    namesOnLabels(R"([["Full Aa","l1","l2","l3","l4","l5","l6"],["Two Bb","Co","street"],["One Cc","Co"],)"
+                  R"(["Blank Dd","Co","  "],["None Ee"]])");
+    const struct {
+        std::vector<std::string> fieldsLeftOff;
+        std::vector<std::size_t> rows;
+    } cases[] = {
+        {{}, {0}},
+        {{"Address5"}, {0}},
+        {{"Address2", "Address3", "Address4", "Address5"}, {0, 1}},
+        {{"Address1", "Address2", "Address3", "Address4", "Address5"}, {0, 1, 2, 3}},
+        {{"Cust Name", "Address1", "Address2", "Address3", "Address4", "Address5"}, {0, 1, 2, 3, 4}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MailingLabels::RowsLosingLines(table, dropped, c.fieldsLeftOff), c.rows) << c.fieldsLeftOff.size();
 }
 
 TEST(MailingLabels, AddressLinesTable)

@@ -1,5 +1,6 @@
 #include "dataeditor/ProductFields.h"
 #include "platform/core/LocaleInfo.h"
+#include "records/Real48.h"
 #include "tests/MoneyTable.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +23,19 @@ TEST_F(ProductFieldsTest, ShowsUnitCostAndTaxesWithFourDecimals)
     EXPECT_EQ(fields.texts[ProductFields::UnitCost], "12.5000");
     EXPECT_EQ(fields.texts[ProductFields::Tax1], "7.0000");
     EXPECT_EQ(fields.texts[ProductFields::Tax2], "0.0000");
+}
+
+TEST_F(ProductFieldsTest, TaxesShowEveryStoredDecimalUpToFour)
+{
+    const std::pair<long double, const char*> cases[] = {
+        {12.345L, "12.3450"}, {8.875L, "8.8750"}, {12.3456L, "12.3456"}, {-10.5L, "-10.5000"},
+        {0.0001L, "0.0001"},  {100.125L, "100.1250"}, {12345.678L, "12345.6780"}};
+    for (const auto& [stored, text] : cases) {
+        const double tax = static_cast<double>(Real48::round(stored));
+        const ProductFields fields = ProductFields::Of({"A1", "Bolt", "steel", tax, tax, 0});
+        EXPECT_EQ(fields.texts[ProductFields::Tax1], text);
+        EXPECT_EQ(fields.texts[ProductFields::Tax2], text);
+    }
 }
 
 // Every digit of the whole part shows, however large the cost.

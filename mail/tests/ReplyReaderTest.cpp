@@ -50,8 +50,8 @@ TEST(ReplyReader, Table)
         {{"250-first\r\n", "250 second\r\n"}, State::Positive, {"250-first", "250 second"}, ""},
         // Only the last line of what has arrived is examined.
         {{"250-first\r\n250 second\r\n"}, State::Positive, {"250-first", "250 second"}, ""},
-        {{"550 5.1.1 No such user\r\n"}, State::Negative, {"550 5.1.1 No such user"}, " 5.1.1 No such user"},
-        {{"250-fine\r\n", "421-going away\r\n"}, State::Negative, {"250-fine", "421-going away"}, "-going away"},
+        {{"550 5.1.1 No such user\r\n"}, State::Negative, {"550 5.1.1 No such user"}, "5.1.1 No such user"},
+        {{"250-fine\r\n", "421-going away\r\n"}, State::Negative, {"250-fine", "421-going away"}, "going away"},
         {{"354\n"}, State::Positive, {"354"}, ""},
         {{"ok\r\n"}, State::Incomplete, {"ok"}, ""},
     };

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -211,6 +212,27 @@ TEST(TSMTP, UuencodedAttachmentsAndDotStuffing)
     EXPECT_TRUE(expected.find("\r\n..") != std::string::npos);
 }
 
+TEST(TSMTP, AReplyToFollowsTheRecipient)
+{
+    FakeSmtpServer server(kGreeting, FakeSmtpServer::Accepting);
+    TSMTP smtp;
+    Configure(smtp, server.port());
+    smtp.SetFrom("help@provider.example|Jane Doe");
+    smtp.SetReplyTo("jane@customer.example|Jane Doe");
+    smtp.SetRecipient("support@example.com");
+    smtp.SetEncoding(TEncoding::etUU);
+    smtp.Body() = {"Hello."};
+    smtp.SendMail();
+    const std::string data = Unstamped(server.data());
+    const std::size_t to = data.find("\r\nTo:       <support@example.com>\r\n");
+    const std::size_t replyTo = data.find("\r\nReply-To: ");
+    ASSERT_NE(replyTo, std::string::npos) << data;
+    EXPECT_EQ(replyTo, data.find("\r\n", to + 2)) << "right after To: " << data;
+    EXPECT_NE(data.find("<jane@customer.example>\r\n", replyTo), std::string::npos) << data;
+    const std::vector<std::string> commands = server.commands();
+    EXPECT_NE(std::find(commands.begin(), commands.end(), "MAIL FROM:<help@provider.example>"), commands.end());
+}
+
 TEST(TSMTP, MimeMultipartStructure)
 {
     const auto folder = ScratchFolder("mime");
@@ -300,9 +322,9 @@ TEST(TSMTP, FailuresRaiseAtOnceAndSendNoQuit)
         {"silent after EHLO", kGreeting, "EHLO example.com", {}, "ETimedOutError: Operation timed out",
          "EHLO example.com"},
         {"550 on RCPT", kGreeting, "RCPT TO:<you@example.com>", {"550 5.1.1 No such user here\r\n"},
-         "EMailError:  5.1.1 No such user here", "RCPT TO:<you@example.com>"},
+         "EMailError: 5.1.1 No such user here", "RCPT TO:<you@example.com>"},
         {"negative continuation", kGreeting, "MAIL FROM:<me@example.com>", {"250-fine\r\n451-try later\r\n"},
-         "EMailError: -try later", "MAIL FROM:<me@example.com>"},
+         "EMailError: try later", "MAIL FROM:<me@example.com>"},
         {"close after greeting", kGreeting, "EHLO example.com", {"", true},
          "ESocketError: Connection closed by remote host", "EHLO example.com"},
         {"close at DATA", kGreeting, "DATA", {"", true}, "ESocketError: Connection closed by remote host", "DATA"},
@@ -594,7 +616,7 @@ TEST(MailSendWorker, ReportedOutcomeIsWhatTheServerStored)
         {"final dot answered by a close", AnswerWith(".", {"", true}), Trigger::None, 5, 10, 0ms, {},
          "ESocketError: Connection closed by remote host" + unknown, "message"},
         {"final dot refused", AnswerWith(".", {"554 Transaction failed\r\n"}), Trigger::None, 5, 10, 0ms, {},
-         "EMailError:  Transaction failed", "nothing"},
+         "EMailError: Transaction failed", "nothing"},
         {"server stops reading while the message is queued",
          AnswerWith("DATA", {"354 Go ahead\r\n", false, 0ms, 1500ms}), Trigger::None, 1, 4000, 0ms, {},
          "ETimedOutError: Operation timed out", "nothing"},

@@ -20,8 +20,13 @@ void appendUtf8(std::string& out, char32_t cp)
     } else if (cp < 0x800) {
         out += static_cast<char>(0xC0 | (cp >> 6));
         out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
+    } else if (cp < 0x10000) {
         out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
         out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
         out += static_cast<char>(0x80 | (cp & 0x3F));
     }
@@ -68,7 +73,47 @@ char32_t nextUtf8(std::string_view text, std::size_t& pos)
     return cp;
 }
 
+// Decodes one UTF-16 character at text[pos]; a lone surrogate is itself.
+char32_t nextUtf16(std::u16string_view text, std::size_t& pos)
+{
+    const char32_t unit = text[pos++];
+    if (unit >= 0xD800 && unit <= 0xDBFF && pos < text.size() && text[pos] >= 0xDC00 && text[pos] <= 0xDFFF)
+        return 0x10000 + ((unit - 0xD800) << 10) + (text[pos++] - 0xDC00);
+    return unit;
+}
+
+bool storable(char32_t codePoint)
+{
+    return codePoint == '?' || fromUnicode(codePoint) != '?';
+}
+
+template <class Text, class Next>
+std::string lettersNotKept(Text text, Next next)
+{
+    std::string letters;
+    std::u32string seen;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const char32_t codePoint = next(text, pos);
+        if (!storable(codePoint) && seen.find(codePoint) == std::u32string::npos) {
+            seen += codePoint;
+            appendUtf8(letters, codePoint);
+        }
+    }
+    return letters;
+}
+
 } // namespace
+
+std::string unstorableLetters(std::string_view utf8)
+{
+    return lettersNotKept(utf8, nextUtf8);
+}
+
+std::string unstorableLetters(std::u16string_view utf16)
+{
+    return lettersNotKept(utf16, nextUtf16);
+}
 
 char32_t toUnicode(unsigned char byte)
 {

@@ -46,18 +46,13 @@ std::string exponentPart(const DecimalDigits& number, bool plusSign, int minimum
     return result + padded(static_cast<unsigned>(std::abs(exponent)), std::clamp(minimumDigits, 0, 4));
 }
 
-std::string generalForm(const DecimalDigits& number, int precision, int exponentDigits, char decimalSeparator)
+// The digits written out in full, without an exponent.
+std::string plainForm(const DecimalDigits& number, char decimalSeparator)
 {
     if (number.isZero())
         return "0";
     std::string result = number.negative ? "-" : "";
     const int count = static_cast<int>(number.digits.size());
-    if (number.exponent > precision || number.exponent < -3) {
-        result += number.digits.front();
-        if (count > 1)
-            result.append(1, decimalSeparator).append(number.digits, 1);
-        return result + exponentPart(number, false, exponentDigits);
-    }
     if (number.exponent <= 0) {
         result.append("0").append(1, decimalSeparator).append(-number.exponent, '0') += number.digits;
         return result;
@@ -67,6 +62,17 @@ std::string generalForm(const DecimalDigits& number, int precision, int exponent
     if (count > number.exponent)
         result.append(1, decimalSeparator).append(number.digits, number.exponent);
     return result;
+}
+
+std::string generalForm(const DecimalDigits& number, int precision, int exponentDigits, char decimalSeparator)
+{
+    if (number.isZero() || (number.exponent <= precision && number.exponent >= -3))
+        return plainForm(number, decimalSeparator);
+    std::string result = number.negative ? "-" : "";
+    result += number.digits.front();
+    if (number.digits.size() > 1)
+        result.append(1, decimalSeparator).append(number.digits, 1);
+    return result + exponentPart(number, false, exponentDigits);
 }
 
 std::string exponentForm(const DecimalDigits& number, int precision, int exponentDigits, char decimalSeparator)
@@ -179,6 +185,15 @@ std::string floatToStrF(long double value, FloatFormat format, int precision, in
     if (format == FloatFormat::Currency)
         return withCurrency(amount, number.negative, locale);
     return number.negative ? "-" + amount : amount;
+}
+
+std::string plainDecimal(long double value, int precision, const LocaleInfo& locale)
+{
+    const DecimalDigits number =
+        DecimalDigits::of(value, std::clamp(precision, 1, DecimalDigits::maxPrecision), unlimitedDecimals);
+    if (number.kind != DecimalDigits::Kind::Finite)
+        return special(number);
+    return plainForm(number, locale.decimalSeparator);
 }
 
 std::string formatMoney(long double amount, int decimals, MoneyStyle style, const LocaleInfo& locale)

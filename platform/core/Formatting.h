@@ -30,6 +30,9 @@ namespace Format {
 // value prints in exponent form. digits is the decimals for Fixed, Number and Currency.
 std::string floatToStrF(long double value, FloatFormat format, int precision, int digits,
                         const LocaleInfo& locale = LocaleInfo::current());
+// The general format never in exponent form: at most precision significant digits, the
+// rest of the whole part written as zeros ("20", "50000", "0.00001").
+std::string plainDecimal(long double value, int precision, const LocaleInfo& locale = LocaleInfo::current());
 // Money as a user reads it: every digit of the whole part and the given decimals,
 // whatever the amount's size (a precision in significant digits would cut large amounts).
 // Currency and Number put the locale's thousands separators in; Currency adds the symbol

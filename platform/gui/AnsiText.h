@@ -13,6 +13,9 @@ namespace AnsiText {
 
 QString toQString(std::string_view ansi);
 std::string fromQString(const QString& text);
+// The letters of text that the code page cannot keep, each once, in the order met, a
+// blank between them ("Ł ń"); empty when it can keep the whole text.
+QString unstorableLetters(const QString& text);
 
 } // namespace AnsiText
 } // namespace bexa

@@ -9,6 +9,7 @@
 #include <QIcon>
 #include <QKeySequence>
 #include <QMenu>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QShortcutEvent>
 #include <QWidget>
@@ -51,10 +52,14 @@ GuardedApplication::GuardedApplication(int& argc, char** argv)
 bool GuardedApplication::notify(QObject* receiver, QEvent* event)
 {
     try {
-        // Every program's windows open where the suite's stay-on-top toolbar leaves them seen.
-        if (QWidget* window = openingWindow(receiver, event))
+        // Every program's windows open where the suite's stay-on-top toolbar leaves them
+        // seen: placed first as they place themselves (a dialog centred on its parent),
+        // before the window manager shows them.
+        const QPointer<QWidget> window = openingWindow(receiver, event);
+        const bool handled = QApplication::notify(receiver, event);
+        if (window)
             WindowPlacement::keepClearOfStayOnTopWindows(*window);
-        return QApplication::notify(receiver, event);
+        return handled;
     } catch (const std::exception& error) {
         report(receiver, event, QString::fromLocal8Bit(error.what()));
     } catch (...) {

@@ -88,8 +88,13 @@ TEST_F(MoneyTextTest, AStoredRealShowsTheDecimalItStandsFor)
     const Case cases[] = {
         {19.99L, "19.99"},     {0.1L, "0.1"},         {81704.855L, "81704.855"},
         {1234567.89L, "1234567.89"}, {0, "0"},       {-2.5L, "-2.5"},
-        {1234567L, "1234567"}, {0.00765L, "0.00765"}, {1e20L, "1E20"},
-        {10, "10"},            {200, "200"},           {-120, "-120"}, {1.5e14L, "150000000000000"},
+        {1234567L, "1234567"}, {0.00765L, "0.00765"}, {2.5L, "2.5"},
+        // Round numbers are written out, never as "2E1" or "1.5E3".
+        {20, "20"},            {10, "10"},            {100, "100"},
+        {1000, "1000"},        {1'000'000, "1000000"}, {1500, "1500"},
+        {50'000, "50000"},     {-10, "-10"},          {12'345'678.99L, "12345678.99"},
+        {200, "200"},          {-120, "-120"},        {1.5e14L, "150000000000000"},
+        {0.00001L, "0.00001"}, {1e20L, "100000000000000000000"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Real48::decimalText(Real48::round(c.value)), c.expected) << c.expected;
@@ -104,10 +109,14 @@ TEST_F(MoneyTextTest, ADecimalTextStoresAsTheSameReal)
         const long double value = Real48::round(static_cast<long double>(state >> 11) / (1ULL << (state % 60)));
         const std::string text = Real48::decimalText(value);
         ASSERT_EQ(Real48::round(Format::strToFloat(text)), value) << text;
-        const std::string mantissa = text.substr(0, text.find('E'));
-        const auto first = std::min(mantissa.find_first_of("123456789"), mantissa.size());
-        const auto digits = std::count_if(mantissa.begin() + static_cast<std::ptrdiff_t>(first), mantissa.end(),
-                                          [](char c) { return c >= '0' && c <= '9'; });
+        ASSERT_EQ(text.find('E'), std::string::npos) << text;
+        // Significant digits: from the first to the last that is not 0.
+        const auto first = text.find_first_of("123456789");
+        const auto last = text.find_last_of("123456789");
+        const auto digits = first == std::string::npos ? 0
+            : std::count_if(text.begin() + static_cast<std::ptrdiff_t>(first),
+                            text.begin() + static_cast<std::ptrdiff_t>(last) + 1,
+                            [](char c) { return c >= '0' && c <= '9'; });
         ASSERT_LE(digits, 15) << text;
     }
 }

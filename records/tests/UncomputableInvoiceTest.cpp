@@ -62,18 +62,32 @@ TEST(UncomputableInvoiceTest, InvoicesWhoseCentsLeave32BitsOrWhoseAmountsAreDama
     }
 }
 
+TEST(UncomputableInvoiceTest, AnInvoiceTooLargeToComputeIsSaidSoNamingTheLimit)
+{
+    const Amounts sale{"X-4", 0, 0, 100, 300'000, false};
+    const std::vector<InvoiceItemRecord> lines{lineOf(sale)};
+    const std::optional<UncomputableInvoice> failure = UncomputableInvoice::of(recordOf(sale), lines);
+    ASSERT_TRUE(failure);
+    const std::string limit = "must stay between -21,474,836.48 and 21,474,836.47.";
+    EXPECT_EQ(failure->text(), "Could not show invoice X-4: The amounts are too large to compute. Amounts and "
+                               "the sums they make " + limit);
+    EXPECT_EQ(failure->mergeRefusal(), "The merge is refused: the amounts of invoice X-4 cannot be computed. "
+                                       "The amounts are too large to compute. Amounts and the sums they make "
+                                       + limit);
+}
+
 TEST(UncomputableInvoiceTest, AListNamesTheFirstFiveAndCountsTheRest)
 {
     std::vector<UncomputableInvoice> invoices;
     EXPECT_EQ(UncomputableInvoice::listText(invoices, "Done."), "Done.");
     for (int i = 1; i <= 7; ++i)
-        invoices.push_back({"B-" + std::to_string(i), "Invalid floating point operation"});
+        invoices.push_back({"B-" + std::to_string(i), "Not a number that a 6-byte real can hold"});
     EXPECT_EQ(UncomputableInvoice::listText(invoices, "The others are shown."),
-              "Could not show invoice B-1: Invalid floating point operation\n"
-              "Could not show invoice B-2: Invalid floating point operation\n"
-              "Could not show invoice B-3: Invalid floating point operation\n"
-              "Could not show invoice B-4: Invalid floating point operation\n"
-              "Could not show invoice B-5: Invalid floating point operation\n"
+              "Could not show invoice B-1: Not a number that a 6-byte real can hold\n"
+              "Could not show invoice B-2: Not a number that a 6-byte real can hold\n"
+              "Could not show invoice B-3: Not a number that a 6-byte real can hold\n"
+              "Could not show invoice B-4: Not a number that a 6-byte real can hold\n"
+              "Could not show invoice B-5: Not a number that a 6-byte real can hold\n"
               "... and 2 more.\n"
               "The others are shown.");
 }

@@ -2,6 +2,7 @@
 // a suite whose user changed settings, lists and data: the user's files are never lost,
 // and the next installation finishes it or the uninstaller removes it, with no file left
 // that the install record does not know.
+#include "setup/PendingInstall.h"
 #include "setup/SuiteInstaller.h"
 #include "setup/SuiteUninstaller.h"
 
@@ -71,6 +72,16 @@ protected:
     fs::path systemIni = root / "config" / "HLV" / "system.ini";
     SuiteInstaller::Options options{systemIni,
                                     SuiteInstaller::MenuFolders{root / "data", root / "config"}};
+    fs::path note = PendingInstall::file(*options.menu);
+
+    // The user's system.ini, and the note of an unfinished installation with whatever a
+    // crash left of its writing, which the next run finds or replaces.
+    bool isUsersSetting(const fs::path& path) const
+    {
+        return path == systemIni ||
+               (path.parent_path() == note.parent_path() &&
+                (path == note || path.filename().string().starts_with("." + note.filename().string() + ".")));
+    }
 
     void install(const std::vector<ArchiveEntry>& suite) const
     {
@@ -108,7 +119,7 @@ protected:
              ++it) {
             const std::string name = it->path().lexically_relative(root).generic_string();
             // The menu's standard folders stay, as the desktop's own would.
-            if (it->path() == systemIni || (it->is_directory() && !it->path().string().starts_with(folder.string())))
+            if (isUsersSetting(it->path()) || (it->is_directory() && !it->path().string().starts_with(folder.string())))
                 continue;
             files[name] = it->is_directory() && !it->is_symlink() ? "/" : test::fileBytes(it->path());
         }
@@ -168,7 +179,7 @@ protected:
         for (const fs::path& top : {folder, root / "data", root / "config"}) {
             for (auto it = fs::recursive_directory_iterator(top, error);
                  it != fs::recursive_directory_iterator(); ++it) {
-                if (it->is_directory() || it->path() == systemIni)
+                if (it->is_directory() || isUsersSetting(it->path()))
                     continue;
                 const bool inside = top == folder;
                 const std::string name = inside ? it->path().lexically_relative(folder).generic_string()
@@ -200,10 +211,20 @@ protected:
             [&](std::size_t point) {
                 if (userFiles)
                     expectUserFilesKept(point);
+                // Written by this run: a journal, a first record, temporary files recorded.
+                const bool written = fs::exists(folder / "install.journal") ||
+                                  (fs::exists(folder / "install.log") &&
+                                   (!userFiles || test::fileBytes(folder / "install.log").find(".bw2new") !=
+                                                      std::string::npos));
+                if (written) {
+                    EXPECT_EQ(PendingInstall::find(*options.menu), folder)
+                        << "the next run finds what crash point " << point << " left";
+                }
                 const std::vector<SavedFile> crashed = saved();
                 install(newSuite());
                 expectEveryFileRecorded(point);
                 EXPECT_EQ(snapshot(), installed) << "installed again after crash point " << point;
+                EXPECT_FALSE(fs::exists(note)) << "finished after crash point " << point;
 
                 restore(crashed);
                 if (!fs::exists(folder / "install.log")) {
@@ -211,6 +232,7 @@ protected:
                     return;
                 }
                 uninstall();
+                EXPECT_FALSE(fs::exists(note)) << "removed after crash point " << point;
                 const Snapshot left = snapshot();
                 EXPECT_TRUE(left == uninstalled || left == uninstalledBefore)
                     << "uninstalled after crash point " << point << ": " << ::testing::PrintToString(left);

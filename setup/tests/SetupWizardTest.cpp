@@ -1,8 +1,12 @@
 #include "setup/SetupWizard.h"
 
+#include "setup/PendingInstall.h"
+#include "tests/CrashPoints.h"
+
 #include "platform/gui/Launcher.h"
 #include "setup/AdvertisingPanel.h"
 #include "setup/TForm1.h"
+#include "setup/SuiteUninstaller.h"
 #include "setup/UninstallPrompt.h"
 #include "platform/gui/MessageBoxPort.h"
 #include "tests/TestCaseFolder.h"
@@ -15,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
@@ -64,6 +69,11 @@ protected:
     void walk(SetupWizard& wizard, const fs::path& folder, std::optional<bool> withDocs,
               bool staysOpen = true)
     {
+        walkTyping(wizard, QString::fromStdString(folder.string()), withDocs, staysOpen);
+    }
+    void walkTyping(SetupWizard& wizard, const QString& folder, std::optional<bool> withDocs,
+                    bool staysOpen = true)
+    {
         wizard.show();
         EXPECT_EQ(wizard.currentId(), SetupWizard::Welcome);
         wizard.next();
@@ -86,7 +96,7 @@ protected:
         EXPECT_TRUE(wizard.button(QWizard::CommitButton)->isEnabled()) << "the offered folder installs";
         wizard.folderEdit()->clear();
         EXPECT_FALSE(wizard.button(QWizard::CommitButton)->isEnabled()) << "no folder, no install";
-        wizard.folderEdit()->setText(QString::fromStdString(folder.string()));
+        wizard.folderEdit()->setText(folder);
         wizard.next();
         if (staysOpen) {
             EXPECT_EQ(wizard.currentId(), SetupWizard::Copying);
@@ -231,6 +241,164 @@ TEST_F(SetupWizardTest, UninstallAsksFirstAndShowsWhatWasRemovedAndKept)
         EXPECT_TRUE(shown[1].text.contains("files removed")) << shown[1].text.toStdString();
         EXPECT_TRUE(shown[1].text.contains(QString::fromStdString((folder / "Help/index.html").string())))
             << shown[1].text.toStdString();
+    }
+}
+
+// What setup writes after the files, the settings folder and the menu folders, is checked
+// before anything is written; a step that still fails after a first installation's files
+// are in place takes them back, and after an update's it says what stays installed.
+TEST_F(SetupWizardTest, AFailureAfterTheFilesLeavesNothingInstalledOrSaysWhatStays)
+{
+    const fs::path toolbarEntry = scratch.path() / "data/applications/hlv-bexawiz98-toolbar.desktop";
+    const struct {
+        const char* name;
+        std::function<void()> block;
+        bool update;
+        std::string failedStep;
+    } cases[] = {
+        {"settings folder taken by a file",
+         [&] { std::ofstream(scratch.path() / "config/HLV") << "x"; }, false, ""},
+        {"menu folder taken by a file",
+         [&] { std::ofstream(scratch.path() / "data/applications") << "x"; }, false, ""},
+        {"menu entry taken by a folder, first installation",
+         [&] { fs::create_directories(toolbarEntry / "x"); }, false, ""},
+        {"menu entry taken by a folder, update",
+         [&] { fs::remove(toolbarEntry); fs::create_directories(toolbarEntry / "x"); }, true,
+         "make the menu entries"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(scratch.path() / "data");
+        fs::remove_all(scratch.path() / "config");
+        fs::create_directories(scratch.path() / "data");
+        fs::create_directories(scratch.path() / "config");
+        const fs::path folder = scratch.path() / "blocked" / "Bexawiz 98";
+        fs::remove_all(folder.parent_path());
+        if (c.update) {
+            SuiteInstaller(suite()).install(folder, options);
+            ASSERT_TRUE(fs::exists(toolbarEntry));
+        }
+        c.block();
+        SetupWizard wizard(SuiteInstaller(suite()), options);
+        walk(wizard, folder, std::nullopt);
+        EXPECT_FALSE(wizard.installed());
+        const QString result = wizard.resultLabel()->text();
+        if (c.update) {
+            EXPECT_TRUE(result.startsWith(QStringLiteral("BexaWiz 98 Pro is installed in %1, but setup could not %2: ")
+                                              .arg(QString::fromStdString(folder.string()),
+                                                   QString::fromStdString(c.failedStep))))
+                << result.toStdString();
+            EXPECT_TRUE(result.contains("run setup again")) << result.toStdString();
+            EXPECT_TRUE(fs::exists(folder / "bwiztbar"));
+            EXPECT_FALSE(wizard.button(QWizard::BackButton)->isEnabled()) << "the suite stays installed";
+            EXPECT_EQ(PendingInstall::find(*options.menu), folder) << "the next run offers to finish";
+            continue;
+        }
+        EXPECT_TRUE(result.startsWith("BexaWiz 98 Pro could not be installed: ")) << result.toStdString();
+        EXPECT_FALSE(fs::exists(folder.parent_path())) << "nothing is left in the destination";
+        EXPECT_FALSE(fs::exists(scratch.path() / "data/applications/hlv-bexawiz98-wizard.desktop"));
+        EXPECT_FALSE(fs::exists(options.systemIni));
+        EXPECT_FALSE(fs::exists(PendingInstall::file(*options.menu)));
+        EXPECT_TRUE(wizard.button(QWizard::BackButton)->isEnabled()) << "another folder can be chosen";
+    }
+}
+
+// "~" and a leading "~/" stand for the home folder; any other relative folder is refused
+// on the Destination page before anything is written.
+TEST_F(SetupWizardTest, TheHomeFolderSignIsTheHomeFolderAndARelativeFolderIsRefused)
+{
+    const fs::path home = scratch.path() / "home";
+    const fs::path startedIn = scratch.path() / "started in";
+    fs::create_directories(home);
+    fs::create_directories(startedIn);
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", QByteArray::fromStdString(home.string()));
+    const fs::path oldCurrent = fs::current_path();
+    fs::current_path(startedIn);
+    const struct {
+        QString typed;
+        std::optional<fs::path> lands;
+    } cases[] = {
+        {"~/X", home / "X"},
+        {"~", home},
+        {"X", std::nullopt},
+        {"./X", std::nullopt},
+        {QString::fromStdString((scratch.path() / "absolute").string()), scratch.path() / "absolute"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        fs::remove_all(scratch.path() / "data");
+        std::vector<QString> shown;
+        MessageBoxPort::setResponderForTesting([&](const MessageBoxPort::Message& message) {
+            shown.push_back(message.text);
+            return QMessageBox::Ok;
+        });
+        SetupWizard wizard(SuiteInstaller(suite()), options);
+        walkTyping(wizard, c.typed, std::nullopt, false);
+        MessageBoxPort::setResponderForTesting({});
+        if (!c.lands) {
+            EXPECT_EQ(wizard.currentId(), SetupWizard::Destination) << "refused on the Destination page";
+            ASSERT_EQ(shown.size(), 1u);
+            EXPECT_EQ(shown[0], SetupWizard::relativeFolderText);
+            EXPECT_TRUE(fs::is_empty(startedIn)) << "nothing written where setup was started";
+            EXPECT_FALSE(fs::exists(scratch.path() / "data")) << "no menu entries";
+            continue;
+        }
+        EXPECT_TRUE(shown.empty());
+        ASSERT_TRUE(wizard.installed()) << wizard.resultLabel()->text().toStdString();
+        EXPECT_TRUE(fs::exists(*c.lands / "bwiztbar"));
+        EXPECT_TRUE(wizard.resultLabel()->text().contains(QString::fromStdString(c.lands->string())));
+        std::ifstream entry(scratch.path() / "data/applications/hlv-bexawiz98-toolbar.desktop");
+        const std::string text{std::istreambuf_iterator<char>(entry), std::istreambuf_iterator<char>()};
+        EXPECT_NE(text.find("\nPath=" + c.lands->string() + "\n"), std::string::npos) << text;
+        EXPECT_NE(text.find("Exec=\"" + (*c.lands / "bwiztbar").string() + "\""), std::string::npos) << text;
+        EXPECT_TRUE(fs::is_empty(startedIn));
+        SuiteUninstaller::uninstall(*c.lands, options.menu);
+    }
+    fs::current_path(oldCurrent);
+    qputenv("HOME", oldHome);
+}
+
+// An installation into a folder of the user's choosing, killed half-way, is found by the
+// next run, which offers to finish it there or to remove what it left.
+TEST_F(SetupWizardTest, AnInstallationStoppedHalfWayIsFoundAndFinishedOrRemoved)
+{
+    const fs::path folder = scratch.path() / "my own" / "BexaWiz";
+    for (const bool finish : {true, false}) {
+        SCOPED_TRACE(finish ? "finish" : "remove");
+        fs::remove_all(folder.parent_path());
+        fs::remove_all(scratch.path() / "data");
+        const int status = test::statusEndedAt(6, [&] { SuiteInstaller(suite()).install(folder, options); });
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == WriteCallSeam::EndStatus) << status;
+        ASSERT_TRUE(fs::exists(folder / "install.log")) << "the crash left part of the files";
+
+        SetupWizard wizard(SuiteInstaller(suite()), options);
+        const QString welcome = wizard.page(SetupWizard::Welcome)->findChild<QLabel*>()->text();
+        EXPECT_TRUE(welcome.contains(QStringLiteral("An installation of BexaWiz 98 Pro into %1 was stopped")
+                                         .arg(QString::fromStdString(folder.string()))))
+            << welcome.toStdString();
+        EXPECT_EQ(wizard.folderEdit()->text(), QString::fromStdString(folder.string()));
+        ASSERT_NE(wizard.removeLeftButton(), nullptr);
+        if (finish) {
+            wizard.show();
+            wizard.next();
+            wizard.currentPage()->findChild<QCheckBox*>()->click();
+            for (int page = 0; page < 4; ++page)
+                wizard.next();
+            ASSERT_EQ(wizard.currentId(), SetupWizard::Copying);
+            EXPECT_TRUE(wizard.installed()) << wizard.resultLabel()->text().toStdString();
+            EXPECT_TRUE(fs::exists(folder / "bwiztbar"));
+            EXPECT_TRUE(fs::exists(scratch.path() / "data/applications/hlv-bexawiz98-toolbar.desktop"));
+        } else {
+            wizard.removeLeftButton()->click();
+            EXPECT_FALSE(fs::exists(folder)) << "what the installation left is gone";
+            EXPECT_EQ(wizard.folderEdit()->text(), SetupWizard::defaultFolder());
+            EXPECT_TRUE(wizard.page(SetupWizard::Welcome)->findChild<QLabel*>()->text().contains("was removed"));
+        }
+        for (const auto& file : fs::recursive_directory_iterator(folder.parent_path()))
+            EXPECT_FALSE(file.path().filename().string().ends_with(".bw2new")) << file.path();
+        EXPECT_FALSE(fs::exists(PendingInstall::file(*options.menu)));
+        EXPECT_EQ(PendingInstall::find(*options.menu), std::nullopt);
     }
 }
 

@@ -224,6 +224,17 @@ class InstallTest(unittest.TestCase):
         got = {(s.lower(), k): v for s in settings.sections() for k, v in settings.items(s)}
         self.assertEqual(got, expected)
 
+    def test_a_folder_with_accents_is_stored_as_the_settings_hold_it(self):
+        self.folder = os.path.join(self.root, "Mes Factures été ü")
+        self.install(self.fixture(fixture_entries()))
+        settings = ini(os.path.join(self.folder, "bexawiz.ini"))
+        self.assertEqual(settings.get("DataFiles", "Customer"), os.path.join(self.folder, "customers.bwc"))
+        self.assertEqual(settings.get("DataFiles", "Product"), os.path.join(self.folder, "products.bwp"))
+
+    def test_a_folder_the_settings_cannot_hold_is_refused_before_anything_is_copied(self):
+        self.folder = os.path.join(self.root, "Mes Factures été ü сч")
+        self.assert_installs_nothing(self.fixture(fixture_entries()), "letters the settings cannot store (сч)")
+
     def test_password_verifier_seeded_once_with_a_fresh_salt(self):
         archive = self.fixture(fixture_entries())
         self.install(archive)

@@ -45,5 +45,40 @@ TEST(SupportMessage, TransportSettingsOfOldAndNewFiles)
     std::filesystem::remove_all(folder);
 }
 
+// A provider lets a login send only as its own address: with a login that is an address
+// both messages go out as it, and support answers the address the user typed.
+TEST(SupportMessage, SendsAsTheLoginAndAnswersGoToTheTypedAddress)
+{
+    const struct {
+        const char* user;
+        const char* from;
+        const char* replyTo;
+    } cases[] = {
+        {"", "jane@customer.example|Jane Doe", ""},
+        {"help@provider.example", "help@provider.example|Jane Doe", "jane@customer.example|Jane Doe"},
+        {"jdoe", "jane@customer.example|Jane Doe", ""},
+    };
+    const auto folder = std::filesystem::temp_directory_path() / ("bexa-support-from-" + std::to_string(::getpid()));
+    const SupportContact contact{"Jane Doe", "Jane's", "jane@customer.example", "", "", "", "", "", ""};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.user);
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        IniFile settings(folder / "bexawiz.ini");
+        settings.writeString("Support", "User", c.user);
+        for (const bool incident : {true, false}) {
+            TSMTP smtp;
+            SupportMessage::configure(smtp, settings);
+            if (incident)
+                SupportMessage::incidentReport(smtp, contact, "Printer Problem", {"It jams."}, "Version: 2");
+            else
+                SupportMessage::systemInformation(smtp, contact, {}, "Version: 2");
+            EXPECT_EQ(smtp.From(), c.from);
+            EXPECT_EQ(smtp.ReplyTo(), c.replyTo);
+        }
+    }
+    std::filesystem::remove_all(folder);
+}
+
 } // namespace
 } // namespace bexa

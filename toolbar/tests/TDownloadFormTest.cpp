@@ -1,6 +1,8 @@
+#include "mail/tests/FakeSmtpServer.h"
 #include "platform/gui/Launcher.h"
 #include "platform/gui/tests/LaunchRecord.h"
 #include "toolbar/TDownloadForm.h"
+#include "widgets/MailLogin.h"
 #include "toolbar/tests/ToolbarTestFolder.h"
 
 #include <QAbstractButton>
@@ -144,6 +146,86 @@ TEST_F(SupportFormTest, NothingIsSentWithoutASupportAddressAndTheSettingIsNamed)
         EXPECT_TRUE(shown.contains(QString::fromStdString((folder() / "bexawiz.ini").string())))
             << shown.toStdString();
     }
+}
+
+// A refusal by the server is shown with the server's reason; only a server that cannot be
+// reached is a matter of the Internet connection.
+TEST_F(SupportFormTest, AServerRefusalShowsTheServersReason)
+{
+    const struct {
+        const char* name;
+        const char* refused;
+        const char* reply;
+        QString shown;
+    } cases[] = {
+        {"sender refused", "MAIL FROM:", "553 5.7.1 <jane@example.test>: Sender address rejected: not owned by user\r\n",
+         "The server refused the message: 553 5.7.1 <jane@example.test>: Sender address rejected: not owned by user"},
+        {"recipient refused", "RCPT TO:", "550 5.1.1 <support@bexawiz.test>: Recipient address rejected\r\n",
+         "The server refused the message: 550 5.1.1 <support@bexawiz.test>: Recipient address rejected"},
+        {"nothing listening", nullptr, nullptr, TDownloadForm::failedText},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<test::FakeSmtpServer> server;
+        if (c.refused) {
+            server.emplace("220 mail.example ESMTP\r\n", [&](const std::string& command) {
+                return command.starts_with(c.refused) ? test::FakeSmtpServer::Action{c.reply}
+                                                      : test::FakeSmtpServer::Accepting(command);
+            });
+        }
+        const std::uint16_t port = server ? server->port() : test::FakeSmtpServer::closedPort();
+        std::ofstream(folder() / "bexawiz.ini", std::ios::trunc)
+            << "[Support]\r\nServer=127.0.0.1\r\nPort=" << port
+            << "\r\nSecurity=None\r\nAddress=support@bexawiz.test\r\n";
+        MessageRecorder messages;
+        TDownloadForm form;
+        form.RadioGroup1->button(TDownloadForm::IncidentReport)->click();
+        form.editUserName->setText("Jane Doe");
+        form.editUserEmailAdd->setText("jane@example.test");
+        form.Memo1->setPlainText("It jams.");
+        form.BitBtn1->click();
+        ASSERT_EQ(messages.texts().size(), 1);
+        EXPECT_EQ(messages.texts().front(), c.shown);
+    }
+}
+
+// A password is kept only once the server accepted it: a send whose certificate check
+// fails stores nothing and asks again next time.
+TEST_F(SupportFormTest, ASendRefusedOnTheCertificateStoresNoPassword)
+{
+    std::vector<std::string> stored;
+    MailPasswords::Session().SetSecretStoreForTesting(
+        {[](const MailAccount&) { return std::optional<std::string>(); },
+         [&](const MailAccount&, const std::string& password) {
+             stored.push_back(password);
+             return true;
+         },
+         [](const MailAccount&) {}});
+    int asked = 0;
+    MailLogin::setAskerForTesting([&](const QString&) {
+        ++asked;
+        return std::optional<QString>(QStringLiteral("typed secret"));
+    });
+    for (int send = 1; send <= 2; ++send) {
+        // A plain server where an encrypted one is expected: the handshake fails.
+        test::FakeSmtpServer server("220 mail.example ESMTP\r\n", test::FakeSmtpServer::Accepting);
+        std::ofstream(folder() / "bexawiz.ini", std::ios::trunc)
+            << "[Support]\r\nServer=127.0.0.1\r\nPort=" << server.port()
+            << "\r\nSecurity=TLS\r\nUser=help@bexawiz.test\r\nAddress=support@bexawiz.test\r\n";
+        MessageRecorder messages;
+        TDownloadForm form;
+        form.RadioGroup1->button(TDownloadForm::IncidentReport)->click();
+        form.editUserName->setText("Jane Doe");
+        form.editUserEmailAdd->setText("jane@example.test");
+        form.Memo1->setPlainText("It jams.");
+        form.BitBtn1->click();
+        ASSERT_EQ(messages.texts().size(), 1);
+        EXPECT_NE(messages.texts().front(), TDownloadForm::failedText);
+        EXPECT_EQ(asked, send) << "asked again: nothing was kept";
+    }
+    EXPECT_TRUE(stored.empty());
+    MailLogin::setAskerForTesting({});
+    MailPasswords::Session().SetSecretStoreForTesting({});
 }
 
 } // namespace

@@ -224,6 +224,7 @@ TEST_F(SetupTest, StartingNumberBelowTheLastIsRefused)
         const char* message;
     } cases[] = {{"50", "Cannot use an Invoice Number less than 101."},
                  {"5x", "Serial Invoice Numbers must be integers."},
+                 {"9223372036854775807", "Serial Invoice Numbers cannot be greater than 9223372036854775806."},
                  {"150", nullptr}};
     settings().writeString("Formats", "LastInvoice", "101");
     for (const auto& c : cases) {

@@ -3,6 +3,7 @@
 #include "toolbar/ElfSection.h"
 #include "toolbar/TJDJVerInfo.h"
 #include "toolbar/VersionBlock.h"
+#include "toolbar/VersionText.h"
 
 #include <gtest/gtest.h>
 
@@ -103,6 +104,15 @@ TEST_F(VerInfoFileTest, BuiltProgramCarriesItsBlock)
     EXPECT_EQ(info.OriginalFileName(), "bwiztbar");
     EXPECT_EQ(info.FileType(), "Application");
     EXPECT_EQ(info.Major() + "." + info.Minor() + "." + info.Release() + "." + info.Build(), info.ProductVersion());
+}
+
+TEST_F(VerInfoFileTest, TheInstalledFolderIsShownInTheCodePageOfTheText)
+{
+    TJDJVerInfo info;
+    info.SetFilename(BEXA_TOOLBAR_PROGRAM);
+    const std::vector<std::string> lines =
+        VersionText::lines(info, std::filesystem::path("/home/ann/Mes Factures été ü"));
+    EXPECT_EQ(lines[1], "Installed To: /home/ann/Mes Factures \xE9t\xE9 \xFC/");
 }
 
 TEST_F(VerInfoFileTest, ProgramWithoutBlockKeepsTheProperties)

@@ -128,7 +128,9 @@ TEST_F(InvoiceMergerTest, RefusedMerges)
         {{"A-1001"}, "M-9", "Invoice number M-9 is already in 01-1999.bwl."},
         {{"A-1001", "A-1003"}, "M-1", "Invoice A-1003 is voided and is not merged."},
         {{"a-1001"}, "M-1", "Invoice a-1001 is no longer in the log."},
-        {{"A-1001", "B-4"}, "M-1", "Could not show invoice B-4: Invalid floating point operation"},
+        {{"A-1001", "B-4"}, "M-1",
+         "The merge is refused: the amounts of invoice B-4 cannot be computed. The amounts are too large to "
+         "compute. Amounts and the sums they make must stay between -21,474,836.48 and 21,474,836.47."},
     };
     const std::string before = folder.bytes("12-1998.bwl");
     for (const Case& c : cases) {

@@ -3,6 +3,8 @@
 #include "viewer/LogModel.h"
 #include "viewer/tests/FixtureLogs.h"
 
+#include <cmath>
+
 namespace bexa {
 namespace {
 
@@ -110,6 +112,50 @@ TEST_F(SalesSummaryTest, NoSalesDocumentsGiveNothing)
     EXPECT_EQ(summary.byProductTitle("ESTIMATE"), "Invoice Totals $0.00 without shipping matching \"ESTIMATE\" (Listed by Product)");
 }
 
+// The charts sum what the invoices print less shipping: each line after its discount plus
+// its taxes, every figure to the cent. Worked out by hand from the printed invoices.
+TEST_F(SalesSummaryTest, ChartsSumThePrintedInvoicesLessShipping)
+{
+    rewrite("printed");
+    ASSERT_EQ(model.open("12-1998.bwl").outcome, LogModel::OpenOutcome::Opened);
+    model.listAll(false);
+    const SalesSummary summary(model.snapshot(), model.numbers(), settings());
+
+    struct Case {
+        const char* number;
+        const char* what;
+        long double printedTotal;
+        long double shipping;
+    };
+    const Case cases[] = {
+        // 189.99 less 19.00 discount, plus 9.40 tax on the discounted amount.
+        {"P-1", "discount and tax on one line", 195.14L, 14.75L},
+        // 59.97 + 4.35 + 0.90, and 2.33 + 0.21.
+        {"P-2", "two taxes", 82.51L, 14.75L},
+        // 105.00 less a returned 21.00; the credit of 25.00 comes after the total.
+        {"P-3", "a credit", 89.00L, 5.00L},
+    };
+    ASSERT_EQ(summary.rows().size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(summary.rows()[i].InvoiceNumber, cases[i].number);
+        EXPECT_EQ(summary.rows()[i].Total, Money(cases[i].printedTotal) - Money(cases[i].shipping)) << cases[i].what;
+    }
+    EXPECT_EQ(summary.grandTotal(), Money(332.15L));
+    using Cents = std::vector<std::pair<std::string, long long>>;
+    const auto cents = [](const auto& entries) {
+        Cents result;
+        for (const auto& entry : entries)
+            result.emplace_back(entry.name, std::llround(entry.total * 100));
+        return result;
+    };
+    EXPECT_EQ(cents(summary.customers()), (Cents{{"Kay Orr", 18039 + 6776}, {"Lou Pratt", 8400}}));
+    EXPECT_EQ(cents(summary.products()), (Cents{{"Grinder", 18039 + 10500}, {"File", 6522}, {"Screw", 254}, {"Return", -2100}}));
+    std::vector<long long> bars;
+    for (const Bar& bar : summary.bars())
+        bars.push_back(std::llround(bar.total * 100));
+    EXPECT_EQ(bars, (std::vector<long long>{18039 + 6776, 8400}));
+}
+
 TEST(SalesSummarySlices, SmallAndManyShareOneSliceNamedOther)
 {
     using Named = SalesSummary::NamedTotal;
@@ -128,6 +174,66 @@ TEST(SalesSummarySlices, SmallAndManyShareOneSliceNamedOther)
     // A tiny share goes to "Other" also among few; a lone small one keeps its name.
     EXPECT_EQ(SalesSummary::slices({{"A", 100}, {"B", 1}, {"C", 1}}), (std::vector<Named>{{"A", 100}, {"Other", 2}}));
     EXPECT_EQ(SalesSummary::slices({{"A", 100}, {"B", 1}}), (std::vector<Named>{{"A", 100}, {"B", 1}}));
+}
+
+// The nine largest keep their slices wherever they are met; equal totals rank by name.
+TEST(SalesSummarySlices, TheNineLargestKeepTheirSlices)
+{
+    // Twelve customers named after their rank; where the largest is met varies.
+    const auto totals = [](std::vector<std::pair<std::string, double>> entries) {
+        std::vector<Named> named;
+        for (auto& [name, total] : entries)
+            named.push_back({std::move(name), total});
+        return named;
+    };
+    const std::vector<std::pair<std::string, double>> ranked = {
+        {"R01", 5000}, {"R02", 1200}, {"R03", 1100}, {"R04", 1000}, {"R05", 900}, {"R06", 800},
+        {"R07", 700},  {"R08", 600},  {"R09", 500},  {"R10", 450},  {"R11", 300}, {"R12", 280},
+    };
+    const auto keptNames = [](const std::vector<Named>& shown) {
+        std::vector<std::string> names;
+        for (const Named& entry : shown)
+            names.push_back(entry.name);
+        std::ranges::sort(names);
+        return names;
+    };
+    const std::vector<std::string> nineLargest = {"Other", "R01", "R02", "R03", "R04", "R05",
+                                                  "R06", "R07", "R08", "R09"};
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, double>> entries;
+        std::vector<std::string> kept;
+    };
+    std::vector<std::pair<std::string, double>> largestLast(ranked.begin() + 1, ranked.end());
+    largestLast.push_back(ranked.front());
+    std::vector<std::pair<std::string, double>> largestInTheMiddle(ranked.begin() + 1, ranked.end());
+    largestInTheMiddle.insert(largestInTheMiddle.begin() + 5, ranked.front());
+    std::vector<std::pair<std::string, double>> smallestFirst(ranked.rbegin(), ranked.rend());
+    // Three of 500 for the ninth place: the first by name keeps it.
+    std::vector<std::pair<std::string, double>> tie = ranked;
+    tie[9] = {"Q10", 500};
+    tie[10] = {"P11", 500};
+    const Case cases[] = {
+        {"largest met first", ranked, nineLargest},
+        {"largest met last", largestLast, nineLargest},
+        {"largest in the middle", largestInTheMiddle, nineLargest},
+        {"smallest met first", smallestFirst, nineLargest},
+        {"tie at the ninth place", tie,
+         {"Other", "P11", "R01", "R02", "R03", "R04", "R05", "R06", "R07", "R08"}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<Named> shown = SalesSummary::slices(totals(c.entries));
+        EXPECT_EQ(keptNames(shown), c.kept) << c.what;
+        ASSERT_FALSE(shown.empty());
+        EXPECT_EQ(shown.back().name, "Other") << c.what;
+        double shownSum = 0;
+        for (const Named& entry : shown)
+            shownSum += entry.total;
+        double sum = 0;
+        for (const auto& entry : c.entries)
+            sum += entry.second;
+        EXPECT_DOUBLE_EQ(shownSum, sum) << c.what;
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 """Writes the viewer's fixture logs byte by byte from the record layouts, independently of
-the suite's encoders: python3 log_fixture.py FOLDER FIXTURE (main, big, many, damaged, uncomputable)."""
+the suite's encoders: python3 log_fixture.py FOLDER FIXTURE (main, big, many, damaged, uncomputable,
+printed)."""
 
 import os
 import sys
@@ -61,6 +62,24 @@ def uncomputable_log():
     return log, items
 
 
+def printed_log():
+    """Invoices whose lines the printed invoice rounds apart from the lines' own product: a
+    discount with a tax on one line, two taxes, a credit line and a credit."""
+    log = [
+        invoice("P-1", when(1998, 12, 3), "Kay Orr", "Orr Tools", "NET 30", "INVOICE", shipping=14.75),
+        invoice("P-2", when(1998, 12, 3, 14), "Kay Orr", "Orr Tools", "NET 30", "INVOICE", shipping=14.75),
+        invoice("P-3", when(1998, 12, 4), "Lou Pratt", "", "NET 30", "INVOICE", shipping=5.0, credit=25.0),
+    ]
+    items = [
+        item("P-1", "G-9", "Grinder", "Angle grinder", 1, 189.99, tax1=5.5, tax2=-10),
+        item("P-2", "F-1", "File", "Flat file", 3, 19.99, tax1=7.25, tax2=1.5),
+        item("P-2", "S-1", "Screw", "Wood screw", 7, 0.333, tax1=8.875),
+        item("P-3", "G-9", "Grinder", "Angle grinder", 1, 100, tax1=5),
+        item("P-3", "R-1", "Return", "Returned file", 1, -20, tax1=5),
+    ]
+    return log, items
+
+
 def write(folder, name, records, tail=b""):
     with open(os.path.join(folder, name), "wb") as out:
         out.write(b"".join(records) + tail)
@@ -76,6 +95,10 @@ def main():
                                        overflow("A-1002", FULL_NOTATIONS, "Overnight Freight Carrier")])
     elif fixture == "uncomputable":
         log, items = uncomputable_log()
+        write(folder, "12-1998.bwl", log)
+        write(folder, "12-1998.bwi", items)
+    elif fixture == "printed":
+        log, items = printed_log()
         write(folder, "12-1998.bwl", log)
         write(folder, "12-1998.bwi", items)
     elif fixture == "big":

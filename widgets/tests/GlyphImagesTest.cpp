@@ -93,5 +93,38 @@ TEST(GlyphImages, ImagesAreCellsThenGrayThenDisabled)
         EXPECT_EQ(qAlpha(images.image(index).pixel(0, 4)), 0) << index;
 }
 
+// A glyph as the style's icons come: drawn with an alpha channel on a transparent
+// background, a black outline around a blue fill, half-transparent at its corners.
+TEST(GlyphImages, AGlyphOnATransparentBackgroundKeepsItsShape)
+{
+    QImage glyph(6, 5, QImage::Format_ARGB32);
+    glyph.fill(Qt::transparent);
+    for (int x = 1; x <= 4; ++x)
+        for (int y = 1; y <= 3; ++y)
+            glyph.setPixel(x, y, (x == 1 || x == 4 || y == 1 || y == 3) ? qRgb(0, 0, 0) : qRgb(0, 0, 255));
+    glyph.setPixel(1, 1, qRgba(0, 0, 0, 60));
+    GlyphImages images;
+    images.BuildImages(glyph, 1, colours);
+    const QImage& enabled = images.image(0);
+    EXPECT_EQ(enabled.pixel(2, 1), qRgb(0, 0, 0)) << "the outline stays";
+    EXPECT_EQ(enabled.pixel(2, 2), qRgb(0, 0, 255));
+    EXPECT_EQ(qAlpha(enabled.pixel(0, 0)), 0);
+    EXPECT_EQ(images.image(images.grayIndex()).pixel(2, 1), qRgb(0, 0, 0)) << "gray keeps the outline";
+    // Disabled: the outline and the fill in shadow, the highlight right and below where they
+    // are not, the background transparent.
+    const char* expected[] = {"......", "..SSS.", ".SSSSH", ".SSSSH", "..HHHH"};
+    const QImage& disabled = images.image(images.disabledIndex());
+    for (int y = 0; y < 5; ++y) {
+        for (int x = 0; x < 6; ++x) {
+            const char kind = expected[y][x];
+            if (kind == '.')
+                EXPECT_EQ(qAlpha(disabled.pixel(x, y)), 0) << x << "," << y;
+            else
+                EXPECT_EQ(QColor(disabled.pixel(x, y)), kind == 'S' ? colours.shadow : colours.highlight)
+                    << x << "," << y;
+        }
+    }
+}
+
 } // namespace
 } // namespace bexa

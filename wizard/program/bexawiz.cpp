@@ -13,7 +13,7 @@ int main(int argc, char** argv)
     constexpr int hintDelayMs = 200;
     bexa::HintStyle::apply(application, hintDelayMs);
 
-    bexa::SingleInstance instance(QStringLiteral("bexawiz"));
+    bexa::SingleInstance instance(QStringLiteral("bexawiz"), QStringLiteral("BexaWiz 98"));
     if (!instance.claim())
         return 0;
     bexa::TMainForm form;

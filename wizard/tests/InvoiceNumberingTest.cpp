@@ -36,6 +36,10 @@ TEST_F(InvoiceNumberingTest, GivesTypedSerialOrTimeStampedNumbers)
         {"1", "2147483648", "", "", stamp, "", "2147483649"},
         {"1", "20261217001", "1000", "", stamp, "", "20261217002"},
         {"1", "+2147483647", "", "", stamp, "", "2147483648"},
+        // The largest number has no successor: never a wrap to a negative one.
+        {"1", "9223372036854775806", "", "", stamp, "Jo", "9223372036854775807"},
+        {"1", "9223372036854775807", "", "", stamp, "Jo", "20261217-1405-Jo"},
+        {"1", "", "9223372036854775807", "", stamp, "Jo", "20261217-1405-Jo"},
     };
     for (const NumberCase& c : cases) {
         IniFile file = ini();

@@ -340,14 +340,29 @@ TEST_F(TOptionsFormTest, APasswordChangeLeavesTheOtherPagesToOkOrCancel)
     }
 }
 
-TEST_F(TOptionsFormTest, StartingNumberBelowTheLastIsRefused)
+TEST_F(TOptionsFormTest, StartingNumberBelowTheLastOrWithoutSuccessorIsRefused)
 {
     ini().writeString("Formats", "LastInvoice", "101");
-    TOptionsForm options;
-    options.editStartingInvoiceNumber->setText(QStringLiteral("50"));
-    emit options.editStartingInvoiceNumber->editingFinished();
-    EXPECT_EQ(m_messages.back(), QStringLiteral("Cannot use an Invoice Number less than 101."));
-    EXPECT_EQ(options.editStartingInvoiceNumber->text(), QStringLiteral("101"));
+    const std::pair<const char*, const char*> cases[] = {
+        {"50", "Cannot use an Invoice Number less than 101."},
+        {"5x", "Serial Invoice Numbers must be integers."},
+        {"9223372036854775807", "Serial Invoice Numbers cannot be greater than 9223372036854775806."},
+        {"9223372036854775806", nullptr},
+        {"150", nullptr}};
+    for (const auto& [typed, message] : cases) {
+        m_messages.clear();
+        TOptionsForm options;
+        options.editStartingInvoiceNumber->setText(QString::fromLatin1(typed));
+        emit options.editStartingInvoiceNumber->editingFinished();
+        if (message) {
+            ASSERT_FALSE(m_messages.empty()) << typed;
+            EXPECT_EQ(m_messages.back(), QString::fromLatin1(message));
+            EXPECT_EQ(options.editStartingInvoiceNumber->text(), QStringLiteral("101"));
+        } else {
+            EXPECT_TRUE(m_messages.empty()) << typed;
+            EXPECT_EQ(options.editStartingInvoiceNumber->text(), QString::fromLatin1(typed));
+        }
+    }
 }
 
 TEST_F(TOptionsFormTest, GroupsCarryTheirCaptionsAndTheStartingNumberShowsOnlyForSerials)

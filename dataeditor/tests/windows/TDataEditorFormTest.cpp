@@ -1,5 +1,6 @@
 #include "dataeditor/TDataEditorForm.h"
 #include "dataeditor/TLabelForm.h"
+#include "dataeditor/TOldPasswordForm.h"
 #include "dataeditor/TProductForm.h"
 
 #include "dataeditor/tests/DataFixture.h"
@@ -22,6 +23,7 @@
 #include "tests/Patience.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -31,6 +33,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -156,6 +159,46 @@ TEST_F(TDataEditorFormTest, AddingDisablesNavigationAndTheFileToolsUntilSaved)
     EXPECT_TRUE(form->tbtnSearch->isEnabled());
     EXPECT_EQ(dumpDataFile(file("a.bwc")),
               R"([["Ann", "", "", "", "", "", ""], ["Bob Jones", "Jones Co", "1", "2", "3", "4", "5"]])");
+}
+
+TEST_F(TDataEditorFormTest, LettersTheFileCannotKeepAreNamedAndStoredOnlyWhenTheUserAgrees)
+{
+    writeDataFile(file("a.bwc"), R"([["Ann"]])");
+    auto form = makeForm();
+    open(*form, "a.bwc");
+    for (const QMessageBox::StandardButton given : {QMessageBox::No, QMessageBox::Yes}) {
+        messages.clear();
+        answer = given;
+        form->bbtnCustAdd->click();
+        form->editCustomerName->setText(QStringLiteral(u"Zofia Łukasiewicz"));
+        form->Memo1->setPlainText(QStringLiteral(u"Gdańsk ul. Długa\nCafé"));
+        form->bbtnCustSave->click();
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_EQ(messages[0], QStringLiteral(u"These letters cannot be stored: the files hold Windows-1252 text, "
+                                              u"which has none of them.\nCustomer Name: Ł\nCustomer Address: ń ł\n"
+                                              u"Store the text with \"?\" in place of each? No lets you change it."));
+        if (given == QMessageBox::No) {
+            EXPECT_EQ(dumpDataFile(file("a.bwc")), R"([["Ann", "", "", "", "", "", ""]])");
+            form->bbtnCustCancel->click();
+        }
+    }
+    EXPECT_EQ(dumpDataFile(file("a.bwc")),
+              R"([["Ann", "", "", "", "", "", ""], ["Zofia ?ukasiewicz", "Gda?sk ul. D?uga", "Café", "", "", "", ""]])");
+
+    test::writeText(file("in.csv"), "\xEF\xBB\xBFZofia Łukasiewicz,Gdańsk ul. Długa,,,,,\r\nJürgen,Köln,,,,,\r\n");
+    form->setSaveQuestion([&](const QString&, const QString&, const std::filesystem::path&) {
+        return std::optional(file("c.bwc"));
+    });
+    messages.clear();
+    answer = QMessageBox::No;
+    open(*form, "in.csv");
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0], QStringLiteral(u"in.csv does not fit a customer file as it is:\n"
+                                          u"line 1: Contact Name holds letters a Windows-1252 file cannot store\n"
+                                          u"line 1: Company or Addr Line1 holds letters a Windows-1252 file cannot store\n"
+                                          u"Import the 2 records that fit, with each of the letters Ł ń ł stored as "
+                                          u"\"?\"? No imports nothing."));
+    EXPECT_FALSE(std::filesystem::exists(file("c.bwc")));
 }
 
 TEST_F(TDataEditorFormTest, SavingAChangedNameKeepsTheUnshownDigitsOfThePrice)
@@ -379,7 +422,7 @@ TEST_F(TDataEditorFormTest, ExportsTheOpenFileToCsvAndImportsItIntoAnother)
 
 TEST_F(TDataEditorFormTest, AnImportThatDoesNotFitAsksBeforeWritingAndCanBeDeclined)
 {
-    test::writeText(file("in.csv"), "P1,Bolt,,7,0,\"12,50\"\r\nP2,Nut,,7,0,1\r\nP3;Washer;;7;0;1\r\n");
+    test::writeText(file("in.csv"), "P1,Bolt,,7,0,\"12,50\"\r\nP2,Nut,,7,0,1\r\nP3,Washer,,7,0,1,x\r\n");
     auto form = makeForm();
     form->setSaveQuestion([&](const QString&, const QString&, const std::filesystem::path&) {
         return std::optional(file("p.bwp"));
@@ -389,7 +432,7 @@ TEST_F(TDataEditorFormTest, AnImportThatDoesNotFitAsksBeforeWritingAndCanBeDecli
     ASSERT_EQ(messages.size(), 1);
     EXPECT_EQ(messages[0], "in.csv does not fit a product file as it is:\n"
                            "line 1: Unit Cost \"12,50\" is not a number\n"
-                           "line 3: 1 field, where a product line has 6 separated by commas\n"
+                           "line 3: 7 fields, where a product line has 6 separated by commas\n"
                            "Import the 2 records that fit, with the numbers that cannot be read set to 0? "
                            "No imports nothing.");
     EXPECT_FALSE(std::filesystem::exists(file("p.bwp")));
@@ -398,17 +441,49 @@ TEST_F(TDataEditorFormTest, AnImportThatDoesNotFitAsksBeforeWritingAndCanBeDecli
     EXPECT_EQ(messages.value(2), "2 records imported into " + QString::fromStdString(file("p.bwp").string())
                                      + ".\n1 line that did not fit left out.\n1 number that could not be read set "
                                        "to 0.\nline 1: Unit Cost \"12,50\" is not a number\n"
-                                       "line 3: 1 field, where a product line has 6 separated by commas");
+                                       "line 3: 7 fields, where a product line has 6 separated by commas");
     EXPECT_EQ(dumpDataFile(file("p.bwp")), R"([["P1", "Bolt", "", 0.0, 7.0, 0.0], ["P2", "Nut", "", 1.0, 7.0, 0.0]])");
 
     test::writeText(file("bad.csv"), "Ann,Acme\r\n\"Bob,Elm\r\n");
     open(*form, "bad.csv");
     EXPECT_EQ(messages.value(3), "bad.csv cannot be read as CSV, line 2: a quoted field is not closed. "
                                  "Nothing was imported.");
-    test::writeText(file("semi.csv"), "P1;Bolt;;7;0;1\r\n");
-    open(*form, "semi.csv");
-    EXPECT_TRUE(messages.value(4).startsWith("semi.csv holds no line that fits a product file; nothing was imported."));
+    test::writeText(file("long.csv"), "P1,Bolt,,7,0,1,x\r\n");
+    open(*form, "long.csv");
+    EXPECT_TRUE(messages.value(4).startsWith("long.csv holds no line that fits a product file; nothing was imported."));
     EXPECT_EQ(dumpDataFile(file("p.bwp")), R"([["P1", "Bolt", "", 0.0, 7.0, 0.0], ["P2", "Nut", "", 1.0, 7.0, 0.0]])");
+}
+
+// A list of names and companies fills the first lines of new customers; another program's
+// header row is asked about before anything is written.
+TEST_F(TDataEditorFormTest, ShortLinesAreImportedAndAForeignHeaderIsAskedAbout)
+{
+    test::writeText(file("names.csv"), "Ann Short,Short Co\r\nBen Short,Short Two\r\n");
+    auto form = makeForm();
+    form->setSaveQuestion([&](const QString&, const QString&, const std::filesystem::path&) {
+        return std::optional(file("new.bwc"));
+    });
+    open(*form, "names.csv");
+    ASSERT_EQ(messages.size(), 1) << messages.join('|').toStdString();
+    EXPECT_EQ(messages[0], "2 records imported into " + QString::fromStdString(file("new.bwc").string())
+                               + ".\n2 lines with fewer than 7 fields: the missing fields were left empty.");
+    EXPECT_EQ(dumpDataFile(file("new.bwc")),
+              R"([["Ann Short", "Short Co", "", "", "", "", ""], ["Ben Short", "Short Two", "", "", "", "", ""]])");
+
+    test::writeText(file("other.csv"), "Name,Company,Street,City,State,Zip,Country\r\n"
+                                       "Cy Long,Acme,1 Main St,Springfield,IL,62701,USA\r\n");
+    const auto before = test::folderBytes(folder.path());
+    answer = QMessageBox::No;
+    open(*form, "other.csv");
+    EXPECT_EQ(messages.value(1), "other.csv does not fit a customer file as it is:\n"
+                                 "line 1: a header row; it is left out\n"
+                                 "Import the 1 record that fit? No imports nothing.");
+    EXPECT_EQ(test::folderBytes(folder.path()), before);
+    answer = QMessageBox::Yes;
+    open(*form, "other.csv");
+    EXPECT_EQ(messages.value(3), "1 record imported into " + QString::fromStdString(file("new.bwc").string())
+                                     + ".\nThe header row on line 1 left out.\nline 1: a header row; it is left out");
+    EXPECT_EQ(form->statusRecord->text(), "Ann Short [1 of 3]");
 }
 
 // An import made whose folder flush then failed says so in its message, as a warning.
@@ -565,6 +640,77 @@ TEST_F(TDataEditorFormTest, TheDamagedFileQuestionDefaultsToKeepingTheFile)
     open(*form, "a.bwc");
     EXPECT_EQ(defaultButton, QMessageBox::No);
     EXPECT_EQ(std::filesystem::file_size(file("a.bwc")), 277u + 3);
+}
+
+// A fixed window with a system menu and a minimize box; the file tools, disabled until a
+// file is open, still show their glyphs, grayed.
+TEST_F(TDataEditorFormTest, TheWindowHasNoMaximizeBoxAndDisabledToolsShowTheirGlyphs)
+{
+    auto form = makeForm();
+    form->show();
+    const Qt::WindowFlags flags = form->windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::WindowSystemMenuHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_EQ(form->minimumSize(), form->maximumSize());
+    for (TTransparentButton* button : {form->tbtnSearch, form->tbtnBackup, form->tbtnPrint, form->tbtnOpenFile}) {
+        SCOPED_TRACE(button->Caption().toStdString());
+        const QImage drawn = button->grab().toImage();
+        const QRect glyph = button->glyphRect();
+        int shown = 0;
+        for (int y = glyph.top(); y <= glyph.bottom(); ++y)
+            for (int x = glyph.left(); x <= glyph.right(); ++x)
+                shown += qAlpha(drawn.pixel(x, y)) == 255 ? 1 : 0;
+        EXPECT_GT(shown, glyph.width() * glyph.height() / 10);
+        EXPECT_LT(shown, glyph.width() * glyph.height());
+    }
+    screenshot(*form, "toolbar");
+}
+
+TEST_F(TDataEditorFormTest, ThePasswordBoxShowsStars)
+{
+    TOldPasswordForm dialog;
+    dialog.show();
+    QTest::keyClicks(dialog.Edit1, "secret7");
+    EXPECT_EQ(dialog.Edit1->displayText(), QStringLiteral("*******"));
+    EXPECT_EQ(dialog.Entered(), QStringLiteral("secret7"));
+}
+
+// "Perform Backup Now?" confirms the backup: the file dialog does not ask again whether an
+// existing backup may be replaced. An export's dialog still asks.
+TEST_F(TDataEditorFormTest, ABackupReplacesAnOldOneWithoutQtsQuestion)
+{
+    writeDataFile(file("A.bwc"), R"([["Ann"],["Bob"]])");
+    test::writeText(file("A.bbk"), "old backup");
+    auto form = makeForm();
+    open(*form, "A.bwc");
+    QStringList asked;
+    QTimer answerer;
+    QObject::connect(&answerer, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+            asked << dialog->windowTitle()
+                         + (dialog->testOption(QFileDialog::DontConfirmOverwrite) ? QString() : QStringLiteral(" confirms"));
+            if (asked.size() == 1) {
+                dialog->selectFile(QString::fromStdString(file("A.bbk").string()));
+                // Outside this handler, so a question the dialog asks is answered too.
+                QMetaObject::invokeMethod(dialog, [dialog] { static_cast<QDialog*>(dialog)->accept(); },
+                                          Qt::QueuedConnection);
+            } else {
+                dialog->reject();
+            }
+        } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            asked << box->text();
+            box->reject();
+        }
+    });
+    answerer.start(20);
+    form->menuBackup->trigger();
+    EXPECT_EQ(test::fileBytes(file("A.bbk")), test::fileBytes(file("A.bwc")));
+    form->ExportCSV->trigger();
+    answerer.stop();
+    EXPECT_EQ(asked.join('|').toStdString(), "Create Backup of " + file("A.bwc").string() + "|Export A.bwc to CSV confirms");
+    EXPECT_EQ(messages.value(0), "Perform Backup Now?");
 }
 
 struct PasswordCase {

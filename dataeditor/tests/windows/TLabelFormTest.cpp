@@ -134,9 +134,11 @@ TEST_F(TLabelFormTest, LoadsTheCustomersAndNamesThoseWithASixthLineLeftOff)
     EXPECT_EQ(form->windowTitle(), TLabelForm::captionPrefix + QString::fromStdString(customerFile.string()));
     ASSERT_EQ(form->Table().RecordCount(), 3u);
     EXPECT_EQ(form->Table().Value(0, "Cust Name"), "Zed Full");
-    EXPECT_EQ(form->DroppedLines(), std::vector<std::string>{"Zed Full"});
+    form->FormActivate();
+    EXPECT_EQ(form->LosingLines(), std::vector<std::string>{"Zed Full"});
     EXPECT_FALSE(form->labelDropped->isHidden());
-    EXPECT_TRUE(form->labelDropped->text().contains(QStringLiteral("Zed Full")));
+    EXPECT_EQ(form->labelDropped->text(),
+              QStringLiteral("A label of this stock holds the name and 5 address lines; lines are left off for: Zed Full."));
     EXPECT_EQ(form->ComboBox1->currentText(), QStringLiteral("Avery5160"));
     EXPECT_EQ(form->ComboBox1->count(), 27);
     EXPECT_EQ(form->ComboBox2->currentText(), QStringLiteral("Zoom 100%"));
@@ -178,6 +180,38 @@ TEST_F(TLabelFormTest, PagesZoomsAndChangesStock)
     form->ComboBox1Change(Custom);
     EXPECT_EQ(form->RWLabels1.LabelType(), Custom);
     EXPECT_EQ(form->RWLabels1.Columns(), 2);
+}
+
+// The notice above the sheet says what a label of the chosen stock holds and names the
+// customers who lose lines on it.
+TEST_F(TLabelFormTest, TheNoticeFollowsTheStock)
+{
+    writeDataFile(customerFile, R"([["Six Lines","1","2","3","4","5","6"],["Two Lines","Acme","1 Main St"],)"
+                                R"(["One Line","Oak"],["No Line"]])");
+    auto form = loadedForm();
+    form->show();
+    const struct {
+        TLabelType stock;
+        const char* notice;
+        std::vector<std::string> losing;
+    } cases[] = {
+        {Avery5160, "A label of this stock holds the name and 5 address lines; lines are left off for: Six Lines.",
+         {"Six Lines"}},
+        {Avery5267, "A label of this stock holds the name and 1 address line; lines are left off for: Six Lines, "
+                    "Two Lines.",
+         {"Six Lines", "Two Lines"}},
+        {Avery5163, "A label of this stock holds the name and 5 address lines; lines are left off for: Six Lines.",
+         {"Six Lines"}},
+    };
+    for (const auto& c : cases) {
+        form->ComboBox1Change(c.stock);
+        SCOPED_TRACE(form->ComboBox1->itemText(c.stock).toStdString());
+        EXPECT_EQ(form->LosingLines(), c.losing);
+        EXPECT_FALSE(form->labelDropped->isHidden());
+        EXPECT_EQ(form->labelDropped->text(), QString::fromLatin1(c.notice));
+    }
+    form->ComboBox1Change(Avery5267);
+    screenshot(*form, "avery5267");
 }
 
 TEST_F(TLabelFormTest, PrintsAPdfWhoseLabelsLieOnTheStock)

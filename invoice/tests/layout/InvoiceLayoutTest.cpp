@@ -608,6 +608,40 @@ TEST_F(InvoiceLayoutTest, InvoicesPrintOnThePaperTheSettingsName)
     }
 }
 
+// The title is taller than a line: the company line below it never runs into it, with the
+// first-time setup's default layout or with the installer's.
+TEST_F(InvoiceLayoutTest, ALongCompanyNameNeverReachesTheTitle)
+{
+    const struct {
+        const char* name;
+        std::string company;
+        bool installerLayout;
+    } cases[] = {
+        {"wide letters", "WWWWWWWWWW MMMMMMMMMM Gro\xDF" "handel M\xFCller B\xFCrobedarf GmbH K\xF6ln", false},
+        {"wide letters, installer's layout",
+         "WWWWWWWWWW MMMMMMMMMM Gro\xDF" "handel M\xFCller B\xFCrobedarf GmbH K\xF6ln", true},
+        {"sixty ordinary letters", "Abcdefghij Klmnopqrst Uvwxyzabcd Efghijklmn Opqrstuvwx Yzabcdefg", false},
+    };
+    for (const auto& c : cases) {
+        for (const int format : {0, 6}) {
+            SCOPED_TRACE(std::string(c.name) + ", format " + std::to_string(format));
+            std::filesystem::remove(settingsFile());
+            if (c.installerLayout) {
+                IniFile ini = settings();
+                ini.writeInteger("Company", "TabPosition", 90);
+                ini.writeInteger("Company", "FontSize", 11);
+                ini.writeInteger("Company", "FontStyle", 1);
+            }
+            InvoiceDocument document = oneItem(7, 0);
+            document.FCompanyLines[0] = c.company;
+            const auto pdf = print(std::move(document), format);
+            const QStringList misplaced = misplacedWords(pdf);
+            EXPECT_TRUE(misplaced.filter(QStringLiteral("INVOICE")).isEmpty()) << misplaced.join('\n').toStdString();
+            EXPECT_TRUE(text(pdf).contains(QString::fromLatin1(c.company.substr(0, 10)))) << text(pdf).toStdString();
+        }
+    }
+}
+
 TEST_F(InvoiceLayoutTest, AmountBeyondTheCentsRangeIsShownAsAnErrorAndPrintsNothing)
 {
     QStringList messages;

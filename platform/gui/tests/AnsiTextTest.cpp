@@ -30,6 +30,12 @@ TEST(AnsiText, CharactersOutsideTheCodePageBecomeQuestionMarks)
     EXPECT_EQ(AnsiText::fromQString(QStringLiteral(u"Łódź 漢 \U0001F600")), "?\xF3" "d? ? ?");
 }
 
+TEST(AnsiText, TheLettersATextCannotKeepAreListedApart)
+{
+    EXPECT_EQ(AnsiText::unstorableLetters(QStringLiteral(u"Łódź 漢 \U0001F600 Łask")), QStringLiteral(u"Ł ź 漢 \U0001F600"));
+    EXPECT_EQ(AnsiText::unstorableLetters(QStringLiteral(u"Café “€5” Straße?")), QString());
+}
+
 TEST(AnsiText, EveryByteSurvivesTheRoundTrip)
 {
     std::string all;

@@ -1,5 +1,7 @@
 // A program that keeps one instance: prints "first" and waits to be asked to come to
-// the front ("activated"), or prints "second" when another instance runs.
+// the front ("activated"), or prints "second" when another instance runs, after any
+// message it showed ("message: " and its text).
+#include "platform/gui/MessageBoxPort.h"
 #include "platform/gui/SingleInstance.h"
 #include "tests/Patience.h"
 
@@ -14,7 +16,11 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     if (argc < 2)
         return 2;
-    bexa::SingleInstance instance(QString::fromLocal8Bit(argv[1]));
+    bexa::MessageBoxPort::setResponderForTesting([](const bexa::MessageBoxPort::Message& message) {
+        std::printf("message: %s\n", message.text.toUtf8().constData());
+        return QMessageBox::Ok;
+    });
+    bexa::SingleInstance instance(QString::fromLocal8Bit(argv[1]), QStringLiteral("Probe"));
     if (!instance.claim()) {
         std::puts("second");
         return 0;

@@ -2,13 +2,18 @@
 #include "tests/Patience.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QUuid>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace bexa {
 namespace {
@@ -45,6 +50,67 @@ TEST(SingleInstance, SecondStartBringsTheFirstToTheFrontAndEnds)
     EXPECT_EQ(readLine(first), QStringLiteral("activated"));
     ASSERT_TRUE(first.waitForFinished(test::patienceMs));
     EXPECT_EQ(first.exitCode(), 0);
+}
+
+// A runtime folder far longer than a socket path may be; the lock and socket still work.
+class LongRuntimeFolder : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const QString base = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+        const QString prefix = QStringLiteral("/long-runtime-");
+        folder = base + prefix + QString(std::max<qsizetype>(1, 90 - base.size() - prefix.size()), QLatin1Char('x'));
+        ASSERT_GE(folder.size(), 90);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                      | QFileDevice::ExeOwner));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder);
+    }
+    void TearDown() override { QDir(folder).removeRecursively(); }
+
+    void start(QProcess& probe, const QString& name) const
+    {
+        probe.setProcessEnvironment(environment);
+        probe.start(QStringLiteral(BEXA_SINGLE_INSTANCE_PROBE), {name});
+    }
+
+    QString folder;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+};
+
+TEST_F(LongRuntimeFolder, SecondStartBringsTheFirstToTheFront)
+{
+    const QString name = uniqueName();
+    QProcess first;
+    start(first, name);
+    ASSERT_EQ(readLine(first), QStringLiteral("first"));
+    QProcess second;
+    start(second, name);
+    ASSERT_TRUE(second.waitForFinished(test::patienceMs));
+    EXPECT_EQ(QString::fromUtf8(second.readAllStandardOutput()).trimmed(), QStringLiteral("second"));
+    EXPECT_EQ(readLine(first), QStringLiteral("activated"));
+    ASSERT_TRUE(first.waitForFinished(test::patienceMs));
+}
+
+TEST_F(LongRuntimeFolder, AFirstInstanceThatDoesNotAnswerIsNamed)
+{
+    const QString name = uniqueName();
+    // Holds the lock as a first instance that never listens would.
+    QLockFile lock(folder + QLatin1Char('/') + name + QStringLiteral(".lock"));
+    ASSERT_TRUE(lock.tryLock(0));
+    QProcess second;
+    start(second, name);
+    ASSERT_TRUE(second.waitForFinished(test::patienceMs));
+    EXPECT_EQ(QString::fromUtf8(second.readAllStandardOutput()).trimmed(),
+              QStringLiteral("message: Probe is already running but does not answer. Close it, or end it "
+                             "if it no longer responds, and start Probe again.\nsecond"));
+}
+
+TEST(SingleInstance, TheSocketNameIsShortWhateverTheFolder)
+{
+    const QString name = SingleInstance(uniqueName()).socketName();
+    EXPECT_EQ(name.size(), 37) << name.toStdString();
+    EXPECT_NE(name, SingleInstance(uniqueName()).socketName());
 }
 
 TEST(SingleInstance, NextStartAfterTheFirstEndedIsFirstAgain)

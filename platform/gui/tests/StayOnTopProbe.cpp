@@ -4,11 +4,15 @@
 // stay_on_top_probe window
 //   Opens a window of the invoice preview's size centred on the screen, as the programs
 //   open theirs; prints "frame X Y W H" once framed and ends.
+// stay_on_top_probe message
+//   As window, then opens a message box of that window; prints the window's frame and then
+//   the message box's, "frame X Y W H" each, once the box is framed, and ends.
 #include "platform/gui/GuardedApplication.h"
 #include "platform/gui/ScreenCentre.h"
 
 #include "tests/Patience.h"
 
+#include <QMessageBox>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QWidget>
@@ -34,16 +38,33 @@ int main(int argc, char** argv)
         bexa::ScreenCentre::place(window);
     }
     window.show();
+    const bool message = argc > 1 && std::strcmp(argv[1], "message") == 0;
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Probe Message"), QStringLiteral("A message."),
+                    QMessageBox::Ok, &window);
+    const auto framed = [](const QWidget& shown) {
+        return shown.isVisible() && shown.geometry().topLeft() != shown.frameGeometry().topLeft();
+    };
+    const auto printFrame = [](const QWidget& shown) {
+        const QRect frame = shown.frameGeometry();
+        std::printf("frame %d %d %d %d\n", frame.x(), frame.y(), frame.width(), frame.height());
+    };
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, &application, [&] {
-        if (window.geometry().topLeft() == window.frameGeometry().topLeft())
+        if (!framed(window))
             return;
-        poll.stop();
-        const QRect frame = window.frameGeometry();
         if (toolbar) {
+            poll.stop();
             std::printf("ready\n");
-        } else {
-            std::printf("frame %d %d %d %d\n", frame.x(), frame.y(), frame.width(), frame.height());
+        } else if (!message) {
+            poll.stop();
+            printFrame(window);
+            application.quit();
+        } else if (!box.isVisible()) {
+            box.show();
+        } else if (framed(box)) {
+            poll.stop();
+            printFrame(window);
+            printFrame(box);
             application.quit();
         }
         std::fflush(stdout);

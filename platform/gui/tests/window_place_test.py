@@ -58,6 +58,35 @@ def opens_clear_of_the_toolbar(on_top_probe, env):
         toolbar.wait(timeout=PATIENCE)
 
 
+def message_centred_on_its_window(on_top_probe, env):
+    """True when, with a stay-on-top toolbar at the top left, a message box of a centred
+    window opens centred on that window, where the toolbar does not cover it."""
+    toolbar = subprocess.Popen([on_top_probe, "toolbar", "0", "0"], env=env, stdin=subprocess.PIPE,
+                               stdout=subprocess.PIPE, text=True)
+    try:
+        if not select.select([toolbar.stdout], [], [], PATIENCE)[0] or toolbar.stdout.readline().strip() != "ready":
+            print("the toolbar probe did not show")
+            return False
+        out = subprocess.run([on_top_probe, "message"], env=env, stdin=subprocess.DEVNULL, capture_output=True,
+                             text=True, timeout=PATIENCE)
+        lines = out.stdout.split("\n")
+        if out.returncode or len(lines) < 2 or not lines[1].startswith("frame "):
+            print(out.returncode, out.stdout, out.stderr[-2000:])
+            return False
+        window, box = (tuple(int(v) for v in line.split()[1:5]) for line in lines[:2])
+        bar = frame_of("Probe Toolbar", env)
+        centre = lambda f: (f[0] + f[2] / 2, f[1] + f[3] / 2)
+        (wx, wy), (bx, by) = centre(window), centre(box)
+        # Qt centres a dialog's inside on its parent: the frame's top may be off by its title.
+        if abs(wx - bx) > 8 or abs(wy - by) > 40 or overlap(box, bar):
+            print(f"the message box {box} did not open centred on its window {window} (toolbar {bar})")
+            return False
+        return True
+    finally:
+        toolbar.stdin.close()
+        toolbar.wait(timeout=PATIENCE)
+
+
 def main():
     probe = sys.argv[1]
     on_top_probe = sys.argv[2]
@@ -99,13 +128,15 @@ def main():
                 failures += 1
         if not opens_clear_of_the_toolbar(on_top_probe, env):
             failures += 1
+        if not message_centred_on_its_window(on_top_probe, env):
+            failures += 1
     finally:
         manager.terminate()
         xvfb.terminate()
         manager.wait()
         xvfb.wait()
         shutil.rmtree(home, ignore_errors=True)
-    print(f"{3 - failures} passed, {failures} failed")
+    print(f"{4 - failures} passed, {failures} failed")
     return 1 if failures else 0
 
 

@@ -267,5 +267,67 @@ TEST_F(SalesChartsTest, ManySlicesAndAYearOfDaysStayReadable)
     }
 }
 
+// The values of the tallest bars stand between their bars and the title, at the
+// window's opening size and larger, for days and for a year's months.
+TEST_F(SalesChartsTest, BarValuesStayBelowTheTitle)
+{
+    struct Case {
+        const char* what;
+        int days;
+        std::vector<double> costs;
+        QSize size;
+    };
+    const Case cases[] = {
+        {"a month's days", 1, {16274.37, 9120.5, 16697.72, 4100, 15990.01, 700}, {720, 480}},
+        {"a year's months", 31, {157477.07, 90210.4, 149876.55, 12000, 8000, 151000.25, 99999.99, 5000, 120000, 3000, 157000, 1000},
+         {720, 480}},
+        {"a month, tall window", 1, {16274.37, 9120.5, 16697.72, 4100, 15990.01, 700}, {900, 1000}},
+    };
+    int file = 0;
+    for (const Case& c : cases) {
+        const std::string name = "bars" + std::to_string(++file);
+        {
+            LogFile log = OpenLogFile(name + ".bwl");
+            ItemFile lines = OpenItemFile(name + ".bwi");
+            for (std::size_t i = 0; i < c.costs.size(); ++i) {
+                InvoiceRecord record;
+                record.InvoiceNumber = "T-" + std::to_string(i);
+                record.InvoiceType = "INVOICE";
+                record.InvoiceDate = DateTime::encodeDate(1998, 1, 1) + static_cast<double>(i) * c.days;
+                record.SoldTo.Name = "Customer";
+                log.append(record);
+                InvoiceItemRecord line;
+                line.InvoiceNumber = record.InvoiceNumber;
+                line.ProductName = "Crane";
+                line.Quantity = 1;
+                line.UnitCost = c.costs[i];
+                lines.append(line);
+            }
+        }
+        ASSERT_EQ(model.open(name + ".bwl").outcome, LogModel::OpenOutcome::Opened);
+        model.listAll(false);
+        fill(model.numbers());
+        showAt(charts.Chart1, c.size.width(), c.size.height());
+        QChart* chart = charts.Chart1->chart();
+        const auto values = [&] {
+            std::vector<QRectF> boxes;
+            for (const auto& [text, box] : drawnTexts(charts.Chart1)) {
+                if (text.startsWith(QLatin1Char('$')))
+                    boxes.push_back(box);
+            }
+            return boxes;
+        };
+        ASSERT_TRUE(QTest::qWaitFor([&] { return values().size() == c.costs.size(); }, test::patienceMs)) << c.what;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return drawnAt(charts.Chart1, chart->title()).has_value(); }, test::patienceMs));
+        QApplication::processEvents();
+        const QRectF title = *drawnAt(charts.Chart1, chart->title());
+        const QRectF plot = chart->mapRectToScene(chart->plotArea());
+        for (const QRectF& value : values()) {
+            EXPECT_GE(value.top(), title.bottom()) << c.what;
+            EXPECT_GE(value.top(), plot.top() - 0.5) << c.what;
+        }
+    }
+}
+
 } // namespace
 } // namespace bexa

@@ -1,5 +1,8 @@
 #include "records/InvoiceAmounts.h"
+#include "invoice/TInvoiceForm.h"
+#include "report/PdfBatchFile.h"
 #include "report/ReportPrintDialog.h"
+#include "report/TReportWorks.h"
 #include "report/ReportPrinter.h"
 #include "platform/gui/tests/MessageRecorder.h"
 #include "tests/AnotherAccount.h"
@@ -10,6 +13,7 @@
 #include "viewer/SalesSummary.h"
 #include "viewer/tests/FixtureLogs.h"
 #include "tests/Patience.h"
+#include "tests/TestCaseFolder.h"
 
 #include <QProcess>
 
@@ -20,12 +24,14 @@
 namespace bexa {
 namespace {
 
-QString pdfText(const std::filesystem::path& pdf)
+// The PDF's text, its blanks and line breaks made single blanks unless simplified is false.
+QString pdfText(const std::filesystem::path& pdf, bool simplified = true)
 {
     QProcess process;
     process.start(QStringLiteral("pdftotext"), {QString::fromStdString(pdf.string()), QStringLiteral("-")});
     process.waitForFinished(bexa::test::patienceMs);
-    return QString::fromUtf8(process.readAllStandardOutput()).simplified();
+    const QString text = QString::fromUtf8(process.readAllStandardOutput());
+    return simplified ? text.simplified() : text;
 }
 
 class ViewerPrinting : public FixtureLogs {
@@ -122,17 +128,17 @@ TEST_F(ViewerPrintingUncomputable, TheDigestPrintsTheOthersWithTheirTotals)
 
 TEST_F(ViewerPrintingUncomputable, ABatchNamesThemAndPrintsTheOthers)
 {
-    const std::filesystem::path out = folder.file("out");
-    std::filesystem::create_directory(out);
+    const std::filesystem::path out = folder.file("batch.pdf");
     const InvoicePrinting::BatchResult result =
         InvoicePrinting::printAll(model, {dFile, out}, [](const std::string&) {});
     EXPECT_EQ(result.printed, static_cast<int>(model.numbers().size() - bad.size()));
     ASSERT_EQ(result.failures.size(), bad.size());
+    const QString text = pdfText(out);
     for (std::size_t i = 0; i < bad.size(); ++i) {
         EXPECT_TRUE(result.failures[i].starts_with("Could not show invoice " + bad[i] + ": ")) << result.failures[i];
-        EXPECT_FALSE(std::filesystem::exists(InvoicePrinting::printFileOf(out, bad[i]))) << bad[i];
+        EXPECT_FALSE(text.contains(QString::fromStdString(bad[i]))) << bad[i];
     }
-    EXPECT_TRUE(pdfText(InvoicePrinting::printFileOf(out, "A-1008")).contains(QStringLiteral("Hammer")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Hammer")));
     const std::string report = InvoicePrinting::batchReport({dFile, out}, result);
     EXPECT_NE(report.find("4 invoices were not printed:\nCould not show invoice B-1: "), std::string::npos) << report;
 }
@@ -214,56 +220,127 @@ TEST_F(ViewerPrinting, EveryLineAndEveryRowIsPrintedAndSummed)
     EXPECT_TRUE(text.contains(QStringLiteral("Total SALES on Invoices: $1,600.00"))) << text.right(2000).toStdString();
 }
 
-TEST_F(ViewerPrinting, BatchToPrintFilesWritesOneFilePerInvoice)
+// The invoice numbers in a PDF's text, page by page.
+std::vector<QStringList> numbersByPage(const std::filesystem::path& pdf, const QStringList& numbers)
+{
+    std::vector<QStringList> pages;
+    for (const QString& page : pdfText(pdf, false).split(QLatin1Char('\f'), Qt::SkipEmptyParts)) {
+        QStringList found;
+        for (const QString& number : numbers) {
+            if (page.contains(number))
+                found << number;
+        }
+        pages.push_back(found);
+    }
+    return pages;
+}
+
+TEST_F(ViewerPrinting, BatchToAPrintFileWritesEveryInvoiceIntoIt)
 {
     model.listMatching("NET 30", SearchTerm::LetterCase::Exact, false);
     std::vector<std::string> statuses;
+    const std::filesystem::path out = folder.file("kestrel-batch.pdf");
     const InvoicePrinting::BatchResult result = InvoicePrinting::printAll(
-        model, {dFile, folder.path()}, [&](const std::string& text) { statuses.push_back(text); });
+        model, {dFile, out}, [&](const std::string& text) { statuses.push_back(text); });
     EXPECT_EQ(result.printed, 3);
     EXPECT_TRUE(result.failures.empty());
     EXPECT_EQ(statuses.back(), "Printing: Gus Hill: Hill Farm");
+    // One page each, in list order; nothing else lands in the folder.
+    const QStringList numbers = {"A-1001", "A-1002", "A-1005", "A-1006", "A-1007", "A-1008"};
+    EXPECT_EQ(numbersByPage(out, numbers), (std::vector<QStringList>{{"A-1001"}, {"A-1007"}, {"A-1008"}}));
     for (const char* number : {"A-1001", "A-1007", "A-1008"})
-        EXPECT_TRUE(pdfText(folder.file(std::string(number) + ".prn")).contains(QLatin1String(number))) << number;
-    EXPECT_EQ(InvoicePrinting::printFileOf("/f", "../x/y"), "/f/.._x_y.prn");
+        EXPECT_FALSE(std::filesystem::exists(folder.file(std::string(number) + ".prn"))) << number;
+    EXPECT_EQ(InvoicePrinting::batchReport({dFile, out}, result), "The print file " + out.string() + " holds 3 invoices.");
 }
 
-TEST_F(ViewerPrinting, WithoutAPrinterTheUserChoosesWhereThePrintFilesGoAndIsToldWhatHappened)
+// An invoice aborted half-way leaves none of its pages in the batch's file.
+TEST_F(ViewerPrinting, AnAbortedInvoiceLeavesNothingInTheBatchFile)
+{
+    write("big");
+    ASSERT_EQ(model.open("big.bwl").outcome, LogModel::OpenOutcome::Opened);
+    model.listAll(false);
+    PdfBatchFile batch(folder.file("aborted.pdf"));
+    LoadedInvoice invoice = *model.load("BIG");
+    {
+        TInvoiceForm form;
+        FormFilling::fillReprint(form, invoice);
+        form.ReportWorks1->SetOutputFactory(batch.outputs());
+        form.ReportWorks1->SetDestination(dFile);
+        int pages = 0;
+        QObject::connect(form.ReportWorks1, &TReportWorks::OnNewPage, [&] {
+            if (!form.ReportWorks1->Counting() && ++pages == 3)
+                form.ReportWorks1->abortReport();
+        });
+        form.FormActivate();
+    }
+    EXPECT_EQ(batch.pageCount(), 0);
+    invoice.lines.resize(3);
+    {
+        TInvoiceForm form;
+        FormFilling::fillReprint(form, invoice);
+        form.ReportWorks1->SetOutputFactory(batch.outputs());
+        form.ReportWorks1->SetDestination(dFile);
+        form.FormActivate();
+    }
+    batch.finish();
+    EXPECT_EQ(batch.pageCount(), 1);
+    EXPECT_EQ(numbersByPage(folder.file("aborted.pdf"), {"BIG"}), (std::vector<QStringList>{{"BIG"}}));
+}
+
+TEST_F(ViewerPrinting, WithoutAPrinterTheUserNamesThePrintFileAndNoneIsReplacedUnasked)
 {
     ReportPrinter::instance().setPrinterName({});
-    const std::filesystem::path chosen = folder.file("chosen");
-    std::filesystem::create_directory(chosen);
+    ReportPrinter::instance().setPrintFileName(file("w1.pdf"));
+    const std::filesystem::path chosen = folder.file("chosen.pdf");
     std::optional<ReportPrintDialog::Choice> answer;
-    ReportPrintDialog::setPrintHookForTesting([&](int) { return answer; });
-    // Cancelled: nothing is printed anywhere.
-    EXPECT_FALSE(InvoicePrinting::batchDestination());
+    QString offered;
+    ReportPrintDialog::setPrintHookForTesting([&](int) {
+        offered = ReportPrinter::instance().printFileName();
+        return answer;
+    });
+    // Cancelled: nothing is printed anywhere. The dialog offers the batch's own file.
+    EXPECT_FALSE(InvoicePrinting::batchDestination(folder.file("12-1998.pdf")));
+    EXPECT_EQ(offered, file("12-1998.pdf"));
+    EXPECT_EQ(ReportPrinter::instance().printFileName(), file("w1.pdf"));
+
     answer = ReportPrintDialog::Choice{};
-    answer->fileName = QString::fromStdString((chosen / "batch.pdf").string());
-    const std::optional<InvoicePrinting::Destination> destination = InvoicePrinting::batchDestination();
-    ReportPrintDialog::setPrintHookForTesting({});
+    answer->fileName = QString::fromStdString(chosen.string());
+    std::optional<InvoicePrinting::Destination> destination = InvoicePrinting::batchDestination(folder.file("12-1998.pdf"));
     ASSERT_TRUE(destination);
     EXPECT_EQ(destination->kind, dFile);
-    EXPECT_EQ(destination->folder, chosen);
-
+    EXPECT_EQ(destination->file, chosen);
     model.listMatching("NET 30", SearchTerm::LetterCase::Exact, false);
     InvoicePrinting::BatchResult result = InvoicePrinting::printAll(model, *destination, [](const std::string&) {});
-    EXPECT_TRUE(std::filesystem::exists(chosen / "A-1008.prn"));
-    EXPECT_FALSE(std::filesystem::exists(folder.file("A-1008.prn")));
-    EXPECT_EQ(InvoicePrinting::batchReport(*destination, result),
-              "The print files of 3 invoices are in " + chosen.string() + ".");
+    EXPECT_EQ(result.printed, 3);
+    const std::string firstBatch = test::fileBytes(chosen);
 
-    // A print file that cannot be written: the invoice is named with its file and the
-    // reason, and the batch goes on.
-    std::filesystem::remove(chosen / "A-1001.prn");
-    std::filesystem::create_directory(chosen / "A-1001.prn");
+    // The file is there now: the question names it, and No keeps it.
+    const QString question = "The print file " + QString::fromStdString(chosen.string()) + " already exists. Replace it?";
+    {
+        const testsupport::MessageRecorder recorder(QMessageBox::No);
+        EXPECT_FALSE(InvoicePrinting::batchDestination(chosen));
+        EXPECT_EQ(recorder.texts(), QStringList{question});
+    }
+    EXPECT_EQ(test::fileBytes(chosen), firstBatch);
+    {
+        const testsupport::MessageRecorder recorder(QMessageBox::Yes);
+        destination = InvoicePrinting::batchDestination(chosen);
+        EXPECT_EQ(recorder.texts(), QStringList{question});
+    }
+    ReportPrintDialog::setPrintHookForTesting({});
+    ASSERT_TRUE(destination);
+    model.listMatching("A-1008", SearchTerm::LetterCase::Exact, false);
     result = InvoicePrinting::printAll(model, *destination, [](const std::string&) {});
-    EXPECT_EQ(result.printed, 2);
-    ASSERT_EQ(result.failures.size(), 1u);
-    const std::string report = InvoicePrinting::batchReport(*destination, result);
-    EXPECT_TRUE(report.starts_with("The print files of 2 invoices are in " + chosen.string()
-                                   + ".\n1 invoice was not printed:\nInvoice A-1001: Cannot write "
-                                   + (chosen / "A-1001.prn").string() + ": Is a directory"))
-        << report;
+    EXPECT_EQ(result.printed, 1);
+    EXPECT_EQ(numbersByPage(chosen, {"A-1001", "A-1007", "A-1008"}), (std::vector<QStringList>{{"A-1008"}}));
+
+    // A print file that cannot be written: said with its reason, and nothing is printed.
+    std::filesystem::create_directory(folder.file("taken.pdf"));
+    result = InvoicePrinting::printAll(model, {dFile, folder.file("taken.pdf")}, [](const std::string&) {});
+    EXPECT_EQ(result.printed, 0);
+    EXPECT_TRUE(result.failed());
+    const std::string report = InvoicePrinting::batchReport({dFile, folder.file("taken.pdf")}, result);
+    EXPECT_TRUE(report.starts_with("Cannot write " + folder.file("taken.pdf").string() + ": ")) << report;
 }
 
 // The titles of the queue's completed jobs, oldest first.
@@ -297,7 +374,7 @@ TEST_F(ViewerBatchCups, ThreeListedInvoicesGiveThreeJobs)
     LogModel model;
     ASSERT_EQ(model.open("12-1998.bwl").outcome, LogModel::OpenOutcome::Opened);
     model.listMatching("NET 30", SearchTerm::LetterCase::Exact, false);
-    const std::optional<InvoicePrinting::Destination> destination = InvoicePrinting::batchDestination();
+    const std::optional<InvoicePrinting::Destination> destination = InvoicePrinting::batchDestination(folder.file("batch.pdf"));
     ASSERT_TRUE(destination);
     EXPECT_EQ(destination->kind, dPrinter);
     const std::size_t before = completedJobTitles().size();
