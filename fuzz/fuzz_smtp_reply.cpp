@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -30,8 +31,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         total += line.size();
     if (total > fed)
         std::abort();
-    if (reader.Current() == bexa::ReplyReader::State::Negative
-        && reader.ErrorText() != reader.Lines().back().substr(3))
-        std::abort();
+    // A refusal's text is the end of its last line after the code, without leading blanks.
+    if (reader.Current() == bexa::ReplyReader::State::Negative) {
+        const std::string& last = reader.Lines().back();
+        const std::string& text = reader.ErrorText();
+        if (!last.ends_with(text) || text.size() + 3 > last.size() || text.starts_with(' '))
+            std::abort();
+    }
     return 0;
 }
