@@ -1015,6 +1015,10 @@ TEST_F(MainFormTest, EnteringTheFileNameAtStepOneShowsItsInstructions)
     m_dialogs.clear();
     QTest::mouseClick(form.comboSelectFiles->lineEdit(), Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(m_dialogs, QStringList{QStringLiteral("Step-by-Step Instructions")}, bexa::test::patienceMs);
+    // The offscreen platform leaves the closed window the active one, where a window manager
+    // hands activation back; until the form is active again no widget of it takes focus.
+    form.activateWindow();
+    QTRY_VERIFY_WITH_TIMEOUT(form.isActiveWindow(), bexa::test::patienceMs);
     form.btnBrowse->setFocus();
     QTest::keyClick(form.btnBrowse, Qt::Key_Backtab);
     QTRY_COMPARE_WITH_TIMEOUT(m_dialogs.size(), 2, bexa::test::patienceMs);
