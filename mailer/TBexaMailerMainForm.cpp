@@ -37,7 +37,6 @@
 #include "viewer/InvoicePrinting.h"
 #include "viewer/payment/TInvoiceStatusForm.h"
 #include "widgets/MailServerStore.h"
-#include "widgets/TRotate3DLabel.h"
 #include "widgets/TSearchForm.h"
 #include "widgets/TTransparentButton.h"
 
@@ -82,9 +81,6 @@ const QString transferSelectedQuestion =
 const QString transferListQuestion =
     QStringLiteral("This will give each of the invoices in the list new \r\nInvoice Numbers, copy all invoices to this "
                    "month's \r\ninvoice log, and open this month's log.");
-const QString addressHint = QStringLiteral("This MUST be an email address with a valid syntax.\n"
-                                           "For example: accounts@example.com");
-
 QString q(const std::string& text)
 {
     return AnsiText::toQString(text);
@@ -95,60 +91,12 @@ std::string a(const QString& text)
     return AnsiText::fromQString(text);
 }
 
-QStringList toLines(const std::vector<std::string>& lines)
-{
-    QStringList result;
-    for (const std::string& line : lines)
-        result << q(line);
-    return result;
-}
-
-std::vector<std::string> fromMemo(const QPlainTextEdit& memo)
-{
-    std::vector<std::string> lines;
-    if (memo.document()->isEmpty())
-        return lines;
-    for (const QString& line : memo.toPlainText().split(QLatin1Char('\n')))
-        lines.push_back(a(line));
-    return lines;
-}
-
 // The caption of a field of a form layout; empty for any other control.
 QString fieldLabel(QWidget* control)
 {
     const auto* form = control->parentWidget() ? qobject_cast<QFormLayout*>(control->parentWidget()->layout()) : nullptr;
     const auto* label = form ? qobject_cast<QLabel*>(form->labelForField(control)) : nullptr;
     return label ? label->text() : QString();
-}
-
-QComboBox* choiceBox(const QStringList& items, const QString& initial, QWidget* parent)
-{
-    auto* box = new QComboBox(parent);
-    box->setEditable(true);
-    box->setInsertPolicy(QComboBox::NoInsert);
-    // What is typed stays as typed; it is checked when the box is left.
-    box->setCompleter(nullptr);
-    box->addItems(items);
-    box->setCurrentText(initial);
-    return box;
-}
-
-QWidget* pageWithBanner(QWidget* parent)
-{
-    auto* page = new QWidget(parent);
-    auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(4, 2, 4, 4);
-    auto* banner = new TRotate3DLabel(page);
-    banner->SetCaption(QStringLiteral("BexaMailer 98"));
-    banner->SetAlignment(TAlignment::taCenter);
-    banner->SetColor(QColor(128, 0, 0));
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(21);
-    font.setBold(true);
-    banner->setFont(font);
-    banner->setMinimumHeight(30);
-    layout->addWidget(banner);
-    return page;
 }
 
 } // namespace
@@ -186,9 +134,11 @@ TBexaMailerMainForm::TBexaMailerMainForm(PasswordGate gate, QWidget* parent)
     }
     // "What's This ?" on the main controls shows the control's hint, as the help button does.
     for (QWidget* control : std::initializer_list<QWidget*>{
-             OvcComboBoxEdit, cboxLoadedInvoice, editEmailBillName, editBillEmailAddress, editFromName,
-             editFromEmailAddress, editEmailSubject, ListBox1, memoInvoiceBody, editSMTPServer, cboxEncoding,
-             cboxPriority, editDefaultCC, editTimeOutSeconds, cboxReceipt}) {
+             OvcComboBoxEdit, cboxLoadedInvoice, AddressEmailTab->editEmailBillName, AddressEmailTab->editBillEmailAddress,
+             AddressEmailTab->editFromName, AddressEmailTab->editFromEmailAddress, AddressEmailTab->editEmailSubject,
+             AddressEmailTab->ListBox1, ViewInvoiceTab->memoInvoiceBody, MailServerTab->editSMTPServer, MailServerTab->cboxEncoding,
+             MailServerTab->cboxPriority, MailServerTab->editDefaultCC, MailServerTab->editTimeOutSeconds,
+             MailServerTab->cboxReceipt}) {
         if (control->whatsThis().isEmpty())
             control->setWhatsThis(fieldLabel(control));
         connect(MailerWidgets::addWhatsThis(control), &QAction::triggered, control, [control] {
@@ -294,7 +244,7 @@ QWidget* TBexaMailerMainForm::buildToolBar()
 
 void TBexaMailerMainForm::buildSelectPage()
 {
-    SelectInvoiceTab = pageWithBanner(PageControl1);
+    SelectInvoiceTab = new MailerPage(PageControl1);
     auto* layout = static_cast<QVBoxLayout*>(SelectInvoiceTab->layout());
     auto* logGroup = new QGroupBox(QStringLiteral(" Invoice Log File (*.bwl) "), SelectInvoiceTab);
     auto* logLayout = new QHBoxLayout(logGroup);
@@ -324,99 +274,25 @@ void TBexaMailerMainForm::buildSelectPage()
 
 void TBexaMailerMainForm::buildAddressPage()
 {
-    AddressEmailTab = pageWithBanner(PageControl1);
-    auto* layout = static_cast<QVBoxLayout*>(AddressEmailTab->layout());
-    // To above From, each across the page, so a name or an address shows whole before Send.
-    auto* toGroup = new QGroupBox(QStringLiteral(" To "), AddressEmailTab);
-    auto* toForm = new QFormLayout(toGroup);
-    editEmailBillName = new QLineEdit(toGroup);
-    editEmailBillName->setToolTip(
-        QStringLiteral("Enter the name of the person who is receiving this invoice.\nFor example: Pat Customer"));
-    editBillEmailAddress = new QLineEdit(toGroup);
-    editBillEmailAddress->setToolTip(addressHint);
-    toForm->addRow(QStringLiteral("Name"), editEmailBillName);
-    toForm->addRow(QStringLiteral("Address"), editBillEmailAddress);
-    auto* fromGroup = new QGroupBox(QStringLiteral(" From "), AddressEmailTab);
-    auto* fromForm = new QFormLayout(fromGroup);
-    editFromName = new QLineEdit(fromGroup);
-    editFromName->setToolTip(
-        QStringLiteral("Enter the name of the person who is sending this invoice.\nFor example: Sam Seller"));
-    editFromEmailAddress = new QLineEdit(fromGroup);
-    editFromEmailAddress->setToolTip(addressHint);
-    fromForm->addRow(QStringLiteral("Name"), editFromName);
-    fromForm->addRow(QStringLiteral("Address"), editFromEmailAddress);
-    layout->addWidget(toGroup);
-    layout->addWidget(fromGroup);
-    auto* messageGroup = new QGroupBox(QStringLiteral(" Message "), AddressEmailTab);
-    auto* messageForm = new QFormLayout(messageGroup);
-    editEmailSubject = new QLineEdit(messageGroup);
-    ListBox1 = new QListWidget(messageGroup);
-    ListBox1->setFixedHeight(ListBox1->fontMetrics().height() + 6);
-    ListBox1->setContextMenuPolicy(Qt::ActionsContextMenu);
-    messageForm->addRow(QStringLiteral("Subject"), editEmailSubject);
-    messageForm->addRow(QStringLiteral("Attachment(s)"), ListBox1);
-    layout->addWidget(messageGroup);
+    AddressEmailTab = new AddressPage(PageControl1);
     PageControl1->addTab(AddressEmailTab, QStringLiteral("&Address EMail"));
 }
 
 void TBexaMailerMainForm::buildViewPage()
 {
-    ViewInvoiceTab = pageWithBanner(PageControl1);
-    memoInvoiceBody = MailerWidgets::bodyMemo(ViewInvoiceTab);
-    memoInvoiceBody->setToolTip(QStringLiteral("This is where the invoice created in BexaWiz 98\n"
-                                               "is displayed in email format. This is exactly how\n"
-                                               "the invoice will appear in the recipient's email \nmessage."));
-    memoInvoiceBody->installEventFilter(this);
-    ViewInvoiceTab->layout()->addWidget(memoInvoiceBody);
+    ViewInvoiceTab = new InvoiceBodyPage(PageControl1);
     PageControl1->addTab(ViewInvoiceTab, QStringLiteral("Vie&w Invoice"));
 }
 
 void TBexaMailerMainForm::buildServerPage()
 {
-    MailServerTab = pageWithBanner(PageControl1);
-    auto* group = new QGroupBox(QStringLiteral(" Configuration "), MailServerTab);
-    auto* form = new QFormLayout(group);
-    editSMTPServer = new QLineEdit(group);
-    editSMTPServer->setPlaceholderText(QStringLiteral("mail.example.com"));
-    const MailServerSettings fresh;
-    QStringList securities;
-    for (const std::string_view name : MailSecurity::names)
-        securities << QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
-    cboxSecurity = choiceBox(securities, q(fresh.security), group);
-    cboxSecurity->setToolTip(QStringLiteral("STARTTLS (port 587) or TLS (port 465) encrypt the connection;\n"
-                                            "None (port 25) only for a relay on your own network."));
-    editPort = new QLineEdit(q(fresh.port), group);
-    editUser = new QLineEdit(group);
-    editUser->setToolTip(QStringLiteral("The user name of your mail account; leave it empty when the server\n"
-                                        "takes mail without a login. The password is asked for when needed."));
-    cboxEncoding = choiceBox({QStringLiteral("MIME"), QStringLiteral("UUENCODE")}, QStringLiteral("MIME"), group);
-    cboxPriority = choiceBox({QStringLiteral("High"), QStringLiteral("Normal"), QStringLiteral("Low")},
-                             QStringLiteral("Normal"), group);
-    editDefaultCC = new QLineEdit(group);
-    editDefaultCC->setPlaceholderText(QStringLiteral("office@example.com"));
-    editDefaultCC->setToolTip(
-        QStringLiteral("Enter a valid email address to send a copy of this invoice to someone else"));
-    editTimeOutSeconds = new QLineEdit(q(MailServerSettings::defaultTimeOut), group);
-    cboxReceipt = choiceBox({QStringLiteral("True"), QStringLiteral("False")}, QStringLiteral("False"), group);
-    form->addRow(QStringLiteral("SMTP Server"), editSMTPServer);
-    form->addRow(QStringLiteral("Security"), cboxSecurity);
-    form->addRow(QStringLiteral("Port"), editPort);
-    form->addRow(QStringLiteral("User"), editUser);
-    form->addRow(QStringLiteral("Encoding"), cboxEncoding);
-    form->addRow(QStringLiteral("Priority"), cboxPriority);
-    form->addRow(QStringLiteral("Default CC"), editDefaultCC);
-    form->addRow(QStringLiteral("Time Out (Sec)"), editTimeOutSeconds);
-    form->addRow(QStringLiteral("Receipt"), cboxReceipt);
-    MailServerTab->layout()->addWidget(group);
+    MailServerTab = new MailServerPage(PageControl1);
     PageControl1->addTab(MailServerTab, QStringLiteral("Mail Se&rver"));
 }
 
 void TBexaMailerMainForm::buildSentLogPage()
 {
-    SentInvoiceLogInvoiceTab = pageWithBanner(PageControl1);
-    Memo2 = new QPlainTextEdit(SentInvoiceLogInvoiceTab);
-    Memo2->setLineWrapMode(QPlainTextEdit::NoWrap);
-    SentInvoiceLogInvoiceTab->layout()->addWidget(Memo2);
+    SentInvoiceLogInvoiceTab = new SentLogPage(PageControl1);
     PageControl1->addTab(SentInvoiceLogInvoiceTab, QStringLiteral("Sent Invoice &Log"));
 }
 
@@ -432,9 +308,9 @@ void TBexaMailerMainForm::buildMenus()
     item(file, QStringLiteral("&Open..."), QStringLiteral("Open an invoice log for a particular month"),
          &TBexaMailerMainForm::btnBrowseClick);
     actionExport = item(file, QStringLiteral("&Export..."), QStringLiteral("Export the selected invoice to a text file."),
-                        [this] { saveLines(QStringLiteral("Export Invoice File"), toLines(fromMemo(*memoInvoiceBody))); });
+                        [this] { saveLines(QStringLiteral("Export Invoice File"), ViewInvoiceTab->lines()); });
     actionSaveLog = item(file, QStringLiteral("&Save Log..."), QStringLiteral("Save the \"Sent Invoice\" log file"),
-                         [this] { saveLines(QStringLiteral("Save Sent Invoice Session Log"), toLines(fromMemo(*Memo2))); });
+                         [this] { saveLines(QStringLiteral("Save Sent Invoice Session Log"), SentInvoiceLogInvoiceTab->lines()); });
     item(file, QStringLiteral("E&xit"), QStringLiteral("Close BexaMailer 98"), &QWidget::close);
 
     QMenu* search = menuBar()->addMenu(QStringLiteral("&Search"));
@@ -472,11 +348,12 @@ void TBexaMailerMainForm::buildMenus()
                         &TBexaMailerMainForm::menuAttachFilesClick);
     actionDetach = item(mail, QStringLiteral("&Detach"), QStringLiteral("Detach selected file from the selected invoice"),
                         &TBexaMailerMainForm::menuDetachClick);
-    auto* attachFile = new QAction(QStringLiteral("Attach File..."), ListBox1);
-    auto* detachFile = new QAction(QStringLiteral("Detach File"), ListBox1);
+    QListWidget* attachments = AddressEmailTab->ListBox1;
+    auto* attachFile = new QAction(QStringLiteral("Attach File..."), attachments);
+    auto* detachFile = new QAction(QStringLiteral("Detach File"), attachments);
     connect(attachFile, &QAction::triggered, this, &TBexaMailerMainForm::menuAttachFilesClick);
     connect(detachFile, &QAction::triggered, this, &TBexaMailerMainForm::menuDetachClick);
-    ListBox1->addActions({attachFile, detachFile});
+    attachments->addActions({attachFile, detachFile});
 
     QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
     menuTransfer = tools->addMenu(QStringLiteral("&Transfer"));
@@ -521,15 +398,8 @@ void TBexaMailerMainForm::connectControls()
     // A typed name is no choice of the recent list: Enter opens it as File, Open... does.
     connect(OvcComboBoxEdit->lineEdit(), &QLineEdit::returnPressed, this, &TBexaMailerMainForm::openTypedLog);
     connect(cboxLoadedInvoice, &QComboBox::activated, this, [this] { cboxLoadedInvoiceChange(true); });
-    connect(editBillEmailAddress, &QLineEdit::textChanged, this, &TBexaMailerMainForm::updateCommands);
-    connect(editFromEmailAddress, &QLineEdit::textChanged, this, &TBexaMailerMainForm::updateCommands);
-    connect(ListBox1, &QListWidget::itemSelectionChanged, this, &TBexaMailerMainForm::updateCommands);
-    // Checked when the box is left, so a choice can be typed letter by letter.
-    for (QComboBox* box : {cboxPriority, cboxEncoding, cboxReceipt, cboxSecurity})
-        connect(box->lineEdit(), &QLineEdit::editingFinished, this, &TBexaMailerMainForm::checkMailServerChoices);
-    connect(editTimeOutSeconds, &QLineEdit::textEdited, this, &TBexaMailerMainForm::editTimeOutSecondsChange);
-    connect(cboxSecurity, &QComboBox::activated, this, &TBexaMailerMainForm::cboxSecurityChange);
-    connect(editPort, &QLineEdit::editingFinished, this, &TBexaMailerMainForm::editPortExit);
+    connect(AddressEmailTab, &AddressPage::changed, this, &TBexaMailerMainForm::updateCommands);
+    connect(ViewInvoiceTab, &InvoiceBodyPage::changed, this, &TBexaMailerMainForm::updateCommands);
     connect(m_sender.get(), &InvoiceSender::progress, ProgressBar2, &QProgressBar::setValue);
     connect(m_sender.get(), &InvoiceSender::finished, this, &TBexaMailerMainForm::onSendFinished);
     // Made after the connection above, so a send's outcome reaches the window while its batch
@@ -558,40 +428,18 @@ void TBexaMailerMainForm::connectControls()
 
 void TBexaMailerMainForm::restoreMailSettings()
 {
-    const QSettings store(QStringLiteral("HLV"), WindowStateStore::mailerApplication);
-    const auto restore = [&](const QString& name, auto setText) {
-        const QVariant value = store.value(mailerForm + QLatin1Char('/') + name);
-        if (value.isValid())
-            setText(value.toString());
-    };
-    restore(QStringLiteral("editDefaultCC.Text"), [this](const QString& t) { editDefaultCC->setText(t); });
-    restore(QStringLiteral("editFromEmailAddress.Text"), [this](const QString& t) { editFromEmailAddress->setText(t); });
-    restore(QStringLiteral("editFromName.Text"), [this](const QString& t) { editFromName->setText(t); });
-    const MailServerFields server = MailServerStore::read();
-    editSMTPServer->setText(server.server);
-    cboxSecurity->setCurrentText(server.security);
-    editPort->setText(server.port);
-    editUser->setText(server.user);
-    restore(QStringLiteral("editTimeOutSeconds.Text"), [this](const QString& t) { editTimeOutSeconds->setText(t); });
-    restore(QStringLiteral("cboxEncoding.Text"), [this](const QString& t) { cboxEncoding->setCurrentText(t); });
-    restore(QStringLiteral("cboxPriority.Text"), [this](const QString& t) { cboxPriority->setCurrentText(t); });
-    restore(QStringLiteral("cboxReceipt.Text"), [this](const QString& t) { cboxReceipt->setCurrentText(t); });
-    checkMailServerChoices();
+    QSettings store(QStringLiteral("HLV"), WindowStateStore::mailerApplication);
+    store.beginGroup(mailerForm);
+    AddressEmailTab->restore(store);
+    MailServerTab->restore(store);
 }
 
 void TBexaMailerMainForm::saveMailSettings() const
 {
-    MailServerStore::write(
-        {editSMTPServer->text(), cboxSecurity->currentText(), editPort->text(), editUser->text()});
     QSettings store(QStringLiteral("HLV"), WindowStateStore::mailerApplication);
     store.beginGroup(mailerForm);
-    store.setValue(QStringLiteral("editDefaultCC.Text"), editDefaultCC->text());
-    store.setValue(QStringLiteral("editFromEmailAddress.Text"), editFromEmailAddress->text());
-    store.setValue(QStringLiteral("editFromName.Text"), editFromName->text());
-    store.setValue(QStringLiteral("editTimeOutSeconds.Text"), editTimeOutSeconds->text());
-    store.setValue(QStringLiteral("cboxEncoding.Text"), cboxEncoding->currentText());
-    store.setValue(QStringLiteral("cboxPriority.Text"), cboxPriority->currentText());
-    store.setValue(QStringLiteral("cboxReceipt.Text"), cboxReceipt->currentText());
+    MailServerTab->save(store);
+    AddressEmailTab->save(store);
 }
 
 void TBexaMailerMainForm::changeEvent(QEvent* event)
@@ -854,7 +702,7 @@ void TBexaMailerMainForm::cboxLoadedInvoiceChange(bool byUser)
     std::string hint = "Invoice Number " + m_selectedNumber + ".";
     if (m_log.isRecurring())
         hint += " " + dueText(m_loaded->record);
-    SetHint(memoInvoiceBody, q(hint));
+    SetHint(ViewInvoiceTab->memoInvoiceBody, q(hint));
     if (byUser && SettingsCatalogue(m_settings, SettingsReader::Mailer).mailerAutoLoad())
         btnViewClick();
     updateCommands();
@@ -881,63 +729,24 @@ std::string TBexaMailerMainForm::dueText(const InvoiceRecord& record) const
 void TBexaMailerMainForm::clearInvoice()
 {
     m_loaded.reset();
-    m_rendered = false;
-    m_body = RenderedBody();
-    memoInvoiceBody->clear();
-    memoInvoiceBody->setReadOnly(true);
-    clearAddress();
+    ViewInvoiceTab->clear();
+    AddressEmailTab->clearRecipient();
     updateCommands();
-}
-
-void TBexaMailerMainForm::clearAddress()
-{
-    editBillEmailAddress->clear();
-    editEmailBillName->clear();
-    editEmailSubject->clear();
-    ListBox1->clear();
 }
 
 void TBexaMailerMainForm::btnViewClick(bool inBatch)
 {
     if (!m_loaded || (isSending() && !inBatch))
         return;
-    const InvoiceBodyRenderer renderer = InvoiceBodyRenderer::FromSettings(m_settings);
-    try {
-        const WaitCursor wait;
-        TProgressForm progress(this);
-        progress.setText(q(RecordBytes::cut(m_loaded->record.SoldTo.Name + " Invoice...", 41)));
-        progress.setMinimum(0);
-        progress.setMaximum(20);
-        progress.setPosition(1);
-        progress.showCentred();
-        m_body = renderer.render(*m_loaded, [&progress](int step) { progress.setPosition(step); });
-    } catch (const std::exception& error) {
-        // An invoice whose amounts cannot be computed is not shown, and nothing of it is sent.
-        m_rendered = false;
-        m_body = RenderedBody();
-        memoInvoiceBody->clear();
-        updateCommands();
-        MessageBoxPort::error(this, q(UncomputableInvoice{m_loaded->record.InvoiceNumber, error.what()}.text()));
+    if (!ViewInvoiceTab->render(*m_loaded, m_settings, !inBatch))
         return;
-    }
-    if (renderer.settings().printPreview && !inBatch)
-        InvoicePrinting::preview(*m_loaded, this);
-    showBody(m_body.lines);
-    m_rendered = true;
-    PageControl1->setCurrentWidget(ViewInvoiceTab);
-    editEmailSubject->setText(q(m_body.subject));
-    editEmailBillName->setText(q(m_body.recipientName));
-    editBillEmailAddress->setText(q(m_body.recipientAddress));
-    SetStatusText(0, q(m_body.subject));
-    memoInvoiceBody->setReadOnly(false);
-    updateCommands();
-}
-
-void TBexaMailerMainForm::showBody(const std::vector<std::string>& lines)
-{
-    memoInvoiceBody->setPlainText(toLines(lines).join(QLatin1Char('\n')));
+    const RenderedBody& body = ViewInvoiceTab->body();
     PageControl1->setTabVisible(PageControl1->indexOf(ViewInvoiceTab), true);
-    PageControl1->setTabVisible(PageControl1->indexOf(AddressEmailTab), !lines.empty());
+    PageControl1->setTabVisible(PageControl1->indexOf(AddressEmailTab), !body.lines.empty());
+    PageControl1->setCurrentWidget(ViewInvoiceTab);
+    AddressEmailTab->showRecipient(body);
+    SetStatusText(0, q(body.subject));
+    updateCommands();
 }
 
 void TBexaMailerMainForm::updateCommands()
@@ -946,7 +755,8 @@ void TBexaMailerMainForm::updateCommands()
     const bool open = m_log.isOpen();
     const bool recurring = m_log.isRecurring();
     const bool listed = cboxLoadedInvoice->count() > 0;
-    const bool hasBody = !memoInvoiceBody->document()->isEmpty();
+    const bool hasBody = ViewInvoiceTab->hasBody();
+    const bool rendered = ViewInvoiceTab->isRendered();
     tbtnOpenInvoiceLogFile->setEnabled(!sending);
     tbtnSearchInvoices->setEnabled(open && !sending);
     tbtnLoadAllInvoices->setEnabled(open && !sending);
@@ -954,14 +764,14 @@ void TBexaMailerMainForm::updateCommands()
     actionLoadAll->setEnabled(open && !sending);
     tbtnViewInvoice->setEnabled(m_loaded.has_value() && !sending);
     actionViewSelected->setEnabled(tbtnViewInvoice->isEnabled());
-    const bool canSend = m_rendered && !sending && !recurring && !editBillEmailAddress->text().isEmpty()
-        && !editFromEmailAddress->text().isEmpty();
+    const bool canSend =
+        rendered && !sending && !recurring && AddressEmailTab->hasRecipient() && AddressEmailTab->hasSender();
     actionSendSelected->setEnabled(canSend);
     tbtnEmailInvoice->setEnabled(canSend);
-    actionSendAll->setEnabled(listed && !sending && !recurring && !editFromEmailAddress->text().isEmpty());
+    actionSendAll->setEnabled(listed && !sending && !recurring && AddressEmailTab->hasSender());
     actionExport->setEnabled(hasBody);
-    actionAttach->setEnabled(m_rendered && !sending);
-    actionDetach->setEnabled(ListBox1->currentRow() >= 0 && !sending);
+    actionAttach->setEnabled(rendered && !sending);
+    actionDetach->setEnabled(AddressEmailTab->hasChosenAttachment() && !sending);
     cboxLoadedInvoice->setEnabled(!sending);
     OvcComboBoxEdit->setEnabled(!sending);
     const int addressTab = PageControl1->indexOf(AddressEmailTab);
@@ -969,8 +779,8 @@ void TBexaMailerMainForm::updateCommands()
     PageControl1->setTabVisible(PageControl1->indexOf(ViewInvoiceTab), hasBody);
     menuStatementDates->setEnabled(open && recurring && !sending);
     actionViewAll->setEnabled(tbtnViewInvoice->isEnabled() && cboxLoadedInvoice->count() > 1);
-    menuTransfer->setEnabled(recurring && m_rendered && !sending);
-    actionAddCharge->setEnabled(m_rendered && !sending);
+    menuTransfer->setEnabled(recurring && rendered && !sending);
+    actionAddCharge->setEnabled(rendered && !sending);
     actionPayment->setEnabled(actionAddCharge->isEnabled());
     btnCancelSend->parentWidget()->setVisible(sending);
 }
@@ -980,55 +790,27 @@ bool TBexaMailerMainForm::isSending() const
     return (m_sender && m_sender->isRunning()) || (m_batch && m_batch->isRunning());
 }
 
-bool TBexaMailerMainForm::ValidateAddress(QLineEdit* edit)
-{
-    if (MailServerSettings::IsValidAddress(a(edit->text())))
-        return true;
-    if (!edit->text().isEmpty())
-        MessageBoxPort::error(this, edit->text() + QStringLiteral(" is not a valid email address.\n\r\n\r")
-                                        + edit->toolTip());
-    if (edit->isEnabled())
-        edit->setFocus();
-    return false;
-}
-
 MailServerSettings TBexaMailerMainForm::mailServerSettings()
 {
-    // A send can start while a box is still being typed in.
-    checkMailServerChoices();
-    MailServerSettings settings;
-    settings.server = a(editSMTPServer->text());
-    settings.security = a(cboxSecurity->currentText());
-    settings.port = a(editPort->text());
-    settings.user = a(editUser->text());
-    settings.encoding = a(cboxEncoding->currentText());
-    settings.priority = a(cboxPriority->currentText());
-    settings.receipt = a(cboxReceipt->currentText());
-    settings.defaultCC = a(editDefaultCC->text());
-    settings.timeOutSeconds = a(editTimeOutSeconds->text());
-    settings.fromAddress = a(editFromEmailAddress->text());
-    settings.fromName = a(editFromName->text());
+    MailServerSettings settings = MailServerTab->settings();
+    AddressEmailTab->addSender(settings);
     return settings;
 }
 
 void TBexaMailerMainForm::sendSelectedInvoiceClick()
 {
-    if (isSending() || !m_rendered || m_log.isRecurring())
+    if (isSending() || !ViewInvoiceTab->isRendered() || m_log.isRecurring())
         return;
     const QString number = q(m_selectedNumber);
-    const bool go = ValidateAddress(editBillEmailAddress) && ValidateAddress(editFromEmailAddress) && ConfirmConnected();
+    const bool go = AddressEmailTab->validateRecipient() && AddressEmailTab->validateSender() && ConfirmConnected();
     if (!go) {
         MessageBoxPort::information(this, QStringLiteral("Emailing of Invoice ") + number + QStringLiteral(" halted."));
         return;
     }
     OutgoingInvoice invoice;
     invoice.number = m_selectedNumber;
-    invoice.body = fromMemo(*memoInvoiceBody);
-    invoice.recipientAddress = a(editBillEmailAddress->text());
-    invoice.recipientName = a(editEmailBillName->text());
-    invoice.subject = a(editEmailSubject->text());
-    for (int row = 0; row < ListBox1->count(); ++row)
-        invoice.attachments.emplace_back(ListBox1->item(row)->text().toStdString());
+    invoice.body = ViewInvoiceTab->lines();
+    AddressEmailTab->address(invoice);
     invoice.invoiceDate = m_loaded ? m_loaded->record.InvoiceDate : 0;
     ProgressBar2->setValue(0);
     if (m_sender->start(invoice, mailServerSettings(), false))
@@ -1084,8 +866,7 @@ void TBexaMailerMainForm::showMailingError(const QString& number, const QString&
 
 void TBexaMailerMainForm::ShowTranscript()
 {
-    for (const std::string& line : m_sender->takeNewTranscriptLines())
-        Memo2->appendPlainText(q(line));
+    SentInvoiceLogInvoiceTab->append(m_sender->takeNewTranscriptLines());
 }
 
 void TBexaMailerMainForm::cancelSend()
@@ -1098,7 +879,7 @@ void TBexaMailerMainForm::menuAllInvoicesClick()
 {
     if (isSending() || m_log.isRecurring() || cboxLoadedInvoice->count() == 0)
         return;
-    if (!ValidateAddress(editFromEmailAddress) || !ConfirmConnected())
+    if (!AddressEmailTab->validateSender() || !ConfirmConnected())
         return;
     std::vector<std::string> numbers;
     for (int entry = 0; entry < cboxLoadedInvoice->count(); ++entry)
@@ -1173,8 +954,7 @@ void TBexaMailerMainForm::onBatchFinished()
     // dialogue it sums up, and no invoice stays on show as if it could be sent.
     clearInvoice();
     ShowTranscript();
-    for (const std::string& line : m_batch->report())
-        Memo2->appendPlainText(q(line));
+    SentInvoiceLogInvoiceTab->append(m_batch->report());
     PageControl1->setCurrentWidget(SentInvoiceLogInvoiceTab);
     updateCommands();
     MessageBoxPort::information(this, QStringLiteral("Finished Batch Email Process."));
@@ -1184,108 +964,33 @@ void TBexaMailerMainForm::onBatchFinished()
 
 bool TBexaMailerMainForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == memoInvoiceBody && event->type() == QEvent::FocusOut) {
-        // A menu opened over the body takes the focus for a moment only. Any other exit
-        // is checked once the focus change is done: a message box shown inside it runs
-        // while the menu bar is still handling the key that moved the focus.
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::MenuBarFocusReason && reason != Qt::PopupFocusReason)
-            QTimer::singleShot(0, this, &TBexaMailerMainForm::memoInvoiceBodyExit);
-    }
-    else if (event->type() == QEvent::Enter && watched != memoInvoiceBody)
+    if (event->type() == QEvent::Enter)
         SetStatusText(0, {});
     return QMainWindow::eventFilter(watched, event);
 }
 
-void TBexaMailerMainForm::memoInvoiceBodyExit()
-{
-    if (!m_rendered)
-        return;
-    const std::vector<std::string> lines = fromMemo(*memoInvoiceBody);
-    if (!lines.empty() && lines.front() == m_body.companyName)
-        return;
-    QApplication::beep();
-    MessageBoxPort::show(this, {QStringLiteral("Warning"), QStringLiteral("Incorrect Company Name."),
-                                QMessageBox::Warning, QMessageBox::Ok});
-    QTextCursor cursor(memoInvoiceBody->document());
-    cursor.movePosition(QTextCursor::Start);
-    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-    cursor.insertText(q(m_body.companyName));
-}
-
-void TBexaMailerMainForm::checkChoice(QComboBox* box, const QString& fallback, bool (*valid)(const std::string&))
-{
-    if (valid(a(box->currentText())))
-        return;
-    const QSignalBlocker blocker(box);
-    box->setCurrentText(fallback);
-}
-
-void TBexaMailerMainForm::cboxSecurityChange()
-{
-    const auto chosen = MailSecurity::Parse(a(cboxSecurity->currentText()));
-    if (chosen)
-        editPort->setText(QString::number(MailSecurity::PortAfterChoice(*chosen, MailSecurity::ParsePort(a(editPort->text())))));
-}
-
-void TBexaMailerMainForm::editPortExit()
-{
-    if (MailServerSettings::IsPort(a(editPort->text())))
-        return;
-    const auto chosen = MailSecurity::Parse(a(cboxSecurity->currentText())).value_or(TSecurity::secSTARTTLS);
-    editPort->setText(QString::number(MailSecurity::StandardPort(chosen)));
-}
-
-void TBexaMailerMainForm::checkMailServerChoices()
-{
-    checkChoice(cboxPriority, QStringLiteral("Normal"), &MailServerSettings::IsPriority);
-    checkChoice(cboxEncoding, QStringLiteral("MIME"), &MailServerSettings::IsEncoding);
-    checkChoice(cboxReceipt, QStringLiteral("False"), &MailServerSettings::IsReceipt);
-    checkChoice(cboxSecurity, q(MailServerSettings().security), &MailServerSettings::IsSecurity);
-}
-
-void TBexaMailerMainForm::editTimeOutSecondsChange()
-{
-    if (!MailServerSettings::IsTimeOut(a(editTimeOutSeconds->text())))
-        editTimeOutSeconds->setText(q(MailServerSettings::defaultTimeOut));
-}
-
 void TBexaMailerMainForm::menuAttachFilesClick()
 {
-    if (!m_rendered || isSending())
+    if (!ViewInvoiceTab->isRendered() || isSending())
         return;
-    const QString file = QFileDialog::getOpenFileName(
-        this, QStringLiteral("Attach a File to Invoice ") + q(m_selectedNumber),
-        QString::fromStdString(ProgramFolder::path().string()), QStringLiteral("Any File (*)"));
-    if (file.isEmpty())
-        return;
-    if (!QFileInfo(file).isReadable()) {
-        MessageBoxPort::error(this, QStringLiteral("Could not attach file ") + file);
-        return;
-    }
-    ListBox1->addItem(file);
-    updateCommands();
+    if (AddressEmailTab->attachFile(m_selectedNumber))
+        updateCommands();
 }
 
 void TBexaMailerMainForm::menuDetachClick()
 {
-    const int row = ListBox1->currentRow();
-    if (row >= 0)
-        delete ListBox1->takeItem(row);
+    AddressEmailTab->detachFile();
     updateCommands();
 }
 
-void TBexaMailerMainForm::saveLines(const QString& title, const QStringList& lines)
+void TBexaMailerMainForm::saveLines(const QString& title, const std::vector<std::string>& lines)
 {
     const QString file = QFileDialog::getSaveFileName(this, title, QString::fromStdString(ProgramFolder::path().string()),
                                                       QStringLiteral("Text File (*.txt)"));
     if (file.isEmpty())
         return;
-    std::vector<std::string> entries;
-    for (const QString& line : lines)
-        entries.push_back(a(line));
     try {
-        TextList::write(std::filesystem::path(file.toStdString()), entries);
+        TextList::write(std::filesystem::path(file.toStdString()), lines);
     } catch (const IoError&) {
         MessageBoxPort::error(this, QStringLiteral("Could not save file ") + file);
     }
@@ -1369,7 +1074,7 @@ bool TBexaMailerMainForm::transferAllowed(const InvoiceTransfer::Result& check, 
 
 void TBexaMailerMainForm::menucopySelectedClick(bool ask)
 {
-    if (isSending() || !m_log.isRecurring() || (ask && !m_rendered))
+    if (isSending() || !m_log.isRecurring() || (ask && !ViewInvoiceTab->isRendered()))
         return;
     const std::string number = m_selectedNumber;
     const InvoiceTransfer transfer(m_settings);
@@ -1426,7 +1131,7 @@ void TBexaMailerMainForm::openTransferTarget()
 
 void TBexaMailerMainForm::menuPaymentClick()
 {
-    if (isSending() || !m_rendered || !m_log.isOpen())
+    if (isSending() || !ViewInvoiceTab->isRendered() || !m_log.isOpen())
         return;
     m_selectedNumber = a(cboxLoadedInvoice->currentText());
     m_log.refresh();
@@ -1453,7 +1158,7 @@ void TBexaMailerMainForm::menuPaymentClick()
 
 void TBexaMailerMainForm::menuLateChargeClick()
 {
-    if (isSending() || !m_rendered || !m_loaded)
+    if (isSending() || !ViewInvoiceTab->isRendered() || !m_loaded)
         return;
     if (m_log.isRecurring()) {
         MessageBoxPort::information(this, QStringLiteral("Charges are added to the transferred invoices of this "
@@ -1540,7 +1245,7 @@ void TBexaMailerMainForm::menuOptionsClick()
         return;
     m_activated = true;
     FormActivate();
-    if (m_rendered)
+    if (ViewInvoiceTab->isRendered())
         btnViewClick();
 }
 
@@ -1557,7 +1262,7 @@ void TBexaMailerMainForm::btnDigestClick()
     for (int entry = 0; entry < cboxLoadedInvoice->count(); ++entry) {
         cboxLoadedInvoice->setCurrentIndex(entry);
         cboxLoadedInvoiceChange(true);
-        window.showBody(cboxLoadedInvoice->currentText(), memoInvoiceBody->toPlainText());
+        window.showBody(cboxLoadedInvoice->currentText(), ViewInvoiceTab->memoInvoiceBody->toPlainText());
         if (window.exec() != QDialog::Accepted)
             break;
     }

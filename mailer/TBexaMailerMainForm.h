@@ -6,9 +6,12 @@
 #include "mailer/MailServerSettings.h"
 #include "mailer/MailerLog.h"
 #include "mailer/OutgoingInvoice.h"
-#include "mailer/RenderedBody.h"
 #include "mailer/SentInvoiceRecord.h"
 #include "mailer/SqueezedLabel.h"
+#include "mailer/pages/AddressPage.h"
+#include "mailer/pages/InvoiceBodyPage.h"
+#include "mailer/pages/MailServerPage.h"
+#include "mailer/pages/SentLogPage.h"
 #include "platform/core/IniFile.h"
 #include "viewer/payment/PaymentEntry.h"
 #include "widgets/PasswordGate.h"
@@ -97,35 +100,18 @@ public:
     const MailerLog& log() const { return m_log; }
     const std::optional<LoadedInvoice>& loadedInvoice() const { return m_loaded; }
     // The loaded invoice is rendered in the body, so it may be sent.
-    bool bodyIsSendable() const { return m_rendered; }
+    bool bodyIsSendable() const { return ViewInvoiceTab->isRendered(); }
 
     // Controls, as tests and the Parts name them.
     QComboBox* OvcComboBoxEdit = nullptr;
     QComboBox* cboxLoadedInvoice = nullptr;
     QProgressBar* ProgressBar1 = nullptr;
-    QLineEdit* editEmailBillName = nullptr;
-    QLineEdit* editBillEmailAddress = nullptr;
-    QLineEdit* editFromName = nullptr;
-    QLineEdit* editFromEmailAddress = nullptr;
-    QLineEdit* editEmailSubject = nullptr;
-    QListWidget* ListBox1 = nullptr;
-    QPlainTextEdit* memoInvoiceBody = nullptr;
-    QLineEdit* editSMTPServer = nullptr;
-    QComboBox* cboxSecurity = nullptr;
-    QLineEdit* editPort = nullptr;
-    QLineEdit* editUser = nullptr;
-    QComboBox* cboxEncoding = nullptr;
-    QComboBox* cboxPriority = nullptr;
-    QLineEdit* editDefaultCC = nullptr;
-    QLineEdit* editTimeOutSeconds = nullptr;
-    QComboBox* cboxReceipt = nullptr;
-    QPlainTextEdit* Memo2 = nullptr;
     QTabWidget* PageControl1 = nullptr;
     QWidget* SelectInvoiceTab = nullptr;
-    QWidget* AddressEmailTab = nullptr;
-    QWidget* ViewInvoiceTab = nullptr;
-    QWidget* MailServerTab = nullptr;
-    QWidget* SentInvoiceLogInvoiceTab = nullptr;
+    AddressPage* AddressEmailTab = nullptr;
+    InvoiceBodyPage* ViewInvoiceTab = nullptr;
+    MailServerPage* MailServerTab = nullptr;
+    SentLogPage* SentInvoiceLogInvoiceTab = nullptr;
     QLabel* picturePanel = nullptr;
     QProgressBar* ProgressBar2 = nullptr;
     QPushButton* btnCancelSend = nullptr;
@@ -200,10 +186,7 @@ private:
     // When the invoice of the open recurring log is due, or since when it is overdue.
     std::string dueText(const InvoiceRecord& record) const;
     void clearInvoice();
-    void clearAddress();
-    void showBody(const std::vector<std::string>& lines);
     void updateCommands();
-    bool ValidateAddress(QLineEdit* edit);
     // Asked before a single send and once before a batch.
     bool ConfirmConnected();
     MailServerSettings mailServerSettings();
@@ -212,16 +195,9 @@ private:
     void showMailingError(const QString& number, const QString& failure, bool batchStopped);
     void onBatchFinished();
     void ShowTranscript();
-    void memoInvoiceBodyExit();
-    void checkChoice(QComboBox* box, const QString& fallback, bool (*valid)(const std::string&));
-    void checkMailServerChoices();
-    void editTimeOutSecondsChange();
-    // A port left at the usual one of the security before follows the new choice.
-    void cboxSecurityChange();
-    void editPortExit();
     void menuAttachFilesClick();
     void menuDetachClick();
-    void saveLines(const QString& title, const QStringList& lines);
+    void saveLines(const QString& title, const std::vector<std::string>& lines);
     std::optional<OutgoingInvoice> renderForBatch(const std::string& number);
     // Asks once whether invoices of the list that were sent before go again: the batch
     // leaves them out unless so. Nothing when nothing is to be sent.
@@ -252,8 +228,6 @@ private:
     bool m_closing = false;
     MailerLog m_log;
     std::optional<LoadedInvoice> m_loaded;
-    RenderedBody m_body;
-    bool m_rendered = false;
     std::string m_selectedNumber;
     // The invoice of the single send under way; a batch records its own.
     std::optional<SentInvoiceRecord::Invoice> m_singleSend;

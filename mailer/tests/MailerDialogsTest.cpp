@@ -200,7 +200,7 @@ TEST_F(MailerDialogsTest, DueListsOfARecurringLog)
     for (const auto& [number, due] : hints) {
         form.cboxLoadedInvoice->setCurrentIndex(form.cboxLoadedInvoice->findText(number));
         form.cboxLoadedInvoiceChange(true);
-        EXPECT_EQ(form.memoInvoiceBody->toolTip(), QStringLiteral("Invoice Number ") + number
+        EXPECT_EQ(form.ViewInvoiceTab->memoInvoiceBody->toolTip(), QStringLiteral("Invoice Number ") + number
                                                        + QStringLiteral(". ") + due);
     }
     EXPECT_EQ(form.cboxLoadedInvoice->findText(QStringLiteral("A-1003")), -1) << "voided invoice listed";
@@ -248,9 +248,9 @@ TEST_F(MailerDialogsTest, WhatsThisOnTheMainControlsShowsTheirHint)
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, test::patienceMs));
     const std::pair<QWidget*, QString> controls[] = {
-        {form.editDefaultCC, QStringLiteral("Enter a valid email address to send a copy of this invoice to someone else")},
-        {form.editSMTPServer, QStringLiteral("SMTP Server")},
-        {form.cboxPriority, QStringLiteral("Priority")},
+        {form.MailServerTab->editDefaultCC, QStringLiteral("Enter a valid email address to send a copy of this invoice to someone else")},
+        {form.MailServerTab->editSMTPServer, QStringLiteral("SMTP Server")},
+        {form.MailServerTab->cboxPriority, QStringLiteral("Priority")},
     };
     for (const auto& [control, text] : controls) {
         auto* item = control->findChild<QAction*>(QStringLiteral("WhatsThis1"));

@@ -141,8 +141,8 @@ TEST_F(MailerToolsTest, APaymentRewritesOnlyTheInvoiceFoundAndShowsItAgain)
         ASSERT_TRUE(form.loadedInvoice());
         EXPECT_EQ(form.loadedInvoice()->record.Terms, c.terms);
     }
-    EXPECT_TRUE(form.memoInvoiceBody->toPlainText().contains(QStringLiteral("Credits (Dec 20, 1998):                     [$0.25]")))
-        << form.memoInvoiceBody->toPlainText().toStdString();
+    EXPECT_TRUE(form.ViewInvoiceTab->memoInvoiceBody->toPlainText().contains(QStringLiteral("Credits (Dec 20, 1998):                     [$0.25]")))
+        << form.ViewInvoiceTab->memoInvoiceBody->toPlainText().toStdString();
 }
 
 TEST_F(MailerToolsTest, ARecordChangedMeanwhileIsLeftAsItIs)
@@ -348,7 +348,7 @@ TEST_F(MailerToolsTest, APercentageChargeIsTakenOfTheBalanceAndTheInvoiceShownAg
     EXPECT_EQ(messages[0], QStringLiteral("The following charge will be added:\n  \u00B7Charge: Late Payment Charge\n"
                                           "  \u00B7Description: Paid after 30 days\n  \u00B7Amount: $6.50"));
     EXPECT_TRUE(form.bodyIsSendable());
-    EXPECT_TRUE(form.memoInvoiceBody->toPlainText().contains(QStringLiteral("Late Payment Charge")));
+    EXPECT_TRUE(form.ViewInvoiceTab->memoInvoiceBody->toPlainText().contains(QStringLiteral("Late Payment Charge")));
 
     // Cancel to the question adds nothing, and the invoice is still shown again.
     MessageBoxPort::setResponderForTesting([](const MessageBoxPort::Message&) { return QMessageBox::Cancel; });
@@ -381,8 +381,8 @@ TEST_F(MailerToolsTest, AChargeConfirmedAfterAnotherUserVoidedTheInvoiceIsNotAdd
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[1], TInvoiceStatusForm::changedMeanwhileText);
     EXPECT_EQ(folder.bytes("12-1998.bwi"), items);
-    EXPECT_TRUE(form.memoInvoiceBody->toPlainText().contains(QStringLiteral("VOID")))
-        << form.memoInvoiceBody->toPlainText().toStdString();
+    EXPECT_TRUE(form.ViewInvoiceTab->memoInvoiceBody->toPlainText().contains(QStringLiteral("VOID")))
+        << form.ViewInvoiceTab->memoInvoiceBody->toPlainText().toStdString();
 }
 
 TEST_F(MailerToolsTest, ATransferOpensTheLogWrittenAndBillsThePeriodOnce)

@@ -62,20 +62,20 @@ protected:
     void SetUp() override
     {
         write("main");
-        form.editSMTPServer->setText(QStringLiteral("127.0.0.1"));
-        form.cboxSecurity->setCurrentText(QStringLiteral("None"));
-        form.editFromEmailAddress->setText(QStringLiteral("seller@example.com"));
+        form.MailServerTab->editSMTPServer->setText(QStringLiteral("127.0.0.1"));
+        form.MailServerTab->cboxSecurity->setCurrentText(QStringLiteral("None"));
+        form.AddressEmailTab->editFromEmailAddress->setText(QStringLiteral("seller@example.com"));
         form.OvcComboBoxEdit->setEditText(QString::fromStdString(folder.file("12-1998.bwl").string()));
         form.GetAllInvoices();
         test::FakeSmtpServer server("220 test ready\r\n", test::FakeSmtpServer::Accepting);
-        form.editPort->setText(QString::number(server.port()));
+        form.MailServerTab->editPort->setText(QString::number(server.port()));
         form.btnViewClick();
-        form.editBillEmailAddress->setText(QStringLiteral("ann@example.com"));
+        form.AddressEmailTab->editBillEmailAddress->setText(QStringLiteral("ann@example.com"));
         answerAll(QMessageBox::Yes);
         form.sendSelectedInvoiceClick();
         EXPECT_TRUE(QTest::qWaitFor([&] { return !form.isSending(); }, test::patienceMs));
         ASSERT_TRUE(server.stored());
-        form.editPort->setText(QString::number(test::FakeSmtpServer::closedPort()));
+        form.MailServerTab->editPort->setText(QString::number(test::FakeSmtpServer::closedPort()));
         messages.clear();
     }
     void TearDown() override { MessageBoxPort::setResponderForTesting({}); }
@@ -94,7 +94,7 @@ protected:
     {
         form.menuAllInvoicesClick();
         EXPECT_TRUE(QTest::qWaitFor([&] { return !form.isSending(); }, test::patienceMs));
-        return form.Memo2->toPlainText().split(QLatin1Char('\n'));
+        return form.SentInvoiceLogInvoiceTab->Memo2->toPlainText().split(QLatin1Char('\n'));
     }
 
     TBexaMailerMainForm form;

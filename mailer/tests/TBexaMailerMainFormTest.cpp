@@ -83,19 +83,19 @@ TEST_F(MailerWindowTest, LoadAllListsEachInvoiceOnceWithoutVoidedAndRendersTheCh
     EXPECT_EQ(std::count(numbers.begin(), numbers.end(), QStringLiteral("A-1001")), 1);
     ASSERT_TRUE(form.loadedInvoice());
     EXPECT_EQ(form.loadedInvoice()->record.InvoiceNumber, numbers.front().toStdString());
-    EXPECT_EQ(form.memoInvoiceBody->toolTip(), QStringLiteral("Invoice Number ") + numbers.front() + QLatin1Char('.'));
+    EXPECT_EQ(form.ViewInvoiceTab->memoInvoiceBody->toolTip(), QStringLiteral("Invoice Number ") + numbers.front() + QLatin1Char('.'));
     EXPECT_FALSE(form.bodyIsSendable());
 
     form.btnViewClick();
     EXPECT_TRUE(form.bodyIsSendable());
-    EXPECT_EQ(form.memoInvoiceBody->toPlainText().split(QLatin1Char('\n')).constFirst(), QStringLiteral("Bexa Shop"));
+    EXPECT_EQ(form.ViewInvoiceTab->memoInvoiceBody->toPlainText().split(QLatin1Char('\n')).constFirst(), QStringLiteral("Bexa Shop"));
 
     // Choosing another entry clears the body and the address until it is rendered.
     form.cboxLoadedInvoice->setCurrentIndex(1);
     form.cboxLoadedInvoiceChange(true);
     EXPECT_FALSE(form.bodyIsSendable());
-    EXPECT_TRUE(form.memoInvoiceBody->toPlainText().isEmpty());
-    EXPECT_TRUE(form.editBillEmailAddress->text().isEmpty());
+    EXPECT_TRUE(form.ViewInvoiceTab->memoInvoiceBody->toPlainText().isEmpty());
+    EXPECT_TRUE(form.AddressEmailTab->editBillEmailAddress->text().isEmpty());
 }
 
 TEST_F(MailerWindowTest, AMenuOpenedOverAnEditedBodyChecksTheCompanyNameOnlyWhenTheBodyIsLeft)
@@ -108,15 +108,15 @@ TEST_F(MailerWindowTest, AMenuOpenedOverAnEditedBodyChecksTheCompanyNameOnlyWhen
     form.GetAllInvoices();
     form.btnViewClick();
     ASSERT_TRUE(form.bodyIsSendable());
-    form.memoInvoiceBody->setFocus();
-    ASSERT_TRUE(form.memoInvoiceBody->hasFocus());
-    form.memoInvoiceBody->moveCursor(QTextCursor::Start);
-    QTest::keyClicks(form.memoInvoiceBody, QStringLiteral("XX"));
+    form.ViewInvoiceTab->memoInvoiceBody->setFocus();
+    ASSERT_TRUE(form.ViewInvoiceTab->memoInvoiceBody->hasFocus());
+    form.ViewInvoiceTab->memoInvoiceBody->moveCursor(QTextCursor::Start);
+    QTest::keyClicks(form.ViewInvoiceTab->memoInvoiceBody, QStringLiteral("XX"));
     messages.clear();
 
     // Alt+S opens the Search menu: a message box run inside that key's handling once
     // crashed the menu bar.
-    QTest::keyClick(form.memoInvoiceBody, Qt::Key_S, Qt::AltModifier);
+    QTest::keyClick(form.ViewInvoiceTab->memoInvoiceBody, Qt::Key_S, Qt::AltModifier);
     QTRY_VERIFY_WITH_TIMEOUT(QApplication::activePopupWidget() != nullptr, test::patienceMs);
     QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
@@ -126,7 +126,7 @@ TEST_F(MailerWindowTest, AMenuOpenedOverAnEditedBodyChecksTheCompanyNameOnlyWhen
     form.OvcComboBoxEdit->setFocus(Qt::TabFocusReason);
     QTRY_COMPARE_WITH_TIMEOUT(messages.size(), std::size_t{1}, test::patienceMs);
     EXPECT_EQ(messages.front(), QStringLiteral("Incorrect Company Name."));
-    EXPECT_EQ(form.memoInvoiceBody->toPlainText().split(QLatin1Char('\n')).constFirst(), QStringLiteral("Bexa Shop"));
+    EXPECT_EQ(form.ViewInvoiceTab->memoInvoiceBody->toPlainText().split(QLatin1Char('\n')).constFirst(), QStringLiteral("Bexa Shop"));
 }
 
 TEST_F(MailerWindowTest, OpeningFailuresSayWhatIsWrong)
@@ -195,14 +195,14 @@ TEST_F(MailerWindowTest, AHandOffDuringASendIsCarriedOutWhenTheSendEnds)
 {
     test::FakeSmtpServer server("", test::FakeSmtpServer::Accepting);
     TBexaMailerMainForm form;
-    form.cboxSecurity->setCurrentText(QStringLiteral("None"));
-    form.editPort->setText(QString::number(server.port()));
+    form.MailServerTab->cboxSecurity->setCurrentText(QStringLiteral("None"));
+    form.MailServerTab->editPort->setText(QString::number(server.port()));
     form.OvcComboBoxEdit->setEditText(QStringLiteral("12-1998.bwl"));
     form.GetAllInvoices();
     form.btnViewClick();
-    form.editBillEmailAddress->setText(QStringLiteral("ann@example.com"));
-    form.editFromEmailAddress->setText(QStringLiteral("seller@example.com"));
-    form.editSMTPServer->setText(QStringLiteral("127.0.0.1"));
+    form.AddressEmailTab->editBillEmailAddress->setText(QStringLiteral("ann@example.com"));
+    form.AddressEmailTab->editFromEmailAddress->setText(QStringLiteral("seller@example.com"));
+    form.MailServerTab->editSMTPServer->setText(QStringLiteral("127.0.0.1"));
     MessageBoxPort::setResponderForTesting([](const MessageBoxPort::Message& message) {
         return message.buttons.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;
     });
@@ -253,14 +253,14 @@ TEST_F(MailerWindowTest, ARefusedSendSaysSoAndLeavesTheInvoiceUnsent)
 {
     TBexaMailerMainForm form;
     // No server listens on the port: the connection is refused.
-    form.cboxSecurity->setCurrentText(QStringLiteral("None"));
-    form.editPort->setText(QString::number(9));
+    form.MailServerTab->cboxSecurity->setCurrentText(QStringLiteral("None"));
+    form.MailServerTab->editPort->setText(QString::number(9));
     form.OvcComboBoxEdit->setEditText(QStringLiteral("12-1998.bwl"));
     form.GetAllInvoices();
     form.btnViewClick();
-    form.editBillEmailAddress->setText(QStringLiteral("ann@example.com"));
-    form.editFromEmailAddress->setText(QStringLiteral("seller@example.com"));
-    form.editSMTPServer->setText(QStringLiteral("127.0.0.1"));
+    form.AddressEmailTab->editBillEmailAddress->setText(QStringLiteral("ann@example.com"));
+    form.AddressEmailTab->editFromEmailAddress->setText(QStringLiteral("seller@example.com"));
+    form.MailServerTab->editSMTPServer->setText(QStringLiteral("127.0.0.1"));
     std::vector<MessageBoxPort::Message> shown;
     MessageBoxPort::setResponderForTesting([&](const MessageBoxPort::Message& message) {
         shown.push_back(message);
@@ -336,12 +336,12 @@ TEST_F(MailerWindowTest, AFailedLoginStopsTheBatchAfterOneQuestionAndOneBox)
         form.OvcComboBoxEdit->setEditText(QStringLiteral("01-1999.bwl"));
         form.GetAllInvoices();
         ASSERT_EQ(form.cboxLoadedInvoice->count(), 3) << c.name;
-        form.editFromEmailAddress->setText(QStringLiteral("sales@bexa.example"));
-        form.editSMTPServer->setText(QStringLiteral("localhost"));
-        form.cboxSecurity->setCurrentText(QStringLiteral("TLS"));
-        form.editPort->setText(port);
-        form.editUser->setText(QStringLiteral("sales@bexa.example"));
-        form.editTimeOutSeconds->setText(QStringLiteral("20"));
+        form.AddressEmailTab->editFromEmailAddress->setText(QStringLiteral("sales@bexa.example"));
+        form.MailServerTab->editSMTPServer->setText(QStringLiteral("localhost"));
+        form.MailServerTab->cboxSecurity->setCurrentText(QStringLiteral("TLS"));
+        form.MailServerTab->editPort->setText(port);
+        form.MailServerTab->editUser->setText(QStringLiteral("sales@bexa.example"));
+        form.MailServerTab->editTimeOutSeconds->setText(QStringLiteral("20"));
         form.menuAllInvoicesClick();
         ASSERT_TRUE(QTest::qWaitFor([&form] { return !form.isSending(); }, test::patienceMs)) << c.name;
 
@@ -357,7 +357,7 @@ TEST_F(MailerWindowTest, AFailedLoginStopsTheBatchAfterOneQuestionAndOneBox)
         EXPECT_TRUE(stopped->text.endsWith(QStringLiteral("\nThe batch is stopped: the invoices not tried yet are not sent.")))
             << c.name << ": " << stopped->text.toStdString();
         EXPECT_EQ(boxes.back().text, QStringLiteral("Finished Batch Email Process.")) << c.name;
-        const QString report = form.Memo2->toPlainText();
+        const QString report = form.SentInvoiceLogInvoiceTab->Memo2->toPlainText();
         for (const QString& number : {QStringLiteral("B-1"), QStringLiteral("B-2"), QStringLiteral("B-3")})
             EXPECT_TRUE(report.contains(QStringLiteral(" Could not send Invoice: ") + number)) << c.name;
         EXPECT_EQ(report.count(QStringLiteral(" Could not send Invoice: ")), 3) << c.name;
@@ -385,13 +385,13 @@ TEST_F(MailerWindowTest, MailServerChoicesAreTypedAndCheckedWhenTheBoxIsLeft)
         QString kept;
     };
     const std::vector<Case> cases{
-        {form.cboxPriority, QStringLiteral("high"), QStringLiteral("high")},
-        {form.cboxPriority, QStringLiteral("Low"), QStringLiteral("Low")},
-        {form.cboxPriority, QStringLiteral("Urgent"), QStringLiteral("Normal")},
-        {form.cboxEncoding, QStringLiteral("UUENCODE"), QStringLiteral("UUENCODE")},
-        {form.cboxEncoding, QStringLiteral("uu"), QStringLiteral("MIME")},
-        {form.cboxReceipt, QStringLiteral("true"), QStringLiteral("true")},
-        {form.cboxReceipt, QStringLiteral("yes"), QStringLiteral("False")},
+        {form.MailServerTab->cboxPriority, QStringLiteral("high"), QStringLiteral("high")},
+        {form.MailServerTab->cboxPriority, QStringLiteral("Low"), QStringLiteral("Low")},
+        {form.MailServerTab->cboxPriority, QStringLiteral("Urgent"), QStringLiteral("Normal")},
+        {form.MailServerTab->cboxEncoding, QStringLiteral("UUENCODE"), QStringLiteral("UUENCODE")},
+        {form.MailServerTab->cboxEncoding, QStringLiteral("uu"), QStringLiteral("MIME")},
+        {form.MailServerTab->cboxReceipt, QStringLiteral("true"), QStringLiteral("true")},
+        {form.MailServerTab->cboxReceipt, QStringLiteral("yes"), QStringLiteral("False")},
     };
     for (const Case& c : cases) {
         c.box->setFocus();
@@ -399,13 +399,13 @@ TEST_F(MailerWindowTest, MailServerChoicesAreTypedAndCheckedWhenTheBoxIsLeft)
         c.box->lineEdit()->selectAll();
         QTest::keyClicks(c.box->lineEdit(), c.typed);
         EXPECT_EQ(c.box->currentText(), c.typed) << "changed while typed";
-        form.editSMTPServer->setFocus();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return form.editSMTPServer->hasFocus(); }, test::patienceMs));
+        form.MailServerTab->editSMTPServer->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form.MailServerTab->editSMTPServer->hasFocus(); }, test::patienceMs));
         EXPECT_EQ(c.box->currentText(), c.kept) << c.typed.toStdString();
     }
-    form.editTimeOutSeconds->clear();
-    QTest::keyClicks(form.editTimeOutSeconds, QStringLiteral("x"));
-    EXPECT_EQ(form.editTimeOutSeconds->text(), QStringLiteral("60"));
+    form.MailServerTab->editTimeOutSeconds->clear();
+    QTest::keyClicks(form.MailServerTab->editTimeOutSeconds, QStringLiteral("x"));
+    EXPECT_EQ(form.MailServerTab->editTimeOutSeconds->text(), QStringLiteral("60"));
 }
 
 TEST_F(MailerWindowTest, MailServerSecurityOfANewAndOfAnEarlierSettingsStore)
@@ -416,39 +416,39 @@ TEST_F(MailerWindowTest, MailServerSecurityOfANewAndOfAnEarlierSettingsStore)
     store.sync();
     {
         TBexaMailerMainForm form;
-        EXPECT_EQ(form.cboxSecurity->currentText(), QStringLiteral("STARTTLS"));
-        EXPECT_EQ(form.editPort->text(), QStringLiteral("587"));
+        EXPECT_EQ(form.MailServerTab->cboxSecurity->currentText(), QStringLiteral("STARTTLS"));
+        EXPECT_EQ(form.MailServerTab->editPort->text(), QStringLiteral("587"));
         // The usual port follows the choice; a port of the user's own stays.
-        form.cboxSecurity->setCurrentIndex(1);
-        emit form.cboxSecurity->activated(1);
-        EXPECT_EQ(form.editPort->text(), QStringLiteral("465"));
-        form.editPort->setText(QStringLiteral("2525"));
-        form.cboxSecurity->setCurrentIndex(2);
-        emit form.cboxSecurity->activated(2);
-        EXPECT_EQ(form.editPort->text(), QStringLiteral("2525"));
-        form.cboxSecurity->setEditText(QStringLiteral("SSL"));
-        emit form.cboxSecurity->lineEdit()->editingFinished();
-        EXPECT_EQ(form.cboxSecurity->currentText(), QStringLiteral("STARTTLS"));
+        form.MailServerTab->cboxSecurity->setCurrentIndex(1);
+        emit form.MailServerTab->cboxSecurity->activated(1);
+        EXPECT_EQ(form.MailServerTab->editPort->text(), QStringLiteral("465"));
+        form.MailServerTab->editPort->setText(QStringLiteral("2525"));
+        form.MailServerTab->cboxSecurity->setCurrentIndex(2);
+        emit form.MailServerTab->cboxSecurity->activated(2);
+        EXPECT_EQ(form.MailServerTab->editPort->text(), QStringLiteral("2525"));
+        form.MailServerTab->cboxSecurity->setEditText(QStringLiteral("SSL"));
+        emit form.MailServerTab->cboxSecurity->lineEdit()->editingFinished();
+        EXPECT_EQ(form.MailServerTab->cboxSecurity->currentText(), QStringLiteral("STARTTLS"));
     }
     // An earlier version stored its server without a security: it is reached as before.
     store.setValue(group + QStringLiteral("/editSMTPServer.Text"), QStringLiteral("relay.local"));
     store.sync();
     {
         TBexaMailerMainForm form;
-        EXPECT_EQ(form.editSMTPServer->text(), QStringLiteral("relay.local"));
-        EXPECT_EQ(form.cboxSecurity->currentText(), QStringLiteral("None"));
-        EXPECT_EQ(form.editPort->text(), QStringLiteral("25"));
-        form.cboxSecurity->setCurrentText(QStringLiteral("TLS"));
-        form.editPort->setText(QStringLiteral("465"));
-        form.editUser->setText(QStringLiteral("seller@example.com"));
+        EXPECT_EQ(form.MailServerTab->editSMTPServer->text(), QStringLiteral("relay.local"));
+        EXPECT_EQ(form.MailServerTab->cboxSecurity->currentText(), QStringLiteral("None"));
+        EXPECT_EQ(form.MailServerTab->editPort->text(), QStringLiteral("25"));
+        form.MailServerTab->cboxSecurity->setCurrentText(QStringLiteral("TLS"));
+        form.MailServerTab->editPort->setText(QStringLiteral("465"));
+        form.MailServerTab->editUser->setText(QStringLiteral("seller@example.com"));
         form.close();
     }
     store.sync();
     {
         TBexaMailerMainForm form;
-        EXPECT_EQ(form.cboxSecurity->currentText(), QStringLiteral("TLS"));
-        EXPECT_EQ(form.editPort->text(), QStringLiteral("465"));
-        EXPECT_EQ(form.editUser->text(), QStringLiteral("seller@example.com"));
+        EXPECT_EQ(form.MailServerTab->cboxSecurity->currentText(), QStringLiteral("TLS"));
+        EXPECT_EQ(form.MailServerTab->editPort->text(), QStringLiteral("465"));
+        EXPECT_EQ(form.MailServerTab->editUser->text(), QStringLiteral("seller@example.com"));
     }
     store.remove(group);
 }
@@ -462,11 +462,11 @@ TEST_F(MailerWindowTest, ClosingDuringASendStopsItWithoutAWord)
     form.OvcComboBoxEdit->setEditText(QStringLiteral("12-1998.bwl"));
     form.GetAllInvoices();
     form.btnViewClick();
-    form.editBillEmailAddress->setText(QStringLiteral("ann@example.com"));
-    form.editFromEmailAddress->setText(QStringLiteral("seller@example.com"));
-    form.editSMTPServer->setText(QStringLiteral("127.0.0.1"));
-    form.cboxSecurity->setCurrentText(QStringLiteral("None"));
-    form.editPort->setText(QString::number(server.port()));
+    form.AddressEmailTab->editBillEmailAddress->setText(QStringLiteral("ann@example.com"));
+    form.AddressEmailTab->editFromEmailAddress->setText(QStringLiteral("seller@example.com"));
+    form.MailServerTab->editSMTPServer->setText(QStringLiteral("127.0.0.1"));
+    form.MailServerTab->cboxSecurity->setCurrentText(QStringLiteral("None"));
+    form.MailServerTab->editPort->setText(QString::number(server.port()));
     MessageBoxPort::setResponderForTesting([this](const MessageBoxPort::Message& message) {
         messages.push_back(message.text);
         return message.buttons.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;
@@ -490,7 +490,7 @@ TEST_F(MailerWindowTest, ScreenshotsOfTheAddressAndMailServerPagesShowEveryField
     form.btnViewClick();
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, test::patienceMs));
-    for (QWidget* page : {form.AddressEmailTab, form.MailServerTab}) {
+    for (QWidget* page : std::initializer_list<QWidget*>{form.AddressEmailTab, form.MailServerTab}) {
         form.PageControl1->setCurrentWidget(page);
         QApplication::processEvents();
         const QString name = page == form.AddressEmailTab ? QStringLiteral("address") : QStringLiteral("server");
@@ -529,15 +529,15 @@ TEST_F(MailerWindowTest, AFortyCharacterAddressShowsWholeInEachNameAndAddressFie
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, test::patienceMs));
     form.PageControl1->setCurrentWidget(form.AddressEmailTab);
-    for (QLineEdit* field : {form.editEmailBillName, form.editBillEmailAddress, form.editFromName,
-                             form.editFromEmailAddress})
+    for (QLineEdit* field : {form.AddressEmailTab->editEmailBillName, form.AddressEmailTab->editBillEmailAddress, form.AddressEmailTab->editFromName,
+                             form.AddressEmailTab->editFromEmailAddress})
         field->setText(address);
     QApplication::processEvents();
     const std::filesystem::path shot =
         std::filesystem::path(std::getenv("BEXA_BINARY_DIR")) / "mailer-address-page-long-address.png";
     EXPECT_TRUE(form.grab().save(QString::fromStdString(shot.string())));
-    for (QLineEdit* field : {form.editEmailBillName, form.editBillEmailAddress, form.editFromName,
-                             form.editFromEmailAddress}) {
+    for (QLineEdit* field : {form.AddressEmailTab->editEmailBillName, form.AddressEmailTab->editBillEmailAddress, form.AddressEmailTab->editFromName,
+                             form.AddressEmailTab->editFromEmailAddress}) {
         const auto cursorX = [field] { return field->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x(); };
         field->home(false);
         const int start = cursorX();
@@ -586,7 +586,7 @@ TEST_F(MailerWindowTest, ThePicturePanelNeverCoversAFieldOfThePage)
     TBexaMailerMainForm form;
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, test::patienceMs));
-    for (QWidget* page : {form.SelectInvoiceTab, form.AddressEmailTab, form.MailServerTab}) {
+    for (QWidget* page : std::initializer_list<QWidget*>{form.SelectInvoiceTab, form.AddressEmailTab, form.MailServerTab}) {
         form.PageControl1->setCurrentWidget(page);
         QApplication::processEvents();
         ASSERT_TRUE(form.picturePanel->isVisible());
@@ -661,7 +661,7 @@ TEST_F(MailerWindowTest, HintsOfControlsAndMenuItemsShowInStatusPanelZero)
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, test::patienceMs));
     const std::pair<QWidget*, QString> controls[] = {
-        {form.editDefaultCC, QStringLiteral("Enter a valid email address to send a copy of this invoice to someone else")},
+        {form.MailServerTab->editDefaultCC, QStringLiteral("Enter a valid email address to send a copy of this invoice to someone else")},
         {form.cboxLoadedInvoice, QStringLiteral("Select the invoice of interest from this list.")},
         {form.OvcComboBoxEdit, QStringLiteral("Select the invoice log file for the month you wish to view "
                                               "Click File | Open... in order to obtain a list of log files to choose from.")},

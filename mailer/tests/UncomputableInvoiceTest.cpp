@@ -94,7 +94,7 @@ TEST_F(UncomputableInvoiceTest, ViewingSaysWhyAndLeavesNothingToSend)
         EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Could not show invoice ") + number + QStringLiteral(": ")))
             << messages[0].toStdString();
         EXPECT_FALSE(form.bodyIsSendable()) << b.number;
-        EXPECT_TRUE(form.memoInvoiceBody->toPlainText().isEmpty()) << b.number;
+        EXPECT_TRUE(form.ViewInvoiceTab->memoInvoiceBody->toPlainText().isEmpty()) << b.number;
         EXPECT_FALSE(form.tbtnEmailInvoice->isEnabled()) << b.number;
     }
 }
@@ -102,16 +102,16 @@ TEST_F(UncomputableInvoiceTest, ViewingSaysWhyAndLeavesNothingToSend)
 TEST_F(UncomputableInvoiceTest, ABatchReportsEachAndGoesOn)
 {
     // No server listens: the computable invoices are tried and fail quickly.
-    form.cboxSecurity->setCurrentText(QStringLiteral("None"));
-    form.editPort->setText(QString::number(9));
-    form.editSMTPServer->setText(QStringLiteral("127.0.0.1"));
-    form.editFromEmailAddress->setText(QStringLiteral("seller@example.com"));
+    form.MailServerTab->cboxSecurity->setCurrentText(QStringLiteral("None"));
+    form.MailServerTab->editPort->setText(QString::number(9));
+    form.MailServerTab->editSMTPServer->setText(QStringLiteral("127.0.0.1"));
+    form.AddressEmailTab->editFromEmailAddress->setText(QStringLiteral("seller@example.com"));
     form.menuAllInvoicesClick();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !form.isSending(); }, test::patienceMs));
     // The report joins the Sent Invoice Log page; no invoice stays on show.
     EXPECT_EQ(form.PageControl1->currentWidget(), form.SentInvoiceLogInvoiceTab);
-    EXPECT_TRUE(form.memoInvoiceBody->toPlainText().isEmpty());
-    const QStringList report = form.Memo2->toPlainText().split(QLatin1Char('\n'));
+    EXPECT_TRUE(form.ViewInvoiceTab->memoInvoiceBody->toPlainText().isEmpty());
+    const QStringList report = form.SentInvoiceLogInvoiceTab->Memo2->toPlainText().split(QLatin1Char('\n'));
     EXPECT_TRUE(report.filter(QStringLiteral("Batch Invoice Mailing: ")).size() == 1);
     // Asked once for the batch, not for each invoice.
     EXPECT_EQ(std::count(messages.begin(), messages.end(), TBexaMailerMainForm::connectedQuestion), 1);

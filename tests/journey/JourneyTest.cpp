@@ -513,11 +513,11 @@ void Journey::mailTheInvoices()
     const QString handed = QString::fromStdString(IniFile(folder / "bexawiz.ini").readString("Last", "InvoiceNumber", ""));
 
     TBexaMailerMainForm form;
-    form.cboxSecurity->setCurrentText(QStringLiteral("None"));
-    form.editPort->setText(QString::number(port));
-    form.editSMTPServer->setText(QStringLiteral("127.0.0.1"));
-    form.editFromName->setText(company);
-    form.editFromEmailAddress->setText(strings(data[QStringLiteral("company")]).at(4));
+    form.MailServerTab->cboxSecurity->setCurrentText(QStringLiteral("None"));
+    form.MailServerTab->editPort->setText(QString::number(port));
+    form.MailServerTab->editSMTPServer->setText(QStringLiteral("127.0.0.1"));
+    form.AddressEmailTab->editFromName->setText(company);
+    form.AddressEmailTab->editFromEmailAddress->setText(strings(data[QStringLiteral("company")]).at(4));
     // The window opens the handed-over invoice by itself.
     form.show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return form.bodyIsSendable(); }, bexa::test::patienceMs));
