@@ -13,7 +13,6 @@
 #include "platform/core/OperationJournal.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/gui/AnsiText.h"
-#include "platform/gui/DateEditFormat.h"
 #include "platform/gui/MessageBoxPort.h"
 #include "platform/gui/SettingsWriteGuard.h"
 #include "platform/gui/UnstorableLetters.h"
@@ -33,15 +32,11 @@
 #include "wizard/InvoiceNumbering.h"
 #include "records/LogNumberIndex.h"
 #include "wizard/MailerHandOff.h"
-#include "wizard/QtDates.h"
 #include "wizard/TCustomerForm.h"
 #include "wizard/TInstructForm.h"
 #include "wizard/TNewDataForm.h"
-#include "wizard/TNotesForm.h"
 #include "wizard/TOptionsForm.h"
-#include "wizard/TOtherEdit.h"
 #include "widgets/TRUrllabel.h"
-#include "wizard/TRadioGroup.h"
 #include "wizard/TSaveForm.h"
 #include "wizard/TSelectPreviewDlg.h"
 #include "widgets/TWizardLink.h"
@@ -51,7 +46,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFileDialog>
 #include <QFocusEvent>
 #include <QFontMetrics>
@@ -255,19 +249,24 @@ void TMainForm::buildWindow()
 
     panelAddItems = new QWidget(this);
     panelViewItems = new QWidget(this);
-    panelInvoiceType = new QWidget(this);
-    panelCredits = new QWidget(this);
-    panelUserDefinedInfo = new QWidget(this);
-    for (QWidget* panel : {panelAddItems, panelViewItems, panelInvoiceType, panelCredits,
-                           panelUserDefinedInfo}) {
+    buildItemPanel();
+    buildGridPanel();
+    invoiceTypeStep = new InvoiceTypeStep(m_draft, m_reporter, this);
+    creditsStep = new CreditsStep(m_draft, this);
+    userInfoStep = new UserInfoStep(m_draft, this);
+    for (QWidget* panel : {panelAddItems, panelViewItems, invoiceTypeStep->Page(), creditsStep->Page(),
+                           userInfoStep->Page()}) {
         panel->setGeometry(content);
         panel->hide();
     }
-    buildItemPanel();
-    buildGridPanel();
-    buildTypePanel();
-    buildCreditsPanel();
-    buildInfoPanel();
+    connect(invoiceTypeStep, &InvoiceTypeStep::typeShown, this, [this] {
+        fitCaption(*Rotate3DLabelInvoiceFinished, qs(m_draft.documentType()) + QStringLiteral(" Completed..."),
+                   finishedCaptionPoints);
+        creditsStep->showDepositDate();
+    });
+    connect(invoiceTypeStep, &InvoiceTypeStep::creditsChanged, creditsStep, &CreditsStep::showCredits);
+    connect(userInfoStep, &UserInfoStep::numberChanged, this, &TMainForm::UpdateCaption);
+    connect(userInfoStep, &UserInfoStep::changed, this, &TMainForm::updateNextEnabled);
 
     Panel5 = new QFrame(this);
     Panel5->setGeometry(136, 240, 409, 116);
@@ -453,82 +452,6 @@ void TMainForm::buildGridPanel()
     connect(StringGrid1->verticalHeader(), &QHeaderView::sectionMoved, this, &TMainForm::gridRowMoved);
 }
 
-void TMainForm::buildTypePanel()
-{
-    auto* layout = new QHBoxLayout(panelInvoiceType);
-    layout->setContentsMargins(0, 0, 0, 0);
-    rgroupInvoiceType = new TRadioGroup(QStringLiteral(" Invoice Type "), 1, panelInvoiceType);
-    rgroupInvoiceDue = new TRadioGroup(QStringLiteral(" Invoice Terms"), 1, panelInvoiceType);
-    layout->addWidget(rgroupInvoiceType);
-    layout->addWidget(rgroupInvoiceDue);
-    m_draft.setDocumentTypes({"INVOICE", "ESTIMATE", "RECEIPT", "QUOTE", "STATEMENT", "NOT A BILL"});
-    m_draft.setTermsList({"DUE ON RECEIPT", "NET 15", "NET 30", "NET 45", "NONE", "PAID"});
-    connect(rgroupInvoiceType, &TRadioGroup::Click, this, &TMainForm::rgroupInvoiceTypeClick);
-    connect(rgroupInvoiceDue, &TRadioGroup::Click, this, &TMainForm::rgroupInvoiceDueClick);
-}
-
-void TMainForm::buildCreditsPanel()
-{
-    auto* layout = new QGridLayout(panelCredits);
-    layout->setContentsMargins(0, 0, 0, 0);
-    comboShipping = new QComboBox(panelCredits);
-    comboShipping->setEditable(true);
-    comboShipping->setInsertPolicy(QComboBox::NoInsert);
-    FieldLimit::apply(comboShipping->lineEdit(), OverflowRecord::ShipViaLength);
-    editShippingCharge = new QLineEdit(panelCredits);
-    comboDeposit = new QComboBox(panelCredits);
-    comboDeposit->addItems({QStringLiteral("AMOUNT"), QStringLiteral("PERCENTAGE")});
-    editDepositValue = new QLineEdit(panelCredits);
-    DateTimePicker1 = new QDateEdit(panelCredits);
-    DateTimePicker1->setCalendarPopup(true);
-    layout->addWidget(new QLabel(QStringLiteral("Ship Via"), panelCredits), 0, 0);
-    layout->addWidget(comboShipping, 0, 1);
-    layout->addWidget(new QLabel(QStringLiteral("Shipping Cost"), panelCredits), 1, 0);
-    layout->addWidget(editShippingCharge, 1, 1);
-    layout->addWidget(new QLabel(QStringLiteral("Deposit"), panelCredits), 2, 0);
-    layout->addWidget(comboDeposit, 2, 1);
-    layout->addWidget(new QLabel(QStringLiteral("Deposit Value"), panelCredits), 3, 0);
-    layout->addWidget(editDepositValue, 3, 1);
-    layout->addWidget(new QLabel(QStringLiteral("Date Received"), panelCredits), 4, 0);
-    layout->addWidget(DateTimePicker1, 4, 1);
-    connect(comboShipping, &QComboBox::textActivated, this, &TMainForm::comboShippingChange);
-    connect(comboShipping->lineEdit(), &QLineEdit::textEdited, this, &TMainForm::comboShippingChange);
-    connect(editShippingCharge, &QLineEdit::textEdited, this, &TMainForm::editShippingChargeEdited);
-    connect(comboDeposit, &QComboBox::activated, this, &TMainForm::comboDepositChange);
-    connect(editDepositValue, &QLineEdit::editingFinished, this, &TMainForm::editDepositValueExit);
-    connect(DateTimePicker1, &QDateEdit::userDateChanged, this,
-            [this](const QDate& date) { m_draft.depositDate = QtDates::fromQDate(date); });
-}
-
-void TMainForm::buildInfoPanel()
-{
-    auto* layout = new QGridLayout(panelUserDefinedInfo);
-    layout->setContentsMargins(0, 0, 0, 0);
-    editInvoiceNumber = new QLineEdit(panelUserDefinedInfo);
-    FieldLimit::apply(editInvoiceNumber, InvoiceRecord::InvoiceNumberLength);
-    labelNotations = new QLabel(panelUserDefinedInfo);
-    editNotations = new QLineEdit(panelUserDefinedInfo);
-    FieldLimit::apply(editNotations, OverflowRecord::NotationsLength);
-    Button1 = new QPushButton(QStringLiteral("···"), panelUserDefinedInfo);
-    Button1->setMaximumWidth(30);
-    editStatement = new QLineEdit(panelUserDefinedInfo);
-    FieldLimit::apply(editStatement, InvoiceRecord::StatementMessageLength);
-    layout->addWidget(new QLabel(QStringLiteral("Edit Invoice (or PO) Number"), panelUserDefinedInfo), 0, 0, 1, 2);
-    layout->addWidget(editInvoiceNumber, 1, 0, 1, 2);
-    layout->addWidget(labelNotations, 2, 0, 1, 2);
-    layout->addWidget(editNotations, 3, 0);
-    layout->addWidget(Button1, 3, 1);
-    layout->addWidget(new QLabel(QStringLiteral("Statement Message"), panelUserDefinedInfo), 4, 0, 1, 2);
-    layout->addWidget(editStatement, 5, 0, 1, 2);
-    connect(editInvoiceNumber, &QLineEdit::textEdited, this, &TMainForm::editInvoiceNumberChange);
-    connect(editInvoiceNumber, &QLineEdit::editingFinished, this, &TMainForm::editInvoiceNumberExit);
-    connect(Button1, &QPushButton::clicked, this, &TMainForm::Button1Click);
-    connect(editNotations, &QLineEdit::textEdited, this,
-            [this](const QString& text) { m_draft.notations = ansi(text); });
-    connect(editStatement, &QLineEdit::textEdited, this,
-            [this](const QString& text) { m_draft.statement = ansi(text); });
-}
-
 bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == btnAddItem) {
@@ -603,9 +526,9 @@ void TMainForm::ApplyDefaults()
     if (modified)
         warning(this, QStringLiteral("Defaults have been edited. Check invoice carefully!"));
     const bool purchaseOrder = Rotate3DLabelNewInvoice->Caption().contains(QStringLiteral("New Purchase Order"));
-    saveTermsListBy([&] { m_draft.applyDefaults(purchaseOrder); });
-    showTypeAndTerms();
-    showCredits();
+    invoiceTypeStep->saveTermsListBy([&] { m_draft.applyDefaults(purchaseOrder); });
+    invoiceTypeStep->showTypeAndTerms();
+    creditsStep->showCredits();
 }
 
 void TMainForm::ApplyHeadings()
@@ -636,13 +559,9 @@ void TMainForm::ApplyHeadings()
     m_reporter.attempt(ProgramFolder::resolve(TextList::shipItemsFile),
                        [&] { carriers = TextList::read(TextList::shipItemsFile); });
     m_draft.setTermsList(std::move(terms));
-    {
-        const QSignalBlocker blocker(comboShipping);
-        comboShipping->clear();
-        comboShipping->addItems(toQStringList(carriers));
-    }
-    showTypeAndTerms();
-    showCredits();
+    creditsStep->setCarriers(carriers);
+    invoiceTypeStep->showTypeAndTerms();
+    creditsStep->showCredits();
 }
 
 QString TMainForm::taxCaption(int tax) const
@@ -695,10 +614,8 @@ void TMainForm::resetInvoice()
     }
     btnBrowse->setText(QStringLiteral("Browse..."));
     btnAddItem->setText(QStringLiteral("Add &Current Item"));
-    editInvoiceNumber->clear();
+    userInfoStep->reset();
     m_currentRow = 1;
-    m_numberEdited = false;
-    m_numberReminded = false;
     m_lastProductID.clear();
     m_addressRecord.reset();
     m_addressFromFile = false;
@@ -715,8 +632,7 @@ void TMainForm::resetInvoice()
     CancelAddItem1->setEnabled(false);
     comboSelectProduct->setEnabled(true);
     // The options may have chosen another date format since the last invoice.
-    DateTimePicker1->setDisplayFormat(DateEditFormat(m_settings.dateFormat()));
-    DateTimePicker1->setDate(QtDates::toQDate(m_draft.depositDate));
+    creditsStep->reset(m_settings.dateFormat());
     Rotate3DLabelNewInvoice->show();
     ApplyHeadings();
     WizardLink1->GotoStep(1);
@@ -931,16 +847,13 @@ bool TMainForm::lettersKept(int step)
             MessageBoxPort::error(this, QString::fromStdString(*why));
         return !why;
     }
+    if (step == 9)
+        return userInfoStep->readyToLeave();
     UnstorableLetters letters;
     if (step == 3 || step == 4) {
         letters.check(step == 3 ? QStringLiteral("Customer Contact Name") : QStringLiteral("Bill To Name"),
                       comboSelectFiles->currentText());
         letters.check(QStringLiteral("Address"), Memo1->toPlainText());
-    }
-    if (step == 9) {
-        letters.check(QStringLiteral("Invoice Number"), editInvoiceNumber->text());
-        letters.check(QStringLiteral("Notations"), editNotations->text());
-        letters.check(QStringLiteral("Statement Message"), editStatement->text());
     }
     return letters.confirmed(this);
 }
@@ -1005,9 +918,9 @@ void TMainForm::WizardLink1Change()
     Memo1->setReadOnly(step != 3 && step != 4);
     panelAddItems->setVisible(step == 5);
     panelViewItems->setVisible(step == 6);
-    panelInvoiceType->setVisible(step == 7);
-    panelCredits->setVisible(step == 8);
-    panelUserDefinedInfo->setVisible(step == 9);
+    invoiceTypeStep->Page()->setVisible(step == 7);
+    creditsStep->Page()->setVisible(step == 8);
+    userInfoStep->Page()->setVisible(step == 9);
     const bool namesStep = step == 3 || step == 4;
     comboSelectFiles->lineEdit()->setPlaceholderText(namesStep ? customerPrompt : QString());
     if (step <= 4)
@@ -1042,11 +955,13 @@ void TMainForm::updateNextEnabled()
         enabled = !m_draft.items.cell(1, LineItemGrid::ID).empty();
         break;
     case 7:
+        enabled = invoiceTypeStep->nextAllowed();
+        break;
     case 8:
-        enabled = true;
+        enabled = creditsStep->nextAllowed();
         break;
     case 9:
-        enabled = !editInvoiceNumber->text().isEmpty();
+        enabled = userInfoStep->nextAllowed();
         break;
     default:
         break;
@@ -1164,25 +1079,19 @@ void TMainForm::WizardLink1Step06()
 void TMainForm::WizardLink1Step07()
 {
     enterStep(7);
-    showTypeAndTerms();
+    invoiceTypeStep->showTypeAndTerms();
 }
 
 void TMainForm::WizardLink1Step08()
 {
     enterStep(8);
-    m_draft.enterCredits();
-    showCredits();
+    creditsStep->enter();
 }
 
 void TMainForm::WizardLink1Step09()
 {
     enterStep(9);
-    m_draft.numberText = ansi(GetInvoiceNumber());
-    editInvoiceNumber->setText(qs(m_draft.numberText));
-    editNotations->setText(qs(m_draft.notations));
-    editStatement->setText(qs(m_draft.statement));
-    labelNotations->setText(m_draft.notations.empty() ? QStringLiteral("Add Invoice Notations")
-                                                      : QStringLiteral("Edit Invoice Notations"));
+    userInfoStep->enter();
 }
 
 std::vector<std::string> TMainForm::memoLines() const
@@ -1714,137 +1623,6 @@ void TMainForm::sbtnSearchProductsClick()
     const QString id = qs(m_products.record(*found).ProductID);
     comboSelectProduct->setCurrentIndex(comboSelectProduct->findText(id));
     pickProduct(id);
-}
-
-void TMainForm::showTypeAndTerms()
-{
-    rgroupInvoiceDue->SetItems(m_draft.terms);
-    rgroupInvoiceType->SetItems(m_draft.documentTypes);
-    // The types take the room the terms leave; a long type of the user's own shows on two lines.
-    rgroupInvoiceType->FitWidth(panelInvoiceType->width() - rgroupInvoiceDue->sizeHint().width()
-                                - std::max(panelInvoiceType->layout()->spacing(), 0));
-    rgroupInvoiceType->SetItemIndex(m_draft.typeIndex);
-    rgroupInvoiceDue->SetItemIndex(m_draft.termsIndex);
-    rgroupInvoiceDue->setEnabled(m_draft.termsEnabled());
-    fitCaption(*Rotate3DLabelInvoiceFinished, qs(m_draft.documentType()) + QStringLiteral(" Completed..."),
-               finishedCaptionPoints);
-    DateTimePicker1->setDate(QtDates::toQDate(m_draft.depositDate));
-}
-
-void TMainForm::saveTermsListBy(const std::function<void()>& change)
-{
-    // The draft keeps the completed terms when the list file cannot be written.
-    m_reporter.attempt(ProgramFolder::resolve(TextList::dueItemsFile), change);
-}
-
-void TMainForm::rgroupInvoiceTypeClick(int index)
-{
-    saveTermsListBy([&] { m_draft.selectDocumentType(index); });
-    if (m_draft.isOtherSelected()) {
-        TOtherEdit other(this);
-        const bool chosen = other.exec() == QDialog::Accepted;
-        saveTermsListBy([&] { m_draft.replaceFirstType(chosen ? ansi(other.OtherType()) : std::string()); });
-    }
-    showTypeAndTerms();
-    showCredits();
-}
-
-void TMainForm::rgroupInvoiceDueClick(int index)
-{
-    m_draft.selectTerms(index);
-    showCredits();
-}
-
-void TMainForm::showCredits()
-{
-    {
-        const QSignalBlocker blocker(comboShipping);
-        comboShipping->setEditText(qs(m_draft.shipVia));
-    }
-    editShippingCharge->setText(qs(m_draft.shippingText));
-    comboDeposit->setCurrentIndex(static_cast<int>(m_draft.depositKind));
-    editDepositValue->setText(qs(m_draft.depositText));
-    comboDeposit->setEnabled(m_draft.depositEnabled());
-    editDepositValue->setEnabled(m_draft.depositEnabled());
-    DateTimePicker1->setDate(QtDates::toQDate(m_draft.depositDate));
-}
-
-void TMainForm::comboDepositChange(int index)
-{
-    m_draft.changeDepositKind(static_cast<InvoiceDraft::DepositKind>(index));
-    showCredits();
-    editDepositValue->setFocus();
-}
-
-void TMainForm::comboShippingChange(const QString& text)
-{
-    const std::string carrier = ansi(text);
-    m_draft.selectCarrier(carrier);
-    editShippingCharge->setText(qs(m_draft.shippingText));
-    // Typing stops at the field's length with a hint; a listed carrier is cut where it is picked.
-    if (carrier.size() > m_draft.shipVia.size())
-        information(this, QStringLiteral("An invoice keeps %1 characters of a carrier: this invoice ships via \"")
-                              .arg(OverflowRecord::ShipViaLength)
-                          + qs(m_draft.shipVia) + QStringLiteral("\"."));
-}
-
-void TMainForm::editShippingChargeEdited(const QString& text)
-{
-    std::optional<std::string> problem;
-    // The invoice keeps the cost typed even when it cannot be remembered for the carrier.
-    SettingsWriteGuard::attempt(this, [&] { problem = m_draft.editShipping(ansi(text), true); });
-    if (problem) {
-        MessageBoxPort::error(this, qs(*problem));
-        // Empty after a text that is no number; the cost before it after one too large.
-        editShippingCharge->setText(qs(m_draft.shippingText));
-        editShippingCharge->setFocus();
-    }
-}
-
-void TMainForm::editDepositValueExit()
-{
-    const std::optional<std::string> problem = m_draft.commitDeposit(ansi(editDepositValue->text()));
-    editDepositValue->setText(qs(m_draft.depositText));
-    if (problem) {
-        MessageBoxPort::error(this, qs(*problem));
-        editDepositValue->setFocus();
-    }
-}
-
-void TMainForm::Button1Click()
-{
-    TNotesForm notes(this);
-    if (notes.exec() != QDialog::Accepted)
-        return;
-    editNotations->setText(notes.GetNotations());
-    m_draft.notations = ansi(editNotations->text());
-}
-
-void TMainForm::editInvoiceNumberChange(const QString& text)
-{
-    if (text.isEmpty()) {
-        // The number is put back: no edit remains to remind of.
-        MessageBoxPort::error(this, QStringLiteral("A valid, unique invoice number is required."));
-        editInvoiceNumber->setText(qs(m_draft.number));
-    } else {
-        m_numberEdited = true;
-        m_draft.numberText = ansi(text);
-        m_draft.number = m_draft.numberText;
-    }
-    UpdateCaption();
-    updateNextEnabled();
-}
-
-void TMainForm::editInvoiceNumberExit()
-{
-    if (!m_numberEdited || m_numberReminded)
-        return;
-    m_numberEdited = false;
-    m_numberReminded = true;
-    // A reminder, once an invoice, shown after the click that left the field has done its work.
-    QTimer::singleShot(0, this, [this] {
-        warning(this, QStringLiteral("Your invoice numbering scheme must\n\ryield unique invoice numbers."));
-    });
 }
 
 std::vector<std::string> TMainForm::GetCompanyLines() const

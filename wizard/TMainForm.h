@@ -10,19 +10,20 @@
 #include "wizard/MissingFileReporter.h"
 #include "wizard/ProductIndex.h"
 #include "wizard/StepRouter.h"
+#include "wizard/steps/CreditsStep.h"
+#include "wizard/steps/InvoiceTypeStep.h"
+#include "wizard/steps/UserInfoStep.h"
 
 #include <QPixmap>
 #include <QWidget>
 
 #include <array>
-#include <functional>
 #include <future>
 #include <optional>
 
 class QAction;
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QFileDialog;
 class QFrame;
 class QLabel;
@@ -39,7 +40,6 @@ namespace bexa {
 class TInstructForm;
 class TInvoiceForm;
 class RecentFileList;
-class TRadioGroup;
 class TUpDown;
 class TRotate3DLabel;
 class TRUrllabel;
@@ -78,7 +78,6 @@ public:
     void CancelAddItem1Click();
     void MoveItemPosition(bool down);
     void sbtnSearchProductsClick();
-    void Button1Click();
 
     // The first 15 characters up to their last blank, with "..." when cut.
     static std::string ShortTaxName(const std::string& name);
@@ -105,9 +104,6 @@ public:
     QLabel* Image1 = nullptr;
     QWidget* panelAddItems = nullptr;
     QWidget* panelViewItems = nullptr;
-    QWidget* panelInvoiceType = nullptr;
-    QWidget* panelCredits = nullptr;
-    QWidget* panelUserDefinedInfo = nullptr;
     TRotate3DLabel* Rotate3DLabelNewInvoice = nullptr;
     TRotate3DLabel* Rotate3DLabelInvoiceFinished = nullptr;
     QPushButton* btnBack = nullptr;
@@ -146,21 +142,9 @@ public:
     // Step 6.
     QLabel* labelItemsIncluded = nullptr;
     QTableWidget* StringGrid1 = nullptr;
-    // Step 7.
-    TRadioGroup* rgroupInvoiceType = nullptr;
-    TRadioGroup* rgroupInvoiceDue = nullptr;
-    // Step 8.
-    QComboBox* comboShipping = nullptr;
-    QLineEdit* editShippingCharge = nullptr;
-    QComboBox* comboDeposit = nullptr;
-    QLineEdit* editDepositValue = nullptr;
-    QDateEdit* DateTimePicker1 = nullptr;
-    // Step 9.
-    QLineEdit* editInvoiceNumber = nullptr;
-    QLabel* labelNotations = nullptr;
-    QLineEdit* editNotations = nullptr;
-    QPushButton* Button1 = nullptr;
-    QLineEdit* editStatement = nullptr;
+    InvoiceTypeStep* invoiceTypeStep = nullptr;
+    CreditsStep* creditsStep = nullptr;
+    UserInfoStep* userInfoStep = nullptr;
 
 protected:
     bool event(QEvent* event) override;
@@ -182,9 +166,6 @@ private:
     void RichEdit1MouseMove(const QWidget& over, QPoint position);
     void buildItemPanel();
     void buildGridPanel();
-    void buildTypePanel();
-    void buildCreditsPanel();
-    void buildInfoPanel();
 
     void ApplyDefaults();
     void ApplyHeadings();
@@ -254,21 +235,6 @@ private:
     void refreshGrid();
     void gridRowMoved(int logical, int oldVisual, int newVisual);
 
-    // Steps 7 to 9.
-    // Runs a change of the draft that may save the completed terms list; a list that cannot
-    // be saved is reported once and the invoice goes on.
-    void saveTermsListBy(const std::function<void()>& change);
-    void rgroupInvoiceTypeClick(int index);
-    void rgroupInvoiceDueClick(int index);
-    void showTypeAndTerms();
-    void showCredits();
-    void comboDepositChange(int index);
-    void comboShippingChange(const QString& text);
-    void editShippingChargeEdited(const QString& text);
-    void editDepositValueExit();
-    void editInvoiceNumberChange(const QString& text);
-    void editInvoiceNumberExit();
-
     // Finishing and filing.
     std::vector<std::string> GetCompanyLines() const;
     // The invoice form's data from the invoice, under the hourglass and the progress window.
@@ -300,8 +266,6 @@ private:
 
     int m_currentRow = 1;
     std::string m_lastProductID;
-    bool m_numberEdited = false;
-    bool m_numberReminded = false;
     bool m_showingInstructions = true;
     bool m_closeApproved = false;
     bool m_defaultsNoticeUnsaved = false;
