@@ -1,19 +1,19 @@
 #pragma once
 
+#include "logs/payment/PaymentEntry.h"
 #include "mail/TSMTP.h"
 #include "mailer/BatchMailing.h"
 #include "mailer/InvoiceTransfer.h"
-#include "mailer/MailServerSettings.h"
 #include "mailer/MailerLog.h"
+#include "mailer/MailServerSettings.h"
 #include "mailer/OutgoingInvoice.h"
-#include "mailer/SentInvoiceRecord.h"
-#include "mailer/SqueezedLabel.h"
 #include "mailer/pages/AddressPage.h"
 #include "mailer/pages/InvoiceBodyPage.h"
 #include "mailer/pages/MailServerPage.h"
 #include "mailer/pages/SentLogPage.h"
+#include "mailer/SentInvoiceRecord.h"
+#include "mailer/SqueezedLabel.h"
 #include "platform/core/IniFile.h"
-#include "viewer/payment/PaymentEntry.h"
 #include "widgets/PasswordGate.h"
 
 #include <QMainWindow>
