@@ -75,20 +75,9 @@ namespace bexa {
 namespace {
 
 const QString mailerForm = QStringLiteral("Mailer Form");
-const QString transferSelectedQuestion =
-    QStringLiteral("This will  give  the currently selected invoice a\r\nnew Invoice Number, copy the invoice to this \r\n"
-                   "month's invoice log, and open this month's log.");
-const QString transferListQuestion =
-    QStringLiteral("This will give each of the invoices in the list new \r\nInvoice Numbers, copy all invoices to this "
-                   "month's \r\ninvoice log, and open this month's log.");
 QString q(const std::string& text)
 {
     return AnsiText::toQString(text);
-}
-
-std::string a(const QString& text)
-{
-    return AnsiText::fromQString(text);
 }
 
 // The caption of a field of a form layout; empty for any other control.
@@ -105,10 +94,8 @@ TBexaMailerMainForm::TBexaMailerMainForm(PasswordGate gate, QWidget* parent)
     : QMainWindow(parent)
     , m_settings(SettingsCatalogue::defaultFileName())
     , m_gate(std::move(gate))
-    , m_runChargesDialog([](TChargesForm& form) { return form.exec(); })
 {
     setWindowTitle(caption);
-    m_dateFormat = SettingsCatalogue(m_settings, SettingsReader::Mailer).dateFormat();
     SMTP1.SetDefaultPort(25);
     SMTP1.SetTranscriptFile(
         ProgramFolder::resolve(Format::formatDateTime("mmddyyyy-hhnnss", Clock::now()) + ".log"));
@@ -134,7 +121,7 @@ TBexaMailerMainForm::TBexaMailerMainForm(PasswordGate gate, QWidget* parent)
     }
     // "What's This ?" on the main controls shows the control's hint, as the help button does.
     for (QWidget* control : std::initializer_list<QWidget*>{
-             OvcComboBoxEdit, cboxLoadedInvoice, AddressEmailTab->editEmailBillName, AddressEmailTab->editBillEmailAddress,
+             SelectInvoiceTab->OvcComboBoxEdit, SelectInvoiceTab->cboxLoadedInvoice, AddressEmailTab->editEmailBillName, AddressEmailTab->editBillEmailAddress,
              AddressEmailTab->editFromName, AddressEmailTab->editFromEmailAddress, AddressEmailTab->editEmailSubject,
              AddressEmailTab->ListBox1, ViewInvoiceTab->memoInvoiceBody, MailServerTab->editSMTPServer, MailServerTab->cboxEncoding,
              MailServerTab->cboxPriority, MailServerTab->editDefaultCC, MailServerTab->editTimeOutSeconds,
@@ -244,34 +231,9 @@ QWidget* TBexaMailerMainForm::buildToolBar()
 
 void TBexaMailerMainForm::buildSelectPage()
 {
-    SelectInvoiceTab = new MailerPage(PageControl1);
-    auto* layout = static_cast<QVBoxLayout*>(SelectInvoiceTab->layout());
-    auto* logGroup = new QGroupBox(QStringLiteral(" Invoice Log File (*.bwl) "), SelectInvoiceTab);
-    auto* logLayout = new QHBoxLayout(logGroup);
-    OvcComboBoxEdit = new QComboBox(logGroup);
-    OvcComboBoxEdit->setEditable(true);
-    OvcComboBoxEdit->setInsertPolicy(QComboBox::NoInsert);
-    OvcComboBoxEdit->setMaxCount(3);
-    OvcComboBoxEdit->setToolTip(QStringLiteral("Select the invoice log file for the month you wish to view\n"
-                                               "Click File | Open... in order to obtain a list of log files\n"
-                                               "to choose from."));
-    logLayout->addWidget(OvcComboBoxEdit);
-    layout->addWidget(logGroup);
-    auto* listGroup = new QGroupBox(QStringLiteral(" Loaded Invoice List...  "), SelectInvoiceTab);
-    auto* listLayout = new QVBoxLayout(listGroup);
-    cboxLoadedInvoice = new QComboBox(listGroup);
-    cboxLoadedInvoice->setToolTip(QStringLiteral("Select the invoice of interest from this list."));
-    ProgressBar1 = new QProgressBar(listGroup);
-    ProgressBar1->setFixedHeight(9);
-    ProgressBar1->setTextVisible(false);
-    ProgressBar1->hide();
-    listLayout->addWidget(cboxLoadedInvoice);
-    listLayout->addWidget(ProgressBar1);
-    layout->addWidget(listGroup);
-    layout->addStretch(1);
+    SelectInvoiceTab = new InvoiceListPage(m_settings, PageControl1);
     PageControl1->addTab(SelectInvoiceTab, QStringLiteral("S&elect Invoice(s)"));
 }
-
 void TBexaMailerMainForm::buildAddressPage()
 {
     AddressEmailTab = new AddressPage(PageControl1);
@@ -358,9 +320,11 @@ void TBexaMailerMainForm::buildMenus()
     QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
     menuTransfer = tools->addMenu(QStringLiteral("&Transfer"));
     menuTransfer->menuAction()->setStatusTip(QStringLiteral("Transfer invoice(s) to the current month's invoice logs"));
-    actionTransferSelected = item(menuTransfer, QStringLiteral("&Selected Invoice"), transferSelectedQuestion,
+    actionTransferSelected = item(menuTransfer, QStringLiteral("&Selected Invoice"),
+                                  InvoiceListPage::transferSelectedQuestion,
                                   [this] { menucopySelectedClick(true); });
-    actionTransferList = item(menuTransfer, QStringLiteral("Invoice &List"), transferListQuestion,
+    actionTransferList = item(menuTransfer, QStringLiteral("Invoice &List"),
+                              InvoiceListPage::transferListQuestion,
                               &TBexaMailerMainForm::menucopyInvoiceListClick);
     actionPayment = item(tools, QStringLiteral("Apply &Payment..."), QStringLiteral("Apply a payment to the selected invoice"),
                          &TBexaMailerMainForm::menuPaymentClick);
@@ -390,14 +354,16 @@ void TBexaMailerMainForm::connectControls()
     connect(tbtnExit, &TTransparentButton::OnClick, this, &QWidget::close);
     connect(tbtnHelp, &TTransparentButton::OnClick, this, &TBexaMailerMainForm::btnHelpClick);
     connect(PageControl1, &QTabWidget::currentChanged, this, &TBexaMailerMainForm::PageControl1Change);
-    connect(OvcComboBoxEdit, &QComboBox::editTextChanged, this, [this] {
-        cboxLoadedInvoice->clear();
-        clearInvoice();
-    });
-    connect(OvcComboBoxEdit, &QComboBox::activated, this, [this] { btnInvoicesClick(true); });
+    connect(SelectInvoiceTab->OvcComboBoxEdit, &QComboBox::activated, this, [this] { btnInvoicesClick(true); });
     // A typed name is no choice of the recent list: Enter opens it as File, Open... does.
-    connect(OvcComboBoxEdit->lineEdit(), &QLineEdit::returnPressed, this, &TBexaMailerMainForm::openTypedLog);
-    connect(cboxLoadedInvoice, &QComboBox::activated, this, [this] { cboxLoadedInvoiceChange(true); });
+    connect(SelectInvoiceTab->OvcComboBoxEdit->lineEdit(), &QLineEdit::returnPressed, this,
+            &TBexaMailerMainForm::openTypedLog);
+    connect(SelectInvoiceTab, &InvoiceListPage::entryChosen, this, &TBexaMailerMainForm::cboxLoadedInvoiceChange);
+    connect(SelectInvoiceTab, &InvoiceListPage::invoiceCleared, this, &TBexaMailerMainForm::clearShownInvoice);
+    connect(SelectInvoiceTab, &InvoiceListPage::statusText, this, &TBexaMailerMainForm::SetStatusText);
+    connect(SelectInvoiceTab, &InvoiceListPage::commandsChanged, this, &TBexaMailerMainForm::updateCommands);
+    connect(SelectInvoiceTab, &InvoiceListPage::showPage, this,
+            [this] { PageControl1->setCurrentWidget(SelectInvoiceTab); });
     connect(AddressEmailTab, &AddressPage::changed, this, &TBexaMailerMainForm::updateCommands);
     connect(ViewInvoiceTab, &InvoiceBodyPage::changed, this, &TBexaMailerMainForm::updateCommands);
     connect(m_sender.get(), &InvoiceSender::progress, ProgressBar2, &QProgressBar::setValue);
@@ -491,13 +457,10 @@ void TBexaMailerMainForm::HandOff()
     if (!SettingsWriteGuard::attempt(this, [&] { catalogue.setOpenLast(false); }))
         return;
     const std::string number = catalogue.handOffInvoiceNumber();
-    OvcComboBoxEdit->setEditText(q(catalogue.handOffFileName()));
+    SelectInvoiceTab->setLogName(q(catalogue.handOffFileName()));
     btnInvoicesClick(false);
-    const int entry = cboxLoadedInvoice->findText(q(number), Qt::MatchFixedString);
-    if (!m_log.isOpen() || entry < 0)
-        return;
-    cboxLoadedInvoice->setCurrentIndex(entry);
-    cboxLoadedInvoiceChange(true);
+    if (SelectInvoiceTab->choose(number))
+        cboxLoadedInvoiceChange(true);
 }
 
 void TBexaMailerMainForm::PageControl1Change()
@@ -547,198 +510,47 @@ void TBexaMailerMainForm::btnBrowseClick()
 {
     if (isSending())
         return;
-    const QString start = m_lastFolder.isEmpty() ? QString::fromStdString(ProgramFolder::path().string()) : m_lastFolder;
-    QFileDialog dialog(this, QStringLiteral("Open BexaWiz Archive Log File"), start,
-                       QStringLiteral("BexaWiz Log Files (*.bwl)"));
-    dialog.setDefaultSuffix(QStringLiteral("bwl"));
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
-        const QString file = dialog.selectedFiles().constFirst();
-        m_lastFolder = dialog.directory().absolutePath();
-        OvcComboBoxEdit->setEditText(file);
-        OpenInvoiceLog();
-    }
-    showEmptyList();
+    SelectInvoiceTab->browse();
+    SelectInvoiceTab->showEmptyList();
 }
-
 void TBexaMailerMainForm::openTypedLog()
 {
     if (isSending())
         return;
-    OpenInvoiceLog();
-    showEmptyList();
+    SelectInvoiceTab->OpenInvoiceLog();
+    SelectInvoiceTab->showEmptyList();
 }
-
-void TBexaMailerMainForm::showEmptyList()
-{
-    PageControl1->setCurrentWidget(SelectInvoiceTab);
-    cboxLoadedInvoice->clear();
-    clearInvoice();
-}
-
-bool TBexaMailerMainForm::OpenInvoiceLog()
-{
-    const std::string name = a(OvcComboBoxEdit->currentText());
-    const std::string previous = m_log.logName();
-    const MailerLog::OpenOutcome outcome = m_log.open(name);
-    if (outcome != MailerLog::OpenOutcome::NotFound) {
-        clearInvoice();
-        cboxLoadedInvoice->clear();
-    }
-    switch (outcome) {
-    case MailerLog::OpenOutcome::Opened:
-        showLogStatus();
-        if (OvcComboBoxEdit->findText(q(name)) < 0) {
-            // The recent list takes the name; the box keeps showing the log opened.
-            const QSignalBlocker blocker(OvcComboBoxEdit);
-            OvcComboBoxEdit->insertItem(0, q(name));
-            OvcComboBoxEdit->setCurrentIndex(0);
-        }
-        break;
-    case MailerLog::OpenOutcome::NotFound: {
-        MessageBoxPort::error(this, q(std::filesystem::path(name).filename().string() + " not found."));
-        const QSignalBlocker blocker(OvcComboBoxEdit);
-        OvcComboBoxEdit->setEditText(q(previous));
-        break;
-    }
-    case MailerLog::OpenOutcome::NoItemFile:
-        MessageBoxPort::error(this, q(DataFileNames::itemFileOf(std::filesystem::path(name)).filename().string()
-                                      + " not found."));
-        break;
-    case MailerLog::OpenOutcome::Unrecognized:
-        MessageBoxPort::error(this, QStringLiteral("Unrecognized file format"));
-        break;
-    }
-    updateCommands();
-    return outcome == MailerLog::OpenOutcome::Opened;
-}
-
-void TBexaMailerMainForm::showLogStatus()
-{
-    SetStatusText(1, q("Log: " + std::filesystem::path(m_log.logName()).filename().string()));
-    SetStatusText(0, q(m_log.model().createdBetweenText(m_dateFormat)));
-}
-
 void TBexaMailerMainForm::btnInvoicesClick(bool askTerm)
 {
-    if (isSending())
-        return;
-    if (!OpenInvoiceLog())
-        return;
-    std::string term = m_log.lastMonthName();
-    if (askTerm) {
-        TSearchForm search(TSearchForm::Kind::Full, this);
-        search.SetSearchValues(true, true, q(term));
-        search.SetDataDate(m_log.model().lastDate());
-        if (search.exec() != QDialog::Accepted)
-            return;
-        QString typed;
-        search.GetSearchTerm(typed);
-        term = a(typed);
-    }
-    ProgressBar1->show();
-    m_log.listMatching(term);
-    ProgressBar1->hide();
-    listFilled(term, true);
+    if (!isSending())
+        SelectInvoiceTab->listMatching(askTerm);
 }
-
 void TBexaMailerMainForm::GetAllInvoices()
 {
-    if (isSending())
-        return;
-    if (!OpenInvoiceLog())
-        return;
-    m_log.listAll();
-    listFilled({}, false);
-    showLogStatus();
+    if (!isSending())
+        SelectInvoiceTab->listAll();
 }
-
-bool TBexaMailerMainForm::fillList(const QString& emptyText)
-{
-    cboxLoadedInvoice->clear();
-    clearInvoice();
-    for (const std::string& number : m_log.numbers())
-        cboxLoadedInvoice->addItem(q(number));
-    if (m_log.numbers().empty()) {
-        MessageBoxPort::information(this, emptyText);
-        updateCommands();
-        return false;
-    }
-    PageControl1->setCurrentWidget(SelectInvoiceTab);
-    cboxLoadedInvoice->setCurrentIndex(0);
-    cboxLoadedInvoiceChange(false);
-    return true;
-}
-
-void TBexaMailerMainForm::listFilled(const std::string& term, bool reportCount)
-{
-    m_searchTerm = term;
-    const std::vector<std::string>& numbers = m_log.numbers();
-    if (!fillList(q("Could not locate" + (term.empty() ? std::string(".") : " " + term + "."))))
-        return;
-    if (reportCount) {
-        SetStatusText(0, numbers.size() == 1
-                             ? q("One Invoice contains search term " + term)
-                             : q(Format::intToStr(static_cast<long long>(numbers.size()))
-                                 + " Invoices contain search term " + term));
-    }
-}
-
 void TBexaMailerMainForm::cboxLoadedInvoiceChange(bool byUser)
 {
-    if (isSending())
+    if (isSending() || !SelectInvoiceTab->loadChosen(byUser))
         return;
-    m_selectedNumber = a(cboxLoadedInvoice->currentText());
-    clearInvoice();
-    if (m_selectedNumber.empty() || !m_log.isOpen())
-        return;
-    m_log.refresh();
-    m_loaded = m_log.load(m_selectedNumber);
-    if (!m_loaded)
-        return;
-    SetStatusText(1, q(std::filesystem::path(m_log.logName()).filename().string()));
-    if (byUser)
-        SetStatusText(0, q(LogModel::customerText(m_loaded->record)));
-    std::string hint = "Invoice Number " + m_selectedNumber + ".";
-    if (m_log.isRecurring())
-        hint += " " + dueText(m_loaded->record);
-    SetHint(ViewInvoiceTab->memoInvoiceBody, q(hint));
+    SetHint(ViewInvoiceTab->memoInvoiceBody, q(SelectInvoiceTab->chosenHint()));
     if (byUser && SettingsCatalogue(m_settings, SettingsReader::Mailer).mailerAutoLoad())
         btnViewClick();
     updateCommands();
 }
-
-std::string TBexaMailerMainForm::dueText(const InvoiceRecord& record) const
+void TBexaMailerMainForm::clearShownInvoice()
 {
-    const StatementDates dates(m_log.logName());
-    const TransferHistory history(m_log.logName());
-    const DateTimeValue now = Clock::now();
-    try {
-        const std::vector<DateTimeValue> overdue = dates.overdueDates(record.InvoiceNumber, record.InvoiceDate, now, history);
-        if (overdue.empty())
-            return "Due on " + DateText(m_dateFormat, dates.statementDate(record.InvoiceNumber, record.InvoiceDate, now, history));
-        std::string text = "Overdue: due on " + DateText(m_dateFormat, overdue.front());
-        if (overdue.size() > 1)
-            text += " (" + Format::intToStr(static_cast<long long>(overdue.size())) + " periods not billed)";
-        return text;
-    } catch (const IoError& error) {
-        return "Not known when due: " + error.file().filename().string() + " cannot be read.";
-    }
-}
-
-void TBexaMailerMainForm::clearInvoice()
-{
-    m_loaded.reset();
     ViewInvoiceTab->clear();
     AddressEmailTab->clearRecipient();
     updateCommands();
 }
-
 void TBexaMailerMainForm::btnViewClick(bool inBatch)
 {
-    if (!m_loaded || (isSending() && !inBatch))
+    const std::optional<LoadedInvoice>& loaded = SelectInvoiceTab->loadedInvoice();
+    if (!loaded || (isSending() && !inBatch))
         return;
-    if (!ViewInvoiceTab->render(*m_loaded, m_settings, !inBatch))
+    if (!ViewInvoiceTab->render(*loaded, m_settings, !inBatch))
         return;
     const RenderedBody& body = ViewInvoiceTab->body();
     PageControl1->setTabVisible(PageControl1->indexOf(ViewInvoiceTab), true);
@@ -752,9 +564,11 @@ void TBexaMailerMainForm::btnViewClick(bool inBatch)
 void TBexaMailerMainForm::updateCommands()
 {
     const bool sending = isSending();
-    const bool open = m_log.isOpen();
-    const bool recurring = m_log.isRecurring();
-    const bool listed = cboxLoadedInvoice->count() > 0;
+    const MailerLog& log = SelectInvoiceTab->log();
+    const bool open = log.isOpen();
+    const bool recurring = log.isRecurring();
+    QComboBox* list = SelectInvoiceTab->cboxLoadedInvoice;
+    const bool listed = list->count() > 0;
     const bool hasBody = ViewInvoiceTab->hasBody();
     const bool rendered = ViewInvoiceTab->isRendered();
     tbtnOpenInvoiceLogFile->setEnabled(!sending);
@@ -762,7 +576,7 @@ void TBexaMailerMainForm::updateCommands()
     tbtnLoadAllInvoices->setEnabled(open && !sending);
     actionMatching->setEnabled(open && !sending);
     actionLoadAll->setEnabled(open && !sending);
-    tbtnViewInvoice->setEnabled(m_loaded.has_value() && !sending);
+    tbtnViewInvoice->setEnabled(SelectInvoiceTab->loadedInvoice().has_value() && !sending);
     actionViewSelected->setEnabled(tbtnViewInvoice->isEnabled());
     const bool canSend =
         rendered && !sending && !recurring && AddressEmailTab->hasRecipient() && AddressEmailTab->hasSender();
@@ -772,13 +586,13 @@ void TBexaMailerMainForm::updateCommands()
     actionExport->setEnabled(hasBody);
     actionAttach->setEnabled(rendered && !sending);
     actionDetach->setEnabled(AddressEmailTab->hasChosenAttachment() && !sending);
-    cboxLoadedInvoice->setEnabled(!sending);
-    OvcComboBoxEdit->setEnabled(!sending);
+    list->setEnabled(!sending);
+    SelectInvoiceTab->OvcComboBoxEdit->setEnabled(!sending);
     const int addressTab = PageControl1->indexOf(AddressEmailTab);
     PageControl1->setTabVisible(addressTab, hasBody);
     PageControl1->setTabVisible(PageControl1->indexOf(ViewInvoiceTab), hasBody);
     menuStatementDates->setEnabled(open && recurring && !sending);
-    actionViewAll->setEnabled(tbtnViewInvoice->isEnabled() && cboxLoadedInvoice->count() > 1);
+    actionViewAll->setEnabled(tbtnViewInvoice->isEnabled() && list->count() > 1);
     menuTransfer->setEnabled(recurring && rendered && !sending);
     actionAddCharge->setEnabled(rendered && !sending);
     actionPayment->setEnabled(actionAddCharge->isEnabled());
@@ -799,19 +613,21 @@ MailServerSettings TBexaMailerMainForm::mailServerSettings()
 
 void TBexaMailerMainForm::sendSelectedInvoiceClick()
 {
-    if (isSending() || !ViewInvoiceTab->isRendered() || m_log.isRecurring())
+    if (isSending() || !ViewInvoiceTab->isRendered() || SelectInvoiceTab->log().isRecurring())
         return;
-    const QString number = q(m_selectedNumber);
+    const std::string& selected = SelectInvoiceTab->selectedNumber();
+    const QString number = q(selected);
     const bool go = AddressEmailTab->validateRecipient() && AddressEmailTab->validateSender() && ConfirmConnected();
     if (!go) {
         MessageBoxPort::information(this, QStringLiteral("Emailing of Invoice ") + number + QStringLiteral(" halted."));
         return;
     }
     OutgoingInvoice invoice;
-    invoice.number = m_selectedNumber;
+    invoice.number = selected;
     invoice.body = ViewInvoiceTab->lines();
     AddressEmailTab->address(invoice);
-    invoice.invoiceDate = m_loaded ? m_loaded->record.InvoiceDate : 0;
+    const std::optional<LoadedInvoice>& loaded = SelectInvoiceTab->loadedInvoice();
+    invoice.invoiceDate = loaded ? loaded->record.InvoiceDate : 0;
     ProgressBar2->setValue(0);
     if (m_sender->start(invoice, mailServerSettings(), false))
         m_singleSend = SentInvoiceRecord::Invoice{invoice.number, invoice.invoiceDate};
@@ -833,7 +649,7 @@ void TBexaMailerMainForm::onSendFinished(const QString& number, bool sent, const
         const SentInvoiceRecord record;
         try {
             const SentInvoiceRecord::Lock lock(record);
-            record.add(m_log.logName(), *single, Clock::now());
+            record.add(SelectInvoiceTab->log().logName(), *single, Clock::now());
         } catch (const IoError& error) {
             if (!m_closing)
                 MessageBoxPort::error(this, q(record.notRecordedText(single->number, error.what())));
@@ -877,17 +693,15 @@ void TBexaMailerMainForm::cancelSend()
 
 void TBexaMailerMainForm::menuAllInvoicesClick()
 {
-    if (isSending() || m_log.isRecurring() || cboxLoadedInvoice->count() == 0)
+    if (isSending() || SelectInvoiceTab->log().isRecurring() || SelectInvoiceTab->listedNumbers().empty())
         return;
     if (!AddressEmailTab->validateSender() || !ConfirmConnected())
         return;
-    std::vector<std::string> numbers;
-    for (int entry = 0; entry < cboxLoadedInvoice->count(); ++entry)
-        numbers.push_back(a(cboxLoadedInvoice->itemText(entry)));
+    std::vector<std::string> numbers = SelectInvoiceTab->listedNumbers();
     std::optional<BatchMailing::SentRecord> sentRecord = leaveOutSentInvoices(numbers);
     if (!sentRecord)
         return;
-    clearInvoice();
+    SelectInvoiceTab->clearInvoice();
     ProgressBar2->setValue(0);
     m_batch->start(std::move(numbers), mailServerSettings(), std::move(sentRecord));
     updateCommands();
@@ -895,20 +709,21 @@ void TBexaMailerMainForm::menuAllInvoicesClick()
 
 SentInvoiceRecord::Invoice TBexaMailerMainForm::sentInvoice(const std::string& number) const
 {
-    const std::optional<LoadedInvoice> invoice = m_log.load(number);
+    const std::optional<LoadedInvoice> invoice = SelectInvoiceTab->log().load(number);
     return {number, invoice ? invoice->record.InvoiceDate : 0};
 }
 
 std::optional<BatchMailing::SentRecord> TBexaMailerMainForm::leaveOutSentInvoices(const std::vector<std::string>& numbers)
 {
-    BatchMailing::SentRecord sentRecord{SentInvoiceRecord(), m_log.logName(), {}};
+    const std::string& logName = SelectInvoiceTab->log().logName();
+    BatchMailing::SentRecord sentRecord{SentInvoiceRecord(), logName, {}};
     const SentInvoiceRecord& record = sentRecord.record;
     std::vector<SentInvoiceRecord::Invoice> invoices;
     for (const std::string& number : numbers)
         invoices.push_back(sentInvoice(number));
     std::vector<std::string> sent;
     try {
-        sent = record.sentOf(m_log.logName(), invoices);
+        sent = record.sentOf(logName, invoices);
     } catch (const IoError& error) {
         MessageBoxPort::error(this, q(record.file().filename().string() + " cannot be read, so it is not known which "
                                       "invoices were sent already; no invoice is sent.\n\r" + error.what()));
@@ -919,7 +734,7 @@ std::optional<BatchMailing::SentRecord> TBexaMailerMainForm::leaveOutSentInvoice
     std::string listed;
     for (const std::string& number : sent)
         listed += (listed.empty() ? "" : ", ") + number;
-    const QString question = q("These invoices of " + std::filesystem::path(m_log.logName()).filename().string()
+    const QString question = q("These invoices of " + std::filesystem::path(logName).filename().string()
                                + " were sent before: " + listed + ".\n\rSend them again?");
     // Sending again is the exception: No is the default answer.
     if (MessageBoxPort::show(this, {QStringLiteral("Confirm"), question, QMessageBox::Question,
@@ -937,8 +752,7 @@ std::optional<BatchMailing::SentRecord> TBexaMailerMainForm::leaveOutSentInvoice
 
 std::optional<OutgoingInvoice> TBexaMailerMainForm::renderForBatch(const std::string& number)
 {
-    m_log.refresh();
-    const std::optional<LoadedInvoice> invoice = m_log.load(number);
+    const std::optional<LoadedInvoice> invoice = SelectInvoiceTab->reload(number);
     if (!invoice)
         return std::nullopt;
     const RenderedBody body = InvoiceBodyRenderer::FromSettings(m_settings).render(*invoice);
@@ -952,7 +766,7 @@ void TBexaMailerMainForm::onBatchFinished()
         return;
     // The report is no invoice: it joins the session's log of sent mail, after the
     // dialogue it sums up, and no invoice stays on show as if it could be sent.
-    clearInvoice();
+    SelectInvoiceTab->clearInvoice();
     ShowTranscript();
     SentInvoiceLogInvoiceTab->append(m_batch->report());
     PageControl1->setCurrentWidget(SentInvoiceLogInvoiceTab);
@@ -973,7 +787,7 @@ void TBexaMailerMainForm::menuAttachFilesClick()
 {
     if (!ViewInvoiceTab->isRendered() || isSending())
         return;
-    if (AddressEmailTab->attachFile(m_selectedNumber))
+    if (AddressEmailTab->attachFile(SelectInvoiceTab->selectedNumber()))
         updateCommands();
 }
 
@@ -1030,214 +844,40 @@ void TBexaMailerMainForm::menuCustomDueClick()
 
 void TBexaMailerMainForm::LoadDueInvoices(long long days, bool toMonthsEnd)
 {
-    if (isSending() || !m_log.isRecurring())
-        return;
-    m_log.refresh();
-    try {
-        m_log.listNumbers(StatementDates(m_log.logName())
-                              .dueWithin(m_log.model().snapshot(), days, Clock::now(), TransferHistory(m_log.logName())));
-    } catch (const IoError& error) {
-        MessageBoxPort::error(this, q(error.file().filename().string()
-                                      + " cannot be read, so it is not known which periods were billed."));
-        return;
-    }
-    fillList(days == 0 ? QStringLiteral("No invoices due today.")
-                       : q("No invoices due within " + Format::intToStr(days) + " days"
-                           + (toMonthsEnd ? ", the rest of this month." : ".")));
+    if (!isSending())
+        SelectInvoiceTab->listDue(days, toMonthsEnd);
 }
-
-bool TBexaMailerMainForm::transferAllowed(const InvoiceTransfer::Result& check, const std::string& number,
-                                          bool quietWhenDone)
-{
-    switch (check.outcome) {
-    case InvoiceTransfer::Outcome::Transferred:
-        return true;
-    case InvoiceTransfer::Outcome::AlreadyTransferred:
-        if (!quietWhenDone)
-            MessageBoxPort::information(this, q("Invoice " + number + " was already transferred for this period."));
-        return false;
-    case InvoiceTransfer::Outcome::RecordUnreadable:
-        MessageBoxPort::error(this, q(check.recordFile.filename().string() + " cannot be read; no invoice is transferred."));
-        return false;
-    case InvoiceTransfer::Outcome::Voided:
-        if (!quietWhenDone)
-            MessageBoxPort::information(this, q("Invoice " + number + " is voided and is not transferred."));
-        return false;
-    case InvoiceTransfer::Outcome::NotFound:
-        break;
-    case InvoiceTransfer::Outcome::Failed:
-        MessageBoxPort::error(this, q("Could not transfer invoice " + number + ": " + check.failure));
-        break;
-    }
-    return false;
-}
-
 void TBexaMailerMainForm::menucopySelectedClick(bool ask)
 {
-    if (isSending() || !m_log.isRecurring() || (ask && !ViewInvoiceTab->isRendered()))
-        return;
-    const std::string number = m_selectedNumber;
-    const InvoiceTransfer transfer(m_settings);
-    if (!transferAllowed(transfer.check(m_log, number, Clock::now()), number, !ask))
-        return;
-    if (ask && MessageBoxPort::show(this, {QStringLiteral("Information"), transferSelectedQuestion,
-                                           QMessageBox::Information, QMessageBox::Ok | QMessageBox::Cancel})
-                   != QMessageBox::Ok)
-        return;
-    const InvoiceTransfer::Result result = transfer.transfer(m_log, number, Clock::now());
-    if (result.outcome != InvoiceTransfer::Outcome::Transferred) {
-        // Said again only when something changed while the question was open.
-        transferAllowed(result, number, !ask);
-        return;
-    }
-    if (!result.completion.flushed())
-        MessageBoxPort::show(this, {QStringLiteral("Warning"),
-                                    q(result.completion.told(number + " was copied to "
-                                                             + result.targetLog.filename().string() + " as invoice "
-                                                             + result.newNumber)),
-                                    QMessageBox::Warning});
-    if (!ask)
-        return;
-    MessageBoxPort::information(this, q(number + " copied to " + result.targetLog.filename().string() + " as\n\rInvoice "
-                                        + result.newNumber + "."));
-    openTransferTarget();
+    if (!isSending() && (!ask || ViewInvoiceTab->isRendered()))
+        SelectInvoiceTab->transferChosen(ask);
 }
-
 void TBexaMailerMainForm::menucopyInvoiceListClick()
 {
-    if (isSending() || !m_log.isRecurring())
-        return;
-    if (MessageBoxPort::show(this, {QStringLiteral("Information"), transferListQuestion, QMessageBox::Information,
-                                    QMessageBox::Ok | QMessageBox::Cancel})
-        != QMessageBox::Ok)
-        return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const std::vector<std::string> numbers = m_log.numbers();
-    for (const std::string& number : numbers) {
-        m_selectedNumber = number;
-        menucopySelectedClick(false);
-    }
-    QApplication::restoreOverrideCursor();
-    openTransferTarget();
+    if (!isSending())
+        SelectInvoiceTab->transferList();
 }
-
-void TBexaMailerMainForm::openTransferTarget()
-{
-    // The log written, wherever the program folder is.
-    OvcComboBoxEdit->setEditText(q(InvoiceTransfer::TargetLogOf(Clock::now()).string()));
-    PageControl1->setCurrentWidget(SelectInvoiceTab);
-    GetAllInvoices();
-}
-
 void TBexaMailerMainForm::menuPaymentClick()
 {
-    if (isSending() || !ViewInvoiceTab->isRendered() || !m_log.isOpen())
+    if (isSending() || !ViewInvoiceTab->isRendered())
         return;
-    m_selectedNumber = a(cboxLoadedInvoice->currentText());
-    m_log.refresh();
-    const std::optional<LoadedInvoice> invoice = m_log.load(m_selectedNumber);
-    if (!invoice) {
-        MessageBoxPort::error(this, q("Invoice " + m_selectedNumber + " is no longer in the log."));
-        return;
-    }
-    PaymentEntry::Result result;
-    try {
-        result = PaymentEntry::apply(this, m_log.model(), *invoice, m_dateFormat, m_runPaymentDialog);
-    } catch (const std::exception& error) {
-        MessageBoxPort::error(this, q("Could not apply a payment to invoice " + m_selectedNumber + ": " + error.what()));
-        return;
-    }
-    if (result.outcome != PaymentEntry::Outcome::Recorded && result.outcome != PaymentEntry::Outcome::Changed)
-        return;
-    // What is shown or sent next is the invoice as it now stands.
-    m_log.refresh();
-    m_loaded = m_log.load(m_selectedNumber);
-    if (result.showUpdated)
+    if (SelectInvoiceTab->applyPayment())
         btnViewClick();
 }
-
 void TBexaMailerMainForm::menuLateChargeClick()
 {
-    if (isSending() || !ViewInvoiceTab->isRendered() || !m_loaded)
+    if (isSending() || !ViewInvoiceTab->isRendered())
         return;
-    if (m_log.isRecurring()) {
-        MessageBoxPort::information(this, QStringLiteral("Charges are added to the transferred invoices of this "
-                                                         "month's log, not to a recurring log."));
-        return;
-    }
-    const std::string number = m_selectedNumber;
-    TChargesForm form(this);
-    form.setWindowTitle(q("Add Charge to Invoice " + number));
-    try {
-        m_log.refresh();
-        const std::optional<LoadedInvoice> invoice = m_log.load(number);
-        if (!invoice) {
-            MessageBoxPort::error(this, q("Invoice " + number + " is no longer in the log."));
-            return;
-        }
-        // The balance is read from the snapshot: only the charge itself needs the item file
-        // open for writing.
-        const Money balance = InvoiceTotalsOf(invoice->record, invoice->lines).due;
-        if (m_runChargesDialog(form) != QDialog::Accepted)
-            return;
-        const Money charge = form.GetChargeAmount(balance);
-        const InvoiceItemRecord item =
-            LateCharge::Item(number, form.GetChargeType(), form.GetDescription(), charge, Clock::now());
-        if (!chargeIsComputable(item))
-            return;
-        if (MessageBoxPort::show(this, {QStringLiteral("Confirm"),
-                                        q(LateCharge::ConfirmationText(form.GetChargeType(), form.GetDescription(), charge)),
-                                        QMessageBox::Question, QMessageBox::Ok | QMessageBox::Cancel})
-            == QMessageBox::Ok)
-            addCharge(*invoice, item);
-    } catch (const std::exception& error) {
-        MessageBoxPort::error(this, q(std::string("Could not add the charge: ") + error.what()));
-    }
-    reloadAndRender();
+    if (SelectInvoiceTab->addLateCharge())
+        reloadAndRender();
 }
-
-void TBexaMailerMainForm::addCharge(const LoadedInvoice& shown, const InvoiceItemRecord& charge)
-{
-    std::optional<OperationJournal::Completion> added;
-    {
-        const LogFile log(m_log.model().logPath(), LogFile::Access::ReadOnly);
-        ItemFile items = OpenItemFile(m_log.model().itemPath());
-        added = LateCharge::Add(log, items, shown, charge);
-    }
-    if (!added)
-        MessageBoxPort::error(this, TInvoiceStatusForm::changedMeanwhileText);
-    else if (!added->flushed())
-        MessageBoxPort::show(this, {QStringLiteral("Warning"), q(added->told("The charge was added")),
-                                    QMessageBox::Warning});
-}
-
-bool TBexaMailerMainForm::chargeIsComputable(const InvoiceItemRecord& charge)
-{
-    m_log.refresh();
-    std::optional<LoadedInvoice> charged = m_log.load(m_selectedNumber);
-    if (!charged)
-        return false;
-    charged->lines.push_back(charge);
-    try {
-        InvoiceBodyRenderer::FromSettings(m_settings).render(*charged);
-    } catch (const std::exception& error) {
-        MessageBoxPort::error(this, q("The charge is not added: invoice " + m_selectedNumber
-                                      + " could not be computed with it (" + error.what() + ")."));
-        return false;
-    }
-    return true;
-}
-
 void TBexaMailerMainForm::reloadAndRender()
 {
-    const int entry = cboxLoadedInvoice->findText(q(m_selectedNumber), Qt::MatchFixedString);
-    if (entry < 0)
+    if (!SelectInvoiceTab->choose(SelectInvoiceTab->selectedNumber()))
         return;
-    cboxLoadedInvoice->setCurrentIndex(entry);
     cboxLoadedInvoiceChange(false);
     btnViewClick();
 }
-
 void TBexaMailerMainForm::menuOptionsClick()
 {
     TBexaMailOptionsForm options(m_settings, this);
@@ -1251,7 +891,8 @@ void TBexaMailerMainForm::menuOptionsClick()
 
 void TBexaMailerMainForm::btnDigestClick()
 {
-    if (isSending() || cboxLoadedInvoice->count() < 2)
+    QComboBox* list = SelectInvoiceTab->cboxLoadedInvoice;
+    if (isSending() || list->count() < 2)
         return;
     SettingsCatalogue catalogue(m_settings, SettingsReader::MailerDigest);
     const bool saved = catalogue.mailerAutoLoad();
@@ -1259,10 +900,10 @@ void TBexaMailerMainForm::btnDigestClick()
         return;
     TShowInvoiceForm window(this);
     MessageBoxPort::information(this, QStringLiteral("Click Cancel to stop showing invoices."));
-    for (int entry = 0; entry < cboxLoadedInvoice->count(); ++entry) {
-        cboxLoadedInvoice->setCurrentIndex(entry);
+    for (int entry = 0; entry < list->count(); ++entry) {
+        list->setCurrentIndex(entry);
         cboxLoadedInvoiceChange(true);
-        window.showBody(cboxLoadedInvoice->currentText(), ViewInvoiceTab->memoInvoiceBody->toPlainText());
+        window.showBody(list->currentText(), ViewInvoiceTab->memoInvoiceBody->toPlainText());
         if (window.exec() != QDialog::Accepted)
             break;
     }

@@ -65,7 +65,7 @@ protected:
         form.MailServerTab->editSMTPServer->setText(QStringLiteral("127.0.0.1"));
         form.MailServerTab->cboxSecurity->setCurrentText(QStringLiteral("None"));
         form.AddressEmailTab->editFromEmailAddress->setText(QStringLiteral("seller@example.com"));
-        form.OvcComboBoxEdit->setEditText(QString::fromStdString(folder.file("12-1998.bwl").string()));
+        form.SelectInvoiceTab->OvcComboBoxEdit->setEditText(QString::fromStdString(folder.file("12-1998.bwl").string()));
         form.GetAllInvoices();
         test::FakeSmtpServer server("220 test ready\r\n", test::FakeSmtpServer::Accepting);
         form.MailServerTab->editPort->setText(QString::number(server.port()));
@@ -103,7 +103,7 @@ protected:
 
 TEST_F(SentInvoicesInABatch, AreLeftOutUnlessTheUserSaysSendAgain)
 {
-    const QString first = form.cboxLoadedInvoice->itemText(0);
+    const QString first = form.SelectInvoiceTab->cboxLoadedInvoice->itemText(0);
     ASSERT_EQ(first, QStringLiteral("A-1001"));
     answerAll(QMessageBox::No);
     const QStringList report = batch();
@@ -111,14 +111,14 @@ TEST_F(SentInvoicesInABatch, AreLeftOutUnlessTheUserSaysSendAgain)
     EXPECT_EQ(messages[1], QStringLiteral("These invoices of 12-1998.bwl were sent before: A-1001.\nSend them again?"));
     // A line for every listed invoice, the one left out too.
     QStringList told;
-    for (int entry = 0; entry < form.cboxLoadedInvoice->count(); ++entry) {
-        const QString number = form.cboxLoadedInvoice->itemText(entry);
+    for (int entry = 0; entry < form.SelectInvoiceTab->cboxLoadedInvoice->count(); ++entry) {
+        const QString number = form.SelectInvoiceTab->cboxLoadedInvoice->itemText(entry);
         for (const QString& line : report) {
             if (line.endsWith(QStringLiteral(": ") + number))
                 told << line;
         }
     }
-    EXPECT_EQ(told.size(), form.cboxLoadedInvoice->count()) << told.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(told.size(), form.SelectInvoiceTab->cboxLoadedInvoice->count()) << told.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(told.contains(QStringLiteral(" Left out (sent before): A-1001")));
     EXPECT_FALSE(report.contains(QStringLiteral(" Could not send Invoice: A-1001")));
     EXPECT_TRUE(report.contains(QStringLiteral(" Could not send Invoice: A-1004")));

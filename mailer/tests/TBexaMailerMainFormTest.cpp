@@ -58,8 +58,8 @@ protected:
     std::vector<QString> listed(const TBexaMailerMainForm& form) const
     {
         std::vector<QString> numbers;
-        for (int i = 0; i < form.cboxLoadedInvoice->count(); ++i)
-            numbers.push_back(form.cboxLoadedInvoice->itemText(i));
+        for (int i = 0; i < form.SelectInvoiceTab->cboxLoadedInvoice->count(); ++i)
+            numbers.push_back(form.SelectInvoiceTab->cboxLoadedInvoice->itemText(i));
         return numbers;
     }
 
@@ -76,13 +76,13 @@ TEST_F(MailerWindowTest, TheFirstStartOpensInTheMiddleOfTheScreen)
 TEST_F(MailerWindowTest, LoadAllListsEachInvoiceOnceWithoutVoidedAndRendersTheChosenOne)
 {
     TBexaMailerMainForm form;
-    form.OvcComboBoxEdit->setEditText(QString::fromStdString(folder.file("12-1998.bwl").string()));
+    form.SelectInvoiceTab->OvcComboBoxEdit->setEditText(QString::fromStdString(folder.file("12-1998.bwl").string()));
     form.GetAllInvoices();
     const std::vector<QString> numbers = listed(form);
     EXPECT_EQ(std::count(numbers.begin(), numbers.end(), QStringLiteral("A-1003")), 0) << "voided is listed";
     EXPECT_EQ(std::count(numbers.begin(), numbers.end(), QStringLiteral("A-1001")), 1);
-    ASSERT_TRUE(form.loadedInvoice());
-    EXPECT_EQ(form.loadedInvoice()->record.InvoiceNumber, numbers.front().toStdString());
+    ASSERT_TRUE(form.SelectInvoiceTab->loadedInvoice());
+    EXPECT_EQ(form.SelectInvoiceTab->loadedInvoice()->record.InvoiceNumber, numbers.front().toStdString());
     EXPECT_EQ(form.ViewInvoiceTab->memoInvoiceBody->toolTip(), QStringLiteral("Invoice Number ") + numbers.front() + QLatin1Char('.'));
     EXPECT_FALSE(form.bodyIsSendable());
 
@@ -91,7 +91,7 @@ TEST_F(MailerWindowTest, LoadAllListsEachInvoiceOnceWithoutVoidedAndRendersTheCh
     EXPECT_EQ(form.ViewInvoiceTab->memoInvoiceBody->toPlainText().split(QLatin1Char('\n')).constFirst(), QStringLiteral("Bexa Shop"));
 
     // Choosing another entry clears the body and the address until it is rendered.
-    form.cboxLoadedInvoice->setCurrentIndex(1);
+    form.SelectInvoiceTab->cboxLoadedInvoice->setCurrentIndex(1);
     form.cboxLoadedInvoiceChange(true);
     EXPECT_FALSE(form.bodyIsSendable());
     EXPECT_TRUE(form.ViewInvoiceTab->memoInvoiceBody->toPlainText().isEmpty());
@@ -104,7 +104,7 @@ TEST_F(MailerWindowTest, AMenuOpenedOverAnEditedBodyChecksTheCompanyNameOnlyWhen
     form.show();
     QApplication::setActiveWindow(&form);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-    form.OvcComboBoxEdit->setEditText(QString::fromStdString(folder.file("12-1998.bwl").string()));
+    form.SelectInvoiceTab->OvcComboBoxEdit->setEditText(QString::fromStdString(folder.file("12-1998.bwl").string()));
     form.GetAllInvoices();
     form.btnViewClick();
     ASSERT_TRUE(form.bodyIsSendable());
@@ -123,7 +123,7 @@ TEST_F(MailerWindowTest, AMenuOpenedOverAnEditedBodyChecksTheCompanyNameOnlyWhen
     QCoreApplication::processEvents();
     EXPECT_TRUE(messages.empty()) << messages.front().toStdString();
 
-    form.OvcComboBoxEdit->setFocus(Qt::TabFocusReason);
+    form.SelectInvoiceTab->OvcComboBoxEdit->setFocus(Qt::TabFocusReason);
     QTRY_COMPARE_WITH_TIMEOUT(messages.size(), std::size_t{1}, test::patienceMs);
     EXPECT_EQ(messages.front(), QStringLiteral("Incorrect Company Name."));
     EXPECT_EQ(form.ViewInvoiceTab->memoInvoiceBody->toPlainText().split(QLatin1Char('\n')).constFirst(), QStringLiteral("Bexa Shop"));
@@ -146,25 +146,25 @@ TEST_F(MailerWindowTest, OpeningFailuresSayWhatIsWrong)
     for (const Case& c : cases) {
         TBexaMailerMainForm form;
         const QString open = QString::fromStdString(folder.file("12-1998.bwl").string());
-        form.OvcComboBoxEdit->setEditText(open);
+        form.SelectInvoiceTab->OvcComboBoxEdit->setEditText(open);
         form.GetAllInvoices();
-        ASSERT_TRUE(form.log().isOpen());
+        ASSERT_TRUE(form.SelectInvoiceTab->log().isOpen());
         messages.clear();
         for (const bool loadAll : {true, false}) {
-            form.OvcComboBoxEdit->setEditText(QString::fromStdString(folder.file(c.file).string()));
+            form.SelectInvoiceTab->OvcComboBoxEdit->setEditText(QString::fromStdString(folder.file(c.file).string()));
             if (loadAll)
                 form.GetAllInvoices();
             else
                 form.btnInvoicesClick(false);
-            EXPECT_EQ(form.log().isOpen(), c.stillOpen) << c.file;
-            EXPECT_EQ(form.cboxLoadedInvoice->count(), 0) << c.file;
+            EXPECT_EQ(form.SelectInvoiceTab->log().isOpen(), c.stillOpen) << c.file;
+            EXPECT_EQ(form.SelectInvoiceTab->cboxLoadedInvoice->count(), 0) << c.file;
             ASSERT_FALSE(messages.empty()) << c.file;
             EXPECT_EQ(messages.back(), c.message);
             EXPECT_EQ(form.actionLoadAll->isEnabled(), c.stillOpen) << c.file;
             EXPECT_EQ(form.actionMatching->isEnabled(), c.stillOpen) << c.file;
             if (c.stillOpen) {
-                EXPECT_EQ(form.OvcComboBoxEdit->currentText(), open);
-                EXPECT_EQ(form.log().model().logPath(), folder.file("12-1998.bwl"));
+                EXPECT_EQ(form.SelectInvoiceTab->OvcComboBoxEdit->currentText(), open);
+                EXPECT_EQ(form.SelectInvoiceTab->log().model().logPath(), folder.file("12-1998.bwl"));
             }
         }
     }
@@ -179,16 +179,16 @@ TEST_F(MailerWindowTest, HandOffOpensTheLogAndChoosesTheInvoiceOnce)
     catalogue.setMailerAutoLoad(true);
     TBexaMailerMainForm form;
     form.HandOff();
-    ASSERT_TRUE(form.loadedInvoice());
-    EXPECT_EQ(form.cboxLoadedInvoice->currentText(), QStringLiteral("A-1004"));
-    EXPECT_EQ(form.loadedInvoice()->record.InvoiceNumber, "A-1004");
+    ASSERT_TRUE(form.SelectInvoiceTab->loadedInvoice());
+    EXPECT_EQ(form.SelectInvoiceTab->cboxLoadedInvoice->currentText(), QStringLiteral("A-1004"));
+    EXPECT_EQ(form.SelectInvoiceTab->loadedInvoice()->record.InvoiceNumber, "A-1004");
     EXPECT_TRUE(form.bodyIsSendable());
     EXPECT_FALSE(settings().openLast());
 
-    form.cboxLoadedInvoice->setCurrentIndex(0);
+    form.SelectInvoiceTab->cboxLoadedInvoice->setCurrentIndex(0);
     form.cboxLoadedInvoiceChange(false);
     form.HandOff();
-    EXPECT_NE(form.cboxLoadedInvoice->currentText(), QStringLiteral("A-1004")) << "hand-off done twice";
+    EXPECT_NE(form.SelectInvoiceTab->cboxLoadedInvoice->currentText(), QStringLiteral("A-1004")) << "hand-off done twice";
 }
 
 TEST_F(MailerWindowTest, AHandOffDuringASendIsCarriedOutWhenTheSendEnds)
@@ -197,7 +197,7 @@ TEST_F(MailerWindowTest, AHandOffDuringASendIsCarriedOutWhenTheSendEnds)
     TBexaMailerMainForm form;
     form.MailServerTab->cboxSecurity->setCurrentText(QStringLiteral("None"));
     form.MailServerTab->editPort->setText(QString::number(server.port()));
-    form.OvcComboBoxEdit->setEditText(QStringLiteral("12-1998.bwl"));
+    form.SelectInvoiceTab->OvcComboBoxEdit->setEditText(QStringLiteral("12-1998.bwl"));
     form.GetAllInvoices();
     form.btnViewClick();
     form.AddressEmailTab->editBillEmailAddress->setText(QStringLiteral("ann@example.com"));
@@ -215,12 +215,12 @@ TEST_F(MailerWindowTest, AHandOffDuringASendIsCarriedOutWhenTheSendEnds)
     catalogue.setHandOffInvoiceNumber("A-1004");
     catalogue.setMailerAutoLoad(true);
     form.HandOff();
-    EXPECT_EQ(form.cboxLoadedInvoice->currentText(), QStringLiteral("A-1001"));
+    EXPECT_EQ(form.SelectInvoiceTab->cboxLoadedInvoice->currentText(), QStringLiteral("A-1001"));
     EXPECT_TRUE(settings().openLast());
 
     form.cancelSend();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !form.isSending(); }, test::patienceMs));
-    EXPECT_EQ(form.cboxLoadedInvoice->currentText(), QStringLiteral("A-1004"));
+    EXPECT_EQ(form.SelectInvoiceTab->cboxLoadedInvoice->currentText(), QStringLiteral("A-1004"));
     EXPECT_TRUE(form.bodyIsSendable());
     EXPECT_FALSE(settings().openLast());
 }
@@ -239,13 +239,13 @@ TEST_F(MailerWindowTest, AHandOffWaitsForTheStartUpPassword)
         ASSERT_NE(prompt, nullptr);
         // Another start hands over while the prompt is up.
         form.HandOff();
-        listedBehindThePrompt = form.cboxLoadedInvoice->count();
+        listedBehindThePrompt = form.SelectInvoiceTab->cboxLoadedInvoice->count();
         prompt->Edit1->setText(QStringLiteral("secret1"));
         prompt->BitBtn1->click();
     });
     form.HandOff();
     EXPECT_EQ(listedBehindThePrompt, 0);
-    EXPECT_EQ(form.cboxLoadedInvoice->currentText(), QStringLiteral("A-1004"));
+    EXPECT_EQ(form.SelectInvoiceTab->cboxLoadedInvoice->currentText(), QStringLiteral("A-1004"));
     EXPECT_FALSE(settings().openLast());
 }
 
@@ -255,7 +255,7 @@ TEST_F(MailerWindowTest, ARefusedSendSaysSoAndLeavesTheInvoiceUnsent)
     // No server listens on the port: the connection is refused.
     form.MailServerTab->cboxSecurity->setCurrentText(QStringLiteral("None"));
     form.MailServerTab->editPort->setText(QString::number(9));
-    form.OvcComboBoxEdit->setEditText(QStringLiteral("12-1998.bwl"));
+    form.SelectInvoiceTab->OvcComboBoxEdit->setEditText(QStringLiteral("12-1998.bwl"));
     form.GetAllInvoices();
     form.btnViewClick();
     form.AddressEmailTab->editBillEmailAddress->setText(QStringLiteral("ann@example.com"));
@@ -333,9 +333,9 @@ TEST_F(MailerWindowTest, AFailedLoginStopsTheBatchAfterOneQuestionAndOneBox)
             return message.buttons.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;
         });
         TBexaMailerMainForm form;
-        form.OvcComboBoxEdit->setEditText(QStringLiteral("01-1999.bwl"));
+        form.SelectInvoiceTab->OvcComboBoxEdit->setEditText(QStringLiteral("01-1999.bwl"));
         form.GetAllInvoices();
-        ASSERT_EQ(form.cboxLoadedInvoice->count(), 3) << c.name;
+        ASSERT_EQ(form.SelectInvoiceTab->cboxLoadedInvoice->count(), 3) << c.name;
         form.AddressEmailTab->editFromEmailAddress->setText(QStringLiteral("sales@bexa.example"));
         form.MailServerTab->editSMTPServer->setText(QStringLiteral("localhost"));
         form.MailServerTab->cboxSecurity->setCurrentText(QStringLiteral("TLS"));
@@ -459,7 +459,7 @@ TEST_F(MailerWindowTest, ClosingDuringASendStopsItWithoutAWord)
     test::FakeSmtpServer server("", test::FakeSmtpServer::Accepting);
     TBexaMailerMainForm form;
     form.show();
-    form.OvcComboBoxEdit->setEditText(QStringLiteral("12-1998.bwl"));
+    form.SelectInvoiceTab->OvcComboBoxEdit->setEditText(QStringLiteral("12-1998.bwl"));
     form.GetAllInvoices();
     form.btnViewClick();
     form.AddressEmailTab->editBillEmailAddress->setText(QStringLiteral("ann@example.com"));
@@ -485,7 +485,7 @@ TEST_F(MailerWindowTest, ClosingDuringASendStopsItWithoutAWord)
 TEST_F(MailerWindowTest, ScreenshotsOfTheAddressAndMailServerPagesShowEveryFieldWhole)
 {
     TBexaMailerMainForm form;
-    form.OvcComboBoxEdit->setEditText(QStringLiteral("12-1998.bwl"));
+    form.SelectInvoiceTab->OvcComboBoxEdit->setEditText(QStringLiteral("12-1998.bwl"));
     form.GetAllInvoices();
     form.btnViewClick();
     form.show();
@@ -523,7 +523,7 @@ TEST_F(MailerWindowTest, AFortyCharacterAddressShowsWholeInEachNameAndAddressFie
     const QString address = QStringLiteral("alexandra.montgomery@adamsfamily.example");
     ASSERT_EQ(address.size(), 40);
     TBexaMailerMainForm form;
-    form.OvcComboBoxEdit->setEditText(QStringLiteral("12-1998.bwl"));
+    form.SelectInvoiceTab->OvcComboBoxEdit->setEditText(QStringLiteral("12-1998.bwl"));
     form.GetAllInvoices();
     form.btnViewClick();
     form.show();
@@ -558,24 +558,24 @@ TEST_F(MailerWindowTest, EnterInTheLogBoxOpensTheTypedLog)
     TBexaMailerMainForm form;
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, test::patienceMs));
-    QLineEdit* box = form.OvcComboBoxEdit->lineEdit();
+    QLineEdit* box = form.SelectInvoiceTab->OvcComboBoxEdit->lineEdit();
     box->setFocus();
     const QString path = QString::fromStdString(folder.file("12-1998.bwl").string());
     QTest::keyClicks(box, path);
     QTest::keyClick(box, Qt::Key_Return);
     EXPECT_TRUE(form.tbtnLoadAllInvoices->isEnabled());
     EXPECT_TRUE(form.tbtnSearchInvoices->isEnabled());
-    EXPECT_EQ(form.log().model().logPath(), folder.file("12-1998.bwl"));
+    EXPECT_EQ(form.SelectInvoiceTab->log().model().logPath(), folder.file("12-1998.bwl"));
     form.GetAllInvoices();
-    EXPECT_GT(form.cboxLoadedInvoice->count(), 0);
+    EXPECT_GT(form.SelectInvoiceTab->cboxLoadedInvoice->count(), 0);
 
     box->selectAll();
     QTest::keyClicks(box, QStringLiteral("nosuch.bwl"));
     QTest::keyClick(box, Qt::Key_Return);
     ASSERT_FALSE(messages.empty());
     EXPECT_EQ(messages.back(), QStringLiteral("nosuch.bwl not found."));
-    EXPECT_EQ(form.OvcComboBoxEdit->currentText(), path);
-    EXPECT_EQ(form.log().model().logPath(), folder.file("12-1998.bwl"));
+    EXPECT_EQ(form.SelectInvoiceTab->OvcComboBoxEdit->currentText(), path);
+    EXPECT_EQ(form.SelectInvoiceTab->log().model().logPath(), folder.file("12-1998.bwl"));
     EXPECT_TRUE(form.tbtnLoadAllInvoices->isEnabled());
 }
 
@@ -616,13 +616,13 @@ TEST_F(MailerWindowTest, AStatusTextTooLongForPanelZeroEndsInAnEllipsisWithTheWh
         return form.statusPanel0->fullText();
     };
     const SqueezedLabel& panel = *form.statusPanel0;
-    for (QWidget* control : {static_cast<QWidget*>(form.OvcComboBoxEdit), static_cast<QWidget*>(form.tbtnExit)}) {
+    for (QWidget* control : {static_cast<QWidget*>(form.SelectInvoiceTab->OvcComboBoxEdit), static_cast<QWidget*>(form.tbtnExit)}) {
         const QString text = hover(control);
         ASSERT_FALSE(text.isEmpty());
         EXPECT_LE(panel.fontMetrics().horizontalAdvance(panel.text()), panel.contentsRect().width()) << text.toStdString();
         EXPECT_LE(panel.mapTo(&form, QPoint(panel.width(), 0)).x(), form.statusPanel1->mapTo(&form, QPoint(0, 0)).x());
     }
-    const QString longHint = hover(form.OvcComboBoxEdit);
+    const QString longHint = hover(form.SelectInvoiceTab->OvcComboBoxEdit);
     EXPECT_TRUE(panel.text().endsWith(QChar(0x2026)));
     EXPECT_EQ(panel.toolTip(), longHint);
     const QString shortHint = hover(form.tbtnExit);
@@ -633,7 +633,7 @@ TEST_F(MailerWindowTest, AStatusTextTooLongForPanelZeroEndsInAnEllipsisWithTheWh
 TEST_F(MailerWindowTest, AFixedWindowShowsEveryTabWhole)
 {
     TBexaMailerMainForm form;
-    form.OvcComboBoxEdit->setEditText(QStringLiteral("12-1998.bwl"));
+    form.SelectInvoiceTab->OvcComboBoxEdit->setEditText(QStringLiteral("12-1998.bwl"));
     form.GetAllInvoices();
     form.btnViewClick();
     form.show();
@@ -662,8 +662,8 @@ TEST_F(MailerWindowTest, HintsOfControlsAndMenuItemsShowInStatusPanelZero)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, test::patienceMs));
     const std::pair<QWidget*, QString> controls[] = {
         {form.MailServerTab->editDefaultCC, QStringLiteral("Enter a valid email address to send a copy of this invoice to someone else")},
-        {form.cboxLoadedInvoice, QStringLiteral("Select the invoice of interest from this list.")},
-        {form.OvcComboBoxEdit, QStringLiteral("Select the invoice log file for the month you wish to view "
+        {form.SelectInvoiceTab->cboxLoadedInvoice, QStringLiteral("Select the invoice of interest from this list.")},
+        {form.SelectInvoiceTab->OvcComboBoxEdit, QStringLiteral("Select the invoice log file for the month you wish to view "
                                               "Click File | Open... in order to obtain a list of log files to choose from.")},
     };
     for (const auto& [control, hint] : controls) {
@@ -690,15 +690,15 @@ public:
 TEST_F(MailerWindowTest, AProgressWindowShowsWhileAnInvoiceIsRendered)
 {
     TBexaMailerMainForm form;
-    form.OvcComboBoxEdit->setEditText(QStringLiteral("12-1998.bwl"));
+    form.SelectInvoiceTab->OvcComboBoxEdit->setEditText(QStringLiteral("12-1998.bwl"));
     form.GetAllInvoices();
     ProgressWindowSpy spy;
     qApp->installEventFilter(&spy);
     form.btnViewClick();
     qApp->removeEventFilter(&spy);
-    ASSERT_TRUE(form.loadedInvoice());
+    ASSERT_TRUE(form.SelectInvoiceTab->loadedInvoice());
     EXPECT_EQ(spy.texts,
-              QStringList{QString::fromStdString(form.loadedInvoice()->record.SoldTo.Name) + QStringLiteral(" Invoice...")});
+              QStringList{QString::fromStdString(form.SelectInvoiceTab->loadedInvoice()->record.SoldTo.Name) + QStringLiteral(" Invoice...")});
     EXPECT_TRUE(form.bodyIsSendable());
 }
 
@@ -710,19 +710,19 @@ TEST_F(MailerWindowTest, TheLogBoxShowsTheLogOpenedAsItsRecentListFills)
     }
     TBexaMailerMainForm form;
     for (const char* name : {"a.bwl", "b.bwl", "c.bwl", "d.bwl", "12-1998.bwl"}) {
-        form.OvcComboBoxEdit->setEditText(QString::fromLatin1(name));
+        form.SelectInvoiceTab->OvcComboBoxEdit->setEditText(QString::fromLatin1(name));
         form.GetAllInvoices();
-        EXPECT_EQ(form.OvcComboBoxEdit->currentText(), QString::fromLatin1(name));
-        EXPECT_EQ(form.log().model().logPath(), folder.file(name));
-        EXPECT_GT(form.cboxLoadedInvoice->count(), 0) << name;
-        EXPECT_LE(form.OvcComboBoxEdit->count(), 3);
+        EXPECT_EQ(form.SelectInvoiceTab->OvcComboBoxEdit->currentText(), QString::fromLatin1(name));
+        EXPECT_EQ(form.SelectInvoiceTab->log().model().logPath(), folder.file(name));
+        EXPECT_GT(form.SelectInvoiceTab->cboxLoadedInvoice->count(), 0) << name;
+        EXPECT_LE(form.SelectInvoiceTab->OvcComboBoxEdit->count(), 3);
     }
 }
 
 TEST_F(MailerWindowTest, ScreenshotOfAListedLog)
 {
     TBexaMailerMainForm form;
-    form.OvcComboBoxEdit->setEditText(QStringLiteral("12-1998.bwl"));
+    form.SelectInvoiceTab->OvcComboBoxEdit->setEditText(QStringLiteral("12-1998.bwl"));
     form.GetAllInvoices();
     form.show();
     QTest::qWait(50);

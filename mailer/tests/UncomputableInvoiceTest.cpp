@@ -62,7 +62,7 @@ protected:
             messages.push_back(message.text);
             return message.buttons.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;
         });
-        form.OvcComboBoxEdit->setEditText(QString::fromStdString(folder.file("12-1998.bwl").string()));
+        form.SelectInvoiceTab->OvcComboBoxEdit->setEditText(QString::fromStdString(folder.file("12-1998.bwl").string()));
         form.GetAllInvoices();
         messages.clear();
     }
@@ -70,9 +70,9 @@ protected:
 
     void choose(const QString& number)
     {
-        const int entry = form.cboxLoadedInvoice->findText(number);
+        const int entry = form.SelectInvoiceTab->cboxLoadedInvoice->findText(number);
         ASSERT_GE(entry, 0) << number.toStdString();
-        form.cboxLoadedInvoice->setCurrentIndex(entry);
+        form.SelectInvoiceTab->cboxLoadedInvoice->setCurrentIndex(entry);
         form.cboxLoadedInvoiceChange(true);
     }
 
@@ -148,7 +148,7 @@ TEST_F(UncomputableInvoiceTest, AChargeAfterWhichTheInvoiceCannotBeComputedIsRef
         form.btnViewClick();
         messages.clear();
         const std::string items = folder.bytes("12-1998.bwi");
-        form.setChargesDialogRunner([&](TChargesForm& charges) {
+        form.SelectInvoiceTab->setChargesDialogRunner([&](TChargesForm& charges) {
             charges.Edit2->clear();
             QTest::keyClicks(charges.Edit2, c.amount);
             charges.ComboBox1->setEditText(QStringLiteral("Other"));
