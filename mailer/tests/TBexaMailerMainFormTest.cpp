@@ -268,7 +268,7 @@ TEST_F(MailerWindowTest, ARefusedSendSaysSoAndLeavesTheInvoiceUnsent)
     });
     form.sendSelectedInvoiceClick();
     EXPECT_TRUE(form.isSending());
-    EXPECT_FALSE(form.tbtnEmailInvoice->isEnabled()) << "a second send could start";
+    EXPECT_FALSE(form.ToolBar->tbtnEmailInvoice->isEnabled()) << "a second send could start";
     ASSERT_TRUE(QTest::qWaitFor([&form] { return !form.isSending(); }, test::patienceMs));
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0].text, TBexaMailerMainForm::connectedQuestion);
@@ -563,8 +563,8 @@ TEST_F(MailerWindowTest, EnterInTheLogBoxOpensTheTypedLog)
     const QString path = QString::fromStdString(folder.file("12-1998.bwl").string());
     QTest::keyClicks(box, path);
     QTest::keyClick(box, Qt::Key_Return);
-    EXPECT_TRUE(form.tbtnLoadAllInvoices->isEnabled());
-    EXPECT_TRUE(form.tbtnSearchInvoices->isEnabled());
+    EXPECT_TRUE(form.ToolBar->tbtnLoadAllInvoices->isEnabled());
+    EXPECT_TRUE(form.ToolBar->tbtnSearchInvoices->isEnabled());
     EXPECT_EQ(form.SelectInvoiceTab->log().model().logPath(), folder.file("12-1998.bwl"));
     form.GetAllInvoices();
     EXPECT_GT(form.SelectInvoiceTab->cboxLoadedInvoice->count(), 0);
@@ -576,7 +576,7 @@ TEST_F(MailerWindowTest, EnterInTheLogBoxOpensTheTypedLog)
     EXPECT_EQ(messages.back(), QStringLiteral("nosuch.bwl not found."));
     EXPECT_EQ(form.SelectInvoiceTab->OvcComboBoxEdit->currentText(), path);
     EXPECT_EQ(form.SelectInvoiceTab->log().model().logPath(), folder.file("12-1998.bwl"));
-    EXPECT_TRUE(form.tbtnLoadAllInvoices->isEnabled());
+    EXPECT_TRUE(form.ToolBar->tbtnLoadAllInvoices->isEnabled());
 }
 
 // The picture panel takes only the room the page leaves: it never lies over a field, and it
@@ -616,7 +616,7 @@ TEST_F(MailerWindowTest, AStatusTextTooLongForPanelZeroEndsInAnEllipsisWithTheWh
         return form.statusPanel0->fullText();
     };
     const SqueezedLabel& panel = *form.statusPanel0;
-    for (QWidget* control : {static_cast<QWidget*>(form.SelectInvoiceTab->OvcComboBoxEdit), static_cast<QWidget*>(form.tbtnExit)}) {
+    for (QWidget* control : {static_cast<QWidget*>(form.SelectInvoiceTab->OvcComboBoxEdit), static_cast<QWidget*>(form.ToolBar->tbtnExit)}) {
         const QString text = hover(control);
         ASSERT_FALSE(text.isEmpty());
         EXPECT_LE(panel.fontMetrics().horizontalAdvance(panel.text()), panel.contentsRect().width()) << text.toStdString();
@@ -625,7 +625,7 @@ TEST_F(MailerWindowTest, AStatusTextTooLongForPanelZeroEndsInAnEllipsisWithTheWh
     const QString longHint = hover(form.SelectInvoiceTab->OvcComboBoxEdit);
     EXPECT_TRUE(panel.text().endsWith(QChar(0x2026)));
     EXPECT_EQ(panel.toolTip(), longHint);
-    const QString shortHint = hover(form.tbtnExit);
+    const QString shortHint = hover(form.ToolBar->tbtnExit);
     EXPECT_EQ(panel.text(), shortHint);
     EXPECT_TRUE(panel.toolTip().isEmpty());
 }
@@ -738,7 +738,7 @@ TEST_F(MailerWindowTest, ScreenshotOfAListedLog)
 TEST_F(MailerWindowTest, AHandlerThatFailsIsShownAndTheMailerStays)
 {
     TBexaMailerMainForm form;
-    testsupport::expectSlotFailureIsShownAndWindowStays(form, *form.tbtnViewInvoice,
+    testsupport::expectSlotFailureIsShownAndWindowStays(form, *form.ToolBar->tbtnViewInvoice,
                                                         &TTransparentButton::OnClick);
 }
 
