@@ -23,6 +23,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSettings>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QApplication>
@@ -536,18 +538,23 @@ TEST_F(MailerWindowTest, AFortyCharacterAddressShowsWholeInEachNameAndAddressFie
     const std::filesystem::path shot =
         std::filesystem::path(std::getenv("BEXA_BINARY_DIR")) / "mailer-address-page-long-address.png";
     EXPECT_TRUE(form.grab().save(QString::fromStdString(shot.string())));
-    for (QLineEdit* field : {form.AddressEmailTab->editEmailBillName, form.AddressEmailTab->editBillEmailAddress, form.AddressEmailTab->editFromName,
-                             form.AddressEmailTab->editFromEmailAddress}) {
-        const auto cursorX = [field] { return field->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x(); };
-        field->home(false);
-        const int start = cursorX();
-        field->end(false);
-        const int end = cursorX();
-        field->home(false);
-        EXPECT_GE(end - start, field->fontMetrics().horizontalAdvance(address) - 1)
+    for (QLineEdit* field : {form.AddressEmailTab->editEmailBillName, form.AddressEmailTab->editBillEmailAddress,
+                             form.AddressEmailTab->editFromName, form.AddressEmailTab->editFromEmailAddress}) {
+        // The width the text is drawn in: the contents inside the frame and the text margins,
+        // less the 2-pixel margin a line edit keeps on each side.
+        QStyleOptionFrame option;
+        option.initFrom(field);
+        option.rect = field->rect();
+        option.lineWidth = field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field);
+        option.state |= QStyle::State_Sunken;
+        const QRect contents = field->style()
+                                   ->subElementRect(QStyle::SE_LineEditContents, &option, field)
+                                   .marginsRemoved(field->textMargins());
+        EXPECT_LE(field->fontMetrics().horizontalAdvance(address), contents.width() - 4)
             << field->objectName().toStdString() << " cuts the address, " << field->width() << " pixels wide";
-        EXPECT_LE(cursorX() + field->fontMetrics().horizontalAdvance(address), field->width())
-            << field->objectName().toStdString();
+        // The field itself lies inside the window, where it can be seen.
+        const QRect inWindow(field->mapTo(&form, QPoint(0, 0)), field->size());
+        EXPECT_TRUE(form.rect().contains(inWindow)) << field->objectName().toStdString() << " lies outside the window";
     }
 }
 
