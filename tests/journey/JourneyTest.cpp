@@ -1,8 +1,9 @@
 #include "bench/LocalSmtpServer.h"
 #include "dataeditor/TDataEditorForm.h"
-#include "invoice/TInvoiceForm.h"
-#include "mailer/TBexaMailerMainForm.h"
 #include "invoice/InvoicePreviewWindow.h"
+#include "invoice/TInvoiceForm.h"
+#include "logs/payment/TInvoiceStatusForm.h"
+#include "mailer/TBexaMailerMainForm.h"
 #include "platform/core/Clock.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/IniFile.h"
@@ -17,11 +18,11 @@
 #include "setup/SetupWizard.h"
 #include "setup/SuiteInstaller.h"
 #include "tests/CupsTestServer.h"
+#include "tests/Patience.h"
 #include "tests/TestCaseFolder.h"
 #include "toolbar/TBexaToolBar.h"
 #include "toolbar/TInitializeForm.h"
 #include "viewer/TViewerForm.h"
-#include "viewer/payment/TInvoiceStatusForm.h"
 #include "widgets/TSearchForm.h"
 #include "widgets/TTransparentButton.h"
 #include "wizard/TInstructForm.h"
@@ -29,7 +30,6 @@
 #include "wizard/TNewDataForm.h"
 #include "wizard/TSaveForm.h"
 #include "wizard/TSelectPreviewDlg.h"
-#include "tests/Patience.h"
 
 #include <QAbstractButton>
 #include <QApplication>
