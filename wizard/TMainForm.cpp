@@ -51,7 +51,6 @@
 #include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -248,13 +247,12 @@ void TMainForm::buildWindow()
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
 
     panelAddItems = new QWidget(this);
-    panelViewItems = new QWidget(this);
     buildItemPanel();
-    buildGridPanel();
+    itemListStep = new ItemListStep(m_draft, this);
     invoiceTypeStep = new InvoiceTypeStep(m_draft, m_reporter, this);
     creditsStep = new CreditsStep(m_draft, this);
     userInfoStep = new UserInfoStep(m_draft, this);
-    for (QWidget* panel : {panelAddItems, panelViewItems, invoiceTypeStep->Page(), creditsStep->Page(),
+    for (QWidget* panel : {panelAddItems, itemListStep->Page(), invoiceTypeStep->Page(), creditsStep->Page(),
                            userInfoStep->Page()}) {
         panel->setGeometry(content);
         panel->hide();
@@ -438,20 +436,6 @@ void TMainForm::buildItemPanel()
     btnAddItem->installEventFilter(this);
 }
 
-void TMainForm::buildGridPanel()
-{
-    auto* layout = new QVBoxLayout(panelViewItems);
-    layout->setContentsMargins(0, 0, 0, 0);
-    labelItemsIncluded = new QLabel(panelViewItems);
-    StringGrid1 = new QTableWidget(0, LineItemGrid::ColumnCount, panelViewItems);
-    StringGrid1->verticalHeader()->setSectionsMovable(true);
-    StringGrid1->verticalHeader()->setDefaultSectionSize(18);
-    StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    layout->addWidget(labelItemsIncluded);
-    layout->addWidget(StringGrid1);
-    connect(StringGrid1->verticalHeader(), &QHeaderView::sectionMoved, this, &TMainForm::gridRowMoved);
-}
-
 bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == btnAddItem) {
@@ -541,16 +525,9 @@ void TMainForm::ApplyHeadings()
     itemLabels[4]->setText(heading(Heading::Qty));
     itemLabels[5]->setText(taxCaption(1));
     showTax2Caption();
-    StringGrid1->setHorizontalHeaderLabels({itemLabels[1]->text(), itemLabels[0]->text(),
-                                            itemLabels[2]->text(), itemLabels[4]->text(),
-                                            itemLabels[3]->text(), itemLabels[5]->text(),
-                                            taxCaption(2), QStringLiteral("Search Keyword")});
-    const std::array<int, LineItemGrid::ColumnCount> widths{
-        70, 150, 200, 50, 50, 5 * static_cast<int>(itemLabels[5]->text().size()) + 10, 150, 100};
-    // No heading is cut: a column is at least as wide as its heading needs.
-    for (int column = 0; column < LineItemGrid::ColumnCount; ++column)
-        StringGrid1->setColumnWidth(column, std::max(widths[static_cast<std::size_t>(column)],
-                                                     StringGrid1->horizontalHeader()->sectionSizeHint(column)));
+    itemListStep->setHeadings({itemLabels[1]->text(), itemLabels[0]->text(), itemLabels[2]->text(),
+                               itemLabels[4]->text(), itemLabels[3]->text(), itemLabels[5]->text(),
+                               taxCaption(2), QStringLiteral("Search Keyword")});
 
     std::vector<std::string> terms;
     std::vector<std::string> carriers;
@@ -625,7 +602,7 @@ void TMainForm::resetInvoice()
         Memo1->clear();
     }
     ClearItemFields();
-    refreshGrid();
+    itemListStep->refreshGrid();
     // A new invoice's one row is empty: nothing to add yet, nothing to move to.
     for (QWidget* button : {btnMoreItems, btnAddItem, btnPrevItem, btnNextItem})
         button->setEnabled(false);
@@ -917,7 +894,7 @@ void TMainForm::WizardLink1Change()
     Memo1->setVisible(step == 3 || step == 4);
     Memo1->setReadOnly(step != 3 && step != 4);
     panelAddItems->setVisible(step == 5);
-    panelViewItems->setVisible(step == 6);
+    itemListStep->Page()->setVisible(step == 6);
     invoiceTypeStep->Page()->setVisible(step == 7);
     creditsStep->Page()->setVisible(step == 8);
     userInfoStep->Page()->setVisible(step == 9);
@@ -952,7 +929,7 @@ void TMainForm::updateNextEnabled()
             && !CancelAddItem1->isEnabled();
         break;
     case 6:
-        enabled = !m_draft.items.cell(1, LineItemGrid::ID).empty();
+        enabled = itemListStep->nextAllowed();
         break;
     case 7:
         enabled = invoiceTypeStep->nextAllowed();
@@ -1070,9 +1047,7 @@ void TMainForm::WizardLink1Step06()
 {
     enterStep(6);
     m_currentRow = m_draft.items.itemCount();
-    refreshGrid();
-    labelItemsIncluded->setText(QStringLiteral("Items included on Invoice ") + GetInvoiceNumber()
-                                + QStringLiteral("..."));
+    itemListStep->enter(GetInvoiceNumber());
     UpdateCaption();
 }
 
@@ -1496,7 +1471,7 @@ void TMainForm::showItemWritten()
     btnNextItem->setEnabled(m_currentRow < m_draft.items.itemCount());
     btnPrevItem->setEnabled(m_currentRow > 1);
     btnAddItem->setEnabled(false);
-    refreshGrid();
+    itemListStep->refreshGrid();
     updateNextEnabled();
 }
 
@@ -1522,7 +1497,7 @@ void TMainForm::btnMoreItemsClick()
     btnAddItem->setText(QStringLiteral("Add &Current Item"));
     btnAddItem->setEnabled(false);
     editProductID->setFocus();
-    refreshGrid();
+    itemListStep->refreshGrid();
     updateNextEnabled();
 }
 
@@ -1560,40 +1535,8 @@ void TMainForm::CancelAddItem1Click()
     showRow(std::clamp(m_currentRow - 1, 1, m_draft.items.itemCount()));
     btnMoreItems->setEnabled(true);
     btnAddItem->setEnabled(false);
-    refreshGrid();
+    itemListStep->refreshGrid();
     updateNextEnabled();
-}
-
-void TMainForm::refreshGrid()
-{
-    const QSignalBlocker blocker(StringGrid1->verticalHeader());
-    StringGrid1->clearContents();
-    StringGrid1->setRowCount(m_draft.items.itemCount());
-    for (int r = 1; r <= m_draft.items.itemCount(); ++r) {
-        for (int c = 0; c < LineItemGrid::ColumnCount; ++c)
-            StringGrid1->setItem(r - 1, c, new QTableWidgetItem(qs(m_draft.items.shownCell(r, LineItemGrid::Column(c)))));
-        if (m_draft.items.isDiscount(r))
-            StringGrid1->item(r - 1, LineItemGrid::Tax2)->setToolTip(QStringLiteral("Discount"));
-    }
-    // A column widens to show its longest value whole; it never narrows below its heading.
-    for (int c = 0; c < LineItemGrid::ColumnCount; ++c) {
-        const int width = StringGrid1->columnWidth(c);
-        StringGrid1->resizeColumnToContents(c);
-        StringGrid1->setColumnWidth(c, std::max(width, StringGrid1->columnWidth(c)));
-    }
-    // The header shows rows in the model's order again after a drag.
-    QHeaderView* header = StringGrid1->verticalHeader();
-    for (int logical = 0; logical < header->count(); ++logical) {
-        const int visual = header->visualIndex(logical);
-        if (visual != logical)
-            header->moveSection(visual, logical);
-    }
-}
-
-void TMainForm::gridRowMoved(int, int oldVisual, int newVisual)
-{
-    m_draft.items.moveRow(oldVisual + 1, newVisual + 1);
-    refreshGrid();
 }
 
 void TMainForm::sbtnSearchProductsClick()
@@ -1779,7 +1722,7 @@ std::vector<DataWriteBack> TMainForm::planProductWriteBacks()
     std::vector<std::string> notStored;
     std::vector<std::string> headings;
     for (const int column : {0, 1, 2, 4, 5, 6, 7})
-        headings.push_back(ansi(StringGrid1->horizontalHeaderItem(column)->text()) + ": ");
+        headings.push_back(ansi(itemListStep->StringGrid1->horizontalHeaderItem(column)->text()) + ": ");
     for (int r = 1; r <= m_draft.items.itemCount(); ++r) {
         const LineItemGrid::Row& cells = m_draft.items.row(r);
         if (cells[LineItemGrid::ID].empty())

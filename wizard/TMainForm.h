@@ -12,6 +12,7 @@
 #include "wizard/StepRouter.h"
 #include "wizard/steps/CreditsStep.h"
 #include "wizard/steps/InvoiceTypeStep.h"
+#include "wizard/steps/ItemListStep.h"
 #include "wizard/steps/UserInfoStep.h"
 
 #include <QPixmap>
@@ -30,7 +31,6 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class QTableWidget;
 class QTextEdit;
 class QTimer;
 class QToolButton;
@@ -103,7 +103,6 @@ public:
     QTextEdit* RichEdit1 = nullptr;
     QLabel* Image1 = nullptr;
     QWidget* panelAddItems = nullptr;
-    QWidget* panelViewItems = nullptr;
     TRotate3DLabel* Rotate3DLabelNewInvoice = nullptr;
     TRotate3DLabel* Rotate3DLabelInvoiceFinished = nullptr;
     QPushButton* btnBack = nullptr;
@@ -139,9 +138,7 @@ public:
     // takes the new row away, as Escape does.
     QAction* CancelAddItem1 = nullptr;
     std::array<QLabel*, 7> itemLabels{};
-    // Step 6.
-    QLabel* labelItemsIncluded = nullptr;
-    QTableWidget* StringGrid1 = nullptr;
+    ItemListStep* itemListStep = nullptr;
     InvoiceTypeStep* invoiceTypeStep = nullptr;
     CreditsStep* creditsStep = nullptr;
     UserInfoStep* userInfoStep = nullptr;
@@ -165,7 +162,6 @@ private:
     void buildWindow();
     void RichEdit1MouseMove(const QWidget& over, QPoint position);
     void buildItemPanel();
-    void buildGridPanel();
 
     void ApplyDefaults();
     void ApplyHeadings();
@@ -232,8 +228,6 @@ private:
     // where there are rows to move to.
     void showItemWritten();
     void showRow(int row);
-    void refreshGrid();
-    void gridRowMoved(int logical, int oldVisual, int newVisual);
 
     // Finishing and filing.
     std::vector<std::string> GetCompanyLines() const;

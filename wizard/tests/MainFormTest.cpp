@@ -289,7 +289,7 @@ TEST_F(MainFormTest, WalksTheTenStepsWithCustomerAndProductFiles)
     screenshot(form, "step5");
     form.btnNext->click();
     ASSERT_EQ(form.CurrentStep(), 6);
-    EXPECT_TRUE(form.panelViewItems->isVisible());
+    EXPECT_TRUE(form.itemListStep->panelViewItems->isVisible());
     form.btnNext->click();
     ASSERT_EQ(form.CurrentStep(), 7);
     EXPECT_EQ(form.invoiceTypeStep->rgroupInvoiceType->itemText(form.invoiceTypeStep->rgroupInvoiceType->ItemIndex()), QStringLiteral("INVOICE"));
@@ -952,14 +952,14 @@ TEST_F(MainFormTest, StepSixShowsALineDiscountAsTypedAndEveryValueWhole)
     form.btnNext->click();
     ASSERT_EQ(form.CurrentStep(), 6);
     screenshot(form, "step6-discount");
-    EXPECT_EQ(form.StringGrid1->item(0, LineItemGrid::Tax2)->text(), QStringLiteral("Discount 10"));
-    EXPECT_EQ(form.StringGrid1->item(0, LineItemGrid::Quantity)->text(), QStringLiteral("12500.125"));
+    EXPECT_EQ(form.itemListStep->StringGrid1->item(0, LineItemGrid::Tax2)->text(), QStringLiteral("Discount 10"));
+    EXPECT_EQ(form.itemListStep->StringGrid1->item(0, LineItemGrid::Quantity)->text(), QStringLiteral("12500.125"));
     QStyleOptionViewItem option;
-    option.initFrom(form.StringGrid1);
+    option.initFrom(form.itemListStep->StringGrid1);
     for (int column = 0; column < LineItemGrid::ColumnCount; ++column) {
-        const QModelIndex cell = form.StringGrid1->model()->index(0, column);
-        EXPECT_GE(form.StringGrid1->columnWidth(column),
-                  form.StringGrid1->itemDelegate()->sizeHint(option, cell).width())
+        const QModelIndex cell = form.itemListStep->StringGrid1->model()->index(0, column);
+        EXPECT_GE(form.itemListStep->StringGrid1->columnWidth(column),
+                  form.itemListStep->StringGrid1->itemDelegate()->sizeHint(option, cell).width())
             << column;
     }
 }
@@ -996,9 +996,9 @@ TEST_F(MainFormTest, ADiscountIsNamedWhereItIsTypedAndWhereItIsShown)
     EXPECT_EQ(tax2Label->text(), QStringLiteral("Discount %"));
     form.btnNext->click();
     ASSERT_EQ(form.CurrentStep(), 6);
-    EXPECT_EQ(form.StringGrid1->horizontalHeaderItem(LineItemGrid::Tax2)->text(), QStringLiteral("Meals... %"));
-    EXPECT_EQ(form.StringGrid1->item(0, LineItemGrid::Tax2)->text(), QStringLiteral("Discount 10"));
-    EXPECT_EQ(form.StringGrid1->item(1, LineItemGrid::Tax2)->text(), QStringLiteral("2.5"));
+    EXPECT_EQ(form.itemListStep->StringGrid1->horizontalHeaderItem(LineItemGrid::Tax2)->text(), QStringLiteral("Meals... %"));
+    EXPECT_EQ(form.itemListStep->StringGrid1->item(0, LineItemGrid::Tax2)->text(), QStringLiteral("Discount 10"));
+    EXPECT_EQ(form.itemListStep->StringGrid1->item(1, LineItemGrid::Tax2)->text(), QStringLiteral("2.5"));
 }
 
 TEST_F(MainFormTest, EnteringTheFileNameAtStepOneShowsItsInstructions)
@@ -1110,7 +1110,7 @@ TEST_F(MainFormTest, ALongTypeOfTheUsersOwnShowsWhole)
 TEST_F(MainFormTest, GridHeadingsAreNotCut)
 {
     TMainForm form;
-    QHeaderView* header = form.StringGrid1->horizontalHeader();
+    QHeaderView* header = form.itemListStep->StringGrid1->horizontalHeader();
     for (int column = 0; column < LineItemGrid::ColumnCount; ++column)
         EXPECT_GE(header->sectionSize(column), header->sectionSizeHint(column)) << column;
 }
