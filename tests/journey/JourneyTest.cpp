@@ -390,13 +390,13 @@ void Journey::writeInvoice(TMainForm& form, const QJsonObject& invoice, bool wit
     form.btnNext->click();
     ASSERT_EQ(form.CurrentStep(), 8);
     if (const QString carrier = invoice[QStringLiteral("shipVia")].toString(); !carrier.isEmpty()) {
-        type(form.comboShipping->lineEdit(), carrier);
-        type(form.editShippingCharge, invoice[QStringLiteral("shipping")].toString());
+        type(form.creditsStep->comboShipping->lineEdit(), carrier);
+        type(form.creditsStep->editShippingCharge, invoice[QStringLiteral("shipping")].toString());
     }
     if (const QString credit = invoice[QStringLiteral("credit")].toString(); !credit.isEmpty()) {
-        form.comboDeposit->setCurrentIndex(0);
-        emit form.comboDeposit->activated(0);
-        type(form.editDepositValue, credit);
+        form.creditsStep->comboDeposit->setCurrentIndex(0);
+        emit form.creditsStep->comboDeposit->activated(0);
+        type(form.creditsStep->editDepositValue, credit);
     }
     form.btnNext->click();
     form.btnNext->click();
