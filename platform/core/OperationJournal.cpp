@@ -575,6 +575,11 @@ OperationJournal::OperationJournal(std::string what, const std::filesystem::path
     recoverUnderLock(m_folder);
 }
 
+OperationJournal OperationJournal::beside(std::string what, const std::filesystem::path& file)
+{
+    return OperationJournal(std::move(what), std::filesystem::absolute(file).parent_path());
+}
+
 OperationJournal::~OperationJournal()
 {
     if (m_state != State::Done)
