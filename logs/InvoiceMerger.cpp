@@ -215,7 +215,7 @@ OperationJournal::Completion InvoiceMerger::merge(const Request& request, const 
     LogFile& monthLog = otherMonthLog ? *otherMonthLog : log;
     ItemFile& monthItems = otherMonthItems ? *otherMonthItems : items;
 
-    OperationJournal journal("Merging invoices into " + request.newNumber);
+    OperationJournal journal = OperationJournal::beside("Merging invoices into " + request.newNumber, request.log);
     journal.hold({&log.records(), &items.records(), &monthLog.records(), &monthItems.records()});
     if (const std::optional<std::string> why = refusal(request))
         throw std::invalid_argument(*why);

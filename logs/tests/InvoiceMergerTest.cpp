@@ -5,6 +5,7 @@
 #include "records/DataFile.h"
 #include "tests/CrashPoints.h"
 #include "tests/FolderFlushFailures.h"
+#include "tests/TestCaseFolder.h"
 
 #include <stdexcept>
 
@@ -64,6 +65,19 @@ TEST_F(InvoiceMergerTest, AMergeAppendsOneRecordRenumbersTheLinesAndVoidsTheList
     EXPECT_EQ(merged.SoldTo.Name, "Dee Fox"); // the last listed invoice
     EXPECT_EQ(merged.Terms, "NET 30");
     EXPECT_FALSE(std::filesystem::exists(folder.file("12-1998.bwl.merging")));
+}
+
+// A log opened from another folder than the program folder is merged under its own
+// folder's lock and journal.
+TEST_F(InvoiceMergerTest, AMergeInALogOfAnotherFolderIsWrittenThere)
+{
+    const std::size_t before = OpenLogFile(folder.file("12-1998.bwl")).count();
+    const test::TestCaseFolder programFolder("bexa-program");
+    ProgramFolder::setForTesting(programFolder.path());
+    EXPECT_NO_THROW(InvoiceMerger::merge(request({"A-1001", "A-1007"}, "M-1"), "mmm dd, yyyy", noProgress));
+    ProgramFolder::setForTesting(folder.path());
+    EXPECT_EQ(OpenLogFile(folder.file("12-1998.bwl")).count(), before + 1);
+    EXPECT_TRUE(std::filesystem::is_empty(programFolder.path()));
 }
 
 // The merge changes the open log only: the user is told which other logs keep copies of
