@@ -57,8 +57,10 @@ bool GuardedApplication::notify(QObject* receiver, QEvent* event)
         // before the window manager shows them.
         const QPointer<QWidget> window = openingWindow(receiver, event);
         const bool handled = QApplication::notify(receiver, event);
-        if (window)
+        if (window) {
+            WindowPlacement::centreOnParent(*window);
             WindowPlacement::keepClearOfStayOnTopWindows(*window);
+        }
         return handled;
     } catch (const std::exception& error) {
         report(receiver, event, QString::fromLocal8Bit(error.what()));

@@ -2,6 +2,7 @@
 
 #include "platform/gui/StayOnTopWindows.h"
 
+#include <QDialog>
 #include <QScreen>
 #include <QWidget>
 
@@ -57,6 +58,22 @@ QPoint clearOf(const QRect& frame, const QRect& available, const std::vector<QRe
         }
     }
     return best;
+}
+
+void centreOnParent(QWidget& window)
+{
+    // Qt centres a dialog at the size it has before its show handler lays it out; a message
+    // box then shrinks and would open well above its parent's middle.
+    const QWidget* parent = window.parentWidget() ? window.parentWidget()->window() : nullptr;
+    if (!qobject_cast<QDialog*>(&window) || !parent || !parent->isVisible() || window.testAttribute(Qt::WA_Moved)
+        || (window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return;
+    const QRect inside = window.geometry();
+    const QPoint frameOffset = inside.topLeft() - window.pos();
+    const QPoint centred = parent->geometry().center() - QPoint(inside.width() / 2, inside.height() / 2);
+    window.move(centred - frameOffset);
+    // Not a place of the program's: a later showing centres it again.
+    window.setAttribute(Qt::WA_Moved, false);
 }
 
 void keepClearOfStayOnTopWindows(QWidget& window)

@@ -1,12 +1,12 @@
 // stay_on_top_probe toolbar X Y
-//   Shows a small window that stays on top, as the suite's toolbar does, with its frame at
-//   (X, Y); prints "ready" once the window manager framed it and runs until stdin closes.
+//   Shows a small window that stays on top, as the suite's toolbar does, at (X, Y).
 // stay_on_top_probe window
 //   Opens a window of the invoice preview's size centred on the screen, as the programs
-//   open theirs; prints "frame X Y W H" once framed and ends.
+//   open theirs.
 // stay_on_top_probe message
-//   As window, then opens a message box of that window; prints the window's frame and then
-//   the message box's, "frame X Y W H" each, once the box is framed, and ends.
+//   As window; a line on stdin then opens a message box of that window.
+// Each runs until stdin closes. The caller reads the frames from the X server: Qt learns
+// a frame only from the events the window manager happens to send, and may never learn it.
 #include "platform/gui/GuardedApplication.h"
 #include "platform/gui/ScreenCentre.h"
 
@@ -17,7 +17,6 @@
 #include <QTimer>
 #include <QWidget>
 
-#include <cstdio>
 #include <cstring>
 #include <unistd.h>
 
@@ -38,44 +37,15 @@ int main(int argc, char** argv)
         bexa::ScreenCentre::place(window);
     }
     window.show();
-    const bool message = argc > 1 && std::strcmp(argv[1], "message") == 0;
     QMessageBox box(QMessageBox::Information, QStringLiteral("Probe Message"), QStringLiteral("A message."),
                     QMessageBox::Ok, &window);
-    const auto framed = [](const QWidget& shown) {
-        return shown.isVisible() && shown.geometry().topLeft() != shown.frameGeometry().topLeft();
-    };
-    const auto printFrame = [](const QWidget& shown) {
-        const QRect frame = shown.frameGeometry();
-        std::printf("frame %d %d %d %d\n", frame.x(), frame.y(), frame.width(), frame.height());
-    };
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &application, [&] {
-        if (!framed(window))
-            return;
-        if (toolbar) {
-            poll.stop();
-            std::printf("ready\n");
-        } else if (!message) {
-            poll.stop();
-            printFrame(window);
-            application.quit();
-        } else if (!box.isVisible()) {
-            box.show();
-        } else if (framed(box)) {
-            poll.stop();
-            printFrame(window);
-            printFrame(box);
-            application.quit();
-        }
-        std::fflush(stdout);
-    });
-    poll.start(20);
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
-    input.setEnabled(toolbar);
     QObject::connect(&input, &QSocketNotifier::activated, &application, [&] {
         char buffer[64];
         if (read(STDIN_FILENO, buffer, sizeof buffer) <= 0)
             application.quit();
+        else
+            box.show();
     });
     QTimer::singleShot(bexa::test::patienceMs, &application, [] { QCoreApplication::exit(3); });
     return application.exec();

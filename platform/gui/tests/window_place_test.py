@@ -11,70 +11,87 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 
 PATIENCE = 120
 
 
 def frame_of(title, env):
-    """The frame of the window with this title: x, y, width, height."""
-    out = subprocess.run(["xwininfo", "-name", title], env=env, capture_output=True, text=True,
-                         timeout=PATIENCE).stdout
-    values = {}
-    for line in out.splitlines():
-        key, _, value = line.strip().partition(":")
-        values[key] = value.strip()
-    extents = subprocess.run(["xprop", "-name", title, "_NET_FRAME_EXTENTS"], env=env, capture_output=True,
-                             text=True, timeout=PATIENCE).stdout
-    left, right, top, bottom = (int(v) for v in extents.partition("=")[2].split(","))
-    return (int(values["Absolute upper-left X"]) - left, int(values["Absolute upper-left Y"]) - top,
-            int(values["Width"]) + left + right, int(values["Height"]) + top + bottom)
+    """The frame of the window with this title once the window manager framed it: x, y,
+    width, height; None when it is not framed within the patience."""
+    deadline = time.monotonic() + PATIENCE
+    while time.monotonic() < deadline:
+        info = subprocess.run(["xwininfo", "-name", title], env=env, capture_output=True, text=True,
+                              timeout=PATIENCE).stdout
+        values = {}
+        for line in info.splitlines():
+            key, _, value = line.strip().partition(":")
+            values[key] = value.strip()
+        extents = subprocess.run(["xprop", "-name", title, "_NET_FRAME_EXTENTS"], env=env, capture_output=True,
+                                 text=True, timeout=PATIENCE).stdout.partition("=")[2].split(",")
+        if values.get("Map State") == "IsViewable" and len(extents) == 4:
+            left, right, top, bottom = (int(v) for v in extents)
+            return (int(values["Absolute upper-left X"]) - left, int(values["Absolute upper-left Y"]) - top,
+                    int(values["Width"]) + left + right, int(values["Height"]) + top + bottom)
+        time.sleep(0.05)
+    print(f"{title} was not framed")
+    return None
 
 
 def overlap(a, b):
     return a[0] < b[0] + b[2] and b[0] < a[0] + a[2] and a[1] < b[1] + b[3] and b[1] < a[1] + a[3]
 
 
+def shown(probe_args, env):
+    """A probe started; it runs until its stdin closes."""
+    return subprocess.Popen(probe_args, env=env, stdin=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+
+
+def closed(probe):
+    """True when the probe, told to end, ended cleanly."""
+    probe.stdin.close()
+    probe.wait(timeout=PATIENCE)
+    if probe.returncode:
+        print(probe.returncode, probe.stderr.read()[-2000:])
+    return probe.returncode == 0
+
+
 def opens_clear_of_the_toolbar(on_top_probe, env):
     """True when a centred window opens where the stay-on-top toolbar leaves it seen."""
-    toolbar = subprocess.Popen([on_top_probe, "toolbar", "500", "200"], env=env, stdin=subprocess.PIPE,
-                               stdout=subprocess.PIPE, text=True)
+    toolbar = shown([on_top_probe, "toolbar", "500", "200"], env)
     try:
-        if not select.select([toolbar.stdout], [], [], PATIENCE)[0] or toolbar.stdout.readline().strip() != "ready":
-            print("the toolbar probe did not show")
-            return False
-        out = subprocess.run([on_top_probe, "window"], env=env, stdin=subprocess.DEVNULL, capture_output=True,
-                             text=True, timeout=PATIENCE)
-        if out.returncode or not out.stdout.startswith("frame "):
-            print(out.returncode, out.stdout, out.stderr[-2000:])
-            return False
-        window = tuple(int(v) for v in out.stdout.split()[1:5])
         bar = frame_of("Probe Toolbar", env)
+        if not bar:
+            return False
+        window_probe = shown([on_top_probe, "window"], env)
+        window = frame_of("Probe Preview", env)
+        if not closed(window_probe) or not window:
+            return False
         if overlap(window, bar):
             print(f"the window {window} opened under the stay-on-top toolbar {bar}")
             return False
         return True
     finally:
-        toolbar.stdin.close()
-        toolbar.wait(timeout=PATIENCE)
+        closed(toolbar)
 
 
 def message_centred_on_its_window(on_top_probe, env):
     """True when, with a stay-on-top toolbar at the top left, a message box of a centred
     window opens centred on that window, where the toolbar does not cover it."""
-    toolbar = subprocess.Popen([on_top_probe, "toolbar", "0", "0"], env=env, stdin=subprocess.PIPE,
-                               stdout=subprocess.PIPE, text=True)
+    toolbar = shown([on_top_probe, "toolbar", "0", "0"], env)
     try:
-        if not select.select([toolbar.stdout], [], [], PATIENCE)[0] or toolbar.stdout.readline().strip() != "ready":
-            print("the toolbar probe did not show")
-            return False
-        out = subprocess.run([on_top_probe, "message"], env=env, stdin=subprocess.DEVNULL, capture_output=True,
-                             text=True, timeout=PATIENCE)
-        lines = out.stdout.split("\n")
-        if out.returncode or len(lines) < 2 or not lines[1].startswith("frame "):
-            print(out.returncode, out.stdout, out.stderr[-2000:])
-            return False
-        window, box = (tuple(int(v) for v in line.split()[1:5]) for line in lines[:2])
         bar = frame_of("Probe Toolbar", env)
+        if not bar:
+            return False
+        message_probe = shown([on_top_probe, "message"], env)
+        window = frame_of("Probe Preview", env)
+        box = None
+        if window:
+            message_probe.stdin.write("show\n")
+            message_probe.stdin.flush()
+            box = frame_of("Probe Message", env)
+        if not closed(message_probe) or not box:
+            return False
         centre = lambda f: (f[0] + f[2] / 2, f[1] + f[3] / 2)
         (wx, wy), (bx, by) = centre(window), centre(box)
         # Qt centres a dialog's inside on its parent: the frame's top may be off by its title.
@@ -83,8 +100,7 @@ def message_centred_on_its_window(on_top_probe, env):
             return False
         return True
     finally:
-        toolbar.stdin.close()
-        toolbar.wait(timeout=PATIENCE)
+        closed(toolbar)
 
 
 def main():
