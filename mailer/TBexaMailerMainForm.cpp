@@ -37,7 +37,6 @@
 #include "viewer/InvoicePrinting.h"
 #include "viewer/payment/TInvoiceStatusForm.h"
 #include "widgets/MailServerStore.h"
-#include "widgets/TRotate3DLabel.h"
 #include "widgets/TSearchForm.h"
 #include "widgets/TTransparentButton.h"
 
@@ -76,41 +75,9 @@ namespace bexa {
 namespace {
 
 const QString mailerForm = QStringLiteral("Mailer Form");
-const QString transferSelectedQuestion =
-    QStringLiteral("This will  give  the currently selected invoice a\r\nnew Invoice Number, copy the invoice to this \r\n"
-                   "month's invoice log, and open this month's log.");
-const QString transferListQuestion =
-    QStringLiteral("This will give each of the invoices in the list new \r\nInvoice Numbers, copy all invoices to this "
-                   "month's \r\ninvoice log, and open this month's log.");
-const QString addressHint = QStringLiteral("This MUST be an email address with a valid syntax.\n"
-                                           "For example: accounts@example.com");
-
 QString q(const std::string& text)
 {
     return AnsiText::toQString(text);
-}
-
-std::string a(const QString& text)
-{
-    return AnsiText::fromQString(text);
-}
-
-QStringList toLines(const std::vector<std::string>& lines)
-{
-    QStringList result;
-    for (const std::string& line : lines)
-        result << q(line);
-    return result;
-}
-
-std::vector<std::string> fromMemo(const QPlainTextEdit& memo)
-{
-    std::vector<std::string> lines;
-    if (memo.document()->isEmpty())
-        return lines;
-    for (const QString& line : memo.toPlainText().split(QLatin1Char('\n')))
-        lines.push_back(a(line));
-    return lines;
 }
 
 // The caption of a field of a form layout; empty for any other control.
@@ -121,46 +88,14 @@ QString fieldLabel(QWidget* control)
     return label ? label->text() : QString();
 }
 
-QComboBox* choiceBox(const QStringList& items, const QString& initial, QWidget* parent)
-{
-    auto* box = new QComboBox(parent);
-    box->setEditable(true);
-    box->setInsertPolicy(QComboBox::NoInsert);
-    // What is typed stays as typed; it is checked when the box is left.
-    box->setCompleter(nullptr);
-    box->addItems(items);
-    box->setCurrentText(initial);
-    return box;
-}
-
-QWidget* pageWithBanner(QWidget* parent)
-{
-    auto* page = new QWidget(parent);
-    auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(4, 2, 4, 4);
-    auto* banner = new TRotate3DLabel(page);
-    banner->SetCaption(QStringLiteral("BexaMailer 98"));
-    banner->SetAlignment(TAlignment::taCenter);
-    banner->SetColor(QColor(128, 0, 0));
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(21);
-    font.setBold(true);
-    banner->setFont(font);
-    banner->setMinimumHeight(30);
-    layout->addWidget(banner);
-    return page;
-}
-
 } // namespace
 
 TBexaMailerMainForm::TBexaMailerMainForm(PasswordGate gate, QWidget* parent)
     : QMainWindow(parent)
     , m_settings(SettingsCatalogue::defaultFileName())
     , m_gate(std::move(gate))
-    , m_runChargesDialog([](TChargesForm& form) { return form.exec(); })
 {
     setWindowTitle(caption);
-    m_dateFormat = SettingsCatalogue(m_settings, SettingsReader::Mailer).dateFormat();
     SMTP1.SetDefaultPort(25);
     SMTP1.SetTranscriptFile(
         ProgramFolder::resolve(Format::formatDateTime("mmddyyyy-hhnnss", Clock::now()) + ".log"));
@@ -186,9 +121,11 @@ TBexaMailerMainForm::TBexaMailerMainForm(PasswordGate gate, QWidget* parent)
     }
     // "What's This ?" on the main controls shows the control's hint, as the help button does.
     for (QWidget* control : std::initializer_list<QWidget*>{
-             OvcComboBoxEdit, cboxLoadedInvoice, editEmailBillName, editBillEmailAddress, editFromName,
-             editFromEmailAddress, editEmailSubject, ListBox1, memoInvoiceBody, editSMTPServer, cboxEncoding,
-             cboxPriority, editDefaultCC, editTimeOutSeconds, cboxReceipt}) {
+             SelectInvoiceTab->OvcComboBoxEdit, SelectInvoiceTab->cboxLoadedInvoice, AddressEmailTab->editEmailBillName, AddressEmailTab->editBillEmailAddress,
+             AddressEmailTab->editFromName, AddressEmailTab->editFromEmailAddress, AddressEmailTab->editEmailSubject,
+             AddressEmailTab->ListBox1, ViewInvoiceTab->memoInvoiceBody, MailServerTab->editSMTPServer, MailServerTab->cboxEncoding,
+             MailServerTab->cboxPriority, MailServerTab->editDefaultCC, MailServerTab->editTimeOutSeconds,
+             MailServerTab->cboxReceipt}) {
         if (control->whatsThis().isEmpty())
             control->setWhatsThis(fieldLabel(control));
         connect(MailerWidgets::addWhatsThis(control), &QAction::triggered, control, [control] {
@@ -294,129 +231,30 @@ QWidget* TBexaMailerMainForm::buildToolBar()
 
 void TBexaMailerMainForm::buildSelectPage()
 {
-    SelectInvoiceTab = pageWithBanner(PageControl1);
-    auto* layout = static_cast<QVBoxLayout*>(SelectInvoiceTab->layout());
-    auto* logGroup = new QGroupBox(QStringLiteral(" Invoice Log File (*.bwl) "), SelectInvoiceTab);
-    auto* logLayout = new QHBoxLayout(logGroup);
-    OvcComboBoxEdit = new QComboBox(logGroup);
-    OvcComboBoxEdit->setEditable(true);
-    OvcComboBoxEdit->setInsertPolicy(QComboBox::NoInsert);
-    OvcComboBoxEdit->setMaxCount(3);
-    OvcComboBoxEdit->setToolTip(QStringLiteral("Select the invoice log file for the month you wish to view\n"
-                                               "Click File | Open... in order to obtain a list of log files\n"
-                                               "to choose from."));
-    logLayout->addWidget(OvcComboBoxEdit);
-    layout->addWidget(logGroup);
-    auto* listGroup = new QGroupBox(QStringLiteral(" Loaded Invoice List...  "), SelectInvoiceTab);
-    auto* listLayout = new QVBoxLayout(listGroup);
-    cboxLoadedInvoice = new QComboBox(listGroup);
-    cboxLoadedInvoice->setToolTip(QStringLiteral("Select the invoice of interest from this list."));
-    ProgressBar1 = new QProgressBar(listGroup);
-    ProgressBar1->setFixedHeight(9);
-    ProgressBar1->setTextVisible(false);
-    ProgressBar1->hide();
-    listLayout->addWidget(cboxLoadedInvoice);
-    listLayout->addWidget(ProgressBar1);
-    layout->addWidget(listGroup);
-    layout->addStretch(1);
+    SelectInvoiceTab = new InvoiceListPage(m_settings, PageControl1);
     PageControl1->addTab(SelectInvoiceTab, QStringLiteral("S&elect Invoice(s)"));
 }
-
 void TBexaMailerMainForm::buildAddressPage()
 {
-    AddressEmailTab = pageWithBanner(PageControl1);
-    auto* layout = static_cast<QVBoxLayout*>(AddressEmailTab->layout());
-    // To above From, each across the page, so a name or an address shows whole before Send.
-    auto* toGroup = new QGroupBox(QStringLiteral(" To "), AddressEmailTab);
-    auto* toForm = new QFormLayout(toGroup);
-    editEmailBillName = new QLineEdit(toGroup);
-    editEmailBillName->setToolTip(
-        QStringLiteral("Enter the name of the person who is receiving this invoice.\nFor example: Pat Customer"));
-    editBillEmailAddress = new QLineEdit(toGroup);
-    editBillEmailAddress->setToolTip(addressHint);
-    toForm->addRow(QStringLiteral("Name"), editEmailBillName);
-    toForm->addRow(QStringLiteral("Address"), editBillEmailAddress);
-    auto* fromGroup = new QGroupBox(QStringLiteral(" From "), AddressEmailTab);
-    auto* fromForm = new QFormLayout(fromGroup);
-    editFromName = new QLineEdit(fromGroup);
-    editFromName->setToolTip(
-        QStringLiteral("Enter the name of the person who is sending this invoice.\nFor example: Sam Seller"));
-    editFromEmailAddress = new QLineEdit(fromGroup);
-    editFromEmailAddress->setToolTip(addressHint);
-    fromForm->addRow(QStringLiteral("Name"), editFromName);
-    fromForm->addRow(QStringLiteral("Address"), editFromEmailAddress);
-    layout->addWidget(toGroup);
-    layout->addWidget(fromGroup);
-    auto* messageGroup = new QGroupBox(QStringLiteral(" Message "), AddressEmailTab);
-    auto* messageForm = new QFormLayout(messageGroup);
-    editEmailSubject = new QLineEdit(messageGroup);
-    ListBox1 = new QListWidget(messageGroup);
-    ListBox1->setFixedHeight(ListBox1->fontMetrics().height() + 6);
-    ListBox1->setContextMenuPolicy(Qt::ActionsContextMenu);
-    messageForm->addRow(QStringLiteral("Subject"), editEmailSubject);
-    messageForm->addRow(QStringLiteral("Attachment(s)"), ListBox1);
-    layout->addWidget(messageGroup);
+    AddressEmailTab = new AddressPage(PageControl1);
     PageControl1->addTab(AddressEmailTab, QStringLiteral("&Address EMail"));
 }
 
 void TBexaMailerMainForm::buildViewPage()
 {
-    ViewInvoiceTab = pageWithBanner(PageControl1);
-    memoInvoiceBody = MailerWidgets::bodyMemo(ViewInvoiceTab);
-    memoInvoiceBody->setToolTip(QStringLiteral("This is where the invoice created in BexaWiz 98\n"
-                                               "is displayed in email format. This is exactly how\n"
-                                               "the invoice will appear in the recipient's email \nmessage."));
-    memoInvoiceBody->installEventFilter(this);
-    ViewInvoiceTab->layout()->addWidget(memoInvoiceBody);
+    ViewInvoiceTab = new InvoiceBodyPage(PageControl1);
     PageControl1->addTab(ViewInvoiceTab, QStringLiteral("Vie&w Invoice"));
 }
 
 void TBexaMailerMainForm::buildServerPage()
 {
-    MailServerTab = pageWithBanner(PageControl1);
-    auto* group = new QGroupBox(QStringLiteral(" Configuration "), MailServerTab);
-    auto* form = new QFormLayout(group);
-    editSMTPServer = new QLineEdit(group);
-    editSMTPServer->setPlaceholderText(QStringLiteral("mail.example.com"));
-    const MailServerSettings fresh;
-    QStringList securities;
-    for (const std::string_view name : MailSecurity::names)
-        securities << QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
-    cboxSecurity = choiceBox(securities, q(fresh.security), group);
-    cboxSecurity->setToolTip(QStringLiteral("STARTTLS (port 587) or TLS (port 465) encrypt the connection;\n"
-                                            "None (port 25) only for a relay on your own network."));
-    editPort = new QLineEdit(q(fresh.port), group);
-    editUser = new QLineEdit(group);
-    editUser->setToolTip(QStringLiteral("The user name of your mail account; leave it empty when the server\n"
-                                        "takes mail without a login. The password is asked for when needed."));
-    cboxEncoding = choiceBox({QStringLiteral("MIME"), QStringLiteral("UUENCODE")}, QStringLiteral("MIME"), group);
-    cboxPriority = choiceBox({QStringLiteral("High"), QStringLiteral("Normal"), QStringLiteral("Low")},
-                             QStringLiteral("Normal"), group);
-    editDefaultCC = new QLineEdit(group);
-    editDefaultCC->setPlaceholderText(QStringLiteral("office@example.com"));
-    editDefaultCC->setToolTip(
-        QStringLiteral("Enter a valid email address to send a copy of this invoice to someone else"));
-    editTimeOutSeconds = new QLineEdit(q(MailServerSettings::defaultTimeOut), group);
-    cboxReceipt = choiceBox({QStringLiteral("True"), QStringLiteral("False")}, QStringLiteral("False"), group);
-    form->addRow(QStringLiteral("SMTP Server"), editSMTPServer);
-    form->addRow(QStringLiteral("Security"), cboxSecurity);
-    form->addRow(QStringLiteral("Port"), editPort);
-    form->addRow(QStringLiteral("User"), editUser);
-    form->addRow(QStringLiteral("Encoding"), cboxEncoding);
-    form->addRow(QStringLiteral("Priority"), cboxPriority);
-    form->addRow(QStringLiteral("Default CC"), editDefaultCC);
-    form->addRow(QStringLiteral("Time Out (Sec)"), editTimeOutSeconds);
-    form->addRow(QStringLiteral("Receipt"), cboxReceipt);
-    MailServerTab->layout()->addWidget(group);
+    MailServerTab = new MailServerPage(PageControl1);
     PageControl1->addTab(MailServerTab, QStringLiteral("Mail Se&rver"));
 }
 
 void TBexaMailerMainForm::buildSentLogPage()
 {
-    SentInvoiceLogInvoiceTab = pageWithBanner(PageControl1);
-    Memo2 = new QPlainTextEdit(SentInvoiceLogInvoiceTab);
-    Memo2->setLineWrapMode(QPlainTextEdit::NoWrap);
-    SentInvoiceLogInvoiceTab->layout()->addWidget(Memo2);
+    SentInvoiceLogInvoiceTab = new SentLogPage(PageControl1);
     PageControl1->addTab(SentInvoiceLogInvoiceTab, QStringLiteral("Sent Invoice &Log"));
 }
 
@@ -432,9 +270,9 @@ void TBexaMailerMainForm::buildMenus()
     item(file, QStringLiteral("&Open..."), QStringLiteral("Open an invoice log for a particular month"),
          &TBexaMailerMainForm::btnBrowseClick);
     actionExport = item(file, QStringLiteral("&Export..."), QStringLiteral("Export the selected invoice to a text file."),
-                        [this] { saveLines(QStringLiteral("Export Invoice File"), toLines(fromMemo(*memoInvoiceBody))); });
+                        [this] { saveLines(QStringLiteral("Export Invoice File"), ViewInvoiceTab->lines()); });
     actionSaveLog = item(file, QStringLiteral("&Save Log..."), QStringLiteral("Save the \"Sent Invoice\" log file"),
-                         [this] { saveLines(QStringLiteral("Save Sent Invoice Session Log"), toLines(fromMemo(*Memo2))); });
+                         [this] { saveLines(QStringLiteral("Save Sent Invoice Session Log"), SentInvoiceLogInvoiceTab->lines()); });
     item(file, QStringLiteral("E&xit"), QStringLiteral("Close BexaMailer 98"), &QWidget::close);
 
     QMenu* search = menuBar()->addMenu(QStringLiteral("&Search"));
@@ -472,18 +310,21 @@ void TBexaMailerMainForm::buildMenus()
                         &TBexaMailerMainForm::menuAttachFilesClick);
     actionDetach = item(mail, QStringLiteral("&Detach"), QStringLiteral("Detach selected file from the selected invoice"),
                         &TBexaMailerMainForm::menuDetachClick);
-    auto* attachFile = new QAction(QStringLiteral("Attach File..."), ListBox1);
-    auto* detachFile = new QAction(QStringLiteral("Detach File"), ListBox1);
+    QListWidget* attachments = AddressEmailTab->ListBox1;
+    auto* attachFile = new QAction(QStringLiteral("Attach File..."), attachments);
+    auto* detachFile = new QAction(QStringLiteral("Detach File"), attachments);
     connect(attachFile, &QAction::triggered, this, &TBexaMailerMainForm::menuAttachFilesClick);
     connect(detachFile, &QAction::triggered, this, &TBexaMailerMainForm::menuDetachClick);
-    ListBox1->addActions({attachFile, detachFile});
+    attachments->addActions({attachFile, detachFile});
 
     QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
     menuTransfer = tools->addMenu(QStringLiteral("&Transfer"));
     menuTransfer->menuAction()->setStatusTip(QStringLiteral("Transfer invoice(s) to the current month's invoice logs"));
-    actionTransferSelected = item(menuTransfer, QStringLiteral("&Selected Invoice"), transferSelectedQuestion,
+    actionTransferSelected = item(menuTransfer, QStringLiteral("&Selected Invoice"),
+                                  InvoiceListPage::transferSelectedQuestion,
                                   [this] { menucopySelectedClick(true); });
-    actionTransferList = item(menuTransfer, QStringLiteral("Invoice &List"), transferListQuestion,
+    actionTransferList = item(menuTransfer, QStringLiteral("Invoice &List"),
+                              InvoiceListPage::transferListQuestion,
                               &TBexaMailerMainForm::menucopyInvoiceListClick);
     actionPayment = item(tools, QStringLiteral("Apply &Payment..."), QStringLiteral("Apply a payment to the selected invoice"),
                          &TBexaMailerMainForm::menuPaymentClick);
@@ -513,23 +354,18 @@ void TBexaMailerMainForm::connectControls()
     connect(tbtnExit, &TTransparentButton::OnClick, this, &QWidget::close);
     connect(tbtnHelp, &TTransparentButton::OnClick, this, &TBexaMailerMainForm::btnHelpClick);
     connect(PageControl1, &QTabWidget::currentChanged, this, &TBexaMailerMainForm::PageControl1Change);
-    connect(OvcComboBoxEdit, &QComboBox::editTextChanged, this, [this] {
-        cboxLoadedInvoice->clear();
-        clearInvoice();
-    });
-    connect(OvcComboBoxEdit, &QComboBox::activated, this, [this] { btnInvoicesClick(true); });
+    connect(SelectInvoiceTab->OvcComboBoxEdit, &QComboBox::activated, this, [this] { btnInvoicesClick(true); });
     // A typed name is no choice of the recent list: Enter opens it as File, Open... does.
-    connect(OvcComboBoxEdit->lineEdit(), &QLineEdit::returnPressed, this, &TBexaMailerMainForm::openTypedLog);
-    connect(cboxLoadedInvoice, &QComboBox::activated, this, [this] { cboxLoadedInvoiceChange(true); });
-    connect(editBillEmailAddress, &QLineEdit::textChanged, this, &TBexaMailerMainForm::updateCommands);
-    connect(editFromEmailAddress, &QLineEdit::textChanged, this, &TBexaMailerMainForm::updateCommands);
-    connect(ListBox1, &QListWidget::itemSelectionChanged, this, &TBexaMailerMainForm::updateCommands);
-    // Checked when the box is left, so a choice can be typed letter by letter.
-    for (QComboBox* box : {cboxPriority, cboxEncoding, cboxReceipt, cboxSecurity})
-        connect(box->lineEdit(), &QLineEdit::editingFinished, this, &TBexaMailerMainForm::checkMailServerChoices);
-    connect(editTimeOutSeconds, &QLineEdit::textEdited, this, &TBexaMailerMainForm::editTimeOutSecondsChange);
-    connect(cboxSecurity, &QComboBox::activated, this, &TBexaMailerMainForm::cboxSecurityChange);
-    connect(editPort, &QLineEdit::editingFinished, this, &TBexaMailerMainForm::editPortExit);
+    connect(SelectInvoiceTab->OvcComboBoxEdit->lineEdit(), &QLineEdit::returnPressed, this,
+            &TBexaMailerMainForm::openTypedLog);
+    connect(SelectInvoiceTab, &InvoiceListPage::entryChosen, this, &TBexaMailerMainForm::cboxLoadedInvoiceChange);
+    connect(SelectInvoiceTab, &InvoiceListPage::invoiceCleared, this, &TBexaMailerMainForm::clearShownInvoice);
+    connect(SelectInvoiceTab, &InvoiceListPage::statusText, this, &TBexaMailerMainForm::SetStatusText);
+    connect(SelectInvoiceTab, &InvoiceListPage::commandsChanged, this, &TBexaMailerMainForm::updateCommands);
+    connect(SelectInvoiceTab, &InvoiceListPage::showPage, this,
+            [this] { PageControl1->setCurrentWidget(SelectInvoiceTab); });
+    connect(AddressEmailTab, &AddressPage::changed, this, &TBexaMailerMainForm::updateCommands);
+    connect(ViewInvoiceTab, &InvoiceBodyPage::changed, this, &TBexaMailerMainForm::updateCommands);
     connect(m_sender.get(), &InvoiceSender::progress, ProgressBar2, &QProgressBar::setValue);
     connect(m_sender.get(), &InvoiceSender::finished, this, &TBexaMailerMainForm::onSendFinished);
     // Made after the connection above, so a send's outcome reaches the window while its batch
@@ -558,40 +394,18 @@ void TBexaMailerMainForm::connectControls()
 
 void TBexaMailerMainForm::restoreMailSettings()
 {
-    const QSettings store(QStringLiteral("HLV"), WindowStateStore::mailerApplication);
-    const auto restore = [&](const QString& name, auto setText) {
-        const QVariant value = store.value(mailerForm + QLatin1Char('/') + name);
-        if (value.isValid())
-            setText(value.toString());
-    };
-    restore(QStringLiteral("editDefaultCC.Text"), [this](const QString& t) { editDefaultCC->setText(t); });
-    restore(QStringLiteral("editFromEmailAddress.Text"), [this](const QString& t) { editFromEmailAddress->setText(t); });
-    restore(QStringLiteral("editFromName.Text"), [this](const QString& t) { editFromName->setText(t); });
-    const MailServerFields server = MailServerStore::read();
-    editSMTPServer->setText(server.server);
-    cboxSecurity->setCurrentText(server.security);
-    editPort->setText(server.port);
-    editUser->setText(server.user);
-    restore(QStringLiteral("editTimeOutSeconds.Text"), [this](const QString& t) { editTimeOutSeconds->setText(t); });
-    restore(QStringLiteral("cboxEncoding.Text"), [this](const QString& t) { cboxEncoding->setCurrentText(t); });
-    restore(QStringLiteral("cboxPriority.Text"), [this](const QString& t) { cboxPriority->setCurrentText(t); });
-    restore(QStringLiteral("cboxReceipt.Text"), [this](const QString& t) { cboxReceipt->setCurrentText(t); });
-    checkMailServerChoices();
+    QSettings store(QStringLiteral("HLV"), WindowStateStore::mailerApplication);
+    store.beginGroup(mailerForm);
+    AddressEmailTab->restore(store);
+    MailServerTab->restore(store);
 }
 
 void TBexaMailerMainForm::saveMailSettings() const
 {
-    MailServerStore::write(
-        {editSMTPServer->text(), cboxSecurity->currentText(), editPort->text(), editUser->text()});
     QSettings store(QStringLiteral("HLV"), WindowStateStore::mailerApplication);
     store.beginGroup(mailerForm);
-    store.setValue(QStringLiteral("editDefaultCC.Text"), editDefaultCC->text());
-    store.setValue(QStringLiteral("editFromEmailAddress.Text"), editFromEmailAddress->text());
-    store.setValue(QStringLiteral("editFromName.Text"), editFromName->text());
-    store.setValue(QStringLiteral("editTimeOutSeconds.Text"), editTimeOutSeconds->text());
-    store.setValue(QStringLiteral("cboxEncoding.Text"), cboxEncoding->currentText());
-    store.setValue(QStringLiteral("cboxPriority.Text"), cboxPriority->currentText());
-    store.setValue(QStringLiteral("cboxReceipt.Text"), cboxReceipt->currentText());
+    MailServerTab->save(store);
+    AddressEmailTab->save(store);
 }
 
 void TBexaMailerMainForm::changeEvent(QEvent* event)
@@ -643,13 +457,10 @@ void TBexaMailerMainForm::HandOff()
     if (!SettingsWriteGuard::attempt(this, [&] { catalogue.setOpenLast(false); }))
         return;
     const std::string number = catalogue.handOffInvoiceNumber();
-    OvcComboBoxEdit->setEditText(q(catalogue.handOffFileName()));
+    SelectInvoiceTab->setLogName(q(catalogue.handOffFileName()));
     btnInvoicesClick(false);
-    const int entry = cboxLoadedInvoice->findText(q(number), Qt::MatchFixedString);
-    if (!m_log.isOpen() || entry < 0)
-        return;
-    cboxLoadedInvoice->setCurrentIndex(entry);
-    cboxLoadedInvoiceChange(true);
+    if (SelectInvoiceTab->choose(number))
+        cboxLoadedInvoiceChange(true);
 }
 
 void TBexaMailerMainForm::PageControl1Change()
@@ -699,278 +510,91 @@ void TBexaMailerMainForm::btnBrowseClick()
 {
     if (isSending())
         return;
-    const QString start = m_lastFolder.isEmpty() ? QString::fromStdString(ProgramFolder::path().string()) : m_lastFolder;
-    QFileDialog dialog(this, QStringLiteral("Open BexaWiz Archive Log File"), start,
-                       QStringLiteral("BexaWiz Log Files (*.bwl)"));
-    dialog.setDefaultSuffix(QStringLiteral("bwl"));
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
-        const QString file = dialog.selectedFiles().constFirst();
-        m_lastFolder = dialog.directory().absolutePath();
-        OvcComboBoxEdit->setEditText(file);
-        OpenInvoiceLog();
-    }
-    showEmptyList();
+    SelectInvoiceTab->browse();
+    SelectInvoiceTab->showEmptyList();
 }
-
 void TBexaMailerMainForm::openTypedLog()
 {
     if (isSending())
         return;
-    OpenInvoiceLog();
-    showEmptyList();
+    SelectInvoiceTab->OpenInvoiceLog();
+    SelectInvoiceTab->showEmptyList();
 }
-
-void TBexaMailerMainForm::showEmptyList()
-{
-    PageControl1->setCurrentWidget(SelectInvoiceTab);
-    cboxLoadedInvoice->clear();
-    clearInvoice();
-}
-
-bool TBexaMailerMainForm::OpenInvoiceLog()
-{
-    const std::string name = a(OvcComboBoxEdit->currentText());
-    const std::string previous = m_log.logName();
-    const MailerLog::OpenOutcome outcome = m_log.open(name);
-    if (outcome != MailerLog::OpenOutcome::NotFound) {
-        clearInvoice();
-        cboxLoadedInvoice->clear();
-    }
-    switch (outcome) {
-    case MailerLog::OpenOutcome::Opened:
-        showLogStatus();
-        if (OvcComboBoxEdit->findText(q(name)) < 0) {
-            // The recent list takes the name; the box keeps showing the log opened.
-            const QSignalBlocker blocker(OvcComboBoxEdit);
-            OvcComboBoxEdit->insertItem(0, q(name));
-            OvcComboBoxEdit->setCurrentIndex(0);
-        }
-        break;
-    case MailerLog::OpenOutcome::NotFound: {
-        MessageBoxPort::error(this, q(std::filesystem::path(name).filename().string() + " not found."));
-        const QSignalBlocker blocker(OvcComboBoxEdit);
-        OvcComboBoxEdit->setEditText(q(previous));
-        break;
-    }
-    case MailerLog::OpenOutcome::NoItemFile:
-        MessageBoxPort::error(this, q(DataFileNames::itemFileOf(std::filesystem::path(name)).filename().string()
-                                      + " not found."));
-        break;
-    case MailerLog::OpenOutcome::Unrecognized:
-        MessageBoxPort::error(this, QStringLiteral("Unrecognized file format"));
-        break;
-    }
-    updateCommands();
-    return outcome == MailerLog::OpenOutcome::Opened;
-}
-
-void TBexaMailerMainForm::showLogStatus()
-{
-    SetStatusText(1, q("Log: " + std::filesystem::path(m_log.logName()).filename().string()));
-    SetStatusText(0, q(m_log.model().createdBetweenText(m_dateFormat)));
-}
-
 void TBexaMailerMainForm::btnInvoicesClick(bool askTerm)
 {
-    if (isSending())
-        return;
-    if (!OpenInvoiceLog())
-        return;
-    std::string term = m_log.lastMonthName();
-    if (askTerm) {
-        TSearchForm search(TSearchForm::Kind::Full, this);
-        search.SetSearchValues(true, true, q(term));
-        search.SetDataDate(m_log.model().lastDate());
-        if (search.exec() != QDialog::Accepted)
-            return;
-        QString typed;
-        search.GetSearchTerm(typed);
-        term = a(typed);
-    }
-    ProgressBar1->show();
-    m_log.listMatching(term);
-    ProgressBar1->hide();
-    listFilled(term, true);
+    if (!isSending())
+        SelectInvoiceTab->listMatching(askTerm);
 }
-
 void TBexaMailerMainForm::GetAllInvoices()
 {
-    if (isSending())
-        return;
-    if (!OpenInvoiceLog())
-        return;
-    m_log.listAll();
-    listFilled({}, false);
-    showLogStatus();
+    if (!isSending())
+        SelectInvoiceTab->listAll();
 }
-
-bool TBexaMailerMainForm::fillList(const QString& emptyText)
-{
-    cboxLoadedInvoice->clear();
-    clearInvoice();
-    for (const std::string& number : m_log.numbers())
-        cboxLoadedInvoice->addItem(q(number));
-    if (m_log.numbers().empty()) {
-        MessageBoxPort::information(this, emptyText);
-        updateCommands();
-        return false;
-    }
-    PageControl1->setCurrentWidget(SelectInvoiceTab);
-    cboxLoadedInvoice->setCurrentIndex(0);
-    cboxLoadedInvoiceChange(false);
-    return true;
-}
-
-void TBexaMailerMainForm::listFilled(const std::string& term, bool reportCount)
-{
-    m_searchTerm = term;
-    const std::vector<std::string>& numbers = m_log.numbers();
-    if (!fillList(q("Could not locate" + (term.empty() ? std::string(".") : " " + term + "."))))
-        return;
-    if (reportCount) {
-        SetStatusText(0, numbers.size() == 1
-                             ? q("One Invoice contains search term " + term)
-                             : q(Format::intToStr(static_cast<long long>(numbers.size()))
-                                 + " Invoices contain search term " + term));
-    }
-}
-
 void TBexaMailerMainForm::cboxLoadedInvoiceChange(bool byUser)
 {
-    if (isSending())
+    if (isSending() || !SelectInvoiceTab->loadChosen(byUser))
         return;
-    m_selectedNumber = a(cboxLoadedInvoice->currentText());
-    clearInvoice();
-    if (m_selectedNumber.empty() || !m_log.isOpen())
-        return;
-    m_log.refresh();
-    m_loaded = m_log.load(m_selectedNumber);
-    if (!m_loaded)
-        return;
-    SetStatusText(1, q(std::filesystem::path(m_log.logName()).filename().string()));
-    if (byUser)
-        SetStatusText(0, q(LogModel::customerText(m_loaded->record)));
-    std::string hint = "Invoice Number " + m_selectedNumber + ".";
-    if (m_log.isRecurring())
-        hint += " " + dueText(m_loaded->record);
-    SetHint(memoInvoiceBody, q(hint));
+    SetHint(ViewInvoiceTab->memoInvoiceBody, q(SelectInvoiceTab->chosenHint()));
     if (byUser && SettingsCatalogue(m_settings, SettingsReader::Mailer).mailerAutoLoad())
         btnViewClick();
     updateCommands();
 }
-
-std::string TBexaMailerMainForm::dueText(const InvoiceRecord& record) const
+void TBexaMailerMainForm::clearShownInvoice()
 {
-    const StatementDates dates(m_log.logName());
-    const TransferHistory history(m_log.logName());
-    const DateTimeValue now = Clock::now();
-    try {
-        const std::vector<DateTimeValue> overdue = dates.overdueDates(record.InvoiceNumber, record.InvoiceDate, now, history);
-        if (overdue.empty())
-            return "Due on " + DateText(m_dateFormat, dates.statementDate(record.InvoiceNumber, record.InvoiceDate, now, history));
-        std::string text = "Overdue: due on " + DateText(m_dateFormat, overdue.front());
-        if (overdue.size() > 1)
-            text += " (" + Format::intToStr(static_cast<long long>(overdue.size())) + " periods not billed)";
-        return text;
-    } catch (const IoError& error) {
-        return "Not known when due: " + error.file().filename().string() + " cannot be read.";
-    }
-}
-
-void TBexaMailerMainForm::clearInvoice()
-{
-    m_loaded.reset();
-    m_rendered = false;
-    m_body = RenderedBody();
-    memoInvoiceBody->clear();
-    memoInvoiceBody->setReadOnly(true);
-    clearAddress();
+    ViewInvoiceTab->clear();
+    AddressEmailTab->clearRecipient();
     updateCommands();
 }
-
-void TBexaMailerMainForm::clearAddress()
-{
-    editBillEmailAddress->clear();
-    editEmailBillName->clear();
-    editEmailSubject->clear();
-    ListBox1->clear();
-}
-
 void TBexaMailerMainForm::btnViewClick(bool inBatch)
 {
-    if (!m_loaded || (isSending() && !inBatch))
+    const std::optional<LoadedInvoice>& loaded = SelectInvoiceTab->loadedInvoice();
+    if (!loaded || (isSending() && !inBatch))
         return;
-    const InvoiceBodyRenderer renderer = InvoiceBodyRenderer::FromSettings(m_settings);
-    try {
-        const WaitCursor wait;
-        TProgressForm progress(this);
-        progress.setText(q(RecordBytes::cut(m_loaded->record.SoldTo.Name + " Invoice...", 41)));
-        progress.setMinimum(0);
-        progress.setMaximum(20);
-        progress.setPosition(1);
-        progress.showCentred();
-        m_body = renderer.render(*m_loaded, [&progress](int step) { progress.setPosition(step); });
-    } catch (const std::exception& error) {
-        // An invoice whose amounts cannot be computed is not shown, and nothing of it is sent.
-        m_rendered = false;
-        m_body = RenderedBody();
-        memoInvoiceBody->clear();
-        updateCommands();
-        MessageBoxPort::error(this, q(UncomputableInvoice{m_loaded->record.InvoiceNumber, error.what()}.text()));
+    if (!ViewInvoiceTab->render(*loaded, m_settings, !inBatch))
         return;
-    }
-    if (renderer.settings().printPreview && !inBatch)
-        InvoicePrinting::preview(*m_loaded, this);
-    showBody(m_body.lines);
-    m_rendered = true;
-    PageControl1->setCurrentWidget(ViewInvoiceTab);
-    editEmailSubject->setText(q(m_body.subject));
-    editEmailBillName->setText(q(m_body.recipientName));
-    editBillEmailAddress->setText(q(m_body.recipientAddress));
-    SetStatusText(0, q(m_body.subject));
-    memoInvoiceBody->setReadOnly(false);
-    updateCommands();
-}
-
-void TBexaMailerMainForm::showBody(const std::vector<std::string>& lines)
-{
-    memoInvoiceBody->setPlainText(toLines(lines).join(QLatin1Char('\n')));
+    const RenderedBody& body = ViewInvoiceTab->body();
     PageControl1->setTabVisible(PageControl1->indexOf(ViewInvoiceTab), true);
-    PageControl1->setTabVisible(PageControl1->indexOf(AddressEmailTab), !lines.empty());
+    PageControl1->setTabVisible(PageControl1->indexOf(AddressEmailTab), !body.lines.empty());
+    PageControl1->setCurrentWidget(ViewInvoiceTab);
+    AddressEmailTab->showRecipient(body);
+    SetStatusText(0, q(body.subject));
+    updateCommands();
 }
 
 void TBexaMailerMainForm::updateCommands()
 {
     const bool sending = isSending();
-    const bool open = m_log.isOpen();
-    const bool recurring = m_log.isRecurring();
-    const bool listed = cboxLoadedInvoice->count() > 0;
-    const bool hasBody = !memoInvoiceBody->document()->isEmpty();
+    const MailerLog& log = SelectInvoiceTab->log();
+    const bool open = log.isOpen();
+    const bool recurring = log.isRecurring();
+    QComboBox* list = SelectInvoiceTab->cboxLoadedInvoice;
+    const bool listed = list->count() > 0;
+    const bool hasBody = ViewInvoiceTab->hasBody();
+    const bool rendered = ViewInvoiceTab->isRendered();
     tbtnOpenInvoiceLogFile->setEnabled(!sending);
     tbtnSearchInvoices->setEnabled(open && !sending);
     tbtnLoadAllInvoices->setEnabled(open && !sending);
     actionMatching->setEnabled(open && !sending);
     actionLoadAll->setEnabled(open && !sending);
-    tbtnViewInvoice->setEnabled(m_loaded.has_value() && !sending);
+    tbtnViewInvoice->setEnabled(SelectInvoiceTab->loadedInvoice().has_value() && !sending);
     actionViewSelected->setEnabled(tbtnViewInvoice->isEnabled());
-    const bool canSend = m_rendered && !sending && !recurring && !editBillEmailAddress->text().isEmpty()
-        && !editFromEmailAddress->text().isEmpty();
+    const bool canSend =
+        rendered && !sending && !recurring && AddressEmailTab->hasRecipient() && AddressEmailTab->hasSender();
     actionSendSelected->setEnabled(canSend);
     tbtnEmailInvoice->setEnabled(canSend);
-    actionSendAll->setEnabled(listed && !sending && !recurring && !editFromEmailAddress->text().isEmpty());
+    actionSendAll->setEnabled(listed && !sending && !recurring && AddressEmailTab->hasSender());
     actionExport->setEnabled(hasBody);
-    actionAttach->setEnabled(m_rendered && !sending);
-    actionDetach->setEnabled(ListBox1->currentRow() >= 0 && !sending);
-    cboxLoadedInvoice->setEnabled(!sending);
-    OvcComboBoxEdit->setEnabled(!sending);
+    actionAttach->setEnabled(rendered && !sending);
+    actionDetach->setEnabled(AddressEmailTab->hasChosenAttachment() && !sending);
+    list->setEnabled(!sending);
+    SelectInvoiceTab->OvcComboBoxEdit->setEnabled(!sending);
     const int addressTab = PageControl1->indexOf(AddressEmailTab);
     PageControl1->setTabVisible(addressTab, hasBody);
     PageControl1->setTabVisible(PageControl1->indexOf(ViewInvoiceTab), hasBody);
     menuStatementDates->setEnabled(open && recurring && !sending);
-    actionViewAll->setEnabled(tbtnViewInvoice->isEnabled() && cboxLoadedInvoice->count() > 1);
-    menuTransfer->setEnabled(recurring && m_rendered && !sending);
-    actionAddCharge->setEnabled(m_rendered && !sending);
+    actionViewAll->setEnabled(tbtnViewInvoice->isEnabled() && list->count() > 1);
+    menuTransfer->setEnabled(recurring && rendered && !sending);
+    actionAddCharge->setEnabled(rendered && !sending);
     actionPayment->setEnabled(actionAddCharge->isEnabled());
     btnCancelSend->parentWidget()->setVisible(sending);
 }
@@ -980,56 +604,30 @@ bool TBexaMailerMainForm::isSending() const
     return (m_sender && m_sender->isRunning()) || (m_batch && m_batch->isRunning());
 }
 
-bool TBexaMailerMainForm::ValidateAddress(QLineEdit* edit)
-{
-    if (MailServerSettings::IsValidAddress(a(edit->text())))
-        return true;
-    if (!edit->text().isEmpty())
-        MessageBoxPort::error(this, edit->text() + QStringLiteral(" is not a valid email address.\n\r\n\r")
-                                        + edit->toolTip());
-    if (edit->isEnabled())
-        edit->setFocus();
-    return false;
-}
-
 MailServerSettings TBexaMailerMainForm::mailServerSettings()
 {
-    // A send can start while a box is still being typed in.
-    checkMailServerChoices();
-    MailServerSettings settings;
-    settings.server = a(editSMTPServer->text());
-    settings.security = a(cboxSecurity->currentText());
-    settings.port = a(editPort->text());
-    settings.user = a(editUser->text());
-    settings.encoding = a(cboxEncoding->currentText());
-    settings.priority = a(cboxPriority->currentText());
-    settings.receipt = a(cboxReceipt->currentText());
-    settings.defaultCC = a(editDefaultCC->text());
-    settings.timeOutSeconds = a(editTimeOutSeconds->text());
-    settings.fromAddress = a(editFromEmailAddress->text());
-    settings.fromName = a(editFromName->text());
+    MailServerSettings settings = MailServerTab->settings();
+    AddressEmailTab->addSender(settings);
     return settings;
 }
 
 void TBexaMailerMainForm::sendSelectedInvoiceClick()
 {
-    if (isSending() || !m_rendered || m_log.isRecurring())
+    if (isSending() || !ViewInvoiceTab->isRendered() || SelectInvoiceTab->log().isRecurring())
         return;
-    const QString number = q(m_selectedNumber);
-    const bool go = ValidateAddress(editBillEmailAddress) && ValidateAddress(editFromEmailAddress) && ConfirmConnected();
+    const std::string& selected = SelectInvoiceTab->selectedNumber();
+    const QString number = q(selected);
+    const bool go = AddressEmailTab->validateRecipient() && AddressEmailTab->validateSender() && ConfirmConnected();
     if (!go) {
         MessageBoxPort::information(this, QStringLiteral("Emailing of Invoice ") + number + QStringLiteral(" halted."));
         return;
     }
     OutgoingInvoice invoice;
-    invoice.number = m_selectedNumber;
-    invoice.body = fromMemo(*memoInvoiceBody);
-    invoice.recipientAddress = a(editBillEmailAddress->text());
-    invoice.recipientName = a(editEmailBillName->text());
-    invoice.subject = a(editEmailSubject->text());
-    for (int row = 0; row < ListBox1->count(); ++row)
-        invoice.attachments.emplace_back(ListBox1->item(row)->text().toStdString());
-    invoice.invoiceDate = m_loaded ? m_loaded->record.InvoiceDate : 0;
+    invoice.number = selected;
+    invoice.body = ViewInvoiceTab->lines();
+    AddressEmailTab->address(invoice);
+    const std::optional<LoadedInvoice>& loaded = SelectInvoiceTab->loadedInvoice();
+    invoice.invoiceDate = loaded ? loaded->record.InvoiceDate : 0;
     ProgressBar2->setValue(0);
     if (m_sender->start(invoice, mailServerSettings(), false))
         m_singleSend = SentInvoiceRecord::Invoice{invoice.number, invoice.invoiceDate};
@@ -1051,7 +649,7 @@ void TBexaMailerMainForm::onSendFinished(const QString& number, bool sent, const
         const SentInvoiceRecord record;
         try {
             const SentInvoiceRecord::Lock lock(record);
-            record.add(m_log.logName(), *single, Clock::now());
+            record.add(SelectInvoiceTab->log().logName(), *single, Clock::now());
         } catch (const IoError& error) {
             if (!m_closing)
                 MessageBoxPort::error(this, q(record.notRecordedText(single->number, error.what())));
@@ -1084,8 +682,7 @@ void TBexaMailerMainForm::showMailingError(const QString& number, const QString&
 
 void TBexaMailerMainForm::ShowTranscript()
 {
-    for (const std::string& line : m_sender->takeNewTranscriptLines())
-        Memo2->appendPlainText(q(line));
+    SentInvoiceLogInvoiceTab->append(m_sender->takeNewTranscriptLines());
 }
 
 void TBexaMailerMainForm::cancelSend()
@@ -1096,17 +693,15 @@ void TBexaMailerMainForm::cancelSend()
 
 void TBexaMailerMainForm::menuAllInvoicesClick()
 {
-    if (isSending() || m_log.isRecurring() || cboxLoadedInvoice->count() == 0)
+    if (isSending() || SelectInvoiceTab->log().isRecurring() || SelectInvoiceTab->listedNumbers().empty())
         return;
-    if (!ValidateAddress(editFromEmailAddress) || !ConfirmConnected())
+    if (!AddressEmailTab->validateSender() || !ConfirmConnected())
         return;
-    std::vector<std::string> numbers;
-    for (int entry = 0; entry < cboxLoadedInvoice->count(); ++entry)
-        numbers.push_back(a(cboxLoadedInvoice->itemText(entry)));
+    std::vector<std::string> numbers = SelectInvoiceTab->listedNumbers();
     std::optional<BatchMailing::SentRecord> sentRecord = leaveOutSentInvoices(numbers);
     if (!sentRecord)
         return;
-    clearInvoice();
+    SelectInvoiceTab->clearInvoice();
     ProgressBar2->setValue(0);
     m_batch->start(std::move(numbers), mailServerSettings(), std::move(sentRecord));
     updateCommands();
@@ -1114,20 +709,21 @@ void TBexaMailerMainForm::menuAllInvoicesClick()
 
 SentInvoiceRecord::Invoice TBexaMailerMainForm::sentInvoice(const std::string& number) const
 {
-    const std::optional<LoadedInvoice> invoice = m_log.load(number);
+    const std::optional<LoadedInvoice> invoice = SelectInvoiceTab->log().load(number);
     return {number, invoice ? invoice->record.InvoiceDate : 0};
 }
 
 std::optional<BatchMailing::SentRecord> TBexaMailerMainForm::leaveOutSentInvoices(const std::vector<std::string>& numbers)
 {
-    BatchMailing::SentRecord sentRecord{SentInvoiceRecord(), m_log.logName(), {}};
+    const std::string& logName = SelectInvoiceTab->log().logName();
+    BatchMailing::SentRecord sentRecord{SentInvoiceRecord(), logName, {}};
     const SentInvoiceRecord& record = sentRecord.record;
     std::vector<SentInvoiceRecord::Invoice> invoices;
     for (const std::string& number : numbers)
         invoices.push_back(sentInvoice(number));
     std::vector<std::string> sent;
     try {
-        sent = record.sentOf(m_log.logName(), invoices);
+        sent = record.sentOf(logName, invoices);
     } catch (const IoError& error) {
         MessageBoxPort::error(this, q(record.file().filename().string() + " cannot be read, so it is not known which "
                                       "invoices were sent already; no invoice is sent.\n\r" + error.what()));
@@ -1138,7 +734,7 @@ std::optional<BatchMailing::SentRecord> TBexaMailerMainForm::leaveOutSentInvoice
     std::string listed;
     for (const std::string& number : sent)
         listed += (listed.empty() ? "" : ", ") + number;
-    const QString question = q("These invoices of " + std::filesystem::path(m_log.logName()).filename().string()
+    const QString question = q("These invoices of " + std::filesystem::path(logName).filename().string()
                                + " were sent before: " + listed + ".\n\rSend them again?");
     // Sending again is the exception: No is the default answer.
     if (MessageBoxPort::show(this, {QStringLiteral("Confirm"), question, QMessageBox::Question,
@@ -1156,8 +752,7 @@ std::optional<BatchMailing::SentRecord> TBexaMailerMainForm::leaveOutSentInvoice
 
 std::optional<OutgoingInvoice> TBexaMailerMainForm::renderForBatch(const std::string& number)
 {
-    m_log.refresh();
-    const std::optional<LoadedInvoice> invoice = m_log.load(number);
+    const std::optional<LoadedInvoice> invoice = SelectInvoiceTab->reload(number);
     if (!invoice)
         return std::nullopt;
     const RenderedBody body = InvoiceBodyRenderer::FromSettings(m_settings).render(*invoice);
@@ -1171,10 +766,9 @@ void TBexaMailerMainForm::onBatchFinished()
         return;
     // The report is no invoice: it joins the session's log of sent mail, after the
     // dialogue it sums up, and no invoice stays on show as if it could be sent.
-    clearInvoice();
+    SelectInvoiceTab->clearInvoice();
     ShowTranscript();
-    for (const std::string& line : m_batch->report())
-        Memo2->appendPlainText(q(line));
+    SentInvoiceLogInvoiceTab->append(m_batch->report());
     PageControl1->setCurrentWidget(SentInvoiceLogInvoiceTab);
     updateCommands();
     MessageBoxPort::information(this, QStringLiteral("Finished Batch Email Process."));
@@ -1184,108 +778,33 @@ void TBexaMailerMainForm::onBatchFinished()
 
 bool TBexaMailerMainForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == memoInvoiceBody && event->type() == QEvent::FocusOut) {
-        // A menu opened over the body takes the focus for a moment only. Any other exit
-        // is checked once the focus change is done: a message box shown inside it runs
-        // while the menu bar is still handling the key that moved the focus.
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::MenuBarFocusReason && reason != Qt::PopupFocusReason)
-            QTimer::singleShot(0, this, &TBexaMailerMainForm::memoInvoiceBodyExit);
-    }
-    else if (event->type() == QEvent::Enter && watched != memoInvoiceBody)
+    if (event->type() == QEvent::Enter)
         SetStatusText(0, {});
     return QMainWindow::eventFilter(watched, event);
 }
 
-void TBexaMailerMainForm::memoInvoiceBodyExit()
-{
-    if (!m_rendered)
-        return;
-    const std::vector<std::string> lines = fromMemo(*memoInvoiceBody);
-    if (!lines.empty() && lines.front() == m_body.companyName)
-        return;
-    QApplication::beep();
-    MessageBoxPort::show(this, {QStringLiteral("Warning"), QStringLiteral("Incorrect Company Name."),
-                                QMessageBox::Warning, QMessageBox::Ok});
-    QTextCursor cursor(memoInvoiceBody->document());
-    cursor.movePosition(QTextCursor::Start);
-    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-    cursor.insertText(q(m_body.companyName));
-}
-
-void TBexaMailerMainForm::checkChoice(QComboBox* box, const QString& fallback, bool (*valid)(const std::string&))
-{
-    if (valid(a(box->currentText())))
-        return;
-    const QSignalBlocker blocker(box);
-    box->setCurrentText(fallback);
-}
-
-void TBexaMailerMainForm::cboxSecurityChange()
-{
-    const auto chosen = MailSecurity::Parse(a(cboxSecurity->currentText()));
-    if (chosen)
-        editPort->setText(QString::number(MailSecurity::PortAfterChoice(*chosen, MailSecurity::ParsePort(a(editPort->text())))));
-}
-
-void TBexaMailerMainForm::editPortExit()
-{
-    if (MailServerSettings::IsPort(a(editPort->text())))
-        return;
-    const auto chosen = MailSecurity::Parse(a(cboxSecurity->currentText())).value_or(TSecurity::secSTARTTLS);
-    editPort->setText(QString::number(MailSecurity::StandardPort(chosen)));
-}
-
-void TBexaMailerMainForm::checkMailServerChoices()
-{
-    checkChoice(cboxPriority, QStringLiteral("Normal"), &MailServerSettings::IsPriority);
-    checkChoice(cboxEncoding, QStringLiteral("MIME"), &MailServerSettings::IsEncoding);
-    checkChoice(cboxReceipt, QStringLiteral("False"), &MailServerSettings::IsReceipt);
-    checkChoice(cboxSecurity, q(MailServerSettings().security), &MailServerSettings::IsSecurity);
-}
-
-void TBexaMailerMainForm::editTimeOutSecondsChange()
-{
-    if (!MailServerSettings::IsTimeOut(a(editTimeOutSeconds->text())))
-        editTimeOutSeconds->setText(q(MailServerSettings::defaultTimeOut));
-}
-
 void TBexaMailerMainForm::menuAttachFilesClick()
 {
-    if (!m_rendered || isSending())
+    if (!ViewInvoiceTab->isRendered() || isSending())
         return;
-    const QString file = QFileDialog::getOpenFileName(
-        this, QStringLiteral("Attach a File to Invoice ") + q(m_selectedNumber),
-        QString::fromStdString(ProgramFolder::path().string()), QStringLiteral("Any File (*)"));
-    if (file.isEmpty())
-        return;
-    if (!QFileInfo(file).isReadable()) {
-        MessageBoxPort::error(this, QStringLiteral("Could not attach file ") + file);
-        return;
-    }
-    ListBox1->addItem(file);
-    updateCommands();
+    if (AddressEmailTab->attachFile(SelectInvoiceTab->selectedNumber()))
+        updateCommands();
 }
 
 void TBexaMailerMainForm::menuDetachClick()
 {
-    const int row = ListBox1->currentRow();
-    if (row >= 0)
-        delete ListBox1->takeItem(row);
+    AddressEmailTab->detachFile();
     updateCommands();
 }
 
-void TBexaMailerMainForm::saveLines(const QString& title, const QStringList& lines)
+void TBexaMailerMainForm::saveLines(const QString& title, const std::vector<std::string>& lines)
 {
     const QString file = QFileDialog::getSaveFileName(this, title, QString::fromStdString(ProgramFolder::path().string()),
                                                       QStringLiteral("Text File (*.txt)"));
     if (file.isEmpty())
         return;
-    std::vector<std::string> entries;
-    for (const QString& line : lines)
-        entries.push_back(a(line));
     try {
-        TextList::write(std::filesystem::path(file.toStdString()), entries);
+        TextList::write(std::filesystem::path(file.toStdString()), lines);
     } catch (const IoError&) {
         MessageBoxPort::error(this, QStringLiteral("Could not save file ") + file);
     }
@@ -1325,214 +844,40 @@ void TBexaMailerMainForm::menuCustomDueClick()
 
 void TBexaMailerMainForm::LoadDueInvoices(long long days, bool toMonthsEnd)
 {
-    if (isSending() || !m_log.isRecurring())
-        return;
-    m_log.refresh();
-    try {
-        m_log.listNumbers(StatementDates(m_log.logName())
-                              .dueWithin(m_log.model().snapshot(), days, Clock::now(), TransferHistory(m_log.logName())));
-    } catch (const IoError& error) {
-        MessageBoxPort::error(this, q(error.file().filename().string()
-                                      + " cannot be read, so it is not known which periods were billed."));
-        return;
-    }
-    fillList(days == 0 ? QStringLiteral("No invoices due today.")
-                       : q("No invoices due within " + Format::intToStr(days) + " days"
-                           + (toMonthsEnd ? ", the rest of this month." : ".")));
+    if (!isSending())
+        SelectInvoiceTab->listDue(days, toMonthsEnd);
 }
-
-bool TBexaMailerMainForm::transferAllowed(const InvoiceTransfer::Result& check, const std::string& number,
-                                          bool quietWhenDone)
-{
-    switch (check.outcome) {
-    case InvoiceTransfer::Outcome::Transferred:
-        return true;
-    case InvoiceTransfer::Outcome::AlreadyTransferred:
-        if (!quietWhenDone)
-            MessageBoxPort::information(this, q("Invoice " + number + " was already transferred for this period."));
-        return false;
-    case InvoiceTransfer::Outcome::RecordUnreadable:
-        MessageBoxPort::error(this, q(check.recordFile.filename().string() + " cannot be read; no invoice is transferred."));
-        return false;
-    case InvoiceTransfer::Outcome::Voided:
-        if (!quietWhenDone)
-            MessageBoxPort::information(this, q("Invoice " + number + " is voided and is not transferred."));
-        return false;
-    case InvoiceTransfer::Outcome::NotFound:
-        break;
-    case InvoiceTransfer::Outcome::Failed:
-        MessageBoxPort::error(this, q("Could not transfer invoice " + number + ": " + check.failure));
-        break;
-    }
-    return false;
-}
-
 void TBexaMailerMainForm::menucopySelectedClick(bool ask)
 {
-    if (isSending() || !m_log.isRecurring() || (ask && !m_rendered))
-        return;
-    const std::string number = m_selectedNumber;
-    const InvoiceTransfer transfer(m_settings);
-    if (!transferAllowed(transfer.check(m_log, number, Clock::now()), number, !ask))
-        return;
-    if (ask && MessageBoxPort::show(this, {QStringLiteral("Information"), transferSelectedQuestion,
-                                           QMessageBox::Information, QMessageBox::Ok | QMessageBox::Cancel})
-                   != QMessageBox::Ok)
-        return;
-    const InvoiceTransfer::Result result = transfer.transfer(m_log, number, Clock::now());
-    if (result.outcome != InvoiceTransfer::Outcome::Transferred) {
-        // Said again only when something changed while the question was open.
-        transferAllowed(result, number, !ask);
-        return;
-    }
-    if (!result.completion.flushed())
-        MessageBoxPort::show(this, {QStringLiteral("Warning"),
-                                    q(result.completion.told(number + " was copied to "
-                                                             + result.targetLog.filename().string() + " as invoice "
-                                                             + result.newNumber)),
-                                    QMessageBox::Warning});
-    if (!ask)
-        return;
-    MessageBoxPort::information(this, q(number + " copied to " + result.targetLog.filename().string() + " as\n\rInvoice "
-                                        + result.newNumber + "."));
-    openTransferTarget();
+    if (!isSending() && (!ask || ViewInvoiceTab->isRendered()))
+        SelectInvoiceTab->transferChosen(ask);
 }
-
 void TBexaMailerMainForm::menucopyInvoiceListClick()
 {
-    if (isSending() || !m_log.isRecurring())
-        return;
-    if (MessageBoxPort::show(this, {QStringLiteral("Information"), transferListQuestion, QMessageBox::Information,
-                                    QMessageBox::Ok | QMessageBox::Cancel})
-        != QMessageBox::Ok)
-        return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const std::vector<std::string> numbers = m_log.numbers();
-    for (const std::string& number : numbers) {
-        m_selectedNumber = number;
-        menucopySelectedClick(false);
-    }
-    QApplication::restoreOverrideCursor();
-    openTransferTarget();
+    if (!isSending())
+        SelectInvoiceTab->transferList();
 }
-
-void TBexaMailerMainForm::openTransferTarget()
-{
-    // The log written, wherever the program folder is.
-    OvcComboBoxEdit->setEditText(q(InvoiceTransfer::TargetLogOf(Clock::now()).string()));
-    PageControl1->setCurrentWidget(SelectInvoiceTab);
-    GetAllInvoices();
-}
-
 void TBexaMailerMainForm::menuPaymentClick()
 {
-    if (isSending() || !m_rendered || !m_log.isOpen())
+    if (isSending() || !ViewInvoiceTab->isRendered())
         return;
-    m_selectedNumber = a(cboxLoadedInvoice->currentText());
-    m_log.refresh();
-    const std::optional<LoadedInvoice> invoice = m_log.load(m_selectedNumber);
-    if (!invoice) {
-        MessageBoxPort::error(this, q("Invoice " + m_selectedNumber + " is no longer in the log."));
-        return;
-    }
-    PaymentEntry::Result result;
-    try {
-        result = PaymentEntry::apply(this, m_log.model(), *invoice, m_dateFormat, m_runPaymentDialog);
-    } catch (const std::exception& error) {
-        MessageBoxPort::error(this, q("Could not apply a payment to invoice " + m_selectedNumber + ": " + error.what()));
-        return;
-    }
-    if (result.outcome != PaymentEntry::Outcome::Recorded && result.outcome != PaymentEntry::Outcome::Changed)
-        return;
-    // What is shown or sent next is the invoice as it now stands.
-    m_log.refresh();
-    m_loaded = m_log.load(m_selectedNumber);
-    if (result.showUpdated)
+    if (SelectInvoiceTab->applyPayment())
         btnViewClick();
 }
-
 void TBexaMailerMainForm::menuLateChargeClick()
 {
-    if (isSending() || !m_rendered || !m_loaded)
+    if (isSending() || !ViewInvoiceTab->isRendered())
         return;
-    if (m_log.isRecurring()) {
-        MessageBoxPort::information(this, QStringLiteral("Charges are added to the transferred invoices of this "
-                                                         "month's log, not to a recurring log."));
-        return;
-    }
-    const std::string number = m_selectedNumber;
-    TChargesForm form(this);
-    form.setWindowTitle(q("Add Charge to Invoice " + number));
-    try {
-        m_log.refresh();
-        const std::optional<LoadedInvoice> invoice = m_log.load(number);
-        if (!invoice) {
-            MessageBoxPort::error(this, q("Invoice " + number + " is no longer in the log."));
-            return;
-        }
-        // The balance is read from the snapshot: only the charge itself needs the item file
-        // open for writing.
-        const Money balance = InvoiceTotalsOf(invoice->record, invoice->lines).due;
-        if (m_runChargesDialog(form) != QDialog::Accepted)
-            return;
-        const Money charge = form.GetChargeAmount(balance);
-        const InvoiceItemRecord item =
-            LateCharge::Item(number, form.GetChargeType(), form.GetDescription(), charge, Clock::now());
-        if (!chargeIsComputable(item))
-            return;
-        if (MessageBoxPort::show(this, {QStringLiteral("Confirm"),
-                                        q(LateCharge::ConfirmationText(form.GetChargeType(), form.GetDescription(), charge)),
-                                        QMessageBox::Question, QMessageBox::Ok | QMessageBox::Cancel})
-            == QMessageBox::Ok)
-            addCharge(*invoice, item);
-    } catch (const std::exception& error) {
-        MessageBoxPort::error(this, q(std::string("Could not add the charge: ") + error.what()));
-    }
-    reloadAndRender();
+    if (SelectInvoiceTab->addLateCharge())
+        reloadAndRender();
 }
-
-void TBexaMailerMainForm::addCharge(const LoadedInvoice& shown, const InvoiceItemRecord& charge)
-{
-    std::optional<OperationJournal::Completion> added;
-    {
-        const LogFile log(m_log.model().logPath(), LogFile::Access::ReadOnly);
-        ItemFile items = OpenItemFile(m_log.model().itemPath());
-        added = LateCharge::Add(log, items, shown, charge);
-    }
-    if (!added)
-        MessageBoxPort::error(this, TInvoiceStatusForm::changedMeanwhileText);
-    else if (!added->flushed())
-        MessageBoxPort::show(this, {QStringLiteral("Warning"), q(added->told("The charge was added")),
-                                    QMessageBox::Warning});
-}
-
-bool TBexaMailerMainForm::chargeIsComputable(const InvoiceItemRecord& charge)
-{
-    m_log.refresh();
-    std::optional<LoadedInvoice> charged = m_log.load(m_selectedNumber);
-    if (!charged)
-        return false;
-    charged->lines.push_back(charge);
-    try {
-        InvoiceBodyRenderer::FromSettings(m_settings).render(*charged);
-    } catch (const std::exception& error) {
-        MessageBoxPort::error(this, q("The charge is not added: invoice " + m_selectedNumber
-                                      + " could not be computed with it (" + error.what() + ")."));
-        return false;
-    }
-    return true;
-}
-
 void TBexaMailerMainForm::reloadAndRender()
 {
-    const int entry = cboxLoadedInvoice->findText(q(m_selectedNumber), Qt::MatchFixedString);
-    if (entry < 0)
+    if (!SelectInvoiceTab->choose(SelectInvoiceTab->selectedNumber()))
         return;
-    cboxLoadedInvoice->setCurrentIndex(entry);
     cboxLoadedInvoiceChange(false);
     btnViewClick();
 }
-
 void TBexaMailerMainForm::menuOptionsClick()
 {
     TBexaMailOptionsForm options(m_settings, this);
@@ -1540,13 +885,14 @@ void TBexaMailerMainForm::menuOptionsClick()
         return;
     m_activated = true;
     FormActivate();
-    if (m_rendered)
+    if (ViewInvoiceTab->isRendered())
         btnViewClick();
 }
 
 void TBexaMailerMainForm::btnDigestClick()
 {
-    if (isSending() || cboxLoadedInvoice->count() < 2)
+    QComboBox* list = SelectInvoiceTab->cboxLoadedInvoice;
+    if (isSending() || list->count() < 2)
         return;
     SettingsCatalogue catalogue(m_settings, SettingsReader::MailerDigest);
     const bool saved = catalogue.mailerAutoLoad();
@@ -1554,10 +900,10 @@ void TBexaMailerMainForm::btnDigestClick()
         return;
     TShowInvoiceForm window(this);
     MessageBoxPort::information(this, QStringLiteral("Click Cancel to stop showing invoices."));
-    for (int entry = 0; entry < cboxLoadedInvoice->count(); ++entry) {
-        cboxLoadedInvoice->setCurrentIndex(entry);
+    for (int entry = 0; entry < list->count(); ++entry) {
+        list->setCurrentIndex(entry);
         cboxLoadedInvoiceChange(true);
-        window.showBody(cboxLoadedInvoice->currentText(), memoInvoiceBody->toPlainText());
+        window.showBody(list->currentText(), ViewInvoiceTab->memoInvoiceBody->toPlainText());
         if (window.exec() != QDialog::Accepted)
             break;
     }

@@ -2,32 +2,28 @@
 
 #include "mail/TSMTP.h"
 #include "mailer/BatchMailing.h"
-#include "mailer/InvoiceTransfer.h"
 #include "mailer/MailServerSettings.h"
-#include "mailer/MailerLog.h"
 #include "mailer/OutgoingInvoice.h"
-#include "mailer/RenderedBody.h"
 #include "mailer/SentInvoiceRecord.h"
 #include "mailer/SqueezedLabel.h"
+#include "mailer/pages/AddressPage.h"
+#include "mailer/pages/InvoiceBodyPage.h"
+#include "mailer/pages/InvoiceListPage.h"
+#include "mailer/pages/MailServerPage.h"
+#include "mailer/pages/SentLogPage.h"
 #include "platform/core/IniFile.h"
-#include "viewer/payment/PaymentEntry.h"
 #include "widgets/PasswordGate.h"
 
 #include <QMainWindow>
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 class QAction;
-class QComboBox;
 class QLabel;
-class QLineEdit;
-class QListWidget;
 class QMenu;
-class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QTabWidget;
@@ -36,7 +32,6 @@ class QWidget;
 namespace bexa {
 
 class InvoiceSender;
-class TChargesForm;
 class TTransparentButton;
 
 // The mailer's main window: opens an invoice log, lists its invoices, renders the chosen
@@ -63,9 +58,6 @@ public:
     // start-up password has been accepted and no send is under way.
     void HandOff();
 
-    // Opening a log and filling the list (the log box's text names the log). True when
-    // the named log is open.
-    bool OpenInvoiceLog();
     void btnInvoicesClick(bool askTerm);
     void GetAllInvoices();
     // The user or the program chose an entry of the list.
@@ -88,44 +80,17 @@ public:
     void menuOptionsClick();
     void btnDigestClick();
 
-    // Show the payment and the charge dialogs; exec() unless a test answers them.
-    void setPaymentDialogRunner(PaymentEntry::RunDialog run) { m_runPaymentDialog = std::move(run); }
-    using RunChargesDialog = std::function<int(TChargesForm& form)>;
-    void setChargesDialogRunner(RunChargesDialog run) { m_runChargesDialog = std::move(run); }
-
     TSMTP& smtp() { return SMTP1; }
-    const MailerLog& log() const { return m_log; }
-    const std::optional<LoadedInvoice>& loadedInvoice() const { return m_loaded; }
     // The loaded invoice is rendered in the body, so it may be sent.
-    bool bodyIsSendable() const { return m_rendered; }
+    bool bodyIsSendable() const { return ViewInvoiceTab->isRendered(); }
 
     // Controls, as tests and the Parts name them.
-    QComboBox* OvcComboBoxEdit = nullptr;
-    QComboBox* cboxLoadedInvoice = nullptr;
-    QProgressBar* ProgressBar1 = nullptr;
-    QLineEdit* editEmailBillName = nullptr;
-    QLineEdit* editBillEmailAddress = nullptr;
-    QLineEdit* editFromName = nullptr;
-    QLineEdit* editFromEmailAddress = nullptr;
-    QLineEdit* editEmailSubject = nullptr;
-    QListWidget* ListBox1 = nullptr;
-    QPlainTextEdit* memoInvoiceBody = nullptr;
-    QLineEdit* editSMTPServer = nullptr;
-    QComboBox* cboxSecurity = nullptr;
-    QLineEdit* editPort = nullptr;
-    QLineEdit* editUser = nullptr;
-    QComboBox* cboxEncoding = nullptr;
-    QComboBox* cboxPriority = nullptr;
-    QLineEdit* editDefaultCC = nullptr;
-    QLineEdit* editTimeOutSeconds = nullptr;
-    QComboBox* cboxReceipt = nullptr;
-    QPlainTextEdit* Memo2 = nullptr;
     QTabWidget* PageControl1 = nullptr;
-    QWidget* SelectInvoiceTab = nullptr;
-    QWidget* AddressEmailTab = nullptr;
-    QWidget* ViewInvoiceTab = nullptr;
-    QWidget* MailServerTab = nullptr;
-    QWidget* SentInvoiceLogInvoiceTab = nullptr;
+    InvoiceListPage* SelectInvoiceTab = nullptr;
+    AddressPage* AddressEmailTab = nullptr;
+    InvoiceBodyPage* ViewInvoiceTab = nullptr;
+    MailServerPage* MailServerTab = nullptr;
+    SentLogPage* SentInvoiceLogInvoiceTab = nullptr;
     QLabel* picturePanel = nullptr;
     QProgressBar* ProgressBar2 = nullptr;
     QPushButton* btnCancelSend = nullptr;
@@ -192,18 +157,12 @@ private:
     void btnBrowseClick();
     // Enter in the log box.
     void openTypedLog();
-    // The Select Invoice(s) page with no invoice listed.
-    void showEmptyList();
     void btnHelpClick();
     // Help, Search Keywords (a heading of the help, typed or chosen) or Find a Word.
     void SearchHelp(bool findWord);
-    // When the invoice of the open recurring log is due, or since when it is overdue.
-    std::string dueText(const InvoiceRecord& record) const;
-    void clearInvoice();
-    void clearAddress();
-    void showBody(const std::vector<std::string>& lines);
+    // The page of the invoice shown and its address emptied, as no invoice is loaded.
+    void clearShownInvoice();
     void updateCommands();
-    bool ValidateAddress(QLineEdit* edit);
     // Asked before a single send and once before a batch.
     bool ConfirmConnected();
     MailServerSettings mailServerSettings();
@@ -212,36 +171,17 @@ private:
     void showMailingError(const QString& number, const QString& failure, bool batchStopped);
     void onBatchFinished();
     void ShowTranscript();
-    void memoInvoiceBodyExit();
-    void checkChoice(QComboBox* box, const QString& fallback, bool (*valid)(const std::string&));
-    void checkMailServerChoices();
-    void editTimeOutSecondsChange();
-    // A port left at the usual one of the security before follows the new choice.
-    void cboxSecurityChange();
-    void editPortExit();
     void menuAttachFilesClick();
     void menuDetachClick();
-    void saveLines(const QString& title, const QStringList& lines);
+    void saveLines(const QString& title, const std::vector<std::string>& lines);
     std::optional<OutgoingInvoice> renderForBatch(const std::string& number);
     // Asks once whether invoices of the list that were sent before go again: the batch
     // leaves them out unless so. Nothing when nothing is to be sent.
     std::optional<BatchMailing::SentRecord> leaveOutSentInvoices(const std::vector<std::string>& numbers);
     // The invoice of the log that a send of it is recorded as.
     SentInvoiceRecord::Invoice sentInvoice(const std::string& number) const;
-    // Fills the list from the log's list; emptyText is said when it is empty.
-    bool fillList(const QString& emptyText);
-    void listFilled(const std::string& term, bool reportCount);
     void menuLoadInvoicesDueClick();
-    // Says why an invoice cannot be transferred; true when it can.
-    bool transferAllowed(const InvoiceTransfer::Result& check, const std::string& number, bool quietWhenDone);
-    void openTransferTarget();
-    // Whether the chosen invoice can still be computed with this charge added; says why not.
-    bool chargeIsComputable(const InvoiceItemRecord& charge);
-    // The confirmed charge appended to the invoice as shown, or refused when another program
-    // changed it meanwhile; every lock let go before a message is shown.
-    void addCharge(const LoadedInvoice& shown, const InvoiceItemRecord& charge);
     void reloadAndRender();
-    void showLogStatus();
 
     IniFile m_settings;
     PasswordGate m_gate;
@@ -250,21 +190,11 @@ private:
     bool m_handOffPending = false;
     // The window is closing: a send it stopped ends without a word.
     bool m_closing = false;
-    MailerLog m_log;
-    std::optional<LoadedInvoice> m_loaded;
-    RenderedBody m_body;
-    bool m_rendered = false;
-    std::string m_selectedNumber;
     // The invoice of the single send under way; a batch records its own.
     std::optional<SentInvoiceRecord::Invoice> m_singleSend;
-    std::string m_searchTerm;
-    std::string m_dateFormat;
     TSMTP SMTP1;
     std::unique_ptr<InvoiceSender> m_sender;
     std::unique_ptr<BatchMailing> m_batch;
-    QString m_lastFolder;
-    PaymentEntry::RunDialog m_runPaymentDialog = PaymentEntry::execDialog;
-    RunChargesDialog m_runChargesDialog;
 };
 
 } // namespace bexa

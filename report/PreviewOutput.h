@@ -14,6 +14,7 @@ public:
     DeviceMetrics measure() override;
     Canvas& canvas() override { return m_canvas; }
     void resizePage(QSize size) override;
+    void scaleDrawing(qreal x, qreal y) override { m_canvas.setScale(x, y); }
     void beginJob(const QString& title) override;
     void beginSheet() override {}
     void endJob() override;

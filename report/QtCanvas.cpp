@@ -56,6 +56,16 @@ void QtCanvas::begin(QPaintDevice* device)
     m_rasterOps = device->devType() == QInternal::Image;
     m_stateValid = false;
     m_shaped.clear();
+    m_painter.scale(m_scaleX, m_scaleY);
+}
+
+void QtCanvas::setScale(qreal x, qreal y)
+{
+    if (m_painter.isActive())
+        m_painter.scale(x / m_scaleX, y / m_scaleY);
+    m_scaleX = x;
+    m_scaleY = y;
+    m_stateValid = false;
 }
 
 void QtCanvas::end()
@@ -64,13 +74,24 @@ void QtCanvas::end()
         m_painter.end();
 }
 
+QPen QtCanvas::qtPen(const PenSpec& spec) const
+{
+    QPen pen(spec.color, std::max(1, spec.width), spec.style, Qt::FlatCap, Qt::MiterJoin);
+    // A line thinner than a pixel of the scaled-down page would fade to grey or vanish: it
+    // is drawn one pixel wide.
+    if (pen.widthF() * std::min(m_scaleX, m_scaleY) < 1) {
+        pen.setWidth(1);
+        pen.setCosmetic(true);
+    }
+    return pen;
+}
+
 void QtCanvas::applyPen()
 {
     if (m_stateValid && pen() == m_appliedPen)
         return;
     const PenSpec& wanted = pen();
-    QPen qpen(wanted.color, std::max(1, wanted.width), wanted.style, Qt::FlatCap, Qt::MiterJoin);
-    m_painter.setPen(qpen);
+    m_painter.setPen(qtPen(wanted));
     m_painter.setCompositionMode(m_rasterOps ? compositionFor(wanted.mode) : QPainter::CompositionMode_SourceOver);
     m_appliedPen = wanted;
     if (!m_stateValid) {
@@ -117,8 +138,7 @@ void QtCanvas::paintText(QPoint topLeft, QStringView text, int width)
         layout->draw(&m_painter, QPointF(topLeft.x(), baseline - layout->lineAt(0).ascent()));
     else
         m_painter.drawText(QPoint(topLeft.x(), baseline), text.toString());
-    m_painter.setPen(QPen(m_appliedPen.color, std::max(1, m_appliedPen.width), m_appliedPen.style, Qt::FlatCap,
-                          Qt::MiterJoin));
+    m_painter.setPen(qtPen(m_appliedPen));
 }
 
 const QTextLayout* QtCanvas::shaped(QStringView text)

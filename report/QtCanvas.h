@@ -23,6 +23,8 @@ public:
     bool isActive() const { return m_painter.isActive(); }
     // After a PDF writer starts a new page the painter's state is applied again.
     void invalidateState() { m_stateValid = false; }
+    // Draws everything scaled by these, now and after the next begin().
+    void setScale(qreal x, qreal y);
 
 protected:
     void paintLine(QPoint from, QPoint to) override;
@@ -34,6 +36,7 @@ protected:
     void paintMetafile(const QRect& target, const MetafilePicture& picture) override;
 
 private:
+    QPen qtPen(const PenSpec& spec) const;
     void applyPen();
     void applyShapeBrush();
     void applyFont();
@@ -44,6 +47,8 @@ private:
     const QTextLayout* shaped(QStringView text);
 
     QPainter m_painter;
+    qreal m_scaleX = 1;
+    qreal m_scaleY = 1;
     bool m_rasterOps = false;
     bool m_stateValid = false;
     PenSpec m_appliedPen;

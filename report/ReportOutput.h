@@ -28,6 +28,9 @@ public:
 
     // The preview's page bitmap takes this size; other destinations ignore it.
     virtual void resizePage(QSize) {}
+    // The preview draws the printed page's pixels scaled by these to its bitmap; other
+    // destinations draw them as they are.
+    virtual void scaleDrawing(qreal, qreal) {}
     virtual void beginJob(const QString& title) = 0;
     // A page that reaches the device begins: the first one opens the first sheet.
     virtual void beginSheet() = 0;

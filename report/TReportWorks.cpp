@@ -134,12 +134,12 @@ void TReportWorks::SetZoomPercent(int value)
 
 int TReportWorks::resolutionX() const
 {
-    return m_job ? m_printMetrics.dpiX : ZoomScale(ScreenPixelsPerInch);
+    return m_printMetrics.dpiX;
 }
 
 int TReportWorks::resolutionY() const
 {
-    return m_job ? m_printMetrics.dpiY : ZoomScale(ScreenPixelsPerInch);
+    return m_printMetrics.dpiY;
 }
 
 void TReportWorks::SetUnits(TUnits value)
@@ -178,9 +178,11 @@ void TReportWorks::MeasurePage()
     try {
         const DeviceMetrics metrics = output().measure();
         m_printMetrics = metrics;
+        // Every destination lays the document out on the printed page, in its pixels, so
+        // pages break alike everywhere; the preview draws that page scaled to its zoom.
+        m_pageWidth = metrics.pageSize.width();
+        m_pageHeight = metrics.pageSize.height();
         if (m_job) {
-            m_pageWidth = metrics.pageSize.width();
-            m_pageHeight = metrics.pageSize.height();
             m_offsetX = metrics.printingOffset.x();
             m_offsetY = metrics.printingOffset.y();
         } else {
@@ -193,8 +195,10 @@ void TReportWorks::MeasurePage()
                 height = ZoomScale(height);
             }
             output().resizePage(QSize(width, height));
-            m_pageWidth = width;
-            m_pageHeight = height;
+            // The printed page's first and last pixels land on the bitmap's, so its frame
+            // shows whole.
+            output().scaleDrawing(static_cast<qreal>(width - 1) / std::max(1, m_pageWidth - 1),
+                                  static_cast<qreal>(height - 1) / std::max(1, m_pageHeight - 1));
             resize(width, height);
             m_offsetX = 0;
             m_offsetY = 0;
@@ -240,29 +244,16 @@ void TReportWorks::SetPageWidth(int value)
 
 // ---- fonts ----
 
-DeviceFont TReportWorks::deviceFont(const FontSpec& spec) const
-{
-    DeviceFont font = DeviceFont::fromFont(spec, 0);
-    // The preview draws the printed font scaled by the zoom, however small.
-    font.pixelHeight = m_job ? printFont(spec).pixelHeight : -ZoomScale(spec.height());
-    return font;
-}
-
 DeviceFont TReportWorks::printFont(const FontSpec& spec) const
 {
     return DeviceFont::fromFont(spec, MulDiv(spec.size, m_printMetrics.dpiY, 72));
-}
-
-float TReportWorks::printPixelsPerUnit() const
-{
-    return static_cast<float>(m_printMetrics.dpiX / unitsPerInch(m_units));
 }
 
 void TReportWorks::ApplyReportFont()
 {
     if (!Running)
         return;
-    ReportCanvas->setFont(deviceFont(m_reportFont));
+    ReportCanvas->setFont(printFont(m_reportFont));
 }
 
 int TReportWorks::textWidth(const DeviceFont& font, const QString& s) const
@@ -277,10 +268,10 @@ int TReportWorks::textWidth(const DeviceFont& font, const QString& s) const
 DeviceFont TReportWorks::fittingFont(const QString& s, int width) const
 {
     FontSpec spec = m_reportFont;
-    DeviceFont font = deviceFont(spec);
+    DeviceFont font = printFont(spec);
     while (spec.size > 1 && textWidth(font, s) > width) {
         --spec.size;
-        font = deviceFont(spec);
+        font = printFont(spec);
     }
     return font;
 }
@@ -530,21 +521,13 @@ void TReportWorks::CreateTable(int n)
     m_wrappedCells.clear();
     m_tableLeft = m_left;
     const int columnWidth = (m_right - m_left) / n;
-    // The margin box on the printed page, where its cells are broken.
-    const float printPpu = printPixelsPerUnit();
-    const int printOffset = m_printMetrics.printingOffset.x();
-    const int printColumnWidth = (m_printMetrics.pageSize.width() - marginPixels(m_rightMargin, printPpu, printOffset) -
-                                  marginPixels(m_leftMargin, printPpu, printOffset)) /
-                                 n;
     // The table is as wide as its columns, so widths set later add up to it exactly.
     m_tableWidth = columnWidth * n;
     for (int i = 1; i <= n; ++i)
-        m_columns.push_back(ATable{i, m_tableLeft + (i - 1) * columnWidth, columnWidth, jLeft,
-                                   QStringLiteral("Column %1").arg(i), printColumnWidth});
-    // Measured on the report canvas, whose font the preview already zooms.
+        m_columns.push_back(
+            ATable{i, m_tableLeft + (i - 1) * columnWidth, columnWidth, jLeft, QStringLiteral("Column %1").arg(i)});
     m_cellMarginX = textWidth(QStringLiteral("M")) / 2;
     m_cellMarginY = m_cellMarginX;
-    m_printCellMarginX = ReportCanvas->metrics().width(printFont(m_reportFont), u"M") / 2;
 }
 
 void TReportWorks::SetColumnWidth(int n, float width)
@@ -555,7 +538,6 @@ void TReportWorks::SetColumnWidth(int n, float width)
     const int newWidth = roundHalfEven(static_cast<long double>(width) * m_ppuX);
     const int delta = newWidth - column.Width;
     column.Width = newWidth;
-    column.PrintWidth = roundHalfEven(static_cast<long double>(width) * printPixelsPerUnit());
     m_tableWidth += delta;
     for (std::size_t i = static_cast<std::size_t>(n); i < m_columns.size(); ++i)
         m_columns[i].Left += delta;
@@ -644,9 +626,7 @@ void TReportWorks::PrintHeaderRow()
 
 int TReportWorks::cellWrapWidth(const ATable& column) const
 {
-    // Broken at the column's inner width on the printed page, whatever the destination and
-    // zoom, so the preview shows the lines the printer prints.
-    return column.PrintWidth - 2 * m_printCellMarginX;
+    return column.Width - 2 * m_cellMarginX;
 }
 
 const TReportWorks::CellText& TReportWorks::wrappedCell(std::size_t column, const QString& s) const
@@ -663,7 +643,6 @@ const TReportWorks::CellText& TReportWorks::wrappedCell(std::size_t column, cons
 
 TReportWorks::CellText TReportWorks::cellText(const QString& s, int wrapWidth) const
 {
-    // Measured in the printer's font at its resolution: the same metrics in every output.
     const TextMetrics& metrics = ReportCanvas->metrics();
     const std::vector<QStringView> words = blankSeparatedWords(s);
     FontSpec spec = m_reportFont;
@@ -675,10 +654,8 @@ TReportWorks::CellText TReportWorks::cellText(const QString& s, int wrapWidth) c
     // A number or a word is never broken: the cell prints smaller until it fits.
     while (spec.size > 1 && !fits())
         --spec.size;
-    const DeviceFont measured = printFont(spec);
-    return CellText{deviceFont(spec), WordWrapper::wrap(s, wrapWidth, [&](QStringView text) {
-                        return metrics.width(measured, text);
-                    })};
+    const DeviceFont font = printFont(spec);
+    return CellText{font, WordWrapper::wrap(s, wrapWidth, [&](QStringView text) { return metrics.width(font, text); })};
 }
 
 int TReportWorks::cellBottom(const CellText& cell) const
@@ -792,11 +769,9 @@ void TReportWorks::DoubleLine()
 
 QSize TReportWorks::pictureSize(QSize screenSize) const
 {
-    if (m_job)
-        return QSize(
-            roundHalfEven(static_cast<long double>(screenSize.width()) * m_printMetrics.dpiX / ScreenPixelsPerInch),
-            roundHalfEven(static_cast<long double>(screenSize.height()) * m_printMetrics.dpiY / ScreenPixelsPerInch));
-    return QSize(ZoomScale(screenSize.width()), ZoomScale(screenSize.height()));
+    return QSize(
+        roundHalfEven(static_cast<long double>(screenSize.width()) * m_printMetrics.dpiX / ScreenPixelsPerInch),
+        roundHalfEven(static_cast<long double>(screenSize.height()) * m_printMetrics.dpiY / ScreenPixelsPerInch));
 }
 
 template <class Picture>

@@ -136,8 +136,6 @@ public:
         int Width = 0;
         TJustify Justify = jLeft;
         QString Title;
-        // The width on the printed page, in the printer's pixels.
-        int PrintWidth = 0;
     };
     void CreateTable(int n);
     void SetColumnWidth(int n, float width);
@@ -223,11 +221,8 @@ private:
     ReportOutput& output() const;
     void MeasurePage();
     void ApplyReportFont();
-    // The canvas font of a report font at the destination's resolution.
-    DeviceFont deviceFont(const FontSpec& font) const;
     // The report font as the printer prints it, whatever the destination.
     DeviceFont printFont(const FontSpec& font) const;
-    float printPixelsPerUnit() const;
     int textWidth(const DeviceFont& font, const QString& s) const;
     // The report font, or the largest smaller size of it in which s is at most width wide.
     DeviceFont fittingFont(const QString& s, int width) const;
@@ -321,7 +316,6 @@ private:
     int m_tableWidth = 0;
     int m_cellMarginX = 0;
     int m_cellMarginY = 0;
-    int m_printCellMarginX = 0;
     int m_rowTop = 0;
     int m_rowTextTop = 0;
     int m_rowBottom = 0;

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 #include <exception>
+#include <vector>
 #include <functional>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -61,41 +62,58 @@ inline std::size_t forEachCrashPoint(const std::function<void()>& prepare, const
     return bound;
 }
 
-// Runs the operation on the fixture of folder to completion and once for every crash
+// Runs the operation on the fixture of folders to completion and once for every crash
 // point; after each crash, reopen() lets a program open the files (which puts back what
 // the crash left). The Python decoder then checks that every folder so left holds what
-// the folder held before the operation or what it holds after it. Returns the crash points.
-inline std::size_t expectBeforeOrAfterAtEveryCrash(const std::filesystem::path& folder,
+// that folder held before the operation or what it holds after it. Returns the crash points.
+inline std::size_t expectBeforeOrAfterAtEveryCrash(const std::vector<std::filesystem::path>& folders,
                                                    const std::function<void()>& prepare,
                                                    const std::function<void()>& operation,
                                                    const std::function<void()>& reopen)
 {
     namespace fs = std::filesystem;
-    const fs::path states = folder.parent_path() / (folder.filename().string() + "-states");
-    fs::remove_all(states);
-    fs::create_directories(states);
+    std::vector<fs::path> states;
+    std::vector<std::string> commands;
+    for (const fs::path& folder : folders) {
+        states.push_back(folder.parent_path() / (folder.filename().string() + "-states"));
+        fs::remove_all(states.back());
+        fs::create_directories(states.back());
+        commands.push_back("/usr/bin/python3 " + std::string(std::getenv("BEXA_SOURCE_DIR"))
+                           + "/tests/folder_records.py " + (states.back() / "before").string() + " "
+                           + (states.back() / "after").string());
+    }
     const auto keep = [&](const std::string& name) {
-        fs::copy(folder, states / name, fs::copy_options::recursive);
+        for (std::size_t i = 0; i < folders.size(); ++i)
+            fs::copy(folders[i], states[i] / name, fs::copy_options::recursive);
     };
     prepare();
     keep("before");
-    std::string command = "/usr/bin/python3 " + std::string(std::getenv("BEXA_SOURCE_DIR"))
-        + "/tests/folder_records.py " + (states / "before").string() + " " + (states / "after").string();
     const std::size_t points = forEachCrashPoint(prepare, operation, [&](std::size_t call) {
         reopen();
         keep(std::to_string(call));
-        command += " " + (states / std::to_string(call)).string();
+        for (std::size_t i = 0; i < folders.size(); ++i)
+            commands[i] += " " + (states[i] / std::to_string(call)).string();
     });
     prepare();
     operation();
     keep("after");
-    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-    std::string told;
-    for (char buffer[512]; std::fgets(buffer, sizeof buffer, pipe);)
-        told += buffer;
-    EXPECT_EQ(::pclose(pipe), 0) << told;
-    fs::remove_all(states);
+    for (std::size_t i = 0; i < folders.size(); ++i) {
+        FILE* pipe = ::popen((commands[i] + " 2>&1").c_str(), "r");
+        std::string told;
+        for (char buffer[512]; std::fgets(buffer, sizeof buffer, pipe);)
+            told += buffer;
+        EXPECT_EQ(::pclose(pipe), 0) << folders[i] << ": " << told;
+        fs::remove_all(states[i]);
+    }
     return points;
+}
+
+inline std::size_t expectBeforeOrAfterAtEveryCrash(const std::filesystem::path& folder,
+                                                   const std::function<void()>& prepare,
+                                                   const std::function<void()>& operation,
+                                                   const std::function<void()>& reopen)
+{
+    return expectBeforeOrAfterAtEveryCrash(std::vector{folder}, prepare, operation, reopen);
 }
 
 } // namespace bexa::test

@@ -1,5 +1,6 @@
 #include "wizard/InvoiceFiler.h"
 
+#include "platform/core/OperationFolder.h"
 #include "platform/core/OperationJournal.h"
 #include "platform/core/ProgramFolder.h"
 #include "records/CustomerRoutines.h"
@@ -52,17 +53,30 @@ std::vector<std::byte> encodedAll(const std::vector<Record>& records)
     return bytes;
 }
 
+// The part of a filing whose files lie in one folder, made as one operation there: the
+// invoice itself in the program folder, with the customer and product files that lie there
+// too; or the write-back into a customer or product file the user opened from another folder.
+struct FilingPart {
+    std::filesystem::path folder;
+    bool invoice = false;
+    bool customers = false;
+    bool products = false;
+};
+
 class Filing {
 public:
-    explicit Filing(const FilingRequest& request)
+    Filing(const FilingRequest& request, const FilingPart& part)
         : m_request(request)
+        , m_part(part)
+        , m_customerWrites(part.customers ? request.customerWrites : std::vector<DataWriteBack>())
+        , m_productWrites(part.products ? request.productWrites : std::vector<DataWriteBack>())
     {
     }
 
-    InvoiceFiler::Filed run()
+    OperationJournal::Completion run()
     {
-        open(targetLogs());
-        OperationJournal journal("Filing invoice " + m_request.header.InvoiceNumber);
+        open();
+        OperationJournal journal("Filing invoice " + m_request.header.InvoiceNumber, m_part.folder);
         journal.hold(files());
         // Under the locks, so no other filing adds the number meanwhile; the index reads
         // only what was appended since the check at Finish.
@@ -70,23 +84,23 @@ public:
             if (LogNumberIndex::shared().holds(log.file(), m_request.header.InvoiceNumber))
                 throw DuplicateInvoiceNumber(m_request.header.InvoiceNumber, log.file());
         }
-        const std::vector<std::size_t> customerIndexes = findAll(m_customers, m_request.customerWrites, "Customer");
-        const std::vector<std::size_t> productIndexes = findAll(m_products, m_request.productWrites, "Product");
+        const std::vector<std::size_t> customerIndexes = findAll(m_customers, m_customerWrites, "Customer");
+        const std::vector<std::size_t> productIndexes = findAll(m_products, m_productWrites, "Product");
         for (RecordFile* file : appendedFiles())
             journal.noteSize(*file);
         for (const std::size_t index : customerIndexes)
             journal.noteRecord(m_customers->records(), index);
         for (const std::size_t index : productIndexes)
             journal.noteRecord(m_products->records(), index);
-        if (m_request.noteNumber)
+        const bool notesNumber = m_part.invoice && m_request.noteNumber;
+        if (notesNumber)
             journal.noteCopy(m_request.settingsFile);
-        OperationJournal::Completion completion = journal.apply([&] {
+        return journal.apply([&] {
             appendAll();
             rewriteAll(customerIndexes, productIndexes);
-            if (m_request.noteNumber)
+            if (notesNumber)
                 m_request.noteNumber();
         });
-        return {m_logs.front().file(), std::move(completion)};
     }
 
 private:
@@ -100,17 +114,19 @@ private:
         return logs;
     }
 
-    void open(const std::vector<std::filesystem::path>& logs)
+    void open()
     {
-        for (const std::filesystem::path& log : logs) {
-            m_logs.push_back(OpenLogFile(log));
-            m_items.push_back(OpenItemFile(DataFileNames::itemFileOf(log)));
+        if (m_part.invoice) {
+            for (const std::filesystem::path& log : targetLogs()) {
+                m_logs.push_back(OpenLogFile(log));
+                m_items.push_back(OpenItemFile(DataFileNames::itemFileOf(log)));
+            }
+            if (m_request.overflow)
+                m_overflow.emplace(OpenOverflowFile(ProgramFolder::resolve(OverflowFileName)));
         }
-        if (m_request.overflow)
-            m_overflow.emplace(OpenOverflowFile(ProgramFolder::resolve(OverflowFileName)));
-        if (!m_request.customerWrites.empty())
+        if (!m_customerWrites.empty())
             m_customers.emplace(OpenCustomerFile(m_request.customerFile));
-        if (!m_request.productWrites.empty()) {
+        if (!m_productWrites.empty()) {
             m_products.emplace(OpenProductFile(m_request.productFile));
             m_keywords.emplace(OpenKeywordFile(DataFileNames::keywordFileOf(m_products->file())));
         }
@@ -135,7 +151,7 @@ private:
             files.push_back(&items.records());
         if (m_overflow)
             files.push_back(&m_overflow->records());
-        if (m_customers && std::any_of(m_request.customerWrites.begin(), m_request.customerWrites.end(),
+        if (m_customers && std::any_of(m_customerWrites.begin(), m_customerWrites.end(),
                                        [](const DataWriteBack& write) { return !write.index; }))
             files.push_back(&m_customers->records());
         if (m_products) {
@@ -171,14 +187,16 @@ private:
             log.records().append(encodedAll(header));
         if (m_overflow)
             m_overflow->records().append(encodedAll(std::vector{*m_request.overflow}));
-        const std::vector<std::byte> items = encodedAll(m_request.items);
-        for (ItemFile& file : m_items)
-            file.records().append(items);
-        for (const DataWriteBack& write : m_request.customerWrites) {
+        if (!m_items.empty()) {
+            const std::vector<std::byte> items = encodedAll(m_request.items);
+            for (ItemFile& file : m_items)
+                file.records().append(items);
+        }
+        for (const DataWriteBack& write : m_customerWrites) {
             if (!write.index)
                 AppendCustomerRecord(*m_customers, write.lines);
         }
-        for (const DataWriteBack& write : m_request.productWrites) {
+        for (const DataWriteBack& write : m_productWrites) {
             KeywordRecord keyword;
             keyword.ProductID = write.lines.at(0);
             keyword.Keyword = write.lines.at(productKeywordEntry);
@@ -191,18 +209,21 @@ private:
     void rewriteAll(const std::vector<std::size_t>& customerIndexes, const std::vector<std::size_t>& productIndexes)
     {
         auto customer = customerIndexes.begin();
-        for (const DataWriteBack& write : m_request.customerWrites) {
+        for (const DataWriteBack& write : m_customerWrites) {
             if (write.index)
                 WriteCustomerRecord(*m_customers, write.lines, *customer++);
         }
         auto product = productIndexes.begin();
-        for (const DataWriteBack& write : m_request.productWrites) {
+        for (const DataWriteBack& write : m_productWrites) {
             if (write.index)
                 WriteProductRecord(*m_products, write.lines, *product++);
         }
     }
 
     const FilingRequest& m_request;
+    const FilingPart m_part;
+    const std::vector<DataWriteBack> m_customerWrites;
+    const std::vector<DataWriteBack> m_productWrites;
     // A deque keeps every file at its place while more are added: the journal holds them.
     std::deque<LogFile> m_logs;
     std::deque<ItemFile> m_items;
@@ -236,9 +257,57 @@ bool InvoiceFiler::holdsNumber(const std::filesystem::path& log, std::string_vie
     return LogNumberIndex::shared().holds(log, number);
 }
 
+bool InvoiceFiler::Filed::wroteBack(const std::filesystem::path& file) const
+{
+    return std::none_of(notWrittenBack.begin(), notWrittenBack.end(),
+                        [&](const WriteBackFailure& failure) { return failure.file == file; });
+}
+
 InvoiceFiler::Filed InvoiceFiler::file(const FilingRequest& request)
 {
-    return Filing(request).run();
+    const OperationFolder programFolder;
+    const auto inProgramFolder = [&](const std::filesystem::path& file, const std::vector<DataWriteBack>& writes) {
+        return writes.empty() || programFolder.nameOf(ProgramFolder::resolve(ExpandDataFileName(file))).has_value();
+    };
+    const bool customersHere = inProgramFolder(request.customerFile, request.customerWrites);
+    const bool productsHere = inProgramFolder(request.productFile, request.productWrites);
+    Filed filed{monthlyLog(request.header.InvoiceDate),
+                Filing(request, {programFolder.path(), true, customersHere, productsHere}).run(),
+                {}};
+    // A customer or product file the user opened from another folder is written back once
+    // the invoice is filed, as an operation of that folder: a journal names only files of
+    // its own folder. The invoice stays filed whatever happens to it.
+    std::vector<std::pair<FilingPart, std::vector<std::filesystem::path>>> elsewhere;
+    const auto addElsewhere = [&](const std::filesystem::path& file, bool customers) {
+        const std::filesystem::path resolved = ProgramFolder::resolve(ExpandDataFileName(file));
+        for (auto& [part, files] : elsewhere) {
+            if (OperationFolder(part.folder).nameOf(resolved)) {
+                (customers ? part.customers : part.products) = true;
+                files.push_back(file);
+                return;
+            }
+        }
+        elsewhere.push_back({{resolved.parent_path(), false, customers, !customers}, {file}});
+    };
+    if (!customersHere)
+        addElsewhere(request.customerFile, true);
+    if (!productsHere)
+        addElsewhere(request.productFile, false);
+    for (const auto& [part, files] : elsewhere) {
+        std::string why;
+        try {
+            const OperationJournal::Completion completion = Filing(request, part).run();
+            if (!completion.flushed())
+                why = completion.told("It was written back");
+        } catch (const std::exception& error) {
+            why = error.what();
+        }
+        if (!why.empty()) {
+            for (const std::filesystem::path& file : files)
+                filed.notWrittenBack.push_back({file, why});
+        }
+    }
+    return filed;
 }
 
 } // namespace bexa

@@ -78,13 +78,25 @@ public:
     // Whether a log already holds the number; the log is only read.
     static bool holdsNumber(const std::filesystem::path& log, std::string_view number);
 
+    // A customer or product file of another folder that was not written back, or not
+    // flushed, after the invoice was filed; why, for the user.
+    struct WriteBackFailure {
+        std::filesystem::path file;
+        std::string why;
+    };
     // This month's log, and how the filing, once made, reached the disk.
     struct Filed {
         std::filesystem::path log;
         OperationJournal::Completion completion;
+        std::vector<WriteBackFailure> notWrittenBack;
+
+        // Whether file (the request's customer or product file) was written back.
+        bool wroteBack(const std::filesystem::path& file) const;
     };
     // Throws DuplicateInvoiceNumber, ChangedRecord, NotPutBack (OperationJournal), or what
-    // failed (IoError) once every file is put back.
+    // failed (IoError) once every file is put back. The customer and product files that lie
+    // in the program folder are part of the filing; one that lies in another folder is
+    // written back after it, as an operation of its own folder (Filed::notWrittenBack).
     static Filed file(const FilingRequest& request);
 };
 

@@ -1977,11 +1977,10 @@ TMainForm::FilingOutcome TMainForm::fileInvoice()
     request.settingsFile = m_settings.file().fileName();
     request.noteNumber = [this] { InvoiceNumbering::noteFiled(m_settings, m_draft.number); };
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    OperationJournal::Completion completion;
+    InvoiceFiler::Filed filed;
     try {
-        InvoiceFiler::Filed filed = InvoiceFiler::file(request);
-        m_monthlyLogName = std::move(filed.log);
-        completion = std::move(filed.completion);
+        filed = InvoiceFiler::file(request);
+        m_monthlyLogName = filed.log;
     } catch (const DuplicateInvoiceNumber& duplicate) {
         QApplication::restoreOverrideCursor();
         MessageBoxPort::error(this, QString::fromStdString(duplicate.what())
@@ -2002,14 +2001,22 @@ TMainForm::FilingOutcome TMainForm::fileInvoice()
         return FilingOutcome::Failed;
     }
     QApplication::restoreOverrideCursor();
-    for (const DataWriteBack& write : request.customerWrites)
-        information(this, (write.index ? QStringLiteral("Edited customer record: ") : QStringLiteral("Added new customer: "))
-                              + qs(write.lines.front()));
+    if (filed.wroteBack(request.customerFile)) {
+        for (const DataWriteBack& write : request.customerWrites)
+            information(this, (write.index ? QStringLiteral("Edited customer record: ") : QStringLiteral("Added new customer: "))
+                                  + qs(write.lines.front()));
+    }
     information(this, QStringLiteral("Invoice ") + qs(m_draft.number) + QStringLiteral(" saved\n\rto log file ")
                           + QString::fromStdString(m_monthlyLogName.string()) + QStringLiteral("."));
-    if (!completion.flushed())
+    if (!filed.completion.flushed())
         MessageBoxPort::show(this, {QStringLiteral("Warning"),
-                                    qs(completion.told("Invoice " + m_draft.number + " was saved")),
+                                    qs(filed.completion.told("Invoice " + m_draft.number + " was saved")),
+                                    QMessageBox::Warning});
+    for (const InvoiceFiler::WriteBackFailure& failure : filed.notWrittenBack)
+        MessageBoxPort::show(this, {QStringLiteral("Warning"),
+                                    QStringLiteral("Invoice ") + qs(m_draft.number) + QStringLiteral(" was saved, but ")
+                                        + QString::fromStdString(failure.file.string())
+                                        + QStringLiteral(" was not written back: ") + QString::fromStdString(failure.why),
                                     QMessageBox::Warning});
     m_draft.saved = true;
     if (m_customerFile)

@@ -293,8 +293,9 @@ TEST_F(LabelSheetTest, OutlinesShowInThePreviewOnly)
         EXPECT_EQ(line.pen.color, QColor(192, 192, 192));
         EXPECT_EQ(line.pen.style, Qt::DotLine);
     }
-    EXPECT_EQ(lines[0].from, QPoint(18, 48));
-    EXPECT_EQ(lines[0].to, QPoint(18 + 252, 48));
+    // On the printed page at 600 dpi, as the labels print.
+    EXPECT_EQ(lines[0].from, QPoint(113, 300));
+    EXPECT_EQ(lines[0].to, QPoint(113 + 1575, 300));
 }
 
 TEST_F(LabelSheetTest, TheReportIsAsItWasAfterwards)

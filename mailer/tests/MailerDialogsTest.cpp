@@ -145,9 +145,9 @@ TEST_F(MailerDialogsTest, TheInvoiceWindowStepsThroughEveryListedInvoice)
 {
     write("main");
     TBexaMailerMainForm form;
-    form.OvcComboBoxEdit->setEditText(QStringLiteral("12-1998.bwl"));
+    form.SelectInvoiceTab->OvcComboBoxEdit->setEditText(QStringLiteral("12-1998.bwl"));
     form.GetAllInvoices();
-    ASSERT_GT(form.cboxLoadedInvoice->count(), 2);
+    ASSERT_GT(form.SelectInvoiceTab->cboxLoadedInvoice->count(), 2);
     std::vector<QString> shown;
     std::function<void()> answer;
     // Destroyed first, so the answering timers die with the test, not after it.
@@ -164,8 +164,8 @@ TEST_F(MailerDialogsTest, TheInvoiceWindowStepsThroughEveryListedInvoice)
     QTimer::singleShot(10, &answering, answer);
     form.btnDigestClick();
     std::vector<QString> expected;
-    for (int i = 0; i < form.cboxLoadedInvoice->count(); ++i)
-        expected.push_back(QStringLiteral("Invoice ") + form.cboxLoadedInvoice->itemText(i));
+    for (int i = 0; i < form.SelectInvoiceTab->cboxLoadedInvoice->count(); ++i)
+        expected.push_back(QStringLiteral("Invoice ") + form.SelectInvoiceTab->cboxLoadedInvoice->itemText(i));
     EXPECT_EQ(shown, expected);
     EXPECT_TRUE(form.bodyIsSendable());
     // AutoLoad was missing: the digest leaves it as its readers found it, on.
@@ -178,32 +178,32 @@ TEST_F(MailerDialogsTest, DueListsOfARecurringLog)
     std::filesystem::rename(folder.file("12-1998.bwl"), folder.file("monthly.bwl"));
     std::filesystem::rename(folder.file("12-1998.bwi"), folder.file("monthly.bwi"));
     TBexaMailerMainForm form;
-    form.OvcComboBoxEdit->setEditText(QStringLiteral("monthly.bwl"));
+    form.SelectInvoiceTab->OvcComboBoxEdit->setEditText(QStringLiteral("monthly.bwl"));
     form.GetAllInvoices();
-    ASSERT_TRUE(form.log().isRecurring());
+    ASSERT_TRUE(form.SelectInvoiceTab->log().isRecurring());
     messages.clear();
     // Now is 1999-01-10 12:00. Never transferred, A-1001 and A-1002 of Dec 1 passed their
     // statement date of Dec 31 and A-1005 of Nov 20 that of Dec 20: due today, overdue.
     form.LoadDueInvoices(0);
     EXPECT_TRUE(messages.empty());
     QStringList due;
-    for (int i = 0; i < form.cboxLoadedInvoice->count(); ++i)
-        due << form.cboxLoadedInvoice->itemText(i);
+    for (int i = 0; i < form.SelectInvoiceTab->cboxLoadedInvoice->count(); ++i)
+        due << form.SelectInvoiceTab->cboxLoadedInvoice->itemText(i);
     EXPECT_EQ(due, (QStringList{QStringLiteral("A-1001"), QStringLiteral("A-1002"), QStringLiteral("A-1005")}));
     // A-1008 of Dec 28 is 13 days old and due in 17 days.
     form.LoadDueInvoices(17);
-    EXPECT_NE(form.cboxLoadedInvoice->findText(QStringLiteral("A-1008")), -1);
+    EXPECT_NE(form.SelectInvoiceTab->cboxLoadedInvoice->findText(QStringLiteral("A-1008")), -1);
     // The body's hint names the chosen invoice and its statement date, or since when it is overdue.
     const std::pair<QString, QString> hints[] = {{QStringLiteral("A-1004"), QStringLiteral("Due on Jan 14, 1999")},
                                                  {QStringLiteral("A-1008"), QStringLiteral("Due on Jan 27, 1999")},
                                                  {QStringLiteral("A-1005"), QStringLiteral("Overdue: due on Dec 20, 1998")}};
     for (const auto& [number, due] : hints) {
-        form.cboxLoadedInvoice->setCurrentIndex(form.cboxLoadedInvoice->findText(number));
+        form.SelectInvoiceTab->cboxLoadedInvoice->setCurrentIndex(form.SelectInvoiceTab->cboxLoadedInvoice->findText(number));
         form.cboxLoadedInvoiceChange(true);
-        EXPECT_EQ(form.memoInvoiceBody->toolTip(), QStringLiteral("Invoice Number ") + number
+        EXPECT_EQ(form.ViewInvoiceTab->memoInvoiceBody->toolTip(), QStringLiteral("Invoice Number ") + number
                                                        + QStringLiteral(". ") + due);
     }
-    EXPECT_EQ(form.cboxLoadedInvoice->findText(QStringLiteral("A-1003")), -1) << "voided invoice listed";
+    EXPECT_EQ(form.SelectInvoiceTab->cboxLoadedInvoice->findText(QStringLiteral("A-1003")), -1) << "voided invoice listed";
     EXPECT_FALSE(form.bodyIsSendable());
 }
 
@@ -217,9 +217,9 @@ TEST_F(MailerDialogsTest, AHorizonCutAtTheMonthsEndSaysSo)
     // Eleven days are left in December.
     Clock::setForTesting(DateTime::encodeDate(1998, 12, 20) + 0.75);
     TBexaMailerMainForm form;
-    form.OvcComboBoxEdit->setEditText(QStringLiteral("monthly.bwl"));
+    form.SelectInvoiceTab->OvcComboBoxEdit->setEditText(QStringLiteral("monthly.bwl"));
     form.GetAllInvoices();
-    ASSERT_TRUE(form.log().isRecurring());
+    ASSERT_TRUE(form.SelectInvoiceTab->log().isRecurring());
     emit form.menuStatementDates->aboutToShow();
     EXPECT_EQ(form.actionDue7->text(), QStringLiteral("Next &7 Days"));
     EXPECT_EQ(form.actionDue30->text(), QStringLiteral("Next &30 Days (to the month's end: 11)"));
@@ -248,9 +248,9 @@ TEST_F(MailerDialogsTest, WhatsThisOnTheMainControlsShowsTheirHint)
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, test::patienceMs));
     const std::pair<QWidget*, QString> controls[] = {
-        {form.editDefaultCC, QStringLiteral("Enter a valid email address to send a copy of this invoice to someone else")},
-        {form.editSMTPServer, QStringLiteral("SMTP Server")},
-        {form.cboxPriority, QStringLiteral("Priority")},
+        {form.MailServerTab->editDefaultCC, QStringLiteral("Enter a valid email address to send a copy of this invoice to someone else")},
+        {form.MailServerTab->editSMTPServer, QStringLiteral("SMTP Server")},
+        {form.MailServerTab->cboxPriority, QStringLiteral("Priority")},
     };
     for (const auto& [control, text] : controls) {
         auto* item = control->findChild<QAction*>(QStringLiteral("WhatsThis1"));

@@ -46,9 +46,9 @@ protected:
     // Opens the log and renders the invoice, as the user does before Tools is offered.
     void show(const std::string& log, const QString& number)
     {
-        form.OvcComboBoxEdit->setEditText(QString::fromStdString(log));
+        form.SelectInvoiceTab->OvcComboBoxEdit->setEditText(QString::fromStdString(log));
         form.GetAllInvoices();
-        form.cboxLoadedInvoice->setCurrentIndex(form.cboxLoadedInvoice->findText(number));
+        form.SelectInvoiceTab->cboxLoadedInvoice->setCurrentIndex(form.SelectInvoiceTab->cboxLoadedInvoice->findText(number));
         form.cboxLoadedInvoiceChange(true);
         form.btnViewClick();
         ASSERT_TRUE(form.actionPayment->isEnabled());
@@ -109,7 +109,7 @@ TEST_F(MailerToolsTest, APaymentRewritesOnlyTheInvoiceFoundAndShowsItAgain)
     for (const Case& c : cases) {
         show("12-1998.bwl", c.number);
         std::vector<std::string> expected = logLines();
-        form.setPaymentDialogRunner([&](TInvoiceStatusForm& dialog) {
+        form.SelectInvoiceTab->setPaymentDialogRunner([&](TInvoiceStatusForm& dialog) {
             EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Payment - ") + c.number);
             typeAmount(dialog, c.amount);
             if (!c.status.isEmpty()) {
@@ -138,18 +138,18 @@ TEST_F(MailerToolsTest, APaymentRewritesOnlyTheInvoiceFoundAndShowsItAgain)
             << messages[0].toStdString();
         // Shown again as it now stands, ready to be sent.
         EXPECT_TRUE(form.bodyIsSendable());
-        ASSERT_TRUE(form.loadedInvoice());
-        EXPECT_EQ(form.loadedInvoice()->record.Terms, c.terms);
+        ASSERT_TRUE(form.SelectInvoiceTab->loadedInvoice());
+        EXPECT_EQ(form.SelectInvoiceTab->loadedInvoice()->record.Terms, c.terms);
     }
-    EXPECT_TRUE(form.memoInvoiceBody->toPlainText().contains(QStringLiteral("Credits (Dec 20, 1998):                     [$0.25]")))
-        << form.memoInvoiceBody->toPlainText().toStdString();
+    EXPECT_TRUE(form.ViewInvoiceTab->memoInvoiceBody->toPlainText().contains(QStringLiteral("Credits (Dec 20, 1998):                     [$0.25]")))
+        << form.ViewInvoiceTab->memoInvoiceBody->toPlainText().toStdString();
 }
 
 TEST_F(MailerToolsTest, ARecordChangedMeanwhileIsLeftAsItIs)
 {
     show("12-1998.bwl", QStringLiteral("A-1001"));
     std::string changed;
-    form.setPaymentDialogRunner([&](TInvoiceStatusForm& dialog) {
+    form.SelectInvoiceTab->setPaymentDialogRunner([&](TInvoiceStatusForm& dialog) {
         // Another program puts A-1002 where A-1001 was found.
         const std::string bytes = folder.bytes("12-1998.bwl");
         changed = bytes.substr(LogRecordSize, LogRecordSize) + bytes.substr(LogRecordSize);
@@ -168,7 +168,7 @@ TEST_F(MailerToolsTest, AWrongAmountKeepsTheDialogOpenUntilItIsANumber)
 {
     show("12-1998.bwl", QStringLiteral("A-1001"));
     const std::string before = folder.bytes("12-1998.bwl");
-    form.setPaymentDialogRunner([&](TInvoiceStatusForm& dialog) {
+    form.SelectInvoiceTab->setPaymentDialogRunner([&](TInvoiceStatusForm& dialog) {
         typeAmount(dialog, QStringLiteral("2O"));
         // The status changed, so OK is on again although the amount is no number.
         QTest::keyClicks(dialog.ComboBox1->lineEdit(), QStringLiteral("!"));
@@ -191,7 +191,7 @@ TEST_F(MailerToolsTest, CancelWritesNothing)
 {
     show("12-1998.bwl", QStringLiteral("A-1001"));
     const std::string before = folder.bytes("12-1998.bwl");
-    form.setPaymentDialogRunner([](TInvoiceStatusForm& dialog) {
+    form.SelectInvoiceTab->setPaymentDialogRunner([](TInvoiceStatusForm& dialog) {
         typeAmount(dialog, QStringLiteral("25"));
         dialog.BitBtn2->click();
         return dialog.result();
@@ -205,7 +205,7 @@ TEST_F(MailerToolsTest, AFailureInsideThePaymentIsReportedAndWritesNothing)
 {
     show("12-1998.bwl", QStringLiteral("A-1001"));
     const std::string before = folder.bytes("12-1998.bwl");
-    form.setPaymentDialogRunner([](TInvoiceStatusForm&) -> int { throw std::runtime_error("out of memory"); });
+    form.SelectInvoiceTab->setPaymentDialogRunner([](TInvoiceStatusForm&) -> int { throw std::runtime_error("out of memory"); });
     form.menuPaymentClick();
     EXPECT_EQ(folder.bytes("12-1998.bwl"), before);
     EXPECT_EQ(messages, std::vector<QString>{QStringLiteral("Could not apply a payment to invoice A-1001: out of memory")});
@@ -229,7 +229,7 @@ TEST_F(ReadOnlyLogTest, AChargeReadsTheBalanceAndRefusesOnlyTheWriteNamingTheIte
     makeReadOnly({"12-1998.bwl", "12-1998.bwi"});
     const std::string items = folder.bytes("12-1998.bwi");
     bool asked = false;
-    form.setChargesDialogRunner([&](TChargesForm& charges) {
+    form.SelectInvoiceTab->setChargesDialogRunner([&](TChargesForm& charges) {
         asked = true;
         return chargeFivePercent(charges);
     });
@@ -251,7 +251,7 @@ TEST_F(ReadOnlyLogTest, APaymentNeedsOnlyTheLogWritable)
     makeReadOnly({"12-1998.bwi"});
     ASSERT_EQ(::chmod(folder.file("12-1998.bwl").c_str(), 0666), 0);
     ASSERT_EQ(::chmod(folder.path().c_str(), 0777), 0);
-    form.setPaymentDialogRunner([](TInvoiceStatusForm& dialog) {
+    form.SelectInvoiceTab->setPaymentDialogRunner([](TInvoiceStatusForm& dialog) {
         typeAmount(dialog, QStringLiteral("20"));
         dialog.BitBtn1->click();
         return dialog.result();
@@ -273,7 +273,7 @@ TEST_F(ReadOnlyLogTest, APaymentIsRefusedOrFailsWithoutBeingSaidToBeApplied)
     const std::string log = folder.bytes("12-1998.bwl");
     makeReadOnly({"12-1998.bwl"});
     bool asked = false;
-    form.setPaymentDialogRunner([&](TInvoiceStatusForm& dialog) {
+    form.SelectInvoiceTab->setPaymentDialogRunner([&](TInvoiceStatusForm& dialog) {
         asked = true;
         dialog.reject();
         return dialog.result();
@@ -295,7 +295,7 @@ TEST_F(ReadOnlyLogTest, APaymentIsRefusedOrFailsWithoutBeingSaidToBeApplied)
     ASSERT_EQ(::chmod(folder.path().c_str(), 0777), 0);
     messages.clear();
     std::optional<test::AsNobody> nobody;
-    form.setPaymentDialogRunner([&](TInvoiceStatusForm& dialog) {
+    form.SelectInvoiceTab->setPaymentDialogRunner([&](TInvoiceStatusForm& dialog) {
         typeAmount(dialog, QStringLiteral("7"));
         dialog.BitBtn1->click();
         // Another user takes the write access away while the dialog is open.
@@ -317,7 +317,7 @@ TEST_F(MailerToolsTest, ARecurringLogTakesNeitherPaymentsNorCharges)
     const std::string log = folder.bytes("monthly.bwl");
     const std::string items = folder.bytes("monthly.bwi");
     bool asked = false;
-    form.setPaymentDialogRunner([&](TInvoiceStatusForm&) {
+    form.SelectInvoiceTab->setPaymentDialogRunner([&](TInvoiceStatusForm&) {
         asked = true;
         return int(QDialog::Accepted);
     });
@@ -336,7 +336,7 @@ TEST_F(MailerToolsTest, APercentageChargeIsTakenOfTheBalanceAndTheInvoiceShownAg
     // A-1001: 140.00 in all, 10.00 paid.
     show("12-1998.bwl", QStringLiteral("A-1001"));
     const std::vector<std::string> before = decodedRecords(folder.file("12-1998.bwi"), "items");
-    form.setChargesDialogRunner([](TChargesForm& charges) {
+    form.SelectInvoiceTab->setChargesDialogRunner([](TChargesForm& charges) {
         EXPECT_EQ(charges.windowTitle(), QStringLiteral("Add Charge to Invoice A-1001"));
         return chargeFivePercent(charges);
     });
@@ -348,7 +348,7 @@ TEST_F(MailerToolsTest, APercentageChargeIsTakenOfTheBalanceAndTheInvoiceShownAg
     EXPECT_EQ(messages[0], QStringLiteral("The following charge will be added:\n  \u00B7Charge: Late Payment Charge\n"
                                           "  \u00B7Description: Paid after 30 days\n  \u00B7Amount: $6.50"));
     EXPECT_TRUE(form.bodyIsSendable());
-    EXPECT_TRUE(form.memoInvoiceBody->toPlainText().contains(QStringLiteral("Late Payment Charge")));
+    EXPECT_TRUE(form.ViewInvoiceTab->memoInvoiceBody->toPlainText().contains(QStringLiteral("Late Payment Charge")));
 
     // Cancel to the question adds nothing, and the invoice is still shown again.
     MessageBoxPort::setResponderForTesting([](const MessageBoxPort::Message&) { return QMessageBox::Cancel; });
@@ -363,7 +363,7 @@ TEST_F(MailerToolsTest, AChargeConfirmedAfterAnotherUserVoidedTheInvoiceIsNotAdd
 {
     show("12-1998.bwl", QStringLiteral("A-1001"));
     const std::string items = folder.bytes("12-1998.bwi");
-    form.setChargesDialogRunner([&](TChargesForm& charges) {
+    form.SelectInvoiceTab->setChargesDialogRunner([&](TChargesForm& charges) {
         charges.Edit2->clear();
         QTest::keyClicks(charges.Edit2, QStringLiteral("5"));
         charges.ComboBox1->setEditText(QStringLiteral("Late Payment Charge"));
@@ -381,8 +381,8 @@ TEST_F(MailerToolsTest, AChargeConfirmedAfterAnotherUserVoidedTheInvoiceIsNotAdd
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[1], TInvoiceStatusForm::changedMeanwhileText);
     EXPECT_EQ(folder.bytes("12-1998.bwi"), items);
-    EXPECT_TRUE(form.memoInvoiceBody->toPlainText().contains(QStringLiteral("VOID")))
-        << form.memoInvoiceBody->toPlainText().toStdString();
+    EXPECT_TRUE(form.ViewInvoiceTab->memoInvoiceBody->toPlainText().contains(QStringLiteral("VOID")))
+        << form.ViewInvoiceTab->memoInvoiceBody->toPlainText().toStdString();
 }
 
 TEST_F(MailerToolsTest, ATransferOpensTheLogWrittenAndBillsThePeriodOnce)
@@ -416,8 +416,8 @@ TEST_F(MailerToolsTest, ATransferOpensTheLogWrittenAndBillsThePeriodOnce)
     EXPECT_EQ(filed[0].substr(0, filed[0].find('|', 4) + 1), "121|" + pythonRepr(statementDate) + "|");
     EXPECT_EQ(folder.bytes("m-01-1999.log"), "A-1008\t01-27-1999\r\n");
     // The window now works on the log written, wherever the program was started from.
-    EXPECT_EQ(form.log().model().logPath(), folder.file("01-1999.bwl"));
-    EXPECT_EQ(form.cboxLoadedInvoice->itemText(0), QStringLiteral("121"));
+    EXPECT_EQ(form.SelectInvoiceTab->log().model().logPath(), folder.file("01-1999.bwl"));
+    EXPECT_EQ(form.SelectInvoiceTab->cboxLoadedInvoice->itemText(0), QStringLiteral("121"));
 
     show("monthly.bwl", QStringLiteral("A-1008"));
     form.menucopySelectedClick(true);

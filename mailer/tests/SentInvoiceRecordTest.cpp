@@ -62,20 +62,20 @@ protected:
     void SetUp() override
     {
         write("main");
-        form.editSMTPServer->setText(QStringLiteral("127.0.0.1"));
-        form.cboxSecurity->setCurrentText(QStringLiteral("None"));
-        form.editFromEmailAddress->setText(QStringLiteral("seller@example.com"));
-        form.OvcComboBoxEdit->setEditText(QString::fromStdString(folder.file("12-1998.bwl").string()));
+        form.MailServerTab->editSMTPServer->setText(QStringLiteral("127.0.0.1"));
+        form.MailServerTab->cboxSecurity->setCurrentText(QStringLiteral("None"));
+        form.AddressEmailTab->editFromEmailAddress->setText(QStringLiteral("seller@example.com"));
+        form.SelectInvoiceTab->OvcComboBoxEdit->setEditText(QString::fromStdString(folder.file("12-1998.bwl").string()));
         form.GetAllInvoices();
         test::FakeSmtpServer server("220 test ready\r\n", test::FakeSmtpServer::Accepting);
-        form.editPort->setText(QString::number(server.port()));
+        form.MailServerTab->editPort->setText(QString::number(server.port()));
         form.btnViewClick();
-        form.editBillEmailAddress->setText(QStringLiteral("ann@example.com"));
+        form.AddressEmailTab->editBillEmailAddress->setText(QStringLiteral("ann@example.com"));
         answerAll(QMessageBox::Yes);
         form.sendSelectedInvoiceClick();
         EXPECT_TRUE(QTest::qWaitFor([&] { return !form.isSending(); }, test::patienceMs));
         ASSERT_TRUE(server.stored());
-        form.editPort->setText(QString::number(test::FakeSmtpServer::closedPort()));
+        form.MailServerTab->editPort->setText(QString::number(test::FakeSmtpServer::closedPort()));
         messages.clear();
     }
     void TearDown() override { MessageBoxPort::setResponderForTesting({}); }
@@ -94,7 +94,7 @@ protected:
     {
         form.menuAllInvoicesClick();
         EXPECT_TRUE(QTest::qWaitFor([&] { return !form.isSending(); }, test::patienceMs));
-        return form.Memo2->toPlainText().split(QLatin1Char('\n'));
+        return form.SentInvoiceLogInvoiceTab->Memo2->toPlainText().split(QLatin1Char('\n'));
     }
 
     TBexaMailerMainForm form;
@@ -103,7 +103,7 @@ protected:
 
 TEST_F(SentInvoicesInABatch, AreLeftOutUnlessTheUserSaysSendAgain)
 {
-    const QString first = form.cboxLoadedInvoice->itemText(0);
+    const QString first = form.SelectInvoiceTab->cboxLoadedInvoice->itemText(0);
     ASSERT_EQ(first, QStringLiteral("A-1001"));
     answerAll(QMessageBox::No);
     const QStringList report = batch();
@@ -111,14 +111,14 @@ TEST_F(SentInvoicesInABatch, AreLeftOutUnlessTheUserSaysSendAgain)
     EXPECT_EQ(messages[1], QStringLiteral("These invoices of 12-1998.bwl were sent before: A-1001.\nSend them again?"));
     // A line for every listed invoice, the one left out too.
     QStringList told;
-    for (int entry = 0; entry < form.cboxLoadedInvoice->count(); ++entry) {
-        const QString number = form.cboxLoadedInvoice->itemText(entry);
+    for (int entry = 0; entry < form.SelectInvoiceTab->cboxLoadedInvoice->count(); ++entry) {
+        const QString number = form.SelectInvoiceTab->cboxLoadedInvoice->itemText(entry);
         for (const QString& line : report) {
             if (line.endsWith(QStringLiteral(": ") + number))
                 told << line;
         }
     }
-    EXPECT_EQ(told.size(), form.cboxLoadedInvoice->count()) << told.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(told.size(), form.SelectInvoiceTab->cboxLoadedInvoice->count()) << told.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(told.contains(QStringLiteral(" Left out (sent before): A-1001")));
     EXPECT_FALSE(report.contains(QStringLiteral(" Could not send Invoice: A-1001")));
     EXPECT_TRUE(report.contains(QStringLiteral(" Could not send Invoice: A-1004")));

@@ -58,8 +58,8 @@ protected:
     std::vector<QString> listed(const TBexaMailerMainForm& form) const
     {
         std::vector<QString> numbers;
-        for (int i = 0; i < form.cboxLoadedInvoice->count(); ++i)
-            numbers.push_back(form.cboxLoadedInvoice->itemText(i));
+        for (int i = 0; i < form.SelectInvoiceTab->cboxLoadedInvoice->count(); ++i)
+            numbers.push_back(form.SelectInvoiceTab->cboxLoadedInvoice->itemText(i));
         return numbers;
     }
 
@@ -76,26 +76,26 @@ TEST_F(MailerWindowTest, TheFirstStartOpensInTheMiddleOfTheScreen)
 TEST_F(MailerWindowTest, LoadAllListsEachInvoiceOnceWithoutVoidedAndRendersTheChosenOne)
 {
     TBexaMailerMainForm form;
-    form.OvcComboBoxEdit->setEditText(QString::fromStdString(folder.file("12-1998.bwl").string()));
+    form.SelectInvoiceTab->OvcComboBoxEdit->setEditText(QString::fromStdString(folder.file("12-1998.bwl").string()));
     form.GetAllInvoices();
     const std::vector<QString> numbers = listed(form);
     EXPECT_EQ(std::count(numbers.begin(), numbers.end(), QStringLiteral("A-1003")), 0) << "voided is listed";
     EXPECT_EQ(std::count(numbers.begin(), numbers.end(), QStringLiteral("A-1001")), 1);
-    ASSERT_TRUE(form.loadedInvoice());
-    EXPECT_EQ(form.loadedInvoice()->record.InvoiceNumber, numbers.front().toStdString());
-    EXPECT_EQ(form.memoInvoiceBody->toolTip(), QStringLiteral("Invoice Number ") + numbers.front() + QLatin1Char('.'));
+    ASSERT_TRUE(form.SelectInvoiceTab->loadedInvoice());
+    EXPECT_EQ(form.SelectInvoiceTab->loadedInvoice()->record.InvoiceNumber, numbers.front().toStdString());
+    EXPECT_EQ(form.ViewInvoiceTab->memoInvoiceBody->toolTip(), QStringLiteral("Invoice Number ") + numbers.front() + QLatin1Char('.'));
     EXPECT_FALSE(form.bodyIsSendable());
 
     form.btnViewClick();
     EXPECT_TRUE(form.bodyIsSendable());
-    EXPECT_EQ(form.memoInvoiceBody->toPlainText().split(QLatin1Char('\n')).constFirst(), QStringLiteral("Bexa Shop"));
+    EXPECT_EQ(form.ViewInvoiceTab->memoInvoiceBody->toPlainText().split(QLatin1Char('\n')).constFirst(), QStringLiteral("Bexa Shop"));
 
     // Choosing another entry clears the body and the address until it is rendered.
-    form.cboxLoadedInvoice->setCurrentIndex(1);
+    form.SelectInvoiceTab->cboxLoadedInvoice->setCurrentIndex(1);
     form.cboxLoadedInvoiceChange(true);
     EXPECT_FALSE(form.bodyIsSendable());
-    EXPECT_TRUE(form.memoInvoiceBody->toPlainText().isEmpty());
-    EXPECT_TRUE(form.editBillEmailAddress->text().isEmpty());
+    EXPECT_TRUE(form.ViewInvoiceTab->memoInvoiceBody->toPlainText().isEmpty());
+    EXPECT_TRUE(form.AddressEmailTab->editBillEmailAddress->text().isEmpty());
 }
 
 TEST_F(MailerWindowTest, AMenuOpenedOverAnEditedBodyChecksTheCompanyNameOnlyWhenTheBodyIsLeft)
@@ -104,29 +104,29 @@ TEST_F(MailerWindowTest, AMenuOpenedOverAnEditedBodyChecksTheCompanyNameOnlyWhen
     form.show();
     QApplication::setActiveWindow(&form);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-    form.OvcComboBoxEdit->setEditText(QString::fromStdString(folder.file("12-1998.bwl").string()));
+    form.SelectInvoiceTab->OvcComboBoxEdit->setEditText(QString::fromStdString(folder.file("12-1998.bwl").string()));
     form.GetAllInvoices();
     form.btnViewClick();
     ASSERT_TRUE(form.bodyIsSendable());
-    form.memoInvoiceBody->setFocus();
-    ASSERT_TRUE(form.memoInvoiceBody->hasFocus());
-    form.memoInvoiceBody->moveCursor(QTextCursor::Start);
-    QTest::keyClicks(form.memoInvoiceBody, QStringLiteral("XX"));
+    form.ViewInvoiceTab->memoInvoiceBody->setFocus();
+    ASSERT_TRUE(form.ViewInvoiceTab->memoInvoiceBody->hasFocus());
+    form.ViewInvoiceTab->memoInvoiceBody->moveCursor(QTextCursor::Start);
+    QTest::keyClicks(form.ViewInvoiceTab->memoInvoiceBody, QStringLiteral("XX"));
     messages.clear();
 
     // Alt+S opens the Search menu: a message box run inside that key's handling once
     // crashed the menu bar.
-    QTest::keyClick(form.memoInvoiceBody, Qt::Key_S, Qt::AltModifier);
+    QTest::keyClick(form.ViewInvoiceTab->memoInvoiceBody, Qt::Key_S, Qt::AltModifier);
     QTRY_VERIFY_WITH_TIMEOUT(QApplication::activePopupWidget() != nullptr, test::patienceMs);
     QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QCoreApplication::processEvents();
     EXPECT_TRUE(messages.empty()) << messages.front().toStdString();
 
-    form.OvcComboBoxEdit->setFocus(Qt::TabFocusReason);
+    form.SelectInvoiceTab->OvcComboBoxEdit->setFocus(Qt::TabFocusReason);
     QTRY_COMPARE_WITH_TIMEOUT(messages.size(), std::size_t{1}, test::patienceMs);
     EXPECT_EQ(messages.front(), QStringLiteral("Incorrect Company Name."));
-    EXPECT_EQ(form.memoInvoiceBody->toPlainText().split(QLatin1Char('\n')).constFirst(), QStringLiteral("Bexa Shop"));
+    EXPECT_EQ(form.ViewInvoiceTab->memoInvoiceBody->toPlainText().split(QLatin1Char('\n')).constFirst(), QStringLiteral("Bexa Shop"));
 }
 
 TEST_F(MailerWindowTest, OpeningFailuresSayWhatIsWrong)
@@ -146,25 +146,25 @@ TEST_F(MailerWindowTest, OpeningFailuresSayWhatIsWrong)
     for (const Case& c : cases) {
         TBexaMailerMainForm form;
         const QString open = QString::fromStdString(folder.file("12-1998.bwl").string());
-        form.OvcComboBoxEdit->setEditText(open);
+        form.SelectInvoiceTab->OvcComboBoxEdit->setEditText(open);
         form.GetAllInvoices();
-        ASSERT_TRUE(form.log().isOpen());
+        ASSERT_TRUE(form.SelectInvoiceTab->log().isOpen());
         messages.clear();
         for (const bool loadAll : {true, false}) {
-            form.OvcComboBoxEdit->setEditText(QString::fromStdString(folder.file(c.file).string()));
+            form.SelectInvoiceTab->OvcComboBoxEdit->setEditText(QString::fromStdString(folder.file(c.file).string()));
             if (loadAll)
                 form.GetAllInvoices();
             else
                 form.btnInvoicesClick(false);
-            EXPECT_EQ(form.log().isOpen(), c.stillOpen) << c.file;
-            EXPECT_EQ(form.cboxLoadedInvoice->count(), 0) << c.file;
+            EXPECT_EQ(form.SelectInvoiceTab->log().isOpen(), c.stillOpen) << c.file;
+            EXPECT_EQ(form.SelectInvoiceTab->cboxLoadedInvoice->count(), 0) << c.file;
             ASSERT_FALSE(messages.empty()) << c.file;
             EXPECT_EQ(messages.back(), c.message);
             EXPECT_EQ(form.actionLoadAll->isEnabled(), c.stillOpen) << c.file;
             EXPECT_EQ(form.actionMatching->isEnabled(), c.stillOpen) << c.file;
             if (c.stillOpen) {
-                EXPECT_EQ(form.OvcComboBoxEdit->currentText(), open);
-                EXPECT_EQ(form.log().model().logPath(), folder.file("12-1998.bwl"));
+                EXPECT_EQ(form.SelectInvoiceTab->OvcComboBoxEdit->currentText(), open);
+                EXPECT_EQ(form.SelectInvoiceTab->log().model().logPath(), folder.file("12-1998.bwl"));
             }
         }
     }
@@ -179,30 +179,30 @@ TEST_F(MailerWindowTest, HandOffOpensTheLogAndChoosesTheInvoiceOnce)
     catalogue.setMailerAutoLoad(true);
     TBexaMailerMainForm form;
     form.HandOff();
-    ASSERT_TRUE(form.loadedInvoice());
-    EXPECT_EQ(form.cboxLoadedInvoice->currentText(), QStringLiteral("A-1004"));
-    EXPECT_EQ(form.loadedInvoice()->record.InvoiceNumber, "A-1004");
+    ASSERT_TRUE(form.SelectInvoiceTab->loadedInvoice());
+    EXPECT_EQ(form.SelectInvoiceTab->cboxLoadedInvoice->currentText(), QStringLiteral("A-1004"));
+    EXPECT_EQ(form.SelectInvoiceTab->loadedInvoice()->record.InvoiceNumber, "A-1004");
     EXPECT_TRUE(form.bodyIsSendable());
     EXPECT_FALSE(settings().openLast());
 
-    form.cboxLoadedInvoice->setCurrentIndex(0);
+    form.SelectInvoiceTab->cboxLoadedInvoice->setCurrentIndex(0);
     form.cboxLoadedInvoiceChange(false);
     form.HandOff();
-    EXPECT_NE(form.cboxLoadedInvoice->currentText(), QStringLiteral("A-1004")) << "hand-off done twice";
+    EXPECT_NE(form.SelectInvoiceTab->cboxLoadedInvoice->currentText(), QStringLiteral("A-1004")) << "hand-off done twice";
 }
 
 TEST_F(MailerWindowTest, AHandOffDuringASendIsCarriedOutWhenTheSendEnds)
 {
     test::FakeSmtpServer server("", test::FakeSmtpServer::Accepting);
     TBexaMailerMainForm form;
-    form.cboxSecurity->setCurrentText(QStringLiteral("None"));
-    form.editPort->setText(QString::number(server.port()));
-    form.OvcComboBoxEdit->setEditText(QStringLiteral("12-1998.bwl"));
+    form.MailServerTab->cboxSecurity->setCurrentText(QStringLiteral("None"));
+    form.MailServerTab->editPort->setText(QString::number(server.port()));
+    form.SelectInvoiceTab->OvcComboBoxEdit->setEditText(QStringLiteral("12-1998.bwl"));
     form.GetAllInvoices();
     form.btnViewClick();
-    form.editBillEmailAddress->setText(QStringLiteral("ann@example.com"));
-    form.editFromEmailAddress->setText(QStringLiteral("seller@example.com"));
-    form.editSMTPServer->setText(QStringLiteral("127.0.0.1"));
+    form.AddressEmailTab->editBillEmailAddress->setText(QStringLiteral("ann@example.com"));
+    form.AddressEmailTab->editFromEmailAddress->setText(QStringLiteral("seller@example.com"));
+    form.MailServerTab->editSMTPServer->setText(QStringLiteral("127.0.0.1"));
     MessageBoxPort::setResponderForTesting([](const MessageBoxPort::Message& message) {
         return message.buttons.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;
     });
@@ -215,12 +215,12 @@ TEST_F(MailerWindowTest, AHandOffDuringASendIsCarriedOutWhenTheSendEnds)
     catalogue.setHandOffInvoiceNumber("A-1004");
     catalogue.setMailerAutoLoad(true);
     form.HandOff();
-    EXPECT_EQ(form.cboxLoadedInvoice->currentText(), QStringLiteral("A-1001"));
+    EXPECT_EQ(form.SelectInvoiceTab->cboxLoadedInvoice->currentText(), QStringLiteral("A-1001"));
     EXPECT_TRUE(settings().openLast());
 
     form.cancelSend();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !form.isSending(); }, test::patienceMs));
-    EXPECT_EQ(form.cboxLoadedInvoice->currentText(), QStringLiteral("A-1004"));
+    EXPECT_EQ(form.SelectInvoiceTab->cboxLoadedInvoice->currentText(), QStringLiteral("A-1004"));
     EXPECT_TRUE(form.bodyIsSendable());
     EXPECT_FALSE(settings().openLast());
 }
@@ -239,13 +239,13 @@ TEST_F(MailerWindowTest, AHandOffWaitsForTheStartUpPassword)
         ASSERT_NE(prompt, nullptr);
         // Another start hands over while the prompt is up.
         form.HandOff();
-        listedBehindThePrompt = form.cboxLoadedInvoice->count();
+        listedBehindThePrompt = form.SelectInvoiceTab->cboxLoadedInvoice->count();
         prompt->Edit1->setText(QStringLiteral("secret1"));
         prompt->BitBtn1->click();
     });
     form.HandOff();
     EXPECT_EQ(listedBehindThePrompt, 0);
-    EXPECT_EQ(form.cboxLoadedInvoice->currentText(), QStringLiteral("A-1004"));
+    EXPECT_EQ(form.SelectInvoiceTab->cboxLoadedInvoice->currentText(), QStringLiteral("A-1004"));
     EXPECT_FALSE(settings().openLast());
 }
 
@@ -253,14 +253,14 @@ TEST_F(MailerWindowTest, ARefusedSendSaysSoAndLeavesTheInvoiceUnsent)
 {
     TBexaMailerMainForm form;
     // No server listens on the port: the connection is refused.
-    form.cboxSecurity->setCurrentText(QStringLiteral("None"));
-    form.editPort->setText(QString::number(9));
-    form.OvcComboBoxEdit->setEditText(QStringLiteral("12-1998.bwl"));
+    form.MailServerTab->cboxSecurity->setCurrentText(QStringLiteral("None"));
+    form.MailServerTab->editPort->setText(QString::number(9));
+    form.SelectInvoiceTab->OvcComboBoxEdit->setEditText(QStringLiteral("12-1998.bwl"));
     form.GetAllInvoices();
     form.btnViewClick();
-    form.editBillEmailAddress->setText(QStringLiteral("ann@example.com"));
-    form.editFromEmailAddress->setText(QStringLiteral("seller@example.com"));
-    form.editSMTPServer->setText(QStringLiteral("127.0.0.1"));
+    form.AddressEmailTab->editBillEmailAddress->setText(QStringLiteral("ann@example.com"));
+    form.AddressEmailTab->editFromEmailAddress->setText(QStringLiteral("seller@example.com"));
+    form.MailServerTab->editSMTPServer->setText(QStringLiteral("127.0.0.1"));
     std::vector<MessageBoxPort::Message> shown;
     MessageBoxPort::setResponderForTesting([&](const MessageBoxPort::Message& message) {
         shown.push_back(message);
@@ -333,15 +333,15 @@ TEST_F(MailerWindowTest, AFailedLoginStopsTheBatchAfterOneQuestionAndOneBox)
             return message.buttons.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;
         });
         TBexaMailerMainForm form;
-        form.OvcComboBoxEdit->setEditText(QStringLiteral("01-1999.bwl"));
+        form.SelectInvoiceTab->OvcComboBoxEdit->setEditText(QStringLiteral("01-1999.bwl"));
         form.GetAllInvoices();
-        ASSERT_EQ(form.cboxLoadedInvoice->count(), 3) << c.name;
-        form.editFromEmailAddress->setText(QStringLiteral("sales@bexa.example"));
-        form.editSMTPServer->setText(QStringLiteral("localhost"));
-        form.cboxSecurity->setCurrentText(QStringLiteral("TLS"));
-        form.editPort->setText(port);
-        form.editUser->setText(QStringLiteral("sales@bexa.example"));
-        form.editTimeOutSeconds->setText(QStringLiteral("20"));
+        ASSERT_EQ(form.SelectInvoiceTab->cboxLoadedInvoice->count(), 3) << c.name;
+        form.AddressEmailTab->editFromEmailAddress->setText(QStringLiteral("sales@bexa.example"));
+        form.MailServerTab->editSMTPServer->setText(QStringLiteral("localhost"));
+        form.MailServerTab->cboxSecurity->setCurrentText(QStringLiteral("TLS"));
+        form.MailServerTab->editPort->setText(port);
+        form.MailServerTab->editUser->setText(QStringLiteral("sales@bexa.example"));
+        form.MailServerTab->editTimeOutSeconds->setText(QStringLiteral("20"));
         form.menuAllInvoicesClick();
         ASSERT_TRUE(QTest::qWaitFor([&form] { return !form.isSending(); }, test::patienceMs)) << c.name;
 
@@ -357,7 +357,7 @@ TEST_F(MailerWindowTest, AFailedLoginStopsTheBatchAfterOneQuestionAndOneBox)
         EXPECT_TRUE(stopped->text.endsWith(QStringLiteral("\nThe batch is stopped: the invoices not tried yet are not sent.")))
             << c.name << ": " << stopped->text.toStdString();
         EXPECT_EQ(boxes.back().text, QStringLiteral("Finished Batch Email Process.")) << c.name;
-        const QString report = form.Memo2->toPlainText();
+        const QString report = form.SentInvoiceLogInvoiceTab->Memo2->toPlainText();
         for (const QString& number : {QStringLiteral("B-1"), QStringLiteral("B-2"), QStringLiteral("B-3")})
             EXPECT_TRUE(report.contains(QStringLiteral(" Could not send Invoice: ") + number)) << c.name;
         EXPECT_EQ(report.count(QStringLiteral(" Could not send Invoice: ")), 3) << c.name;
@@ -385,13 +385,13 @@ TEST_F(MailerWindowTest, MailServerChoicesAreTypedAndCheckedWhenTheBoxIsLeft)
         QString kept;
     };
     const std::vector<Case> cases{
-        {form.cboxPriority, QStringLiteral("high"), QStringLiteral("high")},
-        {form.cboxPriority, QStringLiteral("Low"), QStringLiteral("Low")},
-        {form.cboxPriority, QStringLiteral("Urgent"), QStringLiteral("Normal")},
-        {form.cboxEncoding, QStringLiteral("UUENCODE"), QStringLiteral("UUENCODE")},
-        {form.cboxEncoding, QStringLiteral("uu"), QStringLiteral("MIME")},
-        {form.cboxReceipt, QStringLiteral("true"), QStringLiteral("true")},
-        {form.cboxReceipt, QStringLiteral("yes"), QStringLiteral("False")},
+        {form.MailServerTab->cboxPriority, QStringLiteral("high"), QStringLiteral("high")},
+        {form.MailServerTab->cboxPriority, QStringLiteral("Low"), QStringLiteral("Low")},
+        {form.MailServerTab->cboxPriority, QStringLiteral("Urgent"), QStringLiteral("Normal")},
+        {form.MailServerTab->cboxEncoding, QStringLiteral("UUENCODE"), QStringLiteral("UUENCODE")},
+        {form.MailServerTab->cboxEncoding, QStringLiteral("uu"), QStringLiteral("MIME")},
+        {form.MailServerTab->cboxReceipt, QStringLiteral("true"), QStringLiteral("true")},
+        {form.MailServerTab->cboxReceipt, QStringLiteral("yes"), QStringLiteral("False")},
     };
     for (const Case& c : cases) {
         c.box->setFocus();
@@ -399,13 +399,13 @@ TEST_F(MailerWindowTest, MailServerChoicesAreTypedAndCheckedWhenTheBoxIsLeft)
         c.box->lineEdit()->selectAll();
         QTest::keyClicks(c.box->lineEdit(), c.typed);
         EXPECT_EQ(c.box->currentText(), c.typed) << "changed while typed";
-        form.editSMTPServer->setFocus();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return form.editSMTPServer->hasFocus(); }, test::patienceMs));
+        form.MailServerTab->editSMTPServer->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form.MailServerTab->editSMTPServer->hasFocus(); }, test::patienceMs));
         EXPECT_EQ(c.box->currentText(), c.kept) << c.typed.toStdString();
     }
-    form.editTimeOutSeconds->clear();
-    QTest::keyClicks(form.editTimeOutSeconds, QStringLiteral("x"));
-    EXPECT_EQ(form.editTimeOutSeconds->text(), QStringLiteral("60"));
+    form.MailServerTab->editTimeOutSeconds->clear();
+    QTest::keyClicks(form.MailServerTab->editTimeOutSeconds, QStringLiteral("x"));
+    EXPECT_EQ(form.MailServerTab->editTimeOutSeconds->text(), QStringLiteral("60"));
 }
 
 TEST_F(MailerWindowTest, MailServerSecurityOfANewAndOfAnEarlierSettingsStore)
@@ -416,39 +416,39 @@ TEST_F(MailerWindowTest, MailServerSecurityOfANewAndOfAnEarlierSettingsStore)
     store.sync();
     {
         TBexaMailerMainForm form;
-        EXPECT_EQ(form.cboxSecurity->currentText(), QStringLiteral("STARTTLS"));
-        EXPECT_EQ(form.editPort->text(), QStringLiteral("587"));
+        EXPECT_EQ(form.MailServerTab->cboxSecurity->currentText(), QStringLiteral("STARTTLS"));
+        EXPECT_EQ(form.MailServerTab->editPort->text(), QStringLiteral("587"));
         // The usual port follows the choice; a port of the user's own stays.
-        form.cboxSecurity->setCurrentIndex(1);
-        emit form.cboxSecurity->activated(1);
-        EXPECT_EQ(form.editPort->text(), QStringLiteral("465"));
-        form.editPort->setText(QStringLiteral("2525"));
-        form.cboxSecurity->setCurrentIndex(2);
-        emit form.cboxSecurity->activated(2);
-        EXPECT_EQ(form.editPort->text(), QStringLiteral("2525"));
-        form.cboxSecurity->setEditText(QStringLiteral("SSL"));
-        emit form.cboxSecurity->lineEdit()->editingFinished();
-        EXPECT_EQ(form.cboxSecurity->currentText(), QStringLiteral("STARTTLS"));
+        form.MailServerTab->cboxSecurity->setCurrentIndex(1);
+        emit form.MailServerTab->cboxSecurity->activated(1);
+        EXPECT_EQ(form.MailServerTab->editPort->text(), QStringLiteral("465"));
+        form.MailServerTab->editPort->setText(QStringLiteral("2525"));
+        form.MailServerTab->cboxSecurity->setCurrentIndex(2);
+        emit form.MailServerTab->cboxSecurity->activated(2);
+        EXPECT_EQ(form.MailServerTab->editPort->text(), QStringLiteral("2525"));
+        form.MailServerTab->cboxSecurity->setEditText(QStringLiteral("SSL"));
+        emit form.MailServerTab->cboxSecurity->lineEdit()->editingFinished();
+        EXPECT_EQ(form.MailServerTab->cboxSecurity->currentText(), QStringLiteral("STARTTLS"));
     }
     // An earlier version stored its server without a security: it is reached as before.
     store.setValue(group + QStringLiteral("/editSMTPServer.Text"), QStringLiteral("relay.local"));
     store.sync();
     {
         TBexaMailerMainForm form;
-        EXPECT_EQ(form.editSMTPServer->text(), QStringLiteral("relay.local"));
-        EXPECT_EQ(form.cboxSecurity->currentText(), QStringLiteral("None"));
-        EXPECT_EQ(form.editPort->text(), QStringLiteral("25"));
-        form.cboxSecurity->setCurrentText(QStringLiteral("TLS"));
-        form.editPort->setText(QStringLiteral("465"));
-        form.editUser->setText(QStringLiteral("seller@example.com"));
+        EXPECT_EQ(form.MailServerTab->editSMTPServer->text(), QStringLiteral("relay.local"));
+        EXPECT_EQ(form.MailServerTab->cboxSecurity->currentText(), QStringLiteral("None"));
+        EXPECT_EQ(form.MailServerTab->editPort->text(), QStringLiteral("25"));
+        form.MailServerTab->cboxSecurity->setCurrentText(QStringLiteral("TLS"));
+        form.MailServerTab->editPort->setText(QStringLiteral("465"));
+        form.MailServerTab->editUser->setText(QStringLiteral("seller@example.com"));
         form.close();
     }
     store.sync();
     {
         TBexaMailerMainForm form;
-        EXPECT_EQ(form.cboxSecurity->currentText(), QStringLiteral("TLS"));
-        EXPECT_EQ(form.editPort->text(), QStringLiteral("465"));
-        EXPECT_EQ(form.editUser->text(), QStringLiteral("seller@example.com"));
+        EXPECT_EQ(form.MailServerTab->cboxSecurity->currentText(), QStringLiteral("TLS"));
+        EXPECT_EQ(form.MailServerTab->editPort->text(), QStringLiteral("465"));
+        EXPECT_EQ(form.MailServerTab->editUser->text(), QStringLiteral("seller@example.com"));
     }
     store.remove(group);
 }
@@ -459,14 +459,14 @@ TEST_F(MailerWindowTest, ClosingDuringASendStopsItWithoutAWord)
     test::FakeSmtpServer server("", test::FakeSmtpServer::Accepting);
     TBexaMailerMainForm form;
     form.show();
-    form.OvcComboBoxEdit->setEditText(QStringLiteral("12-1998.bwl"));
+    form.SelectInvoiceTab->OvcComboBoxEdit->setEditText(QStringLiteral("12-1998.bwl"));
     form.GetAllInvoices();
     form.btnViewClick();
-    form.editBillEmailAddress->setText(QStringLiteral("ann@example.com"));
-    form.editFromEmailAddress->setText(QStringLiteral("seller@example.com"));
-    form.editSMTPServer->setText(QStringLiteral("127.0.0.1"));
-    form.cboxSecurity->setCurrentText(QStringLiteral("None"));
-    form.editPort->setText(QString::number(server.port()));
+    form.AddressEmailTab->editBillEmailAddress->setText(QStringLiteral("ann@example.com"));
+    form.AddressEmailTab->editFromEmailAddress->setText(QStringLiteral("seller@example.com"));
+    form.MailServerTab->editSMTPServer->setText(QStringLiteral("127.0.0.1"));
+    form.MailServerTab->cboxSecurity->setCurrentText(QStringLiteral("None"));
+    form.MailServerTab->editPort->setText(QString::number(server.port()));
     MessageBoxPort::setResponderForTesting([this](const MessageBoxPort::Message& message) {
         messages.push_back(message.text);
         return message.buttons.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;
@@ -485,12 +485,12 @@ TEST_F(MailerWindowTest, ClosingDuringASendStopsItWithoutAWord)
 TEST_F(MailerWindowTest, ScreenshotsOfTheAddressAndMailServerPagesShowEveryFieldWhole)
 {
     TBexaMailerMainForm form;
-    form.OvcComboBoxEdit->setEditText(QStringLiteral("12-1998.bwl"));
+    form.SelectInvoiceTab->OvcComboBoxEdit->setEditText(QStringLiteral("12-1998.bwl"));
     form.GetAllInvoices();
     form.btnViewClick();
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, test::patienceMs));
-    for (QWidget* page : {form.AddressEmailTab, form.MailServerTab}) {
+    for (QWidget* page : std::initializer_list<QWidget*>{form.AddressEmailTab, form.MailServerTab}) {
         form.PageControl1->setCurrentWidget(page);
         QApplication::processEvents();
         const QString name = page == form.AddressEmailTab ? QStringLiteral("address") : QStringLiteral("server");
@@ -523,21 +523,21 @@ TEST_F(MailerWindowTest, AFortyCharacterAddressShowsWholeInEachNameAndAddressFie
     const QString address = QStringLiteral("alexandra.montgomery@adamsfamily.example");
     ASSERT_EQ(address.size(), 40);
     TBexaMailerMainForm form;
-    form.OvcComboBoxEdit->setEditText(QStringLiteral("12-1998.bwl"));
+    form.SelectInvoiceTab->OvcComboBoxEdit->setEditText(QStringLiteral("12-1998.bwl"));
     form.GetAllInvoices();
     form.btnViewClick();
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, test::patienceMs));
     form.PageControl1->setCurrentWidget(form.AddressEmailTab);
-    for (QLineEdit* field : {form.editEmailBillName, form.editBillEmailAddress, form.editFromName,
-                             form.editFromEmailAddress})
+    for (QLineEdit* field : {form.AddressEmailTab->editEmailBillName, form.AddressEmailTab->editBillEmailAddress, form.AddressEmailTab->editFromName,
+                             form.AddressEmailTab->editFromEmailAddress})
         field->setText(address);
     QApplication::processEvents();
     const std::filesystem::path shot =
         std::filesystem::path(std::getenv("BEXA_BINARY_DIR")) / "mailer-address-page-long-address.png";
     EXPECT_TRUE(form.grab().save(QString::fromStdString(shot.string())));
-    for (QLineEdit* field : {form.editEmailBillName, form.editBillEmailAddress, form.editFromName,
-                             form.editFromEmailAddress}) {
+    for (QLineEdit* field : {form.AddressEmailTab->editEmailBillName, form.AddressEmailTab->editBillEmailAddress, form.AddressEmailTab->editFromName,
+                             form.AddressEmailTab->editFromEmailAddress}) {
         const auto cursorX = [field] { return field->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x(); };
         field->home(false);
         const int start = cursorX();
@@ -558,24 +558,24 @@ TEST_F(MailerWindowTest, EnterInTheLogBoxOpensTheTypedLog)
     TBexaMailerMainForm form;
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, test::patienceMs));
-    QLineEdit* box = form.OvcComboBoxEdit->lineEdit();
+    QLineEdit* box = form.SelectInvoiceTab->OvcComboBoxEdit->lineEdit();
     box->setFocus();
     const QString path = QString::fromStdString(folder.file("12-1998.bwl").string());
     QTest::keyClicks(box, path);
     QTest::keyClick(box, Qt::Key_Return);
     EXPECT_TRUE(form.tbtnLoadAllInvoices->isEnabled());
     EXPECT_TRUE(form.tbtnSearchInvoices->isEnabled());
-    EXPECT_EQ(form.log().model().logPath(), folder.file("12-1998.bwl"));
+    EXPECT_EQ(form.SelectInvoiceTab->log().model().logPath(), folder.file("12-1998.bwl"));
     form.GetAllInvoices();
-    EXPECT_GT(form.cboxLoadedInvoice->count(), 0);
+    EXPECT_GT(form.SelectInvoiceTab->cboxLoadedInvoice->count(), 0);
 
     box->selectAll();
     QTest::keyClicks(box, QStringLiteral("nosuch.bwl"));
     QTest::keyClick(box, Qt::Key_Return);
     ASSERT_FALSE(messages.empty());
     EXPECT_EQ(messages.back(), QStringLiteral("nosuch.bwl not found."));
-    EXPECT_EQ(form.OvcComboBoxEdit->currentText(), path);
-    EXPECT_EQ(form.log().model().logPath(), folder.file("12-1998.bwl"));
+    EXPECT_EQ(form.SelectInvoiceTab->OvcComboBoxEdit->currentText(), path);
+    EXPECT_EQ(form.SelectInvoiceTab->log().model().logPath(), folder.file("12-1998.bwl"));
     EXPECT_TRUE(form.tbtnLoadAllInvoices->isEnabled());
 }
 
@@ -586,7 +586,7 @@ TEST_F(MailerWindowTest, ThePicturePanelNeverCoversAFieldOfThePage)
     TBexaMailerMainForm form;
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, test::patienceMs));
-    for (QWidget* page : {form.SelectInvoiceTab, form.AddressEmailTab, form.MailServerTab}) {
+    for (QWidget* page : std::initializer_list<QWidget*>{form.SelectInvoiceTab, form.AddressEmailTab, form.MailServerTab}) {
         form.PageControl1->setCurrentWidget(page);
         QApplication::processEvents();
         ASSERT_TRUE(form.picturePanel->isVisible());
@@ -616,13 +616,13 @@ TEST_F(MailerWindowTest, AStatusTextTooLongForPanelZeroEndsInAnEllipsisWithTheWh
         return form.statusPanel0->fullText();
     };
     const SqueezedLabel& panel = *form.statusPanel0;
-    for (QWidget* control : {static_cast<QWidget*>(form.OvcComboBoxEdit), static_cast<QWidget*>(form.tbtnExit)}) {
+    for (QWidget* control : {static_cast<QWidget*>(form.SelectInvoiceTab->OvcComboBoxEdit), static_cast<QWidget*>(form.tbtnExit)}) {
         const QString text = hover(control);
         ASSERT_FALSE(text.isEmpty());
         EXPECT_LE(panel.fontMetrics().horizontalAdvance(panel.text()), panel.contentsRect().width()) << text.toStdString();
         EXPECT_LE(panel.mapTo(&form, QPoint(panel.width(), 0)).x(), form.statusPanel1->mapTo(&form, QPoint(0, 0)).x());
     }
-    const QString longHint = hover(form.OvcComboBoxEdit);
+    const QString longHint = hover(form.SelectInvoiceTab->OvcComboBoxEdit);
     EXPECT_TRUE(panel.text().endsWith(QChar(0x2026)));
     EXPECT_EQ(panel.toolTip(), longHint);
     const QString shortHint = hover(form.tbtnExit);
@@ -633,7 +633,7 @@ TEST_F(MailerWindowTest, AStatusTextTooLongForPanelZeroEndsInAnEllipsisWithTheWh
 TEST_F(MailerWindowTest, AFixedWindowShowsEveryTabWhole)
 {
     TBexaMailerMainForm form;
-    form.OvcComboBoxEdit->setEditText(QStringLiteral("12-1998.bwl"));
+    form.SelectInvoiceTab->OvcComboBoxEdit->setEditText(QStringLiteral("12-1998.bwl"));
     form.GetAllInvoices();
     form.btnViewClick();
     form.show();
@@ -661,9 +661,9 @@ TEST_F(MailerWindowTest, HintsOfControlsAndMenuItemsShowInStatusPanelZero)
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, test::patienceMs));
     const std::pair<QWidget*, QString> controls[] = {
-        {form.editDefaultCC, QStringLiteral("Enter a valid email address to send a copy of this invoice to someone else")},
-        {form.cboxLoadedInvoice, QStringLiteral("Select the invoice of interest from this list.")},
-        {form.OvcComboBoxEdit, QStringLiteral("Select the invoice log file for the month you wish to view "
+        {form.MailServerTab->editDefaultCC, QStringLiteral("Enter a valid email address to send a copy of this invoice to someone else")},
+        {form.SelectInvoiceTab->cboxLoadedInvoice, QStringLiteral("Select the invoice of interest from this list.")},
+        {form.SelectInvoiceTab->OvcComboBoxEdit, QStringLiteral("Select the invoice log file for the month you wish to view "
                                               "Click File | Open... in order to obtain a list of log files to choose from.")},
     };
     for (const auto& [control, hint] : controls) {
@@ -690,15 +690,15 @@ public:
 TEST_F(MailerWindowTest, AProgressWindowShowsWhileAnInvoiceIsRendered)
 {
     TBexaMailerMainForm form;
-    form.OvcComboBoxEdit->setEditText(QStringLiteral("12-1998.bwl"));
+    form.SelectInvoiceTab->OvcComboBoxEdit->setEditText(QStringLiteral("12-1998.bwl"));
     form.GetAllInvoices();
     ProgressWindowSpy spy;
     qApp->installEventFilter(&spy);
     form.btnViewClick();
     qApp->removeEventFilter(&spy);
-    ASSERT_TRUE(form.loadedInvoice());
+    ASSERT_TRUE(form.SelectInvoiceTab->loadedInvoice());
     EXPECT_EQ(spy.texts,
-              QStringList{QString::fromStdString(form.loadedInvoice()->record.SoldTo.Name) + QStringLiteral(" Invoice...")});
+              QStringList{QString::fromStdString(form.SelectInvoiceTab->loadedInvoice()->record.SoldTo.Name) + QStringLiteral(" Invoice...")});
     EXPECT_TRUE(form.bodyIsSendable());
 }
 
@@ -710,19 +710,19 @@ TEST_F(MailerWindowTest, TheLogBoxShowsTheLogOpenedAsItsRecentListFills)
     }
     TBexaMailerMainForm form;
     for (const char* name : {"a.bwl", "b.bwl", "c.bwl", "d.bwl", "12-1998.bwl"}) {
-        form.OvcComboBoxEdit->setEditText(QString::fromLatin1(name));
+        form.SelectInvoiceTab->OvcComboBoxEdit->setEditText(QString::fromLatin1(name));
         form.GetAllInvoices();
-        EXPECT_EQ(form.OvcComboBoxEdit->currentText(), QString::fromLatin1(name));
-        EXPECT_EQ(form.log().model().logPath(), folder.file(name));
-        EXPECT_GT(form.cboxLoadedInvoice->count(), 0) << name;
-        EXPECT_LE(form.OvcComboBoxEdit->count(), 3);
+        EXPECT_EQ(form.SelectInvoiceTab->OvcComboBoxEdit->currentText(), QString::fromLatin1(name));
+        EXPECT_EQ(form.SelectInvoiceTab->log().model().logPath(), folder.file(name));
+        EXPECT_GT(form.SelectInvoiceTab->cboxLoadedInvoice->count(), 0) << name;
+        EXPECT_LE(form.SelectInvoiceTab->OvcComboBoxEdit->count(), 3);
     }
 }
 
 TEST_F(MailerWindowTest, ScreenshotOfAListedLog)
 {
     TBexaMailerMainForm form;
-    form.OvcComboBoxEdit->setEditText(QStringLiteral("12-1998.bwl"));
+    form.SelectInvoiceTab->OvcComboBoxEdit->setEditText(QStringLiteral("12-1998.bwl"));
     form.GetAllInvoices();
     form.show();
     QTest::qWait(50);

@@ -62,7 +62,7 @@ protected:
             messages.push_back(message.text);
             return message.buttons.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;
         });
-        form.OvcComboBoxEdit->setEditText(QString::fromStdString(folder.file("12-1998.bwl").string()));
+        form.SelectInvoiceTab->OvcComboBoxEdit->setEditText(QString::fromStdString(folder.file("12-1998.bwl").string()));
         form.GetAllInvoices();
         messages.clear();
     }
@@ -70,9 +70,9 @@ protected:
 
     void choose(const QString& number)
     {
-        const int entry = form.cboxLoadedInvoice->findText(number);
+        const int entry = form.SelectInvoiceTab->cboxLoadedInvoice->findText(number);
         ASSERT_GE(entry, 0) << number.toStdString();
-        form.cboxLoadedInvoice->setCurrentIndex(entry);
+        form.SelectInvoiceTab->cboxLoadedInvoice->setCurrentIndex(entry);
         form.cboxLoadedInvoiceChange(true);
     }
 
@@ -94,7 +94,7 @@ TEST_F(UncomputableInvoiceTest, ViewingSaysWhyAndLeavesNothingToSend)
         EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Could not show invoice ") + number + QStringLiteral(": ")))
             << messages[0].toStdString();
         EXPECT_FALSE(form.bodyIsSendable()) << b.number;
-        EXPECT_TRUE(form.memoInvoiceBody->toPlainText().isEmpty()) << b.number;
+        EXPECT_TRUE(form.ViewInvoiceTab->memoInvoiceBody->toPlainText().isEmpty()) << b.number;
         EXPECT_FALSE(form.tbtnEmailInvoice->isEnabled()) << b.number;
     }
 }
@@ -102,16 +102,16 @@ TEST_F(UncomputableInvoiceTest, ViewingSaysWhyAndLeavesNothingToSend)
 TEST_F(UncomputableInvoiceTest, ABatchReportsEachAndGoesOn)
 {
     // No server listens: the computable invoices are tried and fail quickly.
-    form.cboxSecurity->setCurrentText(QStringLiteral("None"));
-    form.editPort->setText(QString::number(9));
-    form.editSMTPServer->setText(QStringLiteral("127.0.0.1"));
-    form.editFromEmailAddress->setText(QStringLiteral("seller@example.com"));
+    form.MailServerTab->cboxSecurity->setCurrentText(QStringLiteral("None"));
+    form.MailServerTab->editPort->setText(QString::number(9));
+    form.MailServerTab->editSMTPServer->setText(QStringLiteral("127.0.0.1"));
+    form.AddressEmailTab->editFromEmailAddress->setText(QStringLiteral("seller@example.com"));
     form.menuAllInvoicesClick();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !form.isSending(); }, test::patienceMs));
     // The report joins the Sent Invoice Log page; no invoice stays on show.
     EXPECT_EQ(form.PageControl1->currentWidget(), form.SentInvoiceLogInvoiceTab);
-    EXPECT_TRUE(form.memoInvoiceBody->toPlainText().isEmpty());
-    const QStringList report = form.Memo2->toPlainText().split(QLatin1Char('\n'));
+    EXPECT_TRUE(form.ViewInvoiceTab->memoInvoiceBody->toPlainText().isEmpty());
+    const QStringList report = form.SentInvoiceLogInvoiceTab->Memo2->toPlainText().split(QLatin1Char('\n'));
     EXPECT_TRUE(report.filter(QStringLiteral("Batch Invoice Mailing: ")).size() == 1);
     // Asked once for the batch, not for each invoice.
     EXPECT_EQ(std::count(messages.begin(), messages.end(), TBexaMailerMainForm::connectedQuestion), 1);
@@ -148,7 +148,7 @@ TEST_F(UncomputableInvoiceTest, AChargeAfterWhichTheInvoiceCannotBeComputedIsRef
         form.btnViewClick();
         messages.clear();
         const std::string items = folder.bytes("12-1998.bwi");
-        form.setChargesDialogRunner([&](TChargesForm& charges) {
+        form.SelectInvoiceTab->setChargesDialogRunner([&](TChargesForm& charges) {
             charges.Edit2->clear();
             QTest::keyClicks(charges.Edit2, c.amount);
             charges.ComboBox1->setEditText(QStringLiteral("Other"));

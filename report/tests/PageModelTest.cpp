@@ -8,7 +8,11 @@
 namespace bexa::test {
 namespace {
 
-class PageModelTest : public RecordingReport {};
+// A printer at screen resolution, so the pixels below are also the screen's at 100 %.
+class PageModelTest : public RecordingReport {
+protected:
+    PageModelTest() : RecordingReport(letterAt(96)) {}
+};
 
 TEST_F(PageModelTest, NewInstanceHasLetterPageAndInchMargins)
 {
@@ -34,37 +38,38 @@ TEST_F(PageModelTest, NewInstanceHasLetterPageAndInchMargins)
 }
 
 struct MarginCase {
-    TDestination destination;
     TUnits units;
     float margin;
     int pixels;
 };
 
+// Every destination lays out on the printed page, the preview too.
 TEST_F(PageModelTest, MarginsConvertFromEachUnit)
 {
+    usePrinter(letterAt(600));
     const MarginCase cases[] = {
-        {dPreview, uInch, 1.0f, 96},  {dPreview, uMM, 25.4f, 96},    {dPreview, uPoint, 72.0f, 96},
-        {dPreview, uMM, 10.0f, 38},   {dPreview, uPoint, 36.0f, 48}, {dPreview, uInch, 0.625f, 60},
-        {dPrinter, uInch, 0.5f, 300}, {dPrinter, uMM, 10.0f, 236},   {dPrinter, uPoint, 18.0f, 150},
-        {dFile, uInch, 1.0f, 600},
+        {uInch, 1.0f, 600},  {uMM, 25.4f, 600},   {uPoint, 72.0f, 600}, {uInch, 0.5f, 300},
+        {uMM, 10.0f, 236},   {uPoint, 18.0f, 150}, {uInch, 0.625f, 375},
     };
     for (const MarginCase& c : cases) {
-        report.SetDestination(c.destination);
-        report.SetUnits(c.units);
-        report.SetTopMargin(c.margin);
-        report.SetBottomMargin(c.margin);
-        report.SetLeftMargin(c.margin);
-        report.SetRightMargin(c.margin);
-        report.BeginReport();
-        const QSize page = c.destination == dPreview ? QSize(816, 1056) : QSize(5100, 6600);
-        EXPECT_EQ(QSize(report.PageWidth(), report.PageHeight()), page);
-        const QRect box = report.MarginBox();
-        EXPECT_EQ(box.left(), c.pixels) << c.destination << " " << c.units << " " << c.margin;
-        EXPECT_EQ(box.top(), c.pixels);
-        EXPECT_EQ(box.right(), page.width() - c.pixels);
-        EXPECT_EQ(box.bottom(), page.height() - c.pixels);
-        EXPECT_EQ(report.Cursor(), box.topLeft());
-        report.EndReport();
+        for (const TDestination destination : {dPreview, dPrinter, dFile}) {
+            report.SetDestination(destination);
+            report.SetUnits(c.units);
+            report.SetTopMargin(c.margin);
+            report.SetBottomMargin(c.margin);
+            report.SetLeftMargin(c.margin);
+            report.SetRightMargin(c.margin);
+            report.BeginReport();
+            const QSize page(5100, 6600);
+            EXPECT_EQ(QSize(report.PageWidth(), report.PageHeight()), page);
+            const QRect box = report.MarginBox();
+            EXPECT_EQ(box.left(), c.pixels) << destination << " " << c.units << " " << c.margin;
+            EXPECT_EQ(box.top(), c.pixels);
+            EXPECT_EQ(box.right(), page.width() - c.pixels);
+            EXPECT_EQ(box.bottom(), page.height() - c.pixels);
+            EXPECT_EQ(report.Cursor(), box.topLeft());
+            report.EndReport();
+        }
     }
 }
 
@@ -95,6 +100,7 @@ TEST_F(PageModelTest, GotoClampsToTheMarginBox)
 
 TEST_F(PageModelTest, PageSizeSetDuringAReportIsMeasuredAgain)
 {
+    usePrinter(letterAt(600));
     report.SetPageHeight(500);
     EXPECT_EQ(report.PageHeight(), 500);
     report.SetDestination(dPrinter);
@@ -261,21 +267,29 @@ TEST_F(PageModelTest, BoldOffClearsEveryStyle)
     EXPECT_EQ(report.ReportFont().style, 0u);
 }
 
-TEST_F(PageModelTest, HalfZoomHalvesThePageAndItsFonts)
+// The zoom changes only how large the preview shows the printed page: its layout, fonts
+// and page breaks are the printer's.
+TEST_F(PageModelTest, HalfZoomShowsThePrintedPageAtHalfSize)
 {
-    report.SetZoomPercent(50);
-    report.BeginReport();
-    EXPECT_EQ(QSize(report.PageWidth(), report.PageHeight()), QSize(408, 528));
-    EXPECT_EQ(factory->preview.pageSize(), QSize(408, 528));
-    // The printed font, scaled: no substitute font at small sizes.
-    EXPECT_EQ(previewCanvas().font().name, report.ReportFont().name);
-    EXPECT_EQ(previewCanvas().font().pixelHeight, 7);
-    EXPECT_EQ(report.MarginBox().topLeft(), QPoint(48, 48));
-    report.EndReport();
+    usePrinter(letterAt(600));
+    for (const int zoom : {50, 100}) {
+        report.SetZoomPercent(zoom);
+        report.BeginReport();
+        EXPECT_EQ(QSize(report.PageWidth(), report.PageHeight()), QSize(5100, 6600));
+        const QSize shown = QSize(816, 1056) * zoom / 100;
+        EXPECT_EQ(factory->preview.pageSize(), shown);
+        EXPECT_EQ(factory->preview.drawingScale(),
+                  QPointF((shown.width() - 1) / 5099.0, (shown.height() - 1) / 6599.0));
+        EXPECT_EQ(previewCanvas().font().name, report.ReportFont().name);
+        EXPECT_EQ(previewCanvas().font().pixelHeight, 83);
+        EXPECT_EQ(report.MarginBox().topLeft(), QPoint(600, 600));
+        report.EndReport();
+    }
 }
 
 TEST_F(PageModelTest, PrinterFontKeepsItsPointSize)
 {
+    usePrinter(letterAt(600));
     report.SetDestination(dPrinter);
     report.SetFontNameSize(QStringLiteral("Times New Roman"), 12);
     report.BeginReport();

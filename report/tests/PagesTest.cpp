@@ -4,11 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace bexa::test {
 namespace {
 
+// A printer at screen resolution, so the pixels below are also the screen's at 100 %.
 class PagesTest : public RecordingReport {
 protected:
+    PagesTest() : RecordingReport(letterAt(96)) {}
+
     // Three pages, each with one text naming it.
     void layThreePages()
     {
@@ -91,8 +97,10 @@ TEST_F(PagesTest, PreviewPageIsClearedAndFramedOnRequest)
     }
 }
 
+// The preview draws the printer's rules, scaled down to the screen.
 TEST_F(PagesTest, RuleWidthsAtScreenAndPrinterResolution)
 {
+    usePrinter(letterAt(600));
     const struct {
         TLineWidth width;
         int at96;
@@ -113,12 +121,13 @@ TEST_F(PagesTest, RuleWidthsAtScreenAndPrinterResolution)
             report.EndReport();
             const auto rules = canvas.callsOf(DrawCall::Line);
             ASSERT_EQ(rules.size(), 1u);
-            const int dpi = destination == dPreview ? 96 : 600;
-            EXPECT_EQ(rules[0].pen.width, destination == dPreview ? c.at96 : c.at600) << c.width;
-            EXPECT_EQ(rules[0].from, QPoint(dpi, 2 * dpi));
-            EXPECT_EQ(rules[0].to, QPoint(dpi * 15 / 2, 2 * dpi));
-            EXPECT_EQ(cursor, QPoint(dpi, 2 * dpi));
+            EXPECT_EQ(rules[0].pen.width, c.at600) << c.width;
+            EXPECT_EQ(rules[0].from, QPoint(600, 1200));
+            EXPECT_EQ(rules[0].to, QPoint(4500, 1200));
+            EXPECT_EQ(cursor, QPoint(600, 1200));
         }
+        // Never thinner than one screen pixel.
+        EXPECT_EQ(std::max(1L, std::lround(c.at600 * factory->preview.drawingScale().y())), c.at96) << c.width;
     }
 }
 
@@ -151,13 +160,20 @@ TEST_F(PagesTest, PicturesKeepTheirScreenSize)
     EXPECT_EQ(pictures[1].rect.topLeft(), QPoint(2250 - 300, 300));
     EXPECT_EQ(pictures[2].rect.left(), 300 + (1950 - 300) / 2);
 
+    // A 50 % preview draws the printed picture scaled to 48 x 24 screen pixels.
     report.SetDestination(dPreview);
     report.SetZoomPercent(50);
     report.BeginReport();
     report.PrintPicture(picture);
-    EXPECT_EQ(report.Cursor(), QPoint(48, 48));
+    EXPECT_EQ(report.Cursor(), QPoint(300, 300));
     report.EndReport();
-    EXPECT_EQ(previewCanvas().callsOf(DrawCall::Picture).at(0).rect, QRect(48, 48, 48, 24));
+    const QRect drawn = previewCanvas().callsOf(DrawCall::Picture).at(0).rect;
+    EXPECT_EQ(drawn, QRect(300, 300, 300, 150));
+    const QPointF scale = factory->preview.drawingScale();
+    EXPECT_EQ(QRectF(drawn.x() * scale.x(), drawn.y() * scale.y(), drawn.width() * scale.x(),
+                     drawn.height() * scale.y())
+                  .toRect(),
+              QRect(48, 48, 48, 24));
 }
 
 TEST_F(PagesTest, ShapesInUnitsAreClampedToTheMargins)

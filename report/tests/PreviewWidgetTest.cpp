@@ -43,7 +43,9 @@ TEST(PreviewWidgetTest, TurningThePageWhileLayingOutKeepsDrawing)
     ReportPrinter::instance().setOrientation(poPortrait);
     const QImage page = report.PreviewPage();
     ASSERT_EQ(page.size(), QSize(1056, 816));
-    EXPECT_EQ(report.MarginBox(), QRect(QPoint(96, 96), QPoint(960, 720)));
+    // Laid out on the printed page, shown at screen size.
+    const int dpi = ReportPrinter::instance().resolution();
+    EXPECT_EQ(report.MarginBox(), QRect(QPoint(dpi, dpi), QPoint(10 * dpi, 15 * dpi / 2)));
     int ink = 0;
     for (int y = 96; y < 136; ++y)
         for (int x = 96; x < 200; ++x)

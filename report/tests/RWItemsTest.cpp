@@ -11,8 +11,11 @@
 namespace bexa::test {
 namespace {
 
+// A printer at screen resolution, so the pixels below are also the screen's at 100 %.
 class RWItemsTest : public RecordingReport {
 protected:
+    RWItemsTest() : RecordingReport(letterAt(96)) {}
+
     void SetUp() override
     {
         LocaleInfo::setCurrent(LocaleInfo::us());

@@ -16,6 +16,7 @@ public:
     DeviceMetrics measure() override { return m_target.measure(); }
     Canvas& canvas() override { return m_target.canvas(); }
     void resizePage(QSize size) override { m_target.resizePage(size); }
+    void scaleDrawing(qreal x, qreal y) override { m_target.scaleDrawing(x, y); }
     void beginJob(const QString& title) override { m_target.beginJob(title); }
     void beginSheet() override { m_target.beginSheet(); }
     void endJob() override { m_target.endJob(); }

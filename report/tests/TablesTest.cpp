@@ -5,10 +5,11 @@
 namespace bexa::test {
 namespace {
 
-// Preview at 96 pixels per inch; Arial 10 measures 6 pixels a character, 19 a line,
-// and "M" is 6 wide, so the cell margins are 3.
+// A printer at 96 pixels per inch, laid out alike in the preview; Arial 10 measures 6
+// pixels a character, 19 a line, and "M" is 6 wide, so the cell margins are 3.
 class TablesTest : public RecordingReport {
 protected:
+    TablesTest() : RecordingReport(letterAt(96)) {}
     void SetUp() override { report.BeginReport(); }
     void TearDown() override
     {
@@ -138,16 +139,17 @@ TEST_F(TablesTest, RightAndCentredCells)
     EXPECT_EQ(report.Cursor(), texts[1].from);
 }
 
-TEST_F(TablesTest, CellMarginsComeFromTheFontAsDrawnWhateverTheZoom)
+TEST_F(TablesTest, CellMarginsAreThePrintedOnesWhateverTheZoom)
 {
     report.EndReport();
+    usePrinter(letterAt(600));
     report.TableHeader = false;
-    // Arial 10 at 600 dpi is 83 pixels high and 41 wide a character here; at 200 % of 96 it is 26 and 13.
+    // Arial 10 at 600 dpi is 83 pixels high and 41 wide a character here; the preview draws
+    // that page scaled.
     const struct {
         TDestination destination;
         int zoom;
-        int margin;
-    } cases[] = {{dPrinter, 100, 20}, {dPrinter, 150, 20}, {dPreview, 200, 6}};
+    } cases[] = {{dPrinter, 100}, {dPrinter, 150}, {dPreview, 200}, {dPreview, 70}};
     for (const auto& c : cases) {
         RecordingCanvas& canvas = c.destination == dPreview ? previewCanvas() : jobCanvas();
         canvas.clear();
@@ -161,7 +163,7 @@ TEST_F(TablesTest, CellMarginsComeFromTheFontAsDrawnWhateverTheZoom)
         report.EndReport();
         const auto texts = canvas.callsOf(DrawCall::Text);
         ASSERT_EQ(texts.size(), 1u);
-        EXPECT_EQ(texts[0].from, corner + QPoint(c.margin, c.margin)) << c.destination << " " << c.zoom;
+        EXPECT_EQ(texts[0].from, corner + QPoint(20, 20)) << c.destination << " " << c.zoom;
     }
 }
 

@@ -513,21 +513,21 @@ void Journey::mailTheInvoices()
     const QString handed = QString::fromStdString(IniFile(folder / "bexawiz.ini").readString("Last", "InvoiceNumber", ""));
 
     TBexaMailerMainForm form;
-    form.cboxSecurity->setCurrentText(QStringLiteral("None"));
-    form.editPort->setText(QString::number(port));
-    form.editSMTPServer->setText(QStringLiteral("127.0.0.1"));
-    form.editFromName->setText(company);
-    form.editFromEmailAddress->setText(strings(data[QStringLiteral("company")]).at(4));
+    form.MailServerTab->cboxSecurity->setCurrentText(QStringLiteral("None"));
+    form.MailServerTab->editPort->setText(QString::number(port));
+    form.MailServerTab->editSMTPServer->setText(QStringLiteral("127.0.0.1"));
+    form.AddressEmailTab->editFromName->setText(company);
+    form.AddressEmailTab->editFromEmailAddress->setText(strings(data[QStringLiteral("company")]).at(4));
     // The window opens the handed-over invoice by itself.
     form.show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return form.bodyIsSendable(); }, bexa::test::patienceMs));
-    EXPECT_EQ(form.cboxLoadedInvoice->currentText(), handed);
+    EXPECT_EQ(form.SelectInvoiceTab->cboxLoadedInvoice->currentText(), handed);
     form.sendSelectedInvoiceClick();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !form.isSending(); }, bexa::test::patienceMs));
     ASSERT_TRUE(fs::exists(inbox / "1.eml")) << messages.join('|').toStdString();
 
     form.GetAllInvoices();
-    EXPECT_EQ(form.cboxLoadedInvoice->count(), month.size());
+    EXPECT_EQ(form.SelectInvoiceTab->cboxLoadedInvoice->count(), month.size());
     form.menuAllInvoicesClick();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !form.isSending(); }, bexa::test::patienceMs));
     EXPECT_TRUE(messages.contains(QStringLiteral("Finished Batch Email Process."))) << messages.join('|').toStdString();
@@ -647,9 +647,9 @@ void Journey::transferTheRecurringInvoice()
     pinClock(2027, 1, 10, 9, 0);
     TBexaMailerMainForm form;
     form.show();
-    form.OvcComboBoxEdit->setEditText(QStringLiteral("monthly.bwl"));
+    form.SelectInvoiceTab->OvcComboBoxEdit->setEditText(QStringLiteral("monthly.bwl"));
     form.GetAllInvoices();
-    form.cboxLoadedInvoice->setCurrentIndex(form.cboxLoadedInvoice->findText(recurring));
+    form.SelectInvoiceTab->cboxLoadedInvoice->setCurrentIndex(form.SelectInvoiceTab->cboxLoadedInvoice->findText(recurring));
     form.cboxLoadedInvoiceChange(true);
     form.btnViewClick();
     form.menucopySelectedClick(true);

@@ -2,6 +2,7 @@
 #include "wizard/tests/WizardTestFolder.h"
 
 #include "records/CustomerRoutines.h"
+#include "records/ProductRoutines.h"
 #include "records/DataFile.h"
 #include "platform/core/IoError.h"
 #include "platform/core/OperationLock.h"
@@ -9,6 +10,7 @@
 #include "tests/CrashPoints.h"
 #include "tests/FileSizeLimit.h"
 #include "tests/FolderFlushFailures.h"
+#include "tests/TestCaseFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -150,6 +152,102 @@ TEST_F(InvoiceFilerTest, EveryCrashPointLeavesTheFilesAsBeforeOrAfterTheFiling)
     const std::size_t points = test::expectBeforeOrAfterAtEveryCrash(
         folder(), prepare, operation, [] { OpenLogFile("2026.bwl"); });
     EXPECT_GE(points, 10u);
+}
+
+// The customer and product files the user opened from another folder: the invoice is filed
+// in the program folder and their records are written back where they are.
+class DataFilesElsewhereTest : public InvoiceFilerTest {
+protected:
+    FilingRequest elsewhereRequest(const std::string& number) const
+    {
+        FilingRequest r = request(number);
+        r.customerFile = m_elsewhere.path() / "people.bwc";
+        r.productFile = m_elsewhere.path() / "goods.bwp";
+        r.productWrites = {{0, {"P1", "Widget", "Blue", "2.50", "5", "0", "blue"}, {"P1", "Widget", "Red", "2.5", "5", "0"}},
+                           {std::nullopt, {"P2", "Gadget", "New", "1.00", "0", "0", "new"}, {}}};
+        return r;
+    }
+    void seedElsewhere() const
+    {
+        for (const auto& entry : std::filesystem::directory_iterator(m_elsewhere.path()))
+            std::filesystem::remove_all(entry.path());
+        CustomerFile people = OpenCustomerFile(m_elsewhere.path() / "people.bwc");
+        AppendCustomerRecord(people, {"Old Person", "Old Co"});
+        ProductFile goods = OpenProductFile(m_elsewhere.path() / "goods.bwp");
+        AppendProductRecord(goods, {"P1", "Widget", "Red", "2.50", "5", "0"});
+    }
+
+    test::TestCaseFolder m_elsewhere{"bexa-elsewhere"};
+};
+
+TEST_F(DataFilesElsewhereTest, TheInvoiceIsFiledAndTheirRecordsWrittenBack)
+{
+    seed();
+    seedElsewhere();
+    const InvoiceFiler::Filed filed = InvoiceFiler::file(elsewhereRequest("INV-E"));
+    EXPECT_TRUE(filed.notWrittenBack.empty()) << filed.notWrittenBack.front().why;
+    for (const char* log : {"12-2026", "2026", "monthly"}) {
+        EXPECT_TRUE(InvoiceFiler::holdsNumber(folder() / (std::string(log) + ".bwl"), "INV-E")) << log;
+        EXPECT_EQ(OpenItemFile(std::string(log) + ".bwi").count(), 3u) << log;
+    }
+    const CustomerFile people = OpenCustomerFile(m_elsewhere.path() / "people.bwc");
+    ASSERT_EQ(people.count(), 2u);
+    EXPECT_EQ(people.read(0)->Lines[0], "Changed Co");
+    EXPECT_EQ(people.read(1)->Name, "New Person");
+    const ProductFile goods = OpenProductFile(m_elsewhere.path() / "goods.bwp");
+    ASSERT_EQ(goods.count(), 2u);
+    EXPECT_EQ(goods.read(0)->Description, "Blue");
+    EXPECT_EQ(goods.read(1)->ProductID, "P2");
+    EXPECT_EQ(OpenKeywordFile(m_elsewhere.path() / "goods.bwv").count(), 2u);
+    EXPECT_EQ(OpenCustomerFile("people.bwc").count(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(folder() / "goods.bwp"));
+}
+
+// Refused there (another program changed the customer meanwhile), the write-back leaves that
+// file as it was and says so; the invoice stays filed.
+TEST_F(DataFilesElsewhereTest, AWriteBackRefusedThereKeepsTheInvoiceFiledAndSaysWhy)
+{
+    seed();
+    seedElsewhere();
+    {
+        CustomerFile people = OpenCustomerFile(m_elsewhere.path() / "people.bwc");
+        WriteCustomerRecord(people, {"Old Person", "Edited Co"}, 0);
+    }
+    FilingRequest r = elsewhereRequest("INV-R");
+    r.productWrites.clear();
+    const InvoiceFiler::Filed filed = InvoiceFiler::file(r);
+    EXPECT_TRUE(InvoiceFiler::holdsNumber(folder() / "12-2026.bwl", "INV-R"));
+    ASSERT_EQ(filed.notWrittenBack.size(), 1u);
+    EXPECT_FALSE(filed.wroteBack(r.customerFile));
+    EXPECT_NE(filed.notWrittenBack.front().why.find("changed or removed by another program"), std::string::npos);
+    const CustomerFile people = OpenCustomerFile(m_elsewhere.path() / "people.bwc");
+    ASSERT_EQ(people.count(), 1u);
+    EXPECT_EQ(people.read(0)->Lines[0], "Edited Co");
+}
+
+TEST_F(DataFilesElsewhereTest, EveryCrashPointLeavesEachFolderAsBeforeOrAfter)
+{
+    const auto prepare = [this] {
+        for (const auto& entry : std::filesystem::directory_iterator(folder()))
+            std::filesystem::remove_all(entry.path());
+        seed();
+        seedElsewhere();
+        ini().writeString("Formats", "LastInvoice", "7");
+    };
+    const auto operation = [this] {
+        FilingRequest r = elsewhereRequest("8");
+        r.settingsFile = folder() / "bexawiz.ini";
+        r.noteNumber = [this] { ini().writeString("Formats", "LastInvoice", "8"); };
+        const InvoiceFiler::Filed filed = InvoiceFiler::file(r);
+        if (!filed.notWrittenBack.empty())
+            throw std::runtime_error(filed.notWrittenBack.front().why);
+    };
+    const std::size_t points = test::expectBeforeOrAfterAtEveryCrash(
+        {folder(), m_elsewhere.path()}, prepare, operation, [this] {
+            OpenLogFile("2026.bwl");
+            OpenCustomerFile(m_elsewhere.path() / "people.bwc");
+        });
+    EXPECT_GE(points, 15u);
 }
 
 // Whichever flush of the folder fails, the invoice is either not filed and the filing

@@ -1,0 +1,62 @@
+#include "mailer/pages/MailerPage.h"
+
+#include "platform/gui/AnsiText.h"
+#include "widgets/TRotate3DLabel.h"
+
+#include <QPlainTextEdit>
+#include <QSettings>
+#include <QVBoxLayout>
+
+namespace bexa {
+
+MailerPage::MailerPage(QWidget* parent)
+    : QWidget(parent)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 2, 4, 4);
+    auto* banner = new TRotate3DLabel(this);
+    banner->SetCaption(QStringLiteral("BexaMailer 98"));
+    banner->SetAlignment(TAlignment::taCenter);
+    banner->SetColor(QColor(128, 0, 0));
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(21);
+    font.setBold(true);
+    banner->setFont(font);
+    banner->setMinimumHeight(30);
+    layout->addWidget(banner);
+}
+
+QString MailerPage::q(const std::string& text)
+{
+    return AnsiText::toQString(text);
+}
+
+std::string MailerPage::a(const QString& text)
+{
+    return AnsiText::fromQString(text);
+}
+
+QVBoxLayout* MailerPage::pageLayout() const
+{
+    return static_cast<QVBoxLayout*>(layout());
+}
+
+std::vector<std::string> MailerPage::linesOf(const QPlainTextEdit& memo)
+{
+    std::vector<std::string> lines;
+    if (memo.document()->isEmpty())
+        return lines;
+    for (const QString& line : memo.toPlainText().split(QLatin1Char('\n')))
+        lines.push_back(a(line));
+    return lines;
+}
+
+void MailerPage::restoreText(const QSettings& store, const QString& key,
+                             const std::function<void(const QString&)>& setText)
+{
+    const QVariant value = store.value(key);
+    if (value.isValid())
+        setText(value.toString());
+}
+
+} // namespace bexa

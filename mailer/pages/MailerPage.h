@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class QPlainTextEdit;
+class QSettings;
+class QVBoxLayout;
+
+namespace bexa {
+
+// A page of the mailer's window: the rotated caption "BexaMailer 98" on top, the page's
+// controls below it.
+class MailerPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit MailerPage(QWidget* parent);
+
+protected:
+    // Texts as the files hold them (Windows-1252) and as the controls show them.
+    static QString q(const std::string& text);
+    static std::string a(const QString& text);
+    QVBoxLayout* pageLayout() const;
+    // The memo's lines as the files hold them; none for an empty memo.
+    static std::vector<std::string> linesOf(const QPlainTextEdit& memo);
+    // Hands the text stored under key to setText; nothing when none is stored.
+    static void restoreText(const QSettings& store, const QString& key, const std::function<void(const QString&)>& setText);
+};
+
+} // namespace bexa
