@@ -68,8 +68,13 @@ InvoiceCalculator::Totals InvoiceCalculator::finish(Money shipping, Credit credi
     totals.tax1Total = tax1Total();
     totals.tax2Total = tax2Total();
     totals.discountTotal = discountTotal();
-    totals.shipping = shipping.roundedToCents();
-    totals.total = totals.subtotal + totals.shipping + totals.tax1Total + totals.tax2Total;
+    const std::int32_t shippingCents = shipping.cents();
+    totals.shipping = Money::ofCents(shippingCents);
+    CentsSum total = m_subtotal;
+    total.add(shippingCents);
+    total.add(m_tax1Total.cents());
+    total.add(m_tax2Total.cents());
+    totals.total = total.value();
     totals.creditAmount = credit.against(totals.total).roundedToCents();
     totals.due = totals.total - totals.creditAmount;
     return totals;
