@@ -3,7 +3,7 @@
 // filing one 20-item invoice (its number checked at Finish, then filed) into logs holding
 // 100,000 invoices and 1,000,000 items beside filing into empty logs. The ratio to the
 // baseline, measured in the same run, is printed as the counter "ratio"; "first_ratio" is
-// the first invoice after the wizard starts, which reads the whole log once.
+// the first invoice after the wizard starts, whose log the wizard reads while it is typed.
 #include "platform/core/LocaleInfo.h"
 #include "platform/core/ProgramFolder.h"
 #include "records/CustomerRoutines.h"
@@ -144,11 +144,15 @@ void Filing(benchmark::State& state)
         finishAndFile();
     if (state.range(0)) {
         const double full = secondsFor(finishAndFile, 5);
-        // The first invoice after the wizard starts reads the whole log once.
-        const double first = secondsFor([&] {
+        // The first invoice after the wizard starts: its log was read while it was typed, as
+        // the wizard reads it from the item step on; what is timed is Finish and filing.
+        constexpr int firstInvoices = 5;
+        double first = 0;
+        for (int i = 0; i < firstInvoices; ++i) {
             LogNumberIndex::shared().clear();
-            finishAndFile();
-        }, 5);
+            LogNumberIndex::shared().preload(log);
+            first += secondsFor(finishAndFile, 1) / firstInvoices;
+        }
         scratch("baseline");
         std::filesystem::remove(InvoiceFiler::monthlyLog(probe.header.InvoiceDate));
         const double empty = secondsFor(finishAndFile, 5);

@@ -1,23 +1,16 @@
 #include "mailer/TBexaMailerMainForm.h"
 
 #include "mailer/BatchMailing.h"
+#include "mailer/HelpSearch.h"
 #include "mailer/InvoiceBodyRenderer.h"
 #include "mailer/InvoiceSender.h"
-#include "mailer/InvoiceTransfer.h"
-#include "mailer/LateCharge.h"
 #include "mailer/MailerGlyphs.h"
-#include "mailer/MailerWidgets.h"
 #include "mailer/SentInvoiceRecord.h"
 #include "mailer/StatementDates.h"
-#include "mailer/TransferHistory.h"
 #include "mailer/TBexaMailOptionsForm.h"
 #include "mailer/TCalendarForm.h"
-#include "mailer/TChargesForm.h"
 #include "mailer/TShowInvoiceForm.h"
-#include "records/DataFile.h"
-#include "records/InvoiceAmounts.h"
 #include "platform/core/Clock.h"
-#include "platform/core/DateText.h"
 #include "platform/core/Formatting.h"
 #include "platform/core/IoError.h"
 #include "platform/core/ProgramFolder.h"
@@ -25,32 +18,19 @@
 #include "platform/gui/HelpOpener.h"
 #include "platform/gui/MessageBoxPort.h"
 #include "platform/gui/SettingsWriteGuard.h"
-#include "platform/gui/WaitCursor.h"
 #include "platform/gui/WindowStateStore.h"
-#include "records/DataFileNames.h"
-#include "records/RecordBytes.h"
-#include "report/TProgressForm.h"
 #include "records/NumberHelpers.h"
 #include "records/SettingsCatalogue.h"
 #include "records/TextList.h"
-#include "records/UncomputableInvoice.h"
-#include "viewer/InvoicePrinting.h"
-#include "viewer/payment/TInvoiceStatusForm.h"
-#include "widgets/MailServerStore.h"
-#include "widgets/TSearchForm.h"
 #include "widgets/TTransparentButton.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFileDialog>
-#include <QFormLayout>
-#include <QGroupBox>
-#include <QInputDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -59,14 +39,12 @@
 #include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
-#include <QFocusEvent>
 #include <QStatusTipEvent>
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QWhatsThis>
 
 #include <utility>
 
@@ -78,14 +56,6 @@ const QString mailerForm = QStringLiteral("Mailer Form");
 QString q(const std::string& text)
 {
     return AnsiText::toQString(text);
-}
-
-// The caption of a field of a form layout; empty for any other control.
-QString fieldLabel(QWidget* control)
-{
-    const auto* form = control->parentWidget() ? qobject_cast<QFormLayout*>(control->parentWidget()->layout()) : nullptr;
-    const auto* label = form ? qobject_cast<QLabel*>(form->labelForField(control)) : nullptr;
-    return label ? label->text() : QString();
 }
 
 } // namespace
@@ -119,19 +89,6 @@ TBexaMailerMainForm::TBexaMailerMainForm(PasswordGate gate, QWidget* parent)
         if (!control->toolTip().isEmpty())
             SetHint(control, control->toolTip());
     }
-    // "What's This ?" on the main controls shows the control's hint, as the help button does.
-    for (QWidget* control : std::initializer_list<QWidget*>{
-             SelectInvoiceTab->OvcComboBoxEdit, SelectInvoiceTab->cboxLoadedInvoice, AddressEmailTab->editEmailBillName, AddressEmailTab->editBillEmailAddress,
-             AddressEmailTab->editFromName, AddressEmailTab->editFromEmailAddress, AddressEmailTab->editEmailSubject,
-             AddressEmailTab->ListBox1, ViewInvoiceTab->memoInvoiceBody, MailServerTab->editSMTPServer, MailServerTab->cboxEncoding,
-             MailServerTab->cboxPriority, MailServerTab->editDefaultCC, MailServerTab->editTimeOutSeconds,
-             MailServerTab->cboxReceipt}) {
-        if (control->whatsThis().isEmpty())
-            control->setWhatsThis(fieldLabel(control));
-        connect(MailerWidgets::addWhatsThis(control), &QAction::triggered, control, [control] {
-            QWhatsThis::showText(control->mapToGlobal(control->rect().center()), control->whatsThis(), control);
-        });
-    }
     PageControl1Change();
     updateCommands();
 }
@@ -149,7 +106,8 @@ void TBexaMailerMainForm::buildControls()
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(buildToolBar());
+    ToolBar = new MailerToolBar(central);
+    layout->addWidget(ToolBar);
 
     PageControl1 = new QTabWidget(central);
     PageControl1->setFixedHeight(PageControlHeight);
@@ -159,11 +117,16 @@ void TBexaMailerMainForm::buildControls()
     QFont tabFont = PageControl1->tabBar()->font();
     tabFont.setPointSizeF(tabFont.pointSizeF() * 0.8);
     PageControl1->tabBar()->setFont(tabFont);
-    buildSelectPage();
-    buildAddressPage();
-    buildViewPage();
-    buildServerPage();
-    buildSentLogPage();
+    SelectInvoiceTab = new InvoiceListPage(m_settings, PageControl1);
+    PageControl1->addTab(SelectInvoiceTab, QStringLiteral("S&elect Invoice(s)"));
+    AddressEmailTab = new AddressPage(PageControl1);
+    PageControl1->addTab(AddressEmailTab, QStringLiteral("&Address EMail"));
+    ViewInvoiceTab = new InvoiceBodyPage(PageControl1);
+    PageControl1->addTab(ViewInvoiceTab, QStringLiteral("Vie&w Invoice"));
+    MailServerTab = new MailServerPage(PageControl1);
+    PageControl1->addTab(MailServerTab, QStringLiteral("Mail Se&rver"));
+    SentInvoiceLogInvoiceTab = new SentLogPage(PageControl1);
+    PageControl1->addTab(SentInvoiceLogInvoiceTab, QStringLiteral("Sent Invoice &Log"));
     layout->addWidget(PageControl1);
 
     picturePanel = new QLabel(central);
@@ -198,64 +161,6 @@ void TBexaMailerMainForm::buildControls()
     statusPanel1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     statusBar()->addWidget(statusPanel0, 1);
     statusBar()->addPermanentWidget(statusPanel1);
-}
-
-QWidget* TBexaMailerMainForm::buildToolBar()
-{
-    auto* bar = new QWidget(this);
-    bar->setFixedHeight(33);
-    auto* layout = new QHBoxLayout(bar);
-    layout->setContentsMargins(4, 4, 4, 4);
-    layout->setSpacing(2);
-    const auto add = [&](MailerGlyphs::Glyph glyph, const QString& hint) {
-        auto* button = new TTransparentButton(bar);
-        button->setFixedSize(25, 25);
-        button->SetAutoGray(false);
-        button->SetGlyph(MailerGlyphs::glyph(glyph));
-        button->SetNumGlyphs(glyph == MailerGlyphs::Glyph::Search ? 1 : 2);
-        button->setToolTip(hint);
-        layout->addWidget(button);
-        return button;
-    };
-    tbtnOpenInvoiceLogFile = add(MailerGlyphs::Glyph::Open, QStringLiteral("Open Invoice Log File"));
-    tbtnSearchInvoices = add(MailerGlyphs::Glyph::Search, QStringLiteral("Search for a matching set of invoices"));
-    tbtnLoadAllInvoices = add(MailerGlyphs::Glyph::LoadAll, QStringLiteral("Load all invoices from the log file"));
-    tbtnViewInvoice = add(MailerGlyphs::Glyph::View, QStringLiteral("View Selected Invoice"));
-    tbtnEmailInvoice = add(MailerGlyphs::Glyph::Send, QStringLiteral("Send the currently shown invoice"));
-    tbtnExit = add(MailerGlyphs::Glyph::Exit, QStringLiteral("Exit BexaMailer 98"));
-    layout->addStretch(1);
-    tbtnHelp = add(MailerGlyphs::Glyph::Help, QStringLiteral("Open BexaWiz Help file to BexaMailer 98 topic"));
-    bar->installEventFilter(this);
-    return bar;
-}
-
-void TBexaMailerMainForm::buildSelectPage()
-{
-    SelectInvoiceTab = new InvoiceListPage(m_settings, PageControl1);
-    PageControl1->addTab(SelectInvoiceTab, QStringLiteral("S&elect Invoice(s)"));
-}
-void TBexaMailerMainForm::buildAddressPage()
-{
-    AddressEmailTab = new AddressPage(PageControl1);
-    PageControl1->addTab(AddressEmailTab, QStringLiteral("&Address EMail"));
-}
-
-void TBexaMailerMainForm::buildViewPage()
-{
-    ViewInvoiceTab = new InvoiceBodyPage(PageControl1);
-    PageControl1->addTab(ViewInvoiceTab, QStringLiteral("Vie&w Invoice"));
-}
-
-void TBexaMailerMainForm::buildServerPage()
-{
-    MailServerTab = new MailServerPage(PageControl1);
-    PageControl1->addTab(MailServerTab, QStringLiteral("Mail Se&rver"));
-}
-
-void TBexaMailerMainForm::buildSentLogPage()
-{
-    SentInvoiceLogInvoiceTab = new SentLogPage(PageControl1);
-    PageControl1->addTab(SentInvoiceLogInvoiceTab, QStringLiteral("Sent Invoice &Log"));
 }
 
 void TBexaMailerMainForm::buildMenus()
@@ -310,12 +215,8 @@ void TBexaMailerMainForm::buildMenus()
                         &TBexaMailerMainForm::menuAttachFilesClick);
     actionDetach = item(mail, QStringLiteral("&Detach"), QStringLiteral("Detach selected file from the selected invoice"),
                         &TBexaMailerMainForm::menuDetachClick);
-    QListWidget* attachments = AddressEmailTab->ListBox1;
-    auto* attachFile = new QAction(QStringLiteral("Attach File..."), attachments);
-    auto* detachFile = new QAction(QStringLiteral("Detach File"), attachments);
-    connect(attachFile, &QAction::triggered, this, &TBexaMailerMainForm::menuAttachFilesClick);
-    connect(detachFile, &QAction::triggered, this, &TBexaMailerMainForm::menuDetachClick);
-    attachments->addActions({attachFile, detachFile});
+    connect(AddressEmailTab, &AddressPage::attachAsked, this, &TBexaMailerMainForm::menuAttachFilesClick);
+    connect(AddressEmailTab, &AddressPage::detachAsked, this, &TBexaMailerMainForm::menuDetachClick);
 
     QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
     menuTransfer = tools->addMenu(QStringLiteral("&Transfer"));
@@ -346,13 +247,14 @@ void TBexaMailerMainForm::buildMenus()
 
 void TBexaMailerMainForm::connectControls()
 {
-    connect(tbtnOpenInvoiceLogFile, &TTransparentButton::OnClick, this, &TBexaMailerMainForm::btnBrowseClick);
-    connect(tbtnSearchInvoices, &TTransparentButton::OnClick, this, [this] { btnInvoicesClick(true); });
-    connect(tbtnLoadAllInvoices, &TTransparentButton::OnClick, this, &TBexaMailerMainForm::GetAllInvoices);
-    connect(tbtnViewInvoice, &TTransparentButton::OnClick, this, [this] { btnViewClick(); });
-    connect(tbtnEmailInvoice, &TTransparentButton::OnClick, this, &TBexaMailerMainForm::sendSelectedInvoiceClick);
-    connect(tbtnExit, &TTransparentButton::OnClick, this, &QWidget::close);
-    connect(tbtnHelp, &TTransparentButton::OnClick, this, &TBexaMailerMainForm::btnHelpClick);
+    connect(ToolBar->tbtnOpenInvoiceLogFile, &TTransparentButton::OnClick, this, &TBexaMailerMainForm::btnBrowseClick);
+    connect(ToolBar->tbtnSearchInvoices, &TTransparentButton::OnClick, this, [this] { btnInvoicesClick(true); });
+    connect(ToolBar->tbtnLoadAllInvoices, &TTransparentButton::OnClick, this, &TBexaMailerMainForm::GetAllInvoices);
+    connect(ToolBar->tbtnViewInvoice, &TTransparentButton::OnClick, this, [this] { btnViewClick(); });
+    connect(ToolBar->tbtnEmailInvoice, &TTransparentButton::OnClick, this, &TBexaMailerMainForm::sendSelectedInvoiceClick);
+    connect(ToolBar->tbtnExit, &TTransparentButton::OnClick, this, &QWidget::close);
+    connect(ToolBar->tbtnHelp, &TTransparentButton::OnClick, this, &TBexaMailerMainForm::btnHelpClick);
+    connect(ToolBar, &MailerToolBar::mouseEntered, this, [this] { SetStatusText(0, {}); });
     connect(PageControl1, &QTabWidget::currentChanged, this, &TBexaMailerMainForm::PageControl1Change);
     connect(SelectInvoiceTab->OvcComboBoxEdit, &QComboBox::activated, this, [this] { btnInvoicesClick(true); });
     // A typed name is no choice of the recent list: Enter opens it as File, Open... does.
@@ -427,7 +329,7 @@ void TBexaMailerMainForm::FormActivate()
 {
     const SettingsCatalogue catalogue(m_settings, SettingsReader::Mailer);
     statusBar()->setVisible(catalogue.mailerStatusBar());
-    tbtnOpenInvoiceLogFile->parentWidget()->setVisible(catalogue.mailerToolBar());
+    ToolBar->setVisible(catalogue.mailerToolBar());
     if (m_activated)
         return;
     m_activated = true;
@@ -571,17 +473,17 @@ void TBexaMailerMainForm::updateCommands()
     const bool listed = list->count() > 0;
     const bool hasBody = ViewInvoiceTab->hasBody();
     const bool rendered = ViewInvoiceTab->isRendered();
-    tbtnOpenInvoiceLogFile->setEnabled(!sending);
-    tbtnSearchInvoices->setEnabled(open && !sending);
-    tbtnLoadAllInvoices->setEnabled(open && !sending);
+    ToolBar->tbtnOpenInvoiceLogFile->setEnabled(!sending);
+    ToolBar->tbtnSearchInvoices->setEnabled(open && !sending);
+    ToolBar->tbtnLoadAllInvoices->setEnabled(open && !sending);
     actionMatching->setEnabled(open && !sending);
     actionLoadAll->setEnabled(open && !sending);
-    tbtnViewInvoice->setEnabled(SelectInvoiceTab->loadedInvoice().has_value() && !sending);
-    actionViewSelected->setEnabled(tbtnViewInvoice->isEnabled());
+    ToolBar->tbtnViewInvoice->setEnabled(SelectInvoiceTab->loadedInvoice().has_value() && !sending);
+    actionViewSelected->setEnabled(ToolBar->tbtnViewInvoice->isEnabled());
     const bool canSend =
         rendered && !sending && !recurring && AddressEmailTab->hasRecipient() && AddressEmailTab->hasSender();
     actionSendSelected->setEnabled(canSend);
-    tbtnEmailInvoice->setEnabled(canSend);
+    ToolBar->tbtnEmailInvoice->setEnabled(canSend);
     actionSendAll->setEnabled(listed && !sending && !recurring && AddressEmailTab->hasSender());
     actionExport->setEnabled(hasBody);
     actionAttach->setEnabled(rendered && !sending);
@@ -592,7 +494,7 @@ void TBexaMailerMainForm::updateCommands()
     PageControl1->setTabVisible(addressTab, hasBody);
     PageControl1->setTabVisible(PageControl1->indexOf(ViewInvoiceTab), hasBody);
     menuStatementDates->setEnabled(open && recurring && !sending);
-    actionViewAll->setEnabled(tbtnViewInvoice->isEnabled() && list->count() > 1);
+    actionViewAll->setEnabled(ToolBar->tbtnViewInvoice->isEnabled() && list->count() > 1);
     menuTransfer->setEnabled(recurring && rendered && !sending);
     actionAddCharge->setEnabled(rendered && !sending);
     actionPayment->setEnabled(actionAddCharge->isEnabled());
@@ -698,56 +600,13 @@ void TBexaMailerMainForm::menuAllInvoicesClick()
     if (!AddressEmailTab->validateSender() || !ConfirmConnected())
         return;
     std::vector<std::string> numbers = SelectInvoiceTab->listedNumbers();
-    std::optional<BatchMailing::SentRecord> sentRecord = leaveOutSentInvoices(numbers);
+    std::optional<BatchMailing::SentRecord> sentRecord = SelectInvoiceTab->leaveOutSentInvoices(numbers);
     if (!sentRecord)
         return;
     SelectInvoiceTab->clearInvoice();
     ProgressBar2->setValue(0);
     m_batch->start(std::move(numbers), mailServerSettings(), std::move(sentRecord));
     updateCommands();
-}
-
-SentInvoiceRecord::Invoice TBexaMailerMainForm::sentInvoice(const std::string& number) const
-{
-    const std::optional<LoadedInvoice> invoice = SelectInvoiceTab->log().load(number);
-    return {number, invoice ? invoice->record.InvoiceDate : 0};
-}
-
-std::optional<BatchMailing::SentRecord> TBexaMailerMainForm::leaveOutSentInvoices(const std::vector<std::string>& numbers)
-{
-    const std::string& logName = SelectInvoiceTab->log().logName();
-    BatchMailing::SentRecord sentRecord{SentInvoiceRecord(), logName, {}};
-    const SentInvoiceRecord& record = sentRecord.record;
-    std::vector<SentInvoiceRecord::Invoice> invoices;
-    for (const std::string& number : numbers)
-        invoices.push_back(sentInvoice(number));
-    std::vector<std::string> sent;
-    try {
-        sent = record.sentOf(logName, invoices);
-    } catch (const IoError& error) {
-        MessageBoxPort::error(this, q(record.file().filename().string() + " cannot be read, so it is not known which "
-                                      "invoices were sent already; no invoice is sent.\n\r" + error.what()));
-        return std::nullopt;
-    }
-    if (sent.empty())
-        return sentRecord;
-    std::string listed;
-    for (const std::string& number : sent)
-        listed += (listed.empty() ? "" : ", ") + number;
-    const QString question = q("These invoices of " + std::filesystem::path(logName).filename().string()
-                               + " were sent before: " + listed + ".\n\rSend them again?");
-    // Sending again is the exception: No is the default answer.
-    if (MessageBoxPort::show(this, {QStringLiteral("Confirm"), question, QMessageBox::Question,
-                                    QMessageBox::Yes | QMessageBox::No},
-                             QMessageBox::No)
-        == QMessageBox::Yes) {
-        sentRecord.sendAgain = std::move(sent);
-        return sentRecord;
-    }
-    if (sent.size() < numbers.size())
-        return sentRecord;
-    MessageBoxPort::information(this, QStringLiteral("Every listed invoice was sent before; none is sent again."));
-    return std::nullopt;
 }
 
 std::optional<OutgoingInvoice> TBexaMailerMainForm::renderForBatch(const std::string& number)
@@ -774,13 +633,6 @@ void TBexaMailerMainForm::onBatchFinished()
     MessageBoxPort::information(this, QStringLiteral("Finished Batch Email Process."));
     if (m_handOffPending)
         HandOff();
-}
-
-bool TBexaMailerMainForm::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::Enter)
-        SetStatusText(0, {});
-    return QMainWindow::eventFilter(watched, event);
 }
 
 void TBexaMailerMainForm::menuAttachFilesClick()
@@ -918,37 +770,10 @@ void TBexaMailerMainForm::btnHelpClick()
 
 void TBexaMailerMainForm::SearchHelp(bool findWord)
 {
-    const HelpOpener help = HelpOpener::suiteHelp();
-    bool ok = false;
-    if (findWord) {
-        const QString word = QInputDialog::getText(this, QStringLiteral("Find a Word"),
-                                                   QStringLiteral("Word to find in the help:"), QLineEdit::Normal,
-                                                   QString(), &ok);
-        if (!ok || word.trimmed().isEmpty())
-            return;
-        if (const std::optional<int> topic = help.topicHolding(word))
-            help.showTopic(*topic, this);
-        else
-            MessageBoxPort::information(this, QStringLiteral("No help page holds \"") + word.trimmed()
-                                                  + QStringLiteral("\"."));
-        return;
-    }
-    const std::vector<HelpOpener::Keyword> keywords = help.keywords();
-    QStringList texts;
-    for (const HelpOpener::Keyword& keyword : keywords)
-        texts << keyword.text;
-    const QString typed = QInputDialog::getItem(this, QStringLiteral("Search Keywords"),
-                                                QStringLiteral("Type a keyword, or choose one:"), texts, 0, true, &ok)
-                              .trimmed();
-    if (!ok || typed.isEmpty())
-        return;
-    const auto found = std::find_if(keywords.begin(), keywords.end(), [&](const HelpOpener::Keyword& keyword) {
-        return keyword.text.startsWith(typed, Qt::CaseInsensitive);
-    });
-    if (found == keywords.end())
-        MessageBoxPort::information(this, QStringLiteral("No help topic for \"") + typed + QStringLiteral("\"."));
+    if (findWord)
+        HelpSearch::findWord(this);
     else
-        help.showTopic(found->topic, this, found->anchor);
+        HelpSearch::searchKeywords(this);
 }
 
 void TBexaMailerMainForm::closeEvent(QCloseEvent* event)

@@ -3,6 +3,7 @@
 #include "mail/TSMTP.h"
 #include "mailer/BatchMailing.h"
 #include "mailer/MailServerSettings.h"
+#include "mailer/MailerToolBar.h"
 #include "mailer/OutgoingInvoice.h"
 #include "mailer/SentInvoiceRecord.h"
 #include "mailer/SqueezedLabel.h"
@@ -32,7 +33,6 @@ class QWidget;
 namespace bexa {
 
 class InvoiceSender;
-class TTransparentButton;
 
 // The mailer's main window: opens an invoice log, lists its invoices, renders the chosen
 // one as plain text and mails it, alone or every listed one in a batch. A send runs on a
@@ -96,13 +96,7 @@ public:
     QPushButton* btnCancelSend = nullptr;
     SqueezedLabel* statusPanel0 = nullptr;
     QLabel* statusPanel1 = nullptr;
-    TTransparentButton* tbtnOpenInvoiceLogFile = nullptr;
-    TTransparentButton* tbtnSearchInvoices = nullptr;
-    TTransparentButton* tbtnLoadAllInvoices = nullptr;
-    TTransparentButton* tbtnViewInvoice = nullptr;
-    TTransparentButton* tbtnEmailInvoice = nullptr;
-    TTransparentButton* tbtnExit = nullptr;
-    TTransparentButton* tbtnHelp = nullptr;
+    MailerToolBar* ToolBar = nullptr;
     QAction* actionExport = nullptr;
     QAction* actionSaveLog = nullptr;
     QAction* actionLoadAll = nullptr;
@@ -134,16 +128,9 @@ protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildControls();
-    QWidget* buildToolBar();
-    void buildSelectPage();
-    void buildAddressPage();
-    void buildViewPage();
-    void buildServerPage();
-    void buildSentLogPage();
     void buildMenus();
     void connectControls();
     void restoreMailSettings();
@@ -175,11 +162,6 @@ private:
     void menuDetachClick();
     void saveLines(const QString& title, const std::vector<std::string>& lines);
     std::optional<OutgoingInvoice> renderForBatch(const std::string& number);
-    // Asks once whether invoices of the list that were sent before go again: the batch
-    // leaves them out unless so. Nothing when nothing is to be sent.
-    std::optional<BatchMailing::SentRecord> leaveOutSentInvoices(const std::vector<std::string>& numbers);
-    // The invoice of the log that a send of it is recorded as.
-    SentInvoiceRecord::Invoice sentInvoice(const std::string& number) const;
     void menuLoadInvoicesDueClick();
     void reloadAndRender();
 

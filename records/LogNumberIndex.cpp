@@ -89,6 +89,15 @@ std::optional<std::size_t> LogNumberIndex::find(const std::filesystem::path& log
     return found->second;
 }
 
+void LogNumberIndex::preload(const std::filesystem::path& log)
+{
+    try {
+        holds(log, {});
+    } catch (const IoError&) {
+        // The number check at Finish reads it again and says why it cannot.
+    }
+}
+
 void LogNumberIndex::clear()
 {
     const std::lock_guard lock(m_mutex);

@@ -27,6 +27,10 @@ public:
     // none (a missing log holds none). Throws IoError when the log cannot be read.
     std::optional<std::size_t> find(const std::filesystem::path& log, std::string_view number);
     bool holds(const std::filesystem::path& log, std::string_view number) { return find(log, number).has_value(); }
+    // Reads the log as it is now, so the next look reads only what is appended since: the
+    // wizard reads this month's log while an invoice is typed, not when it is finished. A
+    // log that cannot be read is left to that look, which reports it.
+    void preload(const std::filesystem::path& log);
     // Forgets every log read, so the next look reads it whole.
     void clear();
 

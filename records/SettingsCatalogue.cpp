@@ -3,9 +3,13 @@
 #include "platform/core/DateText.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/ProgramFolder.h"
+#include "records/OverflowRecord.h"
+#include "records/RecordBytes.h"
+#include "records/StringHelpers.h"
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
 
 namespace bexa {
 
@@ -550,14 +554,30 @@ void SettingsCatalogue::setLabelOnTop(int step, std::string_view caption)
     m_store.write(Keys::labelOnTop(step), caption);
 }
 
+namespace {
+
+std::optional<std::string> carrierKey(std::string_view carrier)
+{
+    std::string key = RecordBytes::cut(carrier, OverflowRecord::ShipViaLength);
+    if (key.empty() || Trim(key).size() != key.size() || key.find_first_of("\r\n=[]") != std::string::npos)
+        return std::nullopt;
+    return key;
+}
+
+} // namespace
+
 std::string SettingsCatalogue::shippingCharge(std::string_view carrier) const
 {
-    return m_store.read(Keys::shippingCharge(carrier));
+    const std::optional<std::string> key = carrierKey(carrier);
+    if (!key)
+        return std::string(Keys::shippingCharge(carrier).defaultFor(m_store.reader()));
+    return m_store.read(Keys::shippingCharge(*key));
 }
 
 void SettingsCatalogue::setShippingCharge(std::string_view carrier, std::string_view charge)
 {
-    m_store.write(Keys::shippingCharge(carrier), charge);
+    if (const std::optional<std::string> key = carrierKey(carrier))
+        m_store.write(Keys::shippingCharge(*key), charge);
 }
 
 bool SettingsCatalogue::isStepReplaced(int step) const

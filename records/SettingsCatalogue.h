@@ -151,7 +151,10 @@ public:
     void setCustomerFile(std::string_view fileName);
     std::string productFile() const;
     void setProductFile(std::string_view fileName);
-    // Shipping charge last entered for a carrier.
+    // Shipping charge last entered for a carrier, kept under the carrier as an invoice files
+    // it whole (its first 32 characters), so every reader and writer meets the same key. A
+    // carrier that cannot be a key (blanks around it, "=", brackets, a line break) keeps no
+    // charge: it reads "0.00" and is not written.
     std::string shippingCharge(std::string_view carrier) const;
     void setShippingCharge(std::string_view carrier, std::string_view charge);
     // 0 protection on, 1 off, after a successful password change.

@@ -81,6 +81,9 @@ void FirstTimeSetup::finish(const SetupValues& values)
     m_settings.setDefaultTerms(values.dueItems);
     m_settings.setDefaultCarrier(values.shipItems);
     m_settings.setDefaultShipCost(values.shipCost);
+    // The answer is the charge last entered for the standard carrier: it replaces the one the
+    // installation brought, which the wizard would offer otherwise.
+    m_settings.setShippingCharge(values.shipItems, values.shipCost);
     m_settings.setDefaultDeposit(Format::intToStr(values.deposit));
     m_settings.setShowInstructions(values.instructions);
     m_settings.setCompanyModified(true);

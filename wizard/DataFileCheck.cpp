@@ -2,7 +2,10 @@
 
 #include "platform/core/AnsiPath.h"
 
+#include <cerrno>
+#include <fcntl.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace bexa {
 
@@ -26,6 +29,17 @@ DataFileCheck::State DataFileCheck::state() const
     if (error || size % m_recordSize != 0)
         return State::WrongKind;
     return State::Usable;
+}
+
+bool DataFileCheck::writable(const std::filesystem::path& file)
+{
+    // The effective account decides, as for the open that would write.
+    if (::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) == 0)
+        return true;
+    if (errno != ENOENT)
+        return false;
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+    return ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 
 std::string DataFileCheck::problem() const

@@ -17,6 +17,8 @@ public:
     DataFileCheck(std::filesystem::path file, std::size_t recordSize, std::string_view kind);
 
     State state() const;
+    // Whether this account may change the file, or create it where it is missing.
+    static bool writable(const std::filesystem::path& file);
     // What to tell the user about a file of the wrong kind.
     std::string problem() const;
     std::string createQuestion() const;

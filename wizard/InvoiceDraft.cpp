@@ -50,13 +50,6 @@ long double storedValue(std::string_view text)
     return stored;
 }
 
-// A carrier name becomes a key of [Shipping] only when the settings file can hold it.
-bool canBeKey(std::string_view carrier)
-{
-    return !carrier.empty() && Trim(carrier).size() == carrier.size()
-        && carrier.find_first_of("\r\n=[]") == std::string_view::npos;
-}
-
 } // namespace
 
 InvoiceDraft::InvoiceDraft(SettingsCatalogue& settings)
@@ -133,11 +126,11 @@ void InvoiceDraft::applyDefaults(bool purchaseOrderMode)
     const int defaultTerms = positionOf(terms, m_settings.defaultTerms());
     if (defaultTerms >= 0)
         selectTerms(defaultTerms);
-    shipVia = RecordBytes::cut(m_settings.defaultCarrier(), InvoiceRecord::ShipViaLength);
+    shipVia = RecordBytes::cut(m_settings.defaultCarrier(), OverflowRecord::ShipViaLength);
     shippingText = m_settings.defaultShipCost();
     // No default cost: the default carrier's remembered cost, as choosing it would give.
     if (storedValue(shippingText) == 0)
-        shippingText = m_settings.shippingCharge(m_settings.defaultCarrier());
+        shippingText = m_settings.shippingCharge(shipVia);
     depositKind = DepositKind::Percentage;
     depositText = m_settings.defaultDepositText();
     // A default percentage outside 0..100 (a hand-edited or older settings file) is taken
@@ -264,11 +257,10 @@ std::optional<std::string> InvoiceDraft::commitDeposit(std::string_view text)
     return std::nullopt;
 }
 
-void InvoiceDraft::selectCarrier(std::string carrier)
+void InvoiceDraft::selectCarrier(std::string_view carrier)
 {
-    // The cost is remembered under the listed name; the invoice takes what its log record holds.
-    shippingText = m_settings.shippingCharge(carrier);
-    shipVia = RecordBytes::cut(carrier, InvoiceRecord::ShipViaLength);
+    shipVia = RecordBytes::cut(carrier, OverflowRecord::ShipViaLength);
+    shippingText = m_settings.shippingCharge(shipVia);
 }
 
 std::optional<std::string> InvoiceDraft::editShipping(std::string_view text, bool remember)
@@ -282,7 +274,7 @@ std::optional<std::string> InvoiceDraft::editShipping(std::string_view text, boo
     if (value && (!Money::fits(*value) || !sumsFit(items, Money(*value), credit())))
         return std::string(Money::tooLargeText);
     shippingText = std::string(text);
-    if (remember && canBeKey(shipVia))
+    if (remember)
         m_settings.setShippingCharge(shipVia, shippingText);
     return std::nullopt;
 }

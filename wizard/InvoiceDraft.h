@@ -71,8 +71,8 @@ public:
     // that is not a number, a negative amount, or one the invoice's sums cannot hold, is
     // refused with the message to show.
     std::optional<std::string> commitDeposit(std::string_view text);
-    // A carrier chosen: its remembered shipping cost.
-    void selectCarrier(std::string carrier);
+    // A carrier chosen, as far as an invoice files it whole: its remembered shipping cost.
+    void selectCarrier(std::string_view carrier);
     // The shipping cost as typed; remembered for the carrier when that can be a key. A cost
     // the invoice's sums cannot hold is refused with the message to show, and the cost
     // before it stays.
@@ -119,6 +119,7 @@ public:
     int typeIndex = -1;
     std::vector<std::string> terms;
     int termsIndex = -1;
+    // The carrier whole, as the overflow record files it; the log record keeps its start.
     std::string shipVia;
     std::string shippingText = "0.00";
     DepositKind depositKind = DepositKind::None;

@@ -94,6 +94,11 @@ std::string LineItemGrid::shownCell(int row, Column column) const
 {
     if (column != Tax2 || !isDiscount(row))
         return cell(row, column);
+    return "Discount " + discountRate(row);
+}
+
+std::string LineItemGrid::discountRate(int row) const
+{
     return Format::floatToStr(-amount(row, Tax2));
 }
 

@@ -45,10 +45,12 @@ public:
     std::vector<TLineItem> lineItems() const;
     std::vector<InvoiceItemRecord> itemRecords(std::string_view invoiceNumber) const;
 
-    // What step 6 shows of a cell: a discount (a negative Tax2) as the percentage the user
-    // typed, 10 for -10; every other cell as it stands.
+    // What step 6 shows of a cell: a discount (a negative Tax2) marked as one with the
+    // percentage the user typed, "Discount 10" for -10; every other cell as it stands.
     std::string shownCell(int row, Column column) const;
     bool isDiscount(int row) const { return amount(row, Tax2) < 0; }
+    // The percentage of a discount as typed: 10 for a Tax2 of -10.
+    std::string discountRate(int row) const;
 
     // A text the rows can store as an amount: a number a 6-byte real holds.
     static bool isAmount(std::string_view text);

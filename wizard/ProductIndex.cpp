@@ -33,6 +33,11 @@ ProductIndex::ProductIndex(const ProductFile& products, const KeywordFile& keywo
 {
 }
 
+ProductIndex::ProductIndex(const ProductFile& products)
+    : m_products(loadAll(products))
+{
+}
+
 std::vector<std::string> ProductIndex::sortedIDs() const
 {
     std::vector<std::string> ids;

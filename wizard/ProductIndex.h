@@ -19,6 +19,8 @@ class ProductIndex {
 public:
     ProductIndex() = default;
     ProductIndex(const ProductFile& products, const KeywordFile& keywords);
+    // Products without a keyword file (none yet, or none this user may read).
+    explicit ProductIndex(const ProductFile& products);
 
     std::size_t count() const { return m_products.size(); }
     const ProductRecord& record(std::size_t index) const { return m_products.at(index); }

@@ -29,7 +29,9 @@
 #include "records/TextList.h"
 #include "wizard/DataFileCheck.h"
 #include "wizard/FieldLimit.h"
+#include "wizard/HintHidePause.h"
 #include "wizard/InvoiceNumbering.h"
+#include "records/LogNumberIndex.h"
 #include "wizard/MailerHandOff.h"
 #include "wizard/QtDates.h"
 #include "wizard/TCustomerForm.h"
@@ -68,6 +70,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 // The pictures are resources of a static library: they are registered by hand.
@@ -82,6 +85,7 @@ namespace {
 
 constexpr int maxSteps = StepRouter::stepCount;
 constexpr int pictureTimeoutMs = 7500;
+constexpr int hintHidePauseMs = 7500;
 constexpr int addressLines = static_cast<int>(CustomerRecord::LineCount);
 constexpr int finishedCaptionPoints = 10;
 
@@ -148,6 +152,14 @@ void fitCaption(TRotate3DLabel& label, const QString& caption, int pointSize)
     label.SetCaption(caption);
 }
 
+// Why data changed on the invoice is not written back to a data file.
+QString onlyReadable(const std::filesystem::path& file, const std::string& what)
+{
+    return QStringLiteral("\"") + QString::fromStdString(file.filename().string())
+        + QStringLiteral("\" may only be read here, so ") + qs(what)
+        + QStringLiteral(" is not stored in it. The invoice is filed without it.");
+}
+
 void warning(QWidget* parent, const QString& text)
 {
     MessageBoxPort::show(parent, {QStringLiteral("Warning"), text, QMessageBox::Warning,
@@ -164,6 +176,7 @@ TMainForm::TMainForm(QWidget* parent)
     , m_reporter(this)
 {
     setWindowTitle(idleCaption);
+    new HintHidePause(hintHidePauseMs, this);
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowCloseButtonHint);
     registerWizardResources();
@@ -228,6 +241,10 @@ void TMainForm::buildWindow()
     comboSelectFiles->setCompleter(nullptr);
     comboSelectFiles->setGeometry(136, 26, 320, 24);
     comboSelectFiles->lineEdit()->setPlaceholderText(customerPrompt);
+    simpleNameBox = new QLineEdit(this);
+    simpleNameBox->setGeometry(comboSelectFiles->geometry());
+    simpleNameBox->setEnabled(false);
+    simpleNameBox->hide();
     btnBrowse = new QPushButton(QStringLiteral("Browse..."), this);
     btnBrowse->setGeometry(462, 25, 83, 26);
 
@@ -319,8 +336,10 @@ void TMainForm::buildWindow()
             &TMainForm::comboSelectFilesExit);
     connect(Memo1, &QPlainTextEdit::textChanged, this, &TMainForm::Memo1Change);
     // Entering the address selects it; entering the file name at step 1 shows its instructions.
+    // The box itself takes the focus and hands it to its line by a direct call, which no
+    // filter on the line sees.
     Memo1->installEventFilter(this);
-    comboSelectFiles->lineEdit()->installEventFilter(this);
+    comboSelectFiles->installEventFilter(this);
 
     auto* help = new QAction(QStringLiteral("&Help"), this);
     connect(help, &QAction::triggered, this, &TMainForm::btnHelpClick);
@@ -406,6 +425,9 @@ void TMainForm::buildItemPanel()
         if (m_products.findByID(ansi(editProductID->text())))
             pickProduct(editProductID->text());
     });
+    chkboxDiscount->setToolTip(QStringLiteral("Gives this item a discount: the box of the second tax "
+                                              "takes its percentage."));
+    connect(chkboxDiscount, &QCheckBox::toggled, this, &TMainForm::showTax2Caption);
     connect(chkboxDiscount, &QCheckBox::clicked, this, [this] { Validate(editTax2); });
     connect(btnAddItem, &QPushButton::clicked, this, &TMainForm::btnAddItemClick);
     connect(btnMoreItems, &QPushButton::clicked, this, &TMainForm::btnMoreItemsClick);
@@ -452,7 +474,7 @@ void TMainForm::buildCreditsPanel()
     comboShipping = new QComboBox(panelCredits);
     comboShipping->setEditable(true);
     comboShipping->setInsertPolicy(QComboBox::NoInsert);
-    FieldLimit::apply(comboShipping->lineEdit(), InvoiceRecord::ShipViaLength);
+    FieldLimit::apply(comboShipping->lineEdit(), OverflowRecord::ShipViaLength);
     editShippingCharge = new QLineEdit(panelCredits);
     comboDeposit = new QComboBox(panelCredits);
     comboDeposit->addItems({QStringLiteral("AMOUNT"), QStringLiteral("PERCENTAGE")});
@@ -523,7 +545,7 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
             return QWidget::eventFilter(watched, event);
         if (watched == Memo1)
             QTimer::singleShot(0, Memo1, &QPlainTextEdit::selectAll);
-        else if (CurrentStep() == 1)
+        else if (watched == comboSelectFiles && CurrentStep() == 1)
             m_instructions->ShowInstructions(StepTexts::instructionsFile(1).string());
         return QWidget::eventFilter(watched, event);
     }
@@ -563,8 +585,9 @@ void TMainForm::FormActivate()
 {
     if (!m_gate.Run(this))
         return;
-    ApplyDefaults();
+    // The lists first: defaults chosen in the options may name entries added there.
     ApplyHeadings();
+    ApplyDefaults();
     LoadSkippedSteps();
     update();
 }
@@ -588,20 +611,17 @@ void TMainForm::ApplyDefaults()
 void TMainForm::ApplyHeadings()
 {
     const auto heading = [this](Heading column) { return qs(m_settings.headingText(column)); };
-    const auto taxLabel = [this](int tax) {
-        return qs(ShortTaxName(m_settings.taxName(tax))) + QStringLiteral(" %");
-    };
     itemLabels[0]->setText(heading(Heading::ProductName));
     itemLabels[1]->setText(heading(Heading::PartNumber));
     itemLabels[2]->setText(heading(Heading::Description));
     itemLabels[3]->setText(heading(Heading::UnitCost));
     itemLabels[4]->setText(heading(Heading::Qty));
-    itemLabels[5]->setText(taxLabel(1));
-    itemLabels[6]->setText(taxLabel(2));
+    itemLabels[5]->setText(taxCaption(1));
+    showTax2Caption();
     StringGrid1->setHorizontalHeaderLabels({itemLabels[1]->text(), itemLabels[0]->text(),
                                             itemLabels[2]->text(), itemLabels[4]->text(),
                                             itemLabels[3]->text(), itemLabels[5]->text(),
-                                            itemLabels[6]->text(), QStringLiteral("Search Keyword")});
+                                            taxCaption(2), QStringLiteral("Search Keyword")});
     const std::array<int, LineItemGrid::ColumnCount> widths{
         70, 150, 200, 50, 50, 5 * static_cast<int>(itemLabels[5]->text().size()) + 10, 150, 100};
     // No heading is cut: a column is at least as wide as its heading needs.
@@ -623,6 +643,19 @@ void TMainForm::ApplyHeadings()
     }
     showTypeAndTerms();
     showCredits();
+}
+
+QString TMainForm::taxCaption(int tax) const
+{
+    return qs(ShortTaxName(m_settings.taxName(tax))) + QStringLiteral(" %");
+}
+
+void TMainForm::showTax2Caption()
+{
+    const bool discount = chkboxDiscount->isChecked();
+    itemLabels[6]->setText(discount ? QStringLiteral("Discount %") : taxCaption(2));
+    editTax2->setToolTip(discount ? QStringLiteral("The discount on this item, in percent of its price.")
+                                  : QString());
 }
 
 void TMainForm::LoadSkippedSteps()
@@ -661,6 +694,7 @@ void TMainForm::resetInvoice()
         }
     }
     btnBrowse->setText(QStringLiteral("Browse..."));
+    btnAddItem->setText(QStringLiteral("Add &Current Item"));
     editInvoiceNumber->clear();
     m_currentRow = 1;
     m_numberEdited = false;
@@ -963,6 +997,9 @@ void TMainForm::WizardLink1Change()
     if (step == 5)
         m_draft.initials = MakeInitials(m_draft.billToLines.size() > 1 ? m_draft.billToLines[1] : std::string());
     comboSelectFiles->setEnabled(step <= 4);
+    comboSelectFiles->setVisible(step <= 4);
+    simpleNameBox->setText(comboSelectFiles->currentText());
+    simpleNameBox->setVisible(step > 4);
     Image1->setPixmap(m_pictures[static_cast<std::size_t>(stepPicture.at(static_cast<std::size_t>(std::clamp(step, 1, maxSteps))))]);
     Memo1->setVisible(step == 3 || step == 4);
     Memo1->setReadOnly(step != 3 && step != 4);
@@ -1091,6 +1128,8 @@ void TMainForm::WizardLink1Step04()
 void TMainForm::WizardLink1Step05()
 {
     enterStep(5);
+    if (!m_draft.inProgress())
+        preloadMonthlyLog();
     m_draft.startItems();
     comboSelectProduct->setEnabled(m_products.count() > 0);
     const QSignalBlocker blocker(comboSelectProduct);
@@ -1100,6 +1139,16 @@ void TMainForm::WizardLink1Step05()
     SettingsWriteGuard::attempt(this, [this] { m_settings.setProductFile(m_productFileName); });
     const QSignalBlocker text(comboSelectFiles);
     comboSelectFiles->setEditText(qs(m_draft.billToName));
+}
+
+void TMainForm::preloadMonthlyLog()
+{
+    // One read at a time: a read still running when the next invoice starts covers it.
+    if (m_logPreload.valid() && m_logPreload.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        return;
+    m_logPreload = std::async(std::launch::async, [log = InvoiceFiler::monthlyLog(Clock::now())] {
+        LogNumberIndex::shared().preload(log);
+    });
 }
 
 void TMainForm::WizardLink1Step06()
@@ -1144,17 +1193,27 @@ std::vector<std::string> TMainForm::memoLines() const
     return lines;
 }
 
+// The steps only read the data files, so a file others keep and this user may only read
+// serves as well; a missing one is created (the user agreed to that at its step).
 void TMainForm::openCustomerFile()
 {
-    m_customerFile.emplace(OpenCustomerFile(AnsiPath::toPath(m_customerFileName)));
+    const std::filesystem::path name = AnsiPath::toPath(m_customerFileName);
+    if (!std::filesystem::exists(ProgramFolder::resolve(ExpandDataFileName(name))))
+        OpenCustomerFile(name);
+    m_customerFile.emplace(name, CustomerFile::Access::ReadOnly);
     m_customers = CustomerIndex(*m_customerFile);
 }
 
 void TMainForm::openProductFiles()
 {
-    m_productFile.emplace(OpenProductFile(AnsiPath::toPath(m_productFileName)));
-    const KeywordFile keywords = OpenKeywordFile(DataFileNames::keywordFileOf(m_productFile->file()));
-    m_products = ProductIndex(*m_productFile, keywords);
+    const std::filesystem::path name = AnsiPath::toPath(m_productFileName);
+    if (!std::filesystem::exists(ProgramFolder::resolve(ExpandDataFileName(name))))
+        OpenProductFile(name);
+    m_productFile.emplace(name, ProductFile::Access::ReadOnly);
+    // Keywords only add to the search: without a keyword file there are none.
+    const std::optional<KeywordFile> keywords
+        = KeywordFile::openIfReadable(DataFileNames::keywordFileOf(m_productFile->file()));
+    m_products = keywords ? ProductIndex(*m_productFile, *keywords) : ProductIndex(*m_productFile);
 }
 
 void TMainForm::FillCustomerCombo()
@@ -1472,6 +1531,13 @@ void TMainForm::btnAddItemClick()
     }
     if (*quantity <= 0) {
         warning(this, QStringLiteral("Quantity is 0. Item will\r\nnot appear on invoice."));
+        // An item on the invoice is taken off it: its row keeps the 0, which neither prints
+        // nor counts, and can be given a quantity again. A row not added yet stays empty.
+        if (m_draft.items.cell(m_currentRow, LineItemGrid::ID).empty())
+            return;
+        m_draft.items.setCell(m_currentRow, LineItemGrid::Quantity, ansi(editQuantity->text()));
+        btnAddItem->setText(QStringLiteral("Update &Current Item"));
+        showItemWritten();
         return;
     }
     if (!m_draft.amountsFitWith(m_currentRow, typedRow())) {
@@ -1485,13 +1551,8 @@ void TMainForm::btnAddItemClick()
     letters.check(QStringLiteral("Search Keyword"), editPONumber->text());
     if (!letters.confirmed(this))
         return;
-    btnMoreItems->setEnabled(true);
-    QFont bold = btnMoreItems->font();
-    bold.setBold(true);
-    btnMoreItems->setFont(bold);
     if (Trim(ansi(editProductID->text())).empty())
         editProductID->setText(qs(m_products.unusedID(Format::formatDateTime("mmddyyhhnnss", Clock::now()))));
-    CancelAddItem1->setEnabled(false);
     const bool adding = btnAddItem->text().contains(QStringLiteral("Add"));
     const LineItemGrid::Row row = typedRow();
     m_draft.items.setRow(m_currentRow, row);
@@ -1512,6 +1573,16 @@ void TMainForm::btnAddItemClick()
         warning(this, QStringLiteral("Please verify that ") + editQuantity->text()
                           + QStringLiteral("\n\ris a valid quantity for ") + editProductID->text()
                           + QStringLiteral("."));
+    showItemWritten();
+}
+
+void TMainForm::showItemWritten()
+{
+    btnMoreItems->setEnabled(true);
+    QFont bold = btnMoreItems->font();
+    bold.setBold(true);
+    btnMoreItems->setFont(bold);
+    CancelAddItem1->setEnabled(false);
     comboSelectProduct->setEnabled(false);
     btnNextItem->setEnabled(m_currentRow < m_draft.items.itemCount());
     btnPrevItem->setEnabled(m_currentRow > 1);
@@ -1556,9 +1627,11 @@ void TMainForm::showRow(int row)
     editQuantity->setText(qs(cells[LineItemGrid::Quantity]));
     editUnitCost->setText(qs(cells[LineItemGrid::UnitCost]));
     editTax1->setText(qs(cells[LineItemGrid::Tax1]));
-    editTax2->setText(qs(cells[LineItemGrid::Tax2]));
+    // A discounted item shows as it was typed: its percentage, with "Discount" ticked.
+    const bool discount = m_draft.items.isDiscount(row);
+    editTax2->setText(qs(discount ? m_draft.items.discountRate(row) : cells[LineItemGrid::Tax2]));
     editPONumber->setText(qs(cells[LineItemGrid::Keyword]));
-    chkboxDiscount->setChecked(false);
+    chkboxDiscount->setChecked(discount);
     btnNextItem->setEnabled(m_currentRow < m_draft.items.itemCount());
     btnPrevItem->setEnabled(m_currentRow > 1);
 }
@@ -1645,9 +1718,12 @@ void TMainForm::sbtnSearchProductsClick()
 
 void TMainForm::showTypeAndTerms()
 {
-    rgroupInvoiceType->SetItems(m_draft.documentTypes);
-    rgroupInvoiceType->SetItemIndex(m_draft.typeIndex);
     rgroupInvoiceDue->SetItems(m_draft.terms);
+    rgroupInvoiceType->SetItems(m_draft.documentTypes);
+    // The types take the room the terms leave; a long type of the user's own shows on two lines.
+    rgroupInvoiceType->FitWidth(panelInvoiceType->width() - rgroupInvoiceDue->sizeHint().width()
+                                - std::max(panelInvoiceType->layout()->spacing(), 0));
+    rgroupInvoiceType->SetItemIndex(m_draft.typeIndex);
     rgroupInvoiceDue->SetItemIndex(m_draft.termsIndex);
     rgroupInvoiceDue->setEnabled(m_draft.termsEnabled());
     fitCaption(*Rotate3DLabelInvoiceFinished, qs(m_draft.documentType()) + QStringLiteral(" Completed..."),
@@ -1702,8 +1778,14 @@ void TMainForm::comboDepositChange(int index)
 
 void TMainForm::comboShippingChange(const QString& text)
 {
-    m_draft.selectCarrier(ansi(text));
+    const std::string carrier = ansi(text);
+    m_draft.selectCarrier(carrier);
     editShippingCharge->setText(qs(m_draft.shippingText));
+    // Typing stops at the field's length with a hint; a listed carrier is cut where it is picked.
+    if (carrier.size() > m_draft.shipVia.size())
+        information(this, QStringLiteral("An invoice keeps %1 characters of a carrier: this invoice ships via \"")
+                              .arg(OverflowRecord::ShipViaLength)
+                          + qs(m_draft.shipVia) + QStringLiteral("\"."));
 }
 
 void TMainForm::editShippingChargeEdited(const QString& text)
@@ -1877,6 +1959,11 @@ std::optional<DataWriteBack> TMainForm::planCustomerWriteBack(bool changed,
         if (SameLines(lines, AddressBlockToLines(m_customers.record(index))))
             return std::nullopt;
     }
+    // A file kept by someone else is offered nothing to write; the invoice is filed all the same.
+    if (!DataFileCheck::writable(m_customerFile->file())) {
+        information(this, onlyReadable(m_customerFile->file(), "the address of " + lines[0]));
+        return std::nullopt;
+    }
     const std::string file = "\"" + fileNameOnly(m_customerFileName) + "\"?";
     const std::optional<std::size_t> index
         = PickCustomerRecord(lines[0], false, lines.size() > 1 ? lines[1] : std::string());
@@ -1909,6 +1996,9 @@ std::vector<DataWriteBack> TMainForm::planProductWriteBacks()
     std::vector<DataWriteBack> writes;
     if (!m_productFile)
         return writes;
+    const bool writable = DataFileCheck::writable(m_productFile->file())
+        && DataFileCheck::writable(DataFileNames::keywordFileOf(m_productFile->file()));
+    std::vector<std::string> notStored;
     std::vector<std::string> headings;
     for (const int column : {0, 1, 2, 4, 5, 6, 7})
         headings.push_back(ansi(StringGrid1->horizontalHeaderItem(column)->text()) + ": ");
@@ -1931,6 +2021,10 @@ std::vector<DataWriteBack> TMainForm::planProductWriteBacks()
         } catch (const ConvertError&) {
             continue;
         }
+        if (!writable) {
+            notStored.push_back(cells[LineItemGrid::ID]);
+            continue;
+        }
         TNewDataForm form(this);
         form.SetTitle(QStringLiteral("New Product Data"));
         form.SetUpdatedLabel(QStringLiteral("New Product Record"));
@@ -1945,6 +2039,12 @@ std::vector<DataWriteBack> TMainForm::planProductWriteBacks()
         form.SetQuestion(qs("Update Record in " + fileNameOnly(m_productFileName) + "?"));
         if (form.exec() == QDialog::Accepted)
             writes.push_back({found, lines, found ? ProductToLines(m_products.record(*found)) : std::vector<std::string>()});
+    }
+    if (!notStored.empty()) {
+        std::string products;
+        for (const std::string& id : notStored)
+            products += (products.empty() ? "" : ", ") + id;
+        information(this, onlyReadable(m_productFile->file(), "the product data of " + products));
     }
     return writes;
 }

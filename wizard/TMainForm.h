@@ -16,6 +16,7 @@
 
 #include <array>
 #include <functional>
+#include <future>
 #include <optional>
 
 class QAction;
@@ -93,6 +94,8 @@ public:
     // Controls, named as the steps name them.
     QLabel* labelOnTop = nullptr;
     QComboBox* comboSelectFiles = nullptr;
+    // The name box from step 5 on, a simple box: the name billed, greyed.
+    QLineEdit* simpleNameBox = nullptr;
     QPushButton* btnBrowse = nullptr;
     QPlainTextEdit* Memo1 = nullptr;
     // The step's side text on its panel: moving the mouse over them shows the text's first
@@ -197,6 +200,9 @@ private:
     void WizardLink1Step03();
     void WizardLink1Step04();
     void WizardLink1Step05();
+    // The number check at Finish reads this month's log: it is read in the background while
+    // the invoice is typed, so Finish reads only what was filed since.
+    void preloadMonthlyLog();
     void WizardLink1Step06();
     void WizardLink1Step07();
     void WizardLink1Step08();
@@ -233,10 +239,17 @@ private:
     // Steps 5 and 6.
     void pickProduct(const QString& id);
     void ClearItemFields();
+    // "<tax name> %", the tax's name shortened.
+    QString taxCaption(int tax) const;
+    // The second tax's box takes the discount while "Discount" is ticked, and says so.
+    void showTax2Caption();
     void ItemChanged();
     void Validate(QLineEdit* field);
     // The item row the item fields make, as Add writes it.
     LineItemGrid::Row typedRow() const;
+    // The item fields after their row was written: More offered, Add done, the arrows
+    // where there are rows to move to.
+    void showItemWritten();
     void showRow(int row);
     void refreshGrid();
     void gridRowMoved(int logical, int oldVisual, int newVisual);
@@ -294,6 +307,7 @@ private:
     bool m_defaultsNoticeUnsaved = false;
     DateTimeValue m_invoiceDate = 0;
     std::filesystem::path m_monthlyLogName;
+    std::future<void> m_logPreload;
 };
 
 } // namespace bexa

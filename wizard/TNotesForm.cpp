@@ -2,9 +2,12 @@
 
 #include "platform/core/Clock.h"
 #include "platform/core/Formatting.h"
+#include "platform/core/IniFile.h"
 #include "platform/gui/AnsiText.h"
+#include "platform/gui/DateEditFormat.h"
 #include "platform/gui/MessageBoxPort.h"
 #include "records/OverflowRecord.h"
+#include "records/SettingsCatalogue.h"
 #include "wizard/QtDates.h"
 
 #include <QComboBox>
@@ -34,6 +37,7 @@ bool splitsTable(const QString& text)
 
 TNotesForm::TNotesForm(QWidget* parent)
     : QDialog(parent, Qt::Tool)
+    , m_dateFormat(SettingsCatalogue(IniFile(SettingsCatalogue::defaultFileName()), SettingsReader::Wizard).dateFormat())
 {
     setWindowTitle(QStringLiteral("Invoice Notations"));
     auto* layout = new QGridLayout(this);
@@ -52,7 +56,7 @@ TNotesForm::TNotesForm(QWidget* parent)
     labels[3]->addItem(QStringLiteral("Ship Date"));
     DateTimePicker1 = new QDateEdit(QtDates::toQDate(Clock::today()), this);
     DateTimePicker1->setCalendarPopup(true);
-    DateTimePicker1->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
+    DateTimePicker1->setDisplayFormat(DateEditFormat(m_dateFormat));
     layout->addWidget(labels[3], 3, 0);
     layout->addWidget(DateTimePicker1, 3, 1);
 
@@ -78,7 +82,7 @@ QString TNotesForm::GetNotations() const
     }
     const DateTimeValue shipDate = QtDates::fromQDate(DateTimePicker1->date());
     return text + labels[3]->currentText() + QLatin1Char('=')
-        + AnsiText::toQString(Format::formatDateTime("mm/dd/yyyy", shipDate));
+        + AnsiText::toQString(Format::formatDateTime(m_dateFormat, shipDate));
 }
 
 void TNotesForm::OKClick()

@@ -3,6 +3,7 @@
 #include <QDialog>
 
 #include <array>
+#include <string>
 
 class QComboBox;
 class QDateEdit;
@@ -11,7 +12,8 @@ class QLineEdit;
 namespace bexa {
 
 // "Invoice Notations": up to three labelled values and a ship date, composed into the
-// "label=value&" text the invoice prints as a table.
+// "label=value&" text the invoice prints as a table. The ship date reads as every date the
+// user reads, in [Formats] Date.
 class TNotesForm : public QDialog {
     Q_OBJECT
 
@@ -26,6 +28,9 @@ public:
 
 private:
     void OKClick();
+
+    // [Formats] Date, in which the ship date is shown and written.
+    std::string m_dateFormat;
 };
 
 } // namespace bexa

@@ -283,11 +283,11 @@ void TOptionsForm::bbtnAcceptClick()
     if (!SettingsWriteGuard::attempt(this, [&] { m_settings.setPasswordOff(choice); }))
         return;
     MessageBoxPort::information(this, entry + QStringLiteral(": Password has been changed."));
-    // The change is stored: the dialog closes without the settings written on OK.
+    // The change is stored; the dialog stays open, so OK or Cancel still decide about what
+    // was typed on the other pages.
     for (QLineEdit* edit : {editCurrentPassword, editNewPassword, editRetypePassword})
         edit->clear();
     bbtnAccept->setEnabled(false);
-    reject();
 }
 
 QWidget* TOptionsForm::headingsPage()
@@ -467,6 +467,8 @@ QWidget* TOptionsForm::wizardPage()
     costs->addRow(QStringLiteral("Deposit %"), editDeposit);
     for (QLineEdit* edit : {editNotations, editStatement, taxNames[0], taxNames[1], editShipCosts})
         connect(edit, &QLineEdit::textEdited, this, [this] { noteDefaultsModified(); });
+    connect(editShipCosts, &QLineEdit::textEdited, this, [this] { m_standardShippingEdited = true; });
+    connect(comboShipItems, &QComboBox::activated, this, [this] { m_standardShippingEdited = true; });
     connect(editDeposit, &QDoubleSpinBox::valueChanged, this, [this] {
         if (editDeposit->hasFocus())
             noteDefaultsModified();
@@ -557,6 +559,10 @@ void TOptionsForm::writeOkSettings()
     m_settings.setDefaultTerms(AnsiText::fromQString(comboDueItems->currentText()));
     m_settings.setDefaultCarrier(AnsiText::fromQString(comboShipItems->currentText()));
     m_settings.setDefaultShipCost(ansi(editShipCosts));
+    // The standard cost set here is the charge last entered for the standard carrier, which
+    // the wizard offers when that carrier is chosen.
+    if (m_standardShippingEdited)
+        m_settings.setShippingCharge(AnsiText::fromQString(comboShipItems->currentText()), ansi(editShipCosts));
     m_settings.setDefaultDeposit(Format::floatToStr(static_cast<long double>(editDeposit->value())));
     if (radiogroupRegional->ItemIndex() >= 0)
         m_settings.setRegion(AnsiText::fromQString(radiogroupRegional->itemText(radiogroupRegional->ItemIndex())));

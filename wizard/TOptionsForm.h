@@ -100,6 +100,8 @@ private:
     SettingsCatalogue m_settings;
     PasswordLock m_lock;
     bool m_companyModified = false;
+    // The standard carrier or shipping cost was changed in this dialog.
+    bool m_standardShippingEdited = false;
     SelectionList m_dueItems;
     SelectionList m_shipItems;
     HelpOpener m_help;

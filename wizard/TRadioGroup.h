@@ -24,12 +24,19 @@ public:
     int ItemIndex() const;
     // Selects without emitting Click.
     void SetItemIndex(int index);
+    // Keeps the group within a width: a text too wide for it shows on two lines, broken at
+    // blanks, in a smaller type where two lines are not enough. 0 shows every text on one line.
+    void FitWidth(int width);
 
 signals:
     // The user chose the button at index.
     void Click(int index);
 
 private:
+    void showTexts();
+
+    std::vector<QString> m_items;
+    int m_fitWidth = 0;
     QButtonGroup* m_buttons;
     QGridLayout* m_layout;
     int m_columns;

@@ -7,6 +7,7 @@
 #include "platform/gui/MessageBoxPort.h"
 
 #include <QFileDialog>
+#include <QAction>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -61,6 +62,12 @@ AddressPage::AddressPage(QWidget* parent)
     connect(editBillEmailAddress, &QLineEdit::textChanged, this, &AddressPage::changed);
     connect(editFromEmailAddress, &QLineEdit::textChanged, this, &AddressPage::changed);
     connect(ListBox1, &QListWidget::itemSelectionChanged, this, &AddressPage::changed);
+    auto* attach = new QAction(QStringLiteral("Attach File..."), ListBox1);
+    auto* detach = new QAction(QStringLiteral("Detach File"), ListBox1);
+    connect(attach, &QAction::triggered, this, &AddressPage::attachAsked);
+    connect(detach, &QAction::triggered, this, &AddressPage::detachAsked);
+    ListBox1->addActions({attach, detach});
+    addWhatsThis({editEmailBillName, editBillEmailAddress, editFromName, editFromEmailAddress, editEmailSubject, ListBox1});
 }
 
 void AddressPage::restore(const QSettings& store)

@@ -49,6 +49,9 @@ public:
 signals:
     // An address or the chosen attachment changed.
     void changed();
+    // The attachment list's pop-up menu.
+    void attachAsked();
+    void detachAsked();
 
 private:
     bool ValidateAddress(QLineEdit* edit);

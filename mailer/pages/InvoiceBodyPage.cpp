@@ -27,6 +27,7 @@ InvoiceBodyPage::InvoiceBodyPage(QWidget* parent)
                                                "the invoice will appear in the recipient's email \nmessage."));
     memoInvoiceBody->installEventFilter(this);
     pageLayout()->addWidget(memoInvoiceBody);
+    addWhatsThis({memoInvoiceBody});
 }
 
 bool InvoiceBodyPage::render(const LoadedInvoice& invoice, const IniFile& settings, bool mayPreview)

@@ -64,6 +64,7 @@ InvoiceListPage::InvoiceListPage(IniFile settings, QWidget* parent)
         clearInvoice();
     });
     connect(cboxLoadedInvoice, &QComboBox::activated, this, [this] { emit entryChosen(true); });
+    addWhatsThis({OvcComboBoxEdit, cboxLoadedInvoice});
 }
 
 std::vector<std::string> InvoiceListPage::listedNumbers() const
@@ -283,6 +284,49 @@ std::optional<LoadedInvoice> InvoiceListPage::reload(const std::string& number)
 {
     m_log.refresh();
     return m_log.load(number);
+}
+
+SentInvoiceRecord::Invoice InvoiceListPage::sentInvoice(const std::string& number) const
+{
+    const std::optional<LoadedInvoice> invoice = m_log.load(number);
+    return {number, invoice ? invoice->record.InvoiceDate : 0};
+}
+
+std::optional<BatchMailing::SentRecord> InvoiceListPage::leaveOutSentInvoices(const std::vector<std::string>& numbers)
+{
+    const std::string& logName = m_log.logName();
+    BatchMailing::SentRecord sentRecord{SentInvoiceRecord(), logName, {}};
+    const SentInvoiceRecord& record = sentRecord.record;
+    std::vector<SentInvoiceRecord::Invoice> invoices;
+    for (const std::string& number : numbers)
+        invoices.push_back(sentInvoice(number));
+    std::vector<std::string> sent;
+    try {
+        sent = record.sentOf(logName, invoices);
+    } catch (const IoError& error) {
+        MessageBoxPort::error(window(), q(record.file().filename().string() + " cannot be read, so it is not known which "
+                                          "invoices were sent already; no invoice is sent.\n\r" + error.what()));
+        return std::nullopt;
+    }
+    if (sent.empty())
+        return sentRecord;
+    std::string listed;
+    for (const std::string& number : sent)
+        listed += (listed.empty() ? "" : ", ") + number;
+    const QString question = q("These invoices of " + std::filesystem::path(logName).filename().string()
+                               + " were sent before: " + listed + ".\n\rSend them again?");
+    // Sending again is the exception: No is the default answer.
+    if (MessageBoxPort::show(window(), {QStringLiteral("Confirm"), question, QMessageBox::Question,
+                                        QMessageBox::Yes | QMessageBox::No},
+                             QMessageBox::No)
+        == QMessageBox::Yes) {
+        sentRecord.sendAgain = std::move(sent);
+        return sentRecord;
+    }
+    if (sent.size() < numbers.size())
+        return sentRecord;
+    MessageBoxPort::information(window(), QStringLiteral("Every listed invoice was sent before; none is sent again."));
+    return std::nullopt;
 }
 
 bool InvoiceListPage::transferAllowed(const InvoiceTransfer::Result& check, const std::string& number,

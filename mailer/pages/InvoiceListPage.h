@@ -1,7 +1,9 @@
 #pragma once
 
+#include "mailer/BatchMailing.h"
 #include "mailer/InvoiceTransfer.h"
 #include "mailer/MailerLog.h"
+#include "mailer/SentInvoiceRecord.h"
 #include "mailer/pages/MailerPage.h"
 #include "platform/core/IniFile.h"
 #include "viewer/payment/PaymentEntry.h"
@@ -64,6 +66,10 @@ public:
     // The invoice as the log now holds it.
     std::optional<LoadedInvoice> reload(const std::string& number);
 
+    // Asks once whether invoices of the list that were sent before go again: a batch
+    // leaves them out unless so. Nothing when nothing is to be sent.
+    std::optional<BatchMailing::SentRecord> leaveOutSentInvoices(const std::vector<std::string>& numbers);
+
     // Transfers the chosen invoice; with the question and the closing message when asked.
     void transferChosen(bool ask);
     void transferList();
@@ -96,6 +102,8 @@ private:
     void listFilled(const std::string& term, bool reportCount);
     // When the invoice of the open recurring log is due, or since when it is overdue.
     std::string dueText(const InvoiceRecord& record) const;
+    // The invoice of the log that a send of it is recorded as.
+    SentInvoiceRecord::Invoice sentInvoice(const std::string& number) const;
     // Says why an invoice cannot be transferred; true when it can.
     bool transferAllowed(const InvoiceTransfer::Result& check, const std::string& number, bool quietWhenDone);
     void openTransferTarget();

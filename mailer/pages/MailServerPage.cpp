@@ -72,6 +72,7 @@ MailServerPage::MailServerPage(QWidget* parent)
     connect(editTimeOutSeconds, &QLineEdit::textEdited, this, &MailServerPage::editTimeOutSecondsChange);
     connect(cboxSecurity, &QComboBox::activated, this, &MailServerPage::cboxSecurityChange);
     connect(editPort, &QLineEdit::editingFinished, this, &MailServerPage::editPortExit);
+    addWhatsThis({editSMTPServer, cboxEncoding, cboxPriority, editDefaultCC, editTimeOutSeconds, cboxReceipt});
 }
 
 void MailServerPage::restore(const QSettings& store)

@@ -1,13 +1,30 @@
 #include "mailer/pages/MailerPage.h"
 
+#include "mailer/MailerWidgets.h"
 #include "platform/gui/AnsiText.h"
 #include "widgets/TRotate3DLabel.h"
 
+#include <QAction>
+#include <QFormLayout>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QSettings>
 #include <QVBoxLayout>
+#include <QWhatsThis>
 
 namespace bexa {
+
+namespace {
+
+// The caption of a field of a form layout; empty for any other control.
+QString fieldLabel(QWidget* control)
+{
+    const auto* form = control->parentWidget() ? qobject_cast<QFormLayout*>(control->parentWidget()->layout()) : nullptr;
+    const auto* label = form ? qobject_cast<QLabel*>(form->labelForField(control)) : nullptr;
+    return label ? label->text() : QString();
+}
+
+} // namespace
 
 MailerPage::MailerPage(QWidget* parent)
     : QWidget(parent)
@@ -39,6 +56,17 @@ std::string MailerPage::a(const QString& text)
 QVBoxLayout* MailerPage::pageLayout() const
 {
     return static_cast<QVBoxLayout*>(layout());
+}
+
+void MailerPage::addWhatsThis(std::initializer_list<QWidget*> controls)
+{
+    for (QWidget* control : controls) {
+        if (control->whatsThis().isEmpty())
+            control->setWhatsThis(fieldLabel(control));
+        connect(MailerWidgets::addWhatsThis(control), &QAction::triggered, control, [control] {
+            QWhatsThis::showText(control->mapToGlobal(control->rect().center()), control->whatsThis(), control);
+        });
+    }
 }
 
 std::vector<std::string> MailerPage::linesOf(const QPlainTextEdit& memo)

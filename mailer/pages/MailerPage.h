@@ -24,6 +24,8 @@ protected:
     static QString q(const std::string& text);
     static std::string a(const QString& text);
     QVBoxLayout* pageLayout() const;
+    // "What's This ?" on each of these controls shows its hint, or else its field's caption.
+    static void addWhatsThis(std::initializer_list<QWidget*> controls);
     // The memo's lines as the files hold them; none for an empty memo.
     static std::vector<std::string> linesOf(const QPlainTextEdit& memo);
     // Hands the text stored under key to setText; nothing when none is stored.

@@ -23,6 +23,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSettings>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QApplication>
@@ -268,7 +270,7 @@ TEST_F(MailerWindowTest, ARefusedSendSaysSoAndLeavesTheInvoiceUnsent)
     });
     form.sendSelectedInvoiceClick();
     EXPECT_TRUE(form.isSending());
-    EXPECT_FALSE(form.tbtnEmailInvoice->isEnabled()) << "a second send could start";
+    EXPECT_FALSE(form.ToolBar->tbtnEmailInvoice->isEnabled()) << "a second send could start";
     ASSERT_TRUE(QTest::qWaitFor([&form] { return !form.isSending(); }, test::patienceMs));
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0].text, TBexaMailerMainForm::connectedQuestion);
@@ -536,18 +538,23 @@ TEST_F(MailerWindowTest, AFortyCharacterAddressShowsWholeInEachNameAndAddressFie
     const std::filesystem::path shot =
         std::filesystem::path(std::getenv("BEXA_BINARY_DIR")) / "mailer-address-page-long-address.png";
     EXPECT_TRUE(form.grab().save(QString::fromStdString(shot.string())));
-    for (QLineEdit* field : {form.AddressEmailTab->editEmailBillName, form.AddressEmailTab->editBillEmailAddress, form.AddressEmailTab->editFromName,
-                             form.AddressEmailTab->editFromEmailAddress}) {
-        const auto cursorX = [field] { return field->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x(); };
-        field->home(false);
-        const int start = cursorX();
-        field->end(false);
-        const int end = cursorX();
-        field->home(false);
-        EXPECT_GE(end - start, field->fontMetrics().horizontalAdvance(address) - 1)
+    for (QLineEdit* field : {form.AddressEmailTab->editEmailBillName, form.AddressEmailTab->editBillEmailAddress,
+                             form.AddressEmailTab->editFromName, form.AddressEmailTab->editFromEmailAddress}) {
+        // The width the text is drawn in: the contents inside the frame and the text margins,
+        // less the 2-pixel margin a line edit keeps on each side.
+        QStyleOptionFrame option;
+        option.initFrom(field);
+        option.rect = field->rect();
+        option.lineWidth = field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field);
+        option.state |= QStyle::State_Sunken;
+        const QRect contents = field->style()
+                                   ->subElementRect(QStyle::SE_LineEditContents, &option, field)
+                                   .marginsRemoved(field->textMargins());
+        EXPECT_LE(field->fontMetrics().horizontalAdvance(address), contents.width() - 4)
             << field->objectName().toStdString() << " cuts the address, " << field->width() << " pixels wide";
-        EXPECT_LE(cursorX() + field->fontMetrics().horizontalAdvance(address), field->width())
-            << field->objectName().toStdString();
+        // The field itself lies inside the window, where it can be seen.
+        const QRect inWindow(field->mapTo(&form, QPoint(0, 0)), field->size());
+        EXPECT_TRUE(form.rect().contains(inWindow)) << field->objectName().toStdString() << " lies outside the window";
     }
 }
 
@@ -563,8 +570,8 @@ TEST_F(MailerWindowTest, EnterInTheLogBoxOpensTheTypedLog)
     const QString path = QString::fromStdString(folder.file("12-1998.bwl").string());
     QTest::keyClicks(box, path);
     QTest::keyClick(box, Qt::Key_Return);
-    EXPECT_TRUE(form.tbtnLoadAllInvoices->isEnabled());
-    EXPECT_TRUE(form.tbtnSearchInvoices->isEnabled());
+    EXPECT_TRUE(form.ToolBar->tbtnLoadAllInvoices->isEnabled());
+    EXPECT_TRUE(form.ToolBar->tbtnSearchInvoices->isEnabled());
     EXPECT_EQ(form.SelectInvoiceTab->log().model().logPath(), folder.file("12-1998.bwl"));
     form.GetAllInvoices();
     EXPECT_GT(form.SelectInvoiceTab->cboxLoadedInvoice->count(), 0);
@@ -576,7 +583,7 @@ TEST_F(MailerWindowTest, EnterInTheLogBoxOpensTheTypedLog)
     EXPECT_EQ(messages.back(), QStringLiteral("nosuch.bwl not found."));
     EXPECT_EQ(form.SelectInvoiceTab->OvcComboBoxEdit->currentText(), path);
     EXPECT_EQ(form.SelectInvoiceTab->log().model().logPath(), folder.file("12-1998.bwl"));
-    EXPECT_TRUE(form.tbtnLoadAllInvoices->isEnabled());
+    EXPECT_TRUE(form.ToolBar->tbtnLoadAllInvoices->isEnabled());
 }
 
 // The picture panel takes only the room the page leaves: it never lies over a field, and it
@@ -616,7 +623,7 @@ TEST_F(MailerWindowTest, AStatusTextTooLongForPanelZeroEndsInAnEllipsisWithTheWh
         return form.statusPanel0->fullText();
     };
     const SqueezedLabel& panel = *form.statusPanel0;
-    for (QWidget* control : {static_cast<QWidget*>(form.SelectInvoiceTab->OvcComboBoxEdit), static_cast<QWidget*>(form.tbtnExit)}) {
+    for (QWidget* control : {static_cast<QWidget*>(form.SelectInvoiceTab->OvcComboBoxEdit), static_cast<QWidget*>(form.ToolBar->tbtnExit)}) {
         const QString text = hover(control);
         ASSERT_FALSE(text.isEmpty());
         EXPECT_LE(panel.fontMetrics().horizontalAdvance(panel.text()), panel.contentsRect().width()) << text.toStdString();
@@ -625,7 +632,7 @@ TEST_F(MailerWindowTest, AStatusTextTooLongForPanelZeroEndsInAnEllipsisWithTheWh
     const QString longHint = hover(form.SelectInvoiceTab->OvcComboBoxEdit);
     EXPECT_TRUE(panel.text().endsWith(QChar(0x2026)));
     EXPECT_EQ(panel.toolTip(), longHint);
-    const QString shortHint = hover(form.tbtnExit);
+    const QString shortHint = hover(form.ToolBar->tbtnExit);
     EXPECT_EQ(panel.text(), shortHint);
     EXPECT_TRUE(panel.toolTip().isEmpty());
 }
@@ -738,7 +745,7 @@ TEST_F(MailerWindowTest, ScreenshotOfAListedLog)
 TEST_F(MailerWindowTest, AHandlerThatFailsIsShownAndTheMailerStays)
 {
     TBexaMailerMainForm form;
-    testsupport::expectSlotFailureIsShownAndWindowStays(form, *form.tbtnViewInvoice,
+    testsupport::expectSlotFailureIsShownAndWindowStays(form, *form.ToolBar->tbtnViewInvoice,
                                                         &TTransparentButton::OnClick);
 }
 

@@ -95,7 +95,7 @@ TEST_F(UncomputableInvoiceTest, ViewingSaysWhyAndLeavesNothingToSend)
             << messages[0].toStdString();
         EXPECT_FALSE(form.bodyIsSendable()) << b.number;
         EXPECT_TRUE(form.ViewInvoiceTab->memoInvoiceBody->toPlainText().isEmpty()) << b.number;
-        EXPECT_FALSE(form.tbtnEmailInvoice->isEnabled()) << b.number;
+        EXPECT_FALSE(form.ToolBar->tbtnEmailInvoice->isEnabled()) << b.number;
     }
 }
 

@@ -30,6 +30,8 @@ LockWaitWindow::LockWaitWindow(const std::string& holder, LockWait::Attempt atte
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(btnCancel);
+    // No default button: an Enter meant for the window before this one must not give up the wait.
+    btnCancel->setAutoDefault(false);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(labelWaiting);
     layout->addLayout(buttons);

@@ -1,6 +1,7 @@
 #include "records/LogNumberIndex.h"
 #include "records/tests/RecordTestFolder.h"
 
+#include "platform/core/IoError.h"
 #include "records/DataFile.h"
 #include "tests/ChildProcess.h"
 
@@ -54,6 +55,24 @@ TEST(LogNumberIndexTest, SeesWhatIsAppendedCutBackOrReplaced)
     std::filesystem::rename(other, log);
     EXPECT_EQ(index.find(log, "C-2"), 1u) << "a log replaced by another file";
     EXPECT_FALSE(index.holds(log, "A-1"));
+}
+
+// Read ahead while an invoice is typed: a log that cannot be read is said by the check at
+// Finish, and what is filed after the read ahead is seen there.
+TEST(LogNumberIndexTest, AReadAheadLeavesFailuresAndLaterFilingsToTheCheck)
+{
+    const RecordTestFolder folder;
+    const std::filesystem::path log = folder.file("12-2026.bwl");
+    std::filesystem::create_directory(log);
+    LogNumberIndex index;
+    EXPECT_NO_THROW(index.preload(log));
+    EXPECT_THROW(index.holds(log, "A-1"), IoError);
+    std::filesystem::remove(log);
+    appendNumbers(log, {"A-1"});
+    index.preload(log);
+    appendNumbers(log, {"A-2"});
+    EXPECT_TRUE(index.holds(log, "A-1"));
+    EXPECT_TRUE(index.holds(log, "A-2"));
 }
 
 TEST(LogNumberIndexTest, ALogThatMayOnlyBeReadIsFound)

@@ -398,6 +398,22 @@ TEST_F(SetupTest, FinishedDefaultsAreNoEditForTheWizardToWarnAbout)
     EXPECT_NE(settings().readString("Defaults", "Modified", "0"), "1");
 }
 
+// The charge answered is what the wizard offers for the standard carrier, not the one the
+// installation brought.
+TEST_F(SetupTest, TheShippingAnswerIsTheStandardCarriersCharge)
+{
+    settings().writeString("Shipping", "FEDERAL EXPRESS", "12.00");
+    MessageRecorder messages;
+    TInitializeForm form;
+    form.show();
+    form.editShipCosts->setText(QStringLiteral("0.00"));
+    nextToLastPage(form);
+    form.bbtnFinish->click();
+    ASSERT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(settings().readString("DefaultValues", "ShipItems", ""), "FEDERAL EXPRESS");
+    EXPECT_EQ(settings().readString("Shipping", "FEDERAL EXPRESS", ""), "0.00");
+}
+
 TEST_F(SetupTest, NotNowWritesNothingOfFinish)
 {
     MessageRecorder messages(QMessageBox::Ok);

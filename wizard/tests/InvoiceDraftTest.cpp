@@ -157,6 +157,45 @@ TEST_F(InvoiceDraftTest, ShippingIsRememberedOnlyForCarriersThatCanBeKeys)
     EXPECT_EQ(draft().shippingCost(), Money());
 }
 
+// A carrier is kept whole as far as the overflow record holds it, and its cost is read and
+// written under that one name, so the cost typed is offered again.
+TEST_F(InvoiceDraftTest, ACarrierKeepsItsCostUnderTheNameItIsFiledBy)
+{
+    struct Case {
+        std::string carrier;
+        std::string kept;
+        std::string logged;
+    };
+    const std::string forty = "INTERNATIONAL EXPRESS FREIGHT CARRIER CO";
+    const Case cases[] = {
+        {"CANADIAN POSTS", "CANADIAN POSTS", "CANADIAN POSTS"},
+        {"UPS GROUND SAVE", "UPS GROUND SAVE", "UPS GROUND SAVE"},
+        {"USPS PRIORITY MAIL", "USPS PRIORITY MAIL", "USPS PRIORITY M"},
+        {forty, forty.substr(0, 32), forty.substr(0, 15)},
+    };
+    draft().startItems();
+    draft().numberText = "N1";
+    draft().notations = std::string(90, 'n');
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.carrier);
+        draft().selectCarrier(c.carrier);
+        EXPECT_EQ(draft().shipVia, c.kept);
+        EXPECT_FALSE(draft().editShipping("9.50", true));
+        EXPECT_EQ(ini().readString("Shipping", c.kept, ""), "9.50");
+        draft().selectCarrier("PICKUP");
+        EXPECT_EQ(draft().shippingText, "0.00");
+        draft().selectCarrier(c.carrier);
+        EXPECT_EQ(draft().shippingText, "9.50");
+        EXPECT_EQ(draft().headerRecord({}, now()).ShipVia, c.logged);
+        EXPECT_EQ(draft().overflowRecord()->ShipVia, c.kept);
+    }
+    // The default carrier brings the same cost.
+    ini().writeString("DefaultValues", "ShipItems", "USPS PRIORITY MAIL");
+    draft().applyDefaults(false);
+    EXPECT_EQ(draft().shipVia, "USPS PRIORITY MAIL");
+    EXPECT_EQ(draft().shippingText, "9.50");
+}
+
 TEST_F(InvoiceDraftTest, ACopiedBillToFollowsTheCustomer)
 {
     draft().customerName = "Ann";

@@ -8,6 +8,7 @@
 #include "records/CustomerRoutines.h"
 #include "records/InvoiceAmounts.h"
 #include "records/Money.h"
+#include "records/TextList.h"
 #include "widgets/TRotate3DLabel.h"
 #include "report/TProgressForm.h"
 #include "widgets/TSearchForm.h"
@@ -15,10 +16,13 @@
 #include "widgets/TWizardLink.h"
 #include "wizard/FieldLimit.h"
 #include "wizard/TCustomerForm.h"
+#include "wizard/TInstructForm.h"
 #include "wizard/TNewDataForm.h"
+#include "wizard/TOtherEdit.h"
 #include "wizard/TRadioGroup.h"
 #include "wizard/TSaveForm.h"
 #include "wizard/TSelectPreviewDlg.h"
+#include "tests/AnotherAccount.h"
 #include "tests/ChildProcess.h"
 #include "tests/FileSizeLimit.h"
 #include "platform/gui/tests/SlotFailureCheck.h"
@@ -80,11 +84,14 @@ protected:
                         if (button->text() == QStringLiteral("OK"))
                             button->click();
                 });
+            } else if (auto* other = qobject_cast<TOtherEdit*>(modal)) {
+                other->ComboBox1->setEditText(m_otherType);
+                other->accept();
             } else if (auto* search = qobject_cast<TSearchForm*>(modal)) {
                 search->SetSearchValues(true, false, m_searchTerm);
                 search->accept();
             } else if (qobject_cast<TSaveForm*>(modal) || qobject_cast<TNewDataForm*>(modal)
-                       || qobject_cast<TCustomerForm*>(modal)) {
+                       || qobject_cast<TCustomerForm*>(modal) || qobject_cast<TInstructForm*>(modal)) {
                 m_dialogs << modal->windowTitle();
                 static_cast<QDialog*>(modal)->accept();
             }
@@ -183,6 +190,16 @@ protected:
         form.btnFinish->click();
     }
 
+    // The text of the invoice last printed to bexawiz.prn.
+    QString printedText() const
+    {
+        QProcess pdftotext;
+        pdftotext.start(QStringLiteral("pdftotext"), {QString::fromStdString((folder() / "bexawiz.prn").string()),
+                                                      QStringLiteral("-")});
+        EXPECT_TRUE(pdftotext.waitForFinished(bexa::test::patienceMs));
+        return QString::fromUtf8(pdftotext.readAllStandardOutput());
+    }
+
     bool asked(const QString& start) const
     {
         return std::any_of(m_messages.begin(), m_messages.end(),
@@ -193,6 +210,7 @@ protected:
     QStringList m_dialogs;
     bool m_cancelFinish = false;
     QString m_searchTerm;
+    QString m_otherType;
 
 private:
     QTimer m_answerer;
@@ -316,11 +334,7 @@ TEST_F(MainFormTest, FromAnEmptyFolderToAFiledInvoicePrintedToAPdfFile)
     const Money total = InvoiceTotal(log, items, number);
     EXPECT_EQ(total, Money(26.75L));
 
-    QProcess pdftotext;
-    pdftotext.start(QStringLiteral("pdftotext"), {QString::fromStdString((folder() / "bexawiz.prn").string()),
-                                                  QStringLiteral("-")});
-    ASSERT_TRUE(pdftotext.waitForFinished(bexa::test::patienceMs));
-    const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    const QString text = printedText();
     EXPECT_TRUE(text.contains(QStringLiteral("26.75"))) << text.toStdString();
     EXPECT_EQ(form.CurrentStep(), 1);
 }
@@ -353,6 +367,58 @@ TEST_F(MainFormTest, CancelAddItemTakesTheNewRowAwayFromTheItemFieldsMenu)
     EXPECT_TRUE(form.btnNext->isEnabled());
 }
 
+// Quantity 0 on a line already added takes it off the invoice: the row keeps the 0, the
+// line is neither printed nor counted, and the invoice goes on to be printed and filed.
+TEST_F(MainFormTest, AQuantityOfZeroTakesALineOffTheInvoice)
+{
+    struct Case {
+        int zeroed;
+        const char* number;
+        QString gone;
+        Money total;
+    };
+    for (const Case& c : {Case{1, "ZERO-FIRST", QStringLiteral("Name of BIG-1"), Money(13.00L)},
+                          Case{2, "ZERO-MIDDLE", QStringLiteral("Name of MID-1"), Money(20000010.00L)}}) {
+        SCOPED_TRACE(c.number);
+        TMainForm form;
+        reachItemStep(form);
+        addItem(form, QStringLiteral("BIG-1"), QStringLiteral("1"), QStringLiteral("20000000"));
+        form.btnMoreItems->click();
+        addItem(form, QStringLiteral("MID-1"), QStringLiteral("1"), QStringLiteral("3"));
+        form.btnMoreItems->click();
+        addItem(form, QStringLiteral("SM-1"), QStringLiteral("2"), QStringLiteral("5"));
+        for (int row = 3; row > c.zeroed; --row)
+            form.btnPrevItem->click();
+        type(form.editQuantity, QStringLiteral("0"));
+        ASSERT_TRUE(form.btnAddItem->isEnabled());
+        m_messages.clear();
+        form.btnAddItem->click();
+        EXPECT_EQ(m_messages, std::vector<QString>{QStringLiteral("Quantity is 0. Item will\nnot appear on invoice.")});
+        EXPECT_EQ(form.Draft().items.cell(c.zeroed, LineItemGrid::Quantity), "0");
+        EXPECT_EQ(form.Draft().items.itemCount(), 3);
+        EXPECT_TRUE(form.btnNext->isEnabled());
+        EXPECT_TRUE(form.btnMoreItems->isEnabled());
+        EXPECT_FALSE(form.btnAddItem->isEnabled());
+        form.btnNextItem->click();
+        form.btnPrevItem->click();
+        EXPECT_EQ(form.editQuantity->text(), QStringLiteral("0"));
+
+        for (int step = 5; step < 9; ++step)
+            form.btnNext->click();
+        ASSERT_EQ(form.CurrentStep(), 9);
+        type(form.editInvoiceNumber, QString::fromLatin1(c.number));
+        form.btnNext->click();
+        form.btnFinish->click();
+        const QString printed = printedText();
+        EXPECT_FALSE(printed.contains(c.gone)) << printed.toStdString();
+        EXPECT_TRUE(printed.contains(QStringLiteral("Name of SM-1"))) << printed.toStdString();
+        form.btnNew->click();
+        const LogFile log = OpenLogFile("12-2026.bwl");
+        const ItemFile items = OpenItemFile("12-2026.bwi");
+        EXPECT_EQ(InvoiceTotal(log, items, c.number), c.total);
+    }
+}
+
 TEST_F(MainFormTest, NewWhileAnItemIsBeingAddedStartsWithoutTheUnfinishedRow)
 {
     TMainForm form;
@@ -365,6 +431,24 @@ TEST_F(MainFormTest, NewWhileAnItemIsBeingAddedStartsWithoutTheUnfinishedRow)
     reachItemStep(form);
     addItem(form, QStringLiteral("W-2"), QStringLiteral("1"), QStringLiteral("3"));
     EXPECT_TRUE(form.btnNext->isEnabled()) << "the new invoice's first item is added";
+}
+
+TEST_F(MainFormTest, TheNextInvoiceAddsItsFirstItem)
+{
+    TMainForm form;
+    reachItemStep(form);
+    addItem(form, QStringLiteral("W-1"), QStringLiteral("2"), QStringLiteral("12.50"));
+    type(form.editProductName, QStringLiteral("Wheel"));
+    ASSERT_EQ(form.btnAddItem->text(), QStringLiteral("Update &Current Item"));
+    form.btnNew->click();
+    ASSERT_EQ(form.CurrentStep(), 1);
+    EXPECT_EQ(form.btnAddItem->text(), QStringLiteral("Add &Current Item"));
+    reachItemStep(form);
+    m_messages.clear();
+    addItem(form, QStringLiteral("COG-1"), QStringLiteral("1"), QStringLiteral("3"));
+    ASSERT_FALSE(m_messages.empty());
+    EXPECT_TRUE(m_messages.front().startsWith(QStringLiteral("1 of COG-1 added to invoice ")))
+        << m_messages.front().toStdString();
 }
 
 TEST_F(MainFormTest, FinishRefusesAnInvoiceTooLargeToPrintAndFile)
@@ -737,7 +821,7 @@ TEST_F(MainFormTest, EachFieldTakesNoMoreThanItsRecordFilesAndSaysSo)
     const std::vector<std::pair<QLineEdit*, int>> fields{
         {form.editProductID, 15},  {form.editProductName, 50},  {form.editPONumber, 25},
         {form.editInvoiceNumber, 25}, {form.editStatement, 70}, {form.editNotations, 255},
-        {form.comboShipping->lineEdit(), 15}};
+        {form.comboShipping->lineEdit(), 32}};
     for (const auto& [field, length] : fields) {
         EXPECT_EQ(field->maxLength(), length);
         field->setText(QString(length, QLatin1Char('x')));
@@ -752,16 +836,61 @@ TEST_F(MainFormTest, EachFieldTakesNoMoreThanItsRecordFilesAndSaysSo)
     form.editProductName->clear();
 }
 
-TEST_F(MainFormTest, ALongCarrierIsPrintedAsItIsFiled)
+// A carrier picked from the list shows whole, up to the 32 characters an invoice keeps
+// (a longer one is cut and said so); its cost is remembered under that name and offered
+// again, and the invoice prints it whole.
+TEST_F(MainFormTest, APickedCarrierShowsWholeAndItsCostIsOfferedAgain)
 {
-    ini().writeString("Shipping", "USPS PRIORITY MAIL", "7.25");
+    const QString forty = QStringLiteral("INTERNATIONAL EXPRESS FREIGHT CARRIER CO");
+    const QStringList carriers{QStringLiteral("CANADIAN POSTS"), QStringLiteral("UPS GROUND SAVE"),
+                               QStringLiteral("USPS PRIORITY MAIL"), forty};
+    std::vector<std::string> list{"PICKUP"};
+    for (const QString& carrier : carriers)
+        list.push_back(carrier.toStdString());
+    TextList::write("shipItms.txt", list);
     TMainForm form;
     reachItemStep(form);
-    form.comboShipping->addItem(QStringLiteral("USPS PRIORITY MAIL"));
-    emit form.comboShipping->textActivated(QStringLiteral("USPS PRIORITY MAIL"));
-    EXPECT_EQ(form.Draft().shipVia, "USPS PRIORITY M");
-    EXPECT_EQ(form.Draft().shippingText, "7.25");
-    EXPECT_EQ(form.comboShipping->currentText(), QStringLiteral("USPS PRIORITY M"));
+    addItem(form, QStringLiteral("W-1"), QStringLiteral("1"), QStringLiteral("3"));
+    for (int step = 5; step < 8; ++step)
+        form.btnNext->click();
+    ASSERT_EQ(form.CurrentStep(), 8);
+    const auto pick = [&form](const QString& carrier) {
+        const int index = form.comboShipping->findText(carrier);
+        ASSERT_GE(index, 0) << carrier.toStdString();
+        form.comboShipping->setCurrentIndex(index);
+        emit form.comboShipping->textActivated(form.comboShipping->itemText(index));
+    };
+    for (const QString& carrier : carriers) {
+        SCOPED_TRACE(carrier.toStdString());
+        const QString kept = carrier.left(32);
+        m_messages.clear();
+        pick(carrier);
+        EXPECT_EQ(form.comboShipping->currentText(), kept);
+        EXPECT_EQ(m_messages.size(), carrier == forty ? 1u : 0u);
+        if (carrier == forty) {
+            EXPECT_EQ(m_messages.front(), QStringLiteral("An invoice keeps 32 characters of a carrier: this invoice "
+                                                         "ships via \"INTERNATIONAL EXPRESS FREIGHT CA\"."));
+        }
+        type(form.editShippingCharge, QStringLiteral("9.50"));
+        EXPECT_EQ(ini().readString("Shipping", kept.toStdString(), ""), "9.50");
+        pick(QStringLiteral("PICKUP"));
+        EXPECT_EQ(form.editShippingCharge->text(), QStringLiteral("0.00"));
+        pick(carrier);
+        EXPECT_EQ(form.editShippingCharge->text(), QStringLiteral("9.50"));
+    }
+    pick(QStringLiteral("USPS PRIORITY MAIL"));
+    form.btnNext->click();
+    form.btnNext->click();
+    ASSERT_EQ(form.CurrentStep(), 10);
+    const std::string number = form.GetInvoiceNumber().toStdString();
+    form.btnFinish->click();
+    const QString printed = printedText();
+    EXPECT_TRUE(printed.contains(QStringLiteral("USPS PRIORITY MAIL"))) << printed.toStdString();
+    form.btnNew->click();
+    const LogFile log = OpenLogFile("12-2026.bwl");
+    ASSERT_EQ(log.count(), 1u);
+    EXPECT_EQ(log.read(0)->ShipVia, "USPS PRIORITY M");
+    EXPECT_EQ(log.read(0)->ShippingCost, 9.5);
 }
 
 TEST_F(MainFormTest, TheNameBoxTakesAContactNameOnlyAtStepsThreeAndFour)
@@ -823,7 +952,7 @@ TEST_F(MainFormTest, StepSixShowsALineDiscountAsTypedAndEveryValueWhole)
     form.btnNext->click();
     ASSERT_EQ(form.CurrentStep(), 6);
     screenshot(form, "step6-discount");
-    EXPECT_EQ(form.StringGrid1->item(0, LineItemGrid::Tax2)->text(), QStringLiteral("10"));
+    EXPECT_EQ(form.StringGrid1->item(0, LineItemGrid::Tax2)->text(), QStringLiteral("Discount 10"));
     EXPECT_EQ(form.StringGrid1->item(0, LineItemGrid::Quantity)->text(), QStringLiteral("12500.125"));
     QStyleOptionViewItem option;
     option.initFrom(form.StringGrid1);
@@ -833,6 +962,149 @@ TEST_F(MainFormTest, StepSixShowsALineDiscountAsTypedAndEveryValueWhole)
                   form.StringGrid1->itemDelegate()->sizeHint(option, cell).width())
             << column;
     }
+}
+
+// While "Discount" is ticked the second tax's box says it takes the discount; step 6 marks
+// a discounted line apart from a surcharge of the second tax, and the line comes back to
+// the item fields as it was typed.
+TEST_F(MainFormTest, ADiscountIsNamedWhereItIsTypedAndWhereItIsShown)
+{
+    ini().writeString("Taxes", "Tax2Name", "Meals Tax");
+    TMainForm form;
+    reachItemStep(form);
+    QLabel* tax2Label = form.itemLabels[6];
+    EXPECT_EQ(tax2Label->text(), QStringLiteral("Meals... %"));
+    EXPECT_FALSE(form.chkboxDiscount->toolTip().isEmpty());
+    type(form.editProductID, QStringLiteral("D-1"));
+    type(form.editProductName, QStringLiteral("Discounted"));
+    type(form.editUnitCost, QStringLiteral("100"));
+    form.chkboxDiscount->click();
+    EXPECT_EQ(tax2Label->text(), QStringLiteral("Discount %"));
+    EXPECT_FALSE(form.editTax2->toolTip().isEmpty());
+    type(form.editTax2, QStringLiteral("10"));
+    form.btnAddItem->click();
+    form.btnMoreItems->click();
+    EXPECT_EQ(tax2Label->text(), QStringLiteral("Meals... %")) << "a new item starts without a discount";
+    type(form.editProductID, QStringLiteral("S-1"));
+    type(form.editProductName, QStringLiteral("Surcharged"));
+    type(form.editUnitCost, QStringLiteral("100"));
+    type(form.editTax2, QStringLiteral("2.5"));
+    form.btnAddItem->click();
+    form.btnPrevItem->click();
+    EXPECT_TRUE(form.chkboxDiscount->isChecked());
+    EXPECT_EQ(form.editTax2->text(), QStringLiteral("10"));
+    EXPECT_EQ(tax2Label->text(), QStringLiteral("Discount %"));
+    form.btnNext->click();
+    ASSERT_EQ(form.CurrentStep(), 6);
+    EXPECT_EQ(form.StringGrid1->horizontalHeaderItem(LineItemGrid::Tax2)->text(), QStringLiteral("Meals... %"));
+    EXPECT_EQ(form.StringGrid1->item(0, LineItemGrid::Tax2)->text(), QStringLiteral("Discount 10"));
+    EXPECT_EQ(form.StringGrid1->item(1, LineItemGrid::Tax2)->text(), QStringLiteral("2.5"));
+}
+
+TEST_F(MainFormTest, EnteringTheFileNameAtStepOneShowsItsInstructions)
+{
+    ini().writeString("Default", "Instructions", "1");
+    {
+        std::ofstream text(folder() / "step1.txt", std::ios::binary);
+        text << "Type the name of the customer file.";
+    }
+    TMainForm form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    form.btnOptions->setFocus();
+    m_dialogs.clear();
+    QTest::mouseClick(form.comboSelectFiles->lineEdit(), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(m_dialogs, QStringList{QStringLiteral("Step-by-Step Instructions")}, bexa::test::patienceMs);
+    // The offscreen platform leaves the closed window the active one, where a window manager
+    // hands activation back; until the form is active again no widget of it takes focus.
+    form.activateWindow();
+    QTRY_VERIFY_WITH_TIMEOUT(form.isActiveWindow(), bexa::test::patienceMs);
+    form.btnBrowse->setFocus();
+    QTest::keyClick(form.btnBrowse, Qt::Key_Backtab);
+    QTRY_COMPARE_WITH_TIMEOUT(m_dialogs.size(), 2, bexa::test::patienceMs);
+}
+
+// Every hint stays on the screen the same 7500 ms, however long its text.
+TEST_F(MainFormTest, HintsStayOnTheScreenSevenAndAHalfSeconds)
+{
+    TMainForm form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    for (QWidget* widget : std::initializer_list<QWidget*>{form.btnNext, form.comboSelectFiles, form.btnBrowse}) {
+        ASSERT_FALSE(widget->toolTip().isEmpty());
+        QHelpEvent hint(QEvent::ToolTip, QPoint(2, 2), widget->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(widget, &hint);
+        EXPECT_EQ(widget->toolTipDuration(), 7500) << widget->toolTip().toStdString();
+    }
+}
+
+// From step 5 on the name box is a simple, greyed box with the name billed; steps 1 to 4
+// have the drop-down box.
+TEST_F(MainFormTest, TheNameBoxIsASimpleBoxFromStepFiveOn)
+{
+    TMainForm form;
+    reachItemStep(form);
+    EXPECT_FALSE(form.comboSelectFiles->isVisible());
+    ASSERT_TRUE(form.simpleNameBox->isVisible());
+    EXPECT_FALSE(form.simpleNameBox->isEnabled());
+    EXPECT_EQ(form.simpleNameBox->text(), QStringLiteral("Carl Cole"));
+    EXPECT_EQ(form.simpleNameBox->geometry(), form.comboSelectFiles->geometry());
+    form.btnBack->click();
+    ASSERT_EQ(form.CurrentStep(), 4);
+    EXPECT_TRUE(form.comboSelectFiles->isVisible());
+    EXPECT_TRUE(form.comboSelectFiles->isEnabled());
+    EXPECT_FALSE(form.simpleNameBox->isVisible());
+}
+
+// An activation reads the lists before it applies the defaults: a default the options made
+// of an entry they added is taken at once.
+TEST_F(MainFormTest, DefaultsFromEntriesJustAddedToTheListsAreTaken)
+{
+    TextList::write("dueItems.txt", {"DUE ON RECEIPT", "NET 30", "PAID", "NONE"});
+    TextList::write("shipItms.txt", {"FEDERAL EXPRESS", "UPS GROUND"});
+    TMainForm form;
+    ASSERT_EQ(form.Draft().termsText(), "DUE ON RECEIPT");
+    TextList::write("dueItems.txt", {"DUE ON RECEIPT", "NET 30", "NET 60", "PAID", "NONE"});
+    TextList::write("shipItms.txt", {"FEDERAL EXPRESS", "UPS GROUND", "COURIER"});
+    ini().writeString("DefaultValues", "DueItems", "NET 60");
+    ini().writeString("DefaultValues", "ShipItems", "COURIER");
+    form.FormActivate();
+    EXPECT_EQ(form.Draft().termsText(), "NET 60");
+    EXPECT_EQ(form.rgroupInvoiceDue->itemText(form.rgroupInvoiceDue->ItemIndex()), QStringLiteral("NET 60"));
+    EXPECT_EQ(form.comboShipping->currentText(), QStringLiteral("COURIER"));
+    EXPECT_GE(form.comboShipping->findText(QStringLiteral("COURIER")), 0);
+}
+
+// A type of the user's own as long as a log record keeps (50 characters) shows whole in
+// the type group, beside the terms.
+TEST_F(MainFormTest, ALongTypeOfTheUsersOwnShowsWhole)
+{
+    m_otherType = QStringLiteral("PRO FORMA INVOICE FOR CUSTOMS CLEARANCE AND EXPORT");
+    ASSERT_EQ(m_otherType.size(), 50);
+    TMainForm form;
+    reachItemStep(form);
+    addItem(form, QStringLiteral("W-1"), QStringLiteral("1"), QStringLiteral("3"));
+    form.btnNext->click();
+    form.btnNext->click();
+    ASSERT_EQ(form.CurrentStep(), 7);
+    const int other = static_cast<int>(form.Draft().documentTypes.size()) - 1;
+    ASSERT_EQ(form.rgroupInvoiceType->itemText(other), QStringLiteral("OTHER"));
+    emit form.rgroupInvoiceType->Click(other);
+    ASSERT_EQ(form.rgroupInvoiceType->itemText(0), m_otherType);
+    QApplication::processEvents();
+    screenshot(form, "step7-long-type");
+    QRadioButton* first = nullptr;
+    for (QRadioButton* button : form.rgroupInvoiceType->findChildren<QRadioButton*>()) {
+        if (QString(button->text()).replace(QLatin1Char('\n'), QLatin1Char(' ')) == m_otherType)
+            first = button;
+    }
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->isChecked());
+    EXPECT_GE(first->width(), first->sizeHint().width());
+    EXPECT_GE(first->height(), first->sizeHint().height());
+    const QRect shown(first->mapTo(form.panelInvoiceType, QPoint(0, 0)), first->size());
+    EXPECT_TRUE(form.panelInvoiceType->rect().contains(shown)) << shown.x() << "," << shown.width();
+    EXPECT_LE(form.rgroupInvoiceType->geometry().right(), form.rgroupInvoiceDue->geometry().left());
 }
 
 TEST_F(MainFormTest, GridHeadingsAreNotCut)
@@ -884,6 +1156,59 @@ TEST_F(MainFormTest, TheContactQuestionComesOnlyForANameChangedAndKeepsATypedAdd
     QTest::keyClick(form.comboSelectFiles->lineEdit(), Qt::Key_Return);
     emit form.comboSelectFiles->lineEdit()->editingFinished();
     EXPECT_EQ(questions(), 2);
+}
+
+// Customer and product files kept by another person (0644) serve this user's steps, which
+// only read them; at filing nothing is offered for them, the user is told why, and the
+// invoice is filed.
+TEST_F(MainFormTest, DataFilesThisUserMayOnlyReadServeTheStepsAndTheInvoiceIsFiled)
+{
+    writeFixture();
+    namespace fs = std::filesystem;
+    const fs::perms readable = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read
+        | fs::perms::others_read;
+    for (const char* file : {"shop.bwc", "shop.bwp"})
+        fs::permissions(folder() / file, readable);
+    // The folder and the settings are shared for writing, as in an office.
+    fs::permissions(folder(), fs::perms::all);
+    fs::permissions(folder() / "bexawiz.ini", fs::perms::all & ~fs::perms::owner_exec & ~fs::perms::group_exec
+                                                  & ~fs::perms::others_exec);
+    const std::string customers = contents(folder() / "shop.bwc");
+    const std::string products = contents(folder() / "shop.bwp");
+    {
+        const test::AnotherAccount other;
+        if (test::writableToThisAccount(folder() / "shop.bwc"))
+            GTEST_SKIP() << "no other account here: permissions do not stop writes";
+        TMainForm form;
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        type(form.comboSelectFiles->lineEdit(), QStringLiteral("shop.bwc"));
+        form.btnNext->click();
+        ASSERT_EQ(form.CurrentStep(), 2) << (m_messages.empty() ? std::string() : m_messages.back().toStdString());
+        type(form.comboSelectFiles->lineEdit(), QStringLiteral("shop.bwp"));
+        form.btnNext->click();
+        ASSERT_EQ(form.CurrentStep(), 3) << (m_messages.empty() ? std::string() : m_messages.back().toStdString());
+        EXPECT_EQ(form.comboSelectFiles->count(), 3);
+        type(form.comboSelectFiles->lineEdit(), QStringLiteral("Dora Diaz"));
+        form.Memo1->setFocus();
+        QTest::keyClicks(form.Memo1, QStringLiteral("4 Hill Road"));
+        form.btnNext->click();
+        form.btnNext->click();
+        ASSERT_EQ(form.CurrentStep(), 5);
+        EXPECT_GE(form.comboSelectProduct->findText(QStringLiteral("P-100")), 0);
+        finishWithOneItem(form);
+        m_messages.clear();
+        m_dialogs.clear();
+        form.btnNew->click();
+        EXPECT_EQ(form.CurrentStep(), 1);
+    }
+    EXPECT_TRUE(asked(QStringLiteral("\"shop.bwc\" may only be read here, so the address of Dora Diaz is not stored")));
+    EXPECT_TRUE(asked(QStringLiteral("\"shop.bwp\" may only be read here, so the product data of W-1 is not stored")));
+    EXPECT_FALSE(m_dialogs.contains(QStringLiteral("Added Customer Data"))) << m_dialogs.join(',').toStdString();
+    EXPECT_FALSE(m_dialogs.contains(QStringLiteral("New Product Data"))) << m_dialogs.join(',').toStdString();
+    EXPECT_EQ(OpenLogFile("12-2026.bwl").count(), 1u);
+    EXPECT_EQ(contents(folder() / "shop.bwc"), customers);
+    EXPECT_EQ(contents(folder() / "shop.bwp"), products);
 }
 
 TEST_F(MainFormTest, ACustomerFoundWithSearchIsNotFiledAgain)

@@ -4,6 +4,7 @@
 #include "platform/gui/tests/MessageRecorder.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -26,6 +27,7 @@ QPushButton* okButton(TNotesForm& notes)
 
 TEST_F(TNotesFormTest, NotationsLongerThanTheOverflowRecordAreRefusedWhole)
 {
+    settings().setDateFormat("mm/dd/yyyy");
     TNotesForm notes;
     for (QLineEdit* value : notes.values)
         value->setText(QString(80, QLatin1Char('v')));
@@ -37,6 +39,20 @@ TEST_F(TNotesFormTest, NotationsLongerThanTheOverflowRecordAreRefusedWhole)
     okButton(notes)->click();
     EXPECT_EQ(notes.result(), QDialog::Accepted);
     EXPECT_TRUE(notes.GetNotations().endsWith(QStringLiteral("Ship Date=12/17/2026")));
+}
+
+// The ship date reads as every date the user reads: in [Formats] Date, on the window and
+// in the notations printed.
+TEST_F(TNotesFormTest, TheShipDateFollowsTheDateFormat)
+{
+    for (const auto& [format, shown] : {std::pair{"dd.mm.yyyy", "17.12.2026"}, std::pair{"mm/dd/yyyy", "12/17/2026"},
+                                        std::pair{"mmm dd, yyyy", "Dec 17, 2026"}}) {
+        SCOPED_TRACE(format);
+        settings().setDateFormat(format);
+        TNotesForm notes;
+        EXPECT_EQ(notes.DateTimePicker1->text(), QString::fromLatin1(shown));
+        EXPECT_EQ(notes.GetNotations(), QStringLiteral("Ship Date=") + QString::fromLatin1(shown));
+    }
 }
 
 } // namespace

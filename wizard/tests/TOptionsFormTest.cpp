@@ -204,6 +204,30 @@ TEST_F(TOptionsFormTest, AStandardShippingCostNoInvoiceCanHoldIsRefused)
     }
 }
 
+// A standard shipping cost set here is the standard carrier's charge from now on; an OK
+// that changes neither keeps the charge last typed in the wizard.
+TEST_F(TOptionsFormTest, TheStandardShippingCostIsTheStandardCarriersCharge)
+{
+    ini().writeString("DefaultValues", "ShipItems", "UPS GROUND");
+    ini().writeString("DefaultValues", "ShipCost", "0.00");
+    ini().writeString("Shipping", "UPS GROUND", "12.00");
+    {
+        TOptionsForm options;
+        options.bbtnOKClick();
+        ASSERT_EQ(options.result(), QDialog::Accepted);
+    }
+    EXPECT_EQ(ini().readString("Shipping", "UPS GROUND", ""), "12.00");
+    TOptionsForm options;
+    options.show();
+    options.editShipCosts->setFocus();
+    options.editShipCosts->selectAll();
+    QTest::keyClicks(options.editShipCosts, QStringLiteral("0.00"));
+    options.bbtnOKClick();
+    ASSERT_EQ(options.result(), QDialog::Accepted);
+    EXPECT_EQ(ini().readString("DefaultValues", "ShipCost", ""), "0.00");
+    EXPECT_EQ(ini().readString("Shipping", "UPS GROUND", ""), "0.00");
+}
+
 TEST_F(TOptionsFormTest, TheDefaultDepositIsAnUpDownFromZero)
 {
     ini().writeString("DefaultValues", "Deposit", "-5");
@@ -284,8 +308,36 @@ TEST_F(TOptionsFormTest, PasswordFieldsFollowTheOutcome)
     options.bbtnAcceptClick();
     EXPECT_EQ(m_messages.back(), QStringLiteral("Protection ON: Password has been changed."));
     EXPECT_FALSE(options.bbtnAccept->isEnabled());
-    EXPECT_FALSE(options.isVisible()) << "closed without the OK settings";
     PasswordLock().Clear();
+}
+
+// A password change keeps the dialog open: what was typed on the other pages is saved by OK
+// afterwards, or dropped by Cancel.
+TEST_F(TOptionsFormTest, APasswordChangeLeavesTheOtherPagesToOkOrCancel)
+{
+    for (const bool ok : {true, false}) {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        ini().writeString("Company", "Value", "My Company, Inc.");
+        TOptionsForm options;
+        options.show();
+        options.companyEdits[0]->setText(QStringLiteral("My Company, Inc. Ltd"));
+        options.radiogroupPassword->SetItemIndex(0);
+        emit options.radiogroupPassword->Click(0);
+        options.editNewPassword->setText(QStringLiteral("secret1"));
+        options.editRetypePassword->setText(QStringLiteral("secret1"));
+        options.bbtnAcceptClick();
+        EXPECT_EQ(m_messages.back(), QStringLiteral("Protection ON: Password has been changed."));
+        EXPECT_TRUE(PasswordLock().Verify(QStringLiteral("secret1")));
+        EXPECT_TRUE(options.isVisible());
+        EXPECT_EQ(options.result(), 0);
+        if (ok)
+            options.bbtnOKClick();
+        else
+            options.reject();
+        EXPECT_FALSE(options.isVisible());
+        EXPECT_EQ(ini().readString("Company", "Value", ""), ok ? "My Company, Inc. Ltd" : "My Company, Inc.");
+        PasswordLock().Clear();
+    }
 }
 
 TEST_F(TOptionsFormTest, StartingNumberBelowTheLastOrWithoutSuccessorIsRefused)

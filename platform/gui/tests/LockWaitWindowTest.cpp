@@ -118,5 +118,20 @@ TEST_F(LockWaitWindowTest, CancelGivesTheOperationUpWithNothingWritten)
     EXPECT_FALSE(OperationJournal::isLeft());
 }
 
+TEST_F(LockWaitWindowTest, EnterDoesNotGiveTheWaitUp)
+{
+    bool stillWaiting = false;
+    whenShown([this, &stillWaiting](LockWaitWindow& window) {
+        window.btnCancel->setFocus();
+        QTest::keyClick(window.btnCancel, Qt::Key_Return);
+        QTest::keyClick(&window, Qt::Key_Enter);
+        stillWaiting = window.isVisible();
+        release();
+    });
+    operate();
+    EXPECT_TRUE(stillWaiting);
+    EXPECT_EQ(records(), 1u);
+}
+
 } // namespace
 } // namespace bexa
