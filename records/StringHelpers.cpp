@@ -346,7 +346,7 @@ std::size_t findText(std::string_view s, std::string_view text, std::size_t from
     // while that byte stays rare in s; where it turns up every few records, sifting for two
     // bytes at once stops far less often.
     constexpr std::size_t MissesBeforeCheck = 32;
-    constexpr std::size_t RareEnoughDistance = 1024;
+    constexpr std::size_t RareEnoughDistance = 128;
     std::size_t misses = 0;
     const std::size_t lastAnchor = s.size() - length + anchor;
     for (std::size_t at = from + anchor; at <= lastAnchor;) {
