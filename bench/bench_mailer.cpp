@@ -2,6 +2,7 @@
 // sending the same 200 bodies (ratio mailer / smtplib), and rendering one invoice of 1,500
 // items.
 #include "bench/LocalSmtpServer.h"
+#include "logs/LogModel.h"
 #include "mail/TSMTP.h"
 #include "mailer/BatchMailing.h"
 #include "mailer/InvoiceBodyRenderer.h"
@@ -12,7 +13,6 @@
 #include "platform/core/ProgramFolder.h"
 #include "records/DataFile.h"
 #include "records/TextList.h"
-#include "viewer/LogModel.h"
 
 #include <QCoreApplication>
 

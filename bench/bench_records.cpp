@@ -2,16 +2,16 @@
 // Each figure is timed against its baseline in the same run (cat or a read of the files, hot cache).
 
 #include "bench/BaselineRatio.h"
+#include "logs/FiledCopies.h"
+#include "logs/LogModel.h"
+#include "logs/LogSearch.h"
+#include "logs/payment/InvoicePayment.h"
+#include "logs/SalesSummary.h"
 #include "platform/core/LocaleInfo.h"
 #include "platform/core/ProgramFolder.h"
 #include "records/InvoiceAmounts.h"
 #include "records/InvoiceLogRoutines.h"
 #include "records/SettingsCatalogue.h"
-#include "viewer/FiledCopies.h"
-#include "viewer/LogModel.h"
-#include "viewer/LogSearch.h"
-#include "viewer/SalesSummary.h"
-#include "viewer/payment/InvoicePayment.h"
 
 #include <benchmark/benchmark.h>
 

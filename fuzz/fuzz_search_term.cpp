@@ -1,8 +1,8 @@
 // The log search's term parser and matchers on arbitrary terms.
 
+#include "logs/LogQueries.h"
 #include "platform/core/Clock.h"
 #include "platform/core/LocaleInfo.h"
-#include "viewer/LogQueries.h"
 
 #include <cstdint>
 #include <string_view>

@@ -1,5 +1,6 @@
 #include "mailer/InvoiceBodyRenderer.h"
 
+#include "logs/LogModel.h"
 #include "mailer/MailerHelpers.h"
 #include "platform/core/DateText.h"
 #include "platform/core/Formatting.h"
@@ -10,7 +11,6 @@
 #include "records/RecordBytes.h"
 #include "records/StringHelpers.h"
 #include "records/TextList.h"
-#include "viewer/LogModel.h"
 
 #include <cmath>
 

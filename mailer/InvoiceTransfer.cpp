@@ -1,5 +1,6 @@
 #include "mailer/InvoiceTransfer.h"
 
+#include "logs/LogQueries.h"
 #include "mailer/MailerLog.h"
 #include "mailer/StatementDates.h"
 #include "mailer/TransferHistory.h"
@@ -13,7 +14,6 @@
 #include "records/RecordBytes.h"
 #include "records/SettingsCatalogue.h"
 #include "records/StringHelpers.h"
-#include "viewer/LogQueries.h"
 
 #include <algorithm>
 #include <array>

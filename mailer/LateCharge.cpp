@@ -1,8 +1,8 @@
 #include "mailer/LateCharge.h"
 
+#include "logs/ShownInvoice.h"
 #include "platform/core/Formatting.h"
 #include "records/RecordBytes.h"
-#include "viewer/ShownInvoice.h"
 
 namespace bexa {
 

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "logs/LogModel.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/OperationJournal.h"
 #include "records/DataFile.h"
 #include "records/InvoiceItemRecord.h"
 #include "records/Money.h"
-#include "viewer/LogModel.h"
 
 #include <optional>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "viewer/LogModel.h"
+#include "logs/LogModel.h"
 
 #include <filesystem>
 #include <optional>

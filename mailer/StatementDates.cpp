@@ -1,11 +1,11 @@
 #include "mailer/StatementDates.h"
 
+#include "logs/LogQueries.h"
+#include "logs/LogSnapshot.h"
 #include "mailer/MailerHelpers.h"
 #include "mailer/TransferHistory.h"
 #include "records/NumberHelpers.h"
 #include "records/TextList.h"
-#include "viewer/LogQueries.h"
-#include "viewer/LogSnapshot.h"
 
 #include <algorithm>
 #include <cmath>

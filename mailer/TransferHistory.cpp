@@ -1,10 +1,10 @@
 #include "mailer/TransferHistory.h"
 
+#include "logs/LogQueries.h"
 #include "mailer/TransferRecord.h"
 #include "platform/core/Formatting.h"
 #include "records/StringHelpers.h"
 #include "records/TextList.h"
-#include "viewer/LogQueries.h"
 
 #include <algorithm>
 

@@ -1,10 +1,11 @@
 #!/usr/bin/python3
 """Fails when a source file includes a header from a layer above its own.
 
-Layers, lowest first: platform/core, platform/gui, records, report, widgets, invoice, the
-programs. mail/ rests on platform/core only, widgets/ on platform/gui and mail/ (the mail
-login and server settings that the mailer and the first-time setup share). A program's
-library uses another program's library only where the two share a window.
+Layers, lowest first: platform/core, platform/gui, records, report, widgets, invoice, logs,
+the programs. mail/ rests on platform/core only, widgets/ on platform/gui and mail/ (the mail
+login and server settings that the mailer and the first-time setup share), options/ on
+records/ and platform/gui. No program folder includes another: what two programs share
+lives in a library folder below them.
 Usage: check_layers.py [SOURCE_ROOT]
 """
 
@@ -19,11 +20,9 @@ REPORT = RECORDS | {"report"}
 MAIL = CORE | {"mail"}
 WIDGETS = GUI | MAIL | {"widgets"}
 INVOICE = REPORT | WIDGETS | {"invoice"}
+LOGS = INVOICE | {"logs"}
+OPTIONS = RECORDS | {"options"}
 PROGRAMS = ("wizard", "viewer", "dataeditor", "mailer", "toolbar", "setup")
-
-# The viewer's log queries and payment dialog serve the mailer too; the wizard's presets
-# and lists serve the first-time setup of the toolbar.
-SHARED_PROGRAM_LIBRARIES = {"mailer": {"viewer"}, "toolbar": {"wizard"}}
 
 ALLOWED = {
     "platform/core": CORE,
@@ -33,7 +32,9 @@ ALLOWED = {
     "widgets": WIDGETS,
     "invoice": INVOICE,
     "mail": MAIL,
-    **{p: INVOICE | MAIL | {p} | SHARED_PROGRAM_LIBRARIES.get(p, set()) for p in PROGRAMS},
+    "logs": LOGS,
+    "options": OPTIONS,
+    **{p: LOGS | MAIL | OPTIONS | {p} for p in PROGRAMS},
 }
 LAYERS = sorted(ALLOWED, key=len, reverse=True)
 EVERYTHING = set(ALLOWED) | {"tests"}

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "viewer/SalesSummary.h"
+#include "logs/SalesSummary.h"
 
 #include <QChartView>
 #include <QObject>

@@ -1,12 +1,12 @@
 #include "viewer/TEditInvoiceForm.h"
 
+#include "logs/payment/TInvoiceStatusForm.h"
 #include "platform/core/IoError.h"
 #include "platform/gui/AnsiText.h"
 #include "platform/gui/MessageBoxPort.h"
 #include "platform/gui/UnstorableLetters.h"
 #include "records/InvoiceAmounts.h"
 #include "records/Real48.h"
-#include "viewer/payment/TInvoiceStatusForm.h"
 #include "widgets/TUpDown.h"
 
 #include <QCheckBox>

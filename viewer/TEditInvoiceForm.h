@@ -1,6 +1,6 @@
 #pragma once
 
-#include "viewer/ItemEditing.h"
+#include "logs/ItemEditing.h"
 
 #include <QDialog>
 

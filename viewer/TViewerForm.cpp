@@ -1,7 +1,10 @@
 #include "viewer/TViewerForm.h"
 
-#include "widgets/TRotate3DLabel.h"
-#include "widgets/TSearchForm.h"
+#include "logs/FiledCopies.h"
+#include "logs/InvoiceMerger.h"
+#include "logs/InvoicePrinting.h"
+#include "logs/payment/PaymentEntry.h"
+#include "platform/core/Clock.h"
 #include "platform/core/DateText.h"
 #include "platform/core/IoError.h"
 #include "platform/core/OperationJournal.h"
@@ -11,7 +14,6 @@
 #include "platform/gui/MessageBoxPort.h"
 #include "platform/gui/WaitCursor.h"
 #include "platform/gui/WindowStateStore.h"
-#include "platform/core/Clock.h"
 #include "records/DataFileNames.h"
 #include "records/InvoiceAmounts.h"
 #include "records/RecentLogList.h"
@@ -19,14 +21,12 @@
 #include "records/StringHelpers.h"
 #include "records/TextList.h"
 #include "records/UncomputableInvoice.h"
-#include "viewer/FiledCopies.h"
-#include "viewer/InvoiceMerger.h"
-#include "viewer/InvoicePrinting.h"
 #include "viewer/SalesCharts.h"
 #include "viewer/TEditInvoiceForm.h"
 #include "viewer/TMergeForm.h"
 #include "viewer/ViewerIcons.h"
-#include "viewer/payment/PaymentEntry.h"
+#include "widgets/TRotate3DLabel.h"
+#include "widgets/TSearchForm.h"
 
 #include <QApplication>
 #include <QChartView>

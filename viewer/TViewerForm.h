@@ -1,10 +1,10 @@
 #pragma once
 
-#include "widgets/PasswordGate.h"
-#include "records/SettingsCatalogue.h"
-#include "viewer/LogModel.h"
-#include "viewer/RecentLogs.h"
+#include "logs/LogModel.h"
 #include "platform/gui/WindowStateStore.h"
+#include "records/SettingsCatalogue.h"
+#include "viewer/RecentLogs.h"
+#include "widgets/PasswordGate.h"
 
 #include <QMainWindow>
 #include <QString>

@@ -13,7 +13,6 @@
 #include "platform/core/OperationJournal.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/gui/AnsiText.h"
-#include "platform/gui/DateEditFormat.h"
 #include "platform/gui/MessageBoxPort.h"
 #include "platform/gui/SettingsWriteGuard.h"
 #include "platform/gui/UnstorableLetters.h"
@@ -33,15 +32,11 @@
 #include "wizard/InvoiceNumbering.h"
 #include "records/LogNumberIndex.h"
 #include "wizard/MailerHandOff.h"
-#include "wizard/QtDates.h"
 #include "wizard/TCustomerForm.h"
 #include "wizard/TInstructForm.h"
 #include "wizard/TNewDataForm.h"
-#include "wizard/TNotesForm.h"
 #include "wizard/TOptionsForm.h"
-#include "wizard/TOtherEdit.h"
 #include "widgets/TRUrllabel.h"
-#include "wizard/TRadioGroup.h"
 #include "wizard/TSaveForm.h"
 #include "wizard/TSelectPreviewDlg.h"
 #include "widgets/TWizardLink.h"
@@ -51,13 +46,11 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFileDialog>
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -254,20 +247,24 @@ void TMainForm::buildWindow()
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
 
     panelAddItems = new QWidget(this);
-    panelViewItems = new QWidget(this);
-    panelInvoiceType = new QWidget(this);
-    panelCredits = new QWidget(this);
-    panelUserDefinedInfo = new QWidget(this);
-    for (QWidget* panel : {panelAddItems, panelViewItems, panelInvoiceType, panelCredits,
-                           panelUserDefinedInfo}) {
+    buildItemPanel();
+    itemListStep = new ItemListStep(m_draft, this);
+    invoiceTypeStep = new InvoiceTypeStep(m_draft, m_reporter, this);
+    creditsStep = new CreditsStep(m_draft, this);
+    userInfoStep = new UserInfoStep(m_draft, this);
+    for (QWidget* panel : {panelAddItems, itemListStep->Page(), invoiceTypeStep->Page(), creditsStep->Page(),
+                           userInfoStep->Page()}) {
         panel->setGeometry(content);
         panel->hide();
     }
-    buildItemPanel();
-    buildGridPanel();
-    buildTypePanel();
-    buildCreditsPanel();
-    buildInfoPanel();
+    connect(invoiceTypeStep, &InvoiceTypeStep::typeShown, this, [this] {
+        fitCaption(*Rotate3DLabelInvoiceFinished, qs(m_draft.documentType()) + QStringLiteral(" Completed..."),
+                   finishedCaptionPoints);
+        creditsStep->showDepositDate();
+    });
+    connect(invoiceTypeStep, &InvoiceTypeStep::creditsChanged, creditsStep, &CreditsStep::showCredits);
+    connect(userInfoStep, &UserInfoStep::numberChanged, this, &TMainForm::UpdateCaption);
+    connect(userInfoStep, &UserInfoStep::changed, this, &TMainForm::updateNextEnabled);
 
     Panel5 = new QFrame(this);
     Panel5->setGeometry(136, 240, 409, 116);
@@ -439,96 +436,6 @@ void TMainForm::buildItemPanel()
     btnAddItem->installEventFilter(this);
 }
 
-void TMainForm::buildGridPanel()
-{
-    auto* layout = new QVBoxLayout(panelViewItems);
-    layout->setContentsMargins(0, 0, 0, 0);
-    labelItemsIncluded = new QLabel(panelViewItems);
-    StringGrid1 = new QTableWidget(0, LineItemGrid::ColumnCount, panelViewItems);
-    StringGrid1->verticalHeader()->setSectionsMovable(true);
-    StringGrid1->verticalHeader()->setDefaultSectionSize(18);
-    StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    layout->addWidget(labelItemsIncluded);
-    layout->addWidget(StringGrid1);
-    connect(StringGrid1->verticalHeader(), &QHeaderView::sectionMoved, this, &TMainForm::gridRowMoved);
-}
-
-void TMainForm::buildTypePanel()
-{
-    auto* layout = new QHBoxLayout(panelInvoiceType);
-    layout->setContentsMargins(0, 0, 0, 0);
-    rgroupInvoiceType = new TRadioGroup(QStringLiteral(" Invoice Type "), 1, panelInvoiceType);
-    rgroupInvoiceDue = new TRadioGroup(QStringLiteral(" Invoice Terms"), 1, panelInvoiceType);
-    layout->addWidget(rgroupInvoiceType);
-    layout->addWidget(rgroupInvoiceDue);
-    m_draft.setDocumentTypes({"INVOICE", "ESTIMATE", "RECEIPT", "QUOTE", "STATEMENT", "NOT A BILL"});
-    m_draft.setTermsList({"DUE ON RECEIPT", "NET 15", "NET 30", "NET 45", "NONE", "PAID"});
-    connect(rgroupInvoiceType, &TRadioGroup::Click, this, &TMainForm::rgroupInvoiceTypeClick);
-    connect(rgroupInvoiceDue, &TRadioGroup::Click, this, &TMainForm::rgroupInvoiceDueClick);
-}
-
-void TMainForm::buildCreditsPanel()
-{
-    auto* layout = new QGridLayout(panelCredits);
-    layout->setContentsMargins(0, 0, 0, 0);
-    comboShipping = new QComboBox(panelCredits);
-    comboShipping->setEditable(true);
-    comboShipping->setInsertPolicy(QComboBox::NoInsert);
-    FieldLimit::apply(comboShipping->lineEdit(), OverflowRecord::ShipViaLength);
-    editShippingCharge = new QLineEdit(panelCredits);
-    comboDeposit = new QComboBox(panelCredits);
-    comboDeposit->addItems({QStringLiteral("AMOUNT"), QStringLiteral("PERCENTAGE")});
-    editDepositValue = new QLineEdit(panelCredits);
-    DateTimePicker1 = new QDateEdit(panelCredits);
-    DateTimePicker1->setCalendarPopup(true);
-    layout->addWidget(new QLabel(QStringLiteral("Ship Via"), panelCredits), 0, 0);
-    layout->addWidget(comboShipping, 0, 1);
-    layout->addWidget(new QLabel(QStringLiteral("Shipping Cost"), panelCredits), 1, 0);
-    layout->addWidget(editShippingCharge, 1, 1);
-    layout->addWidget(new QLabel(QStringLiteral("Deposit"), panelCredits), 2, 0);
-    layout->addWidget(comboDeposit, 2, 1);
-    layout->addWidget(new QLabel(QStringLiteral("Deposit Value"), panelCredits), 3, 0);
-    layout->addWidget(editDepositValue, 3, 1);
-    layout->addWidget(new QLabel(QStringLiteral("Date Received"), panelCredits), 4, 0);
-    layout->addWidget(DateTimePicker1, 4, 1);
-    connect(comboShipping, &QComboBox::textActivated, this, &TMainForm::comboShippingChange);
-    connect(comboShipping->lineEdit(), &QLineEdit::textEdited, this, &TMainForm::comboShippingChange);
-    connect(editShippingCharge, &QLineEdit::textEdited, this, &TMainForm::editShippingChargeEdited);
-    connect(comboDeposit, &QComboBox::activated, this, &TMainForm::comboDepositChange);
-    connect(editDepositValue, &QLineEdit::editingFinished, this, &TMainForm::editDepositValueExit);
-    connect(DateTimePicker1, &QDateEdit::userDateChanged, this,
-            [this](const QDate& date) { m_draft.depositDate = QtDates::fromQDate(date); });
-}
-
-void TMainForm::buildInfoPanel()
-{
-    auto* layout = new QGridLayout(panelUserDefinedInfo);
-    layout->setContentsMargins(0, 0, 0, 0);
-    editInvoiceNumber = new QLineEdit(panelUserDefinedInfo);
-    FieldLimit::apply(editInvoiceNumber, InvoiceRecord::InvoiceNumberLength);
-    labelNotations = new QLabel(panelUserDefinedInfo);
-    editNotations = new QLineEdit(panelUserDefinedInfo);
-    FieldLimit::apply(editNotations, OverflowRecord::NotationsLength);
-    Button1 = new QPushButton(QStringLiteral("···"), panelUserDefinedInfo);
-    Button1->setMaximumWidth(30);
-    editStatement = new QLineEdit(panelUserDefinedInfo);
-    FieldLimit::apply(editStatement, InvoiceRecord::StatementMessageLength);
-    layout->addWidget(new QLabel(QStringLiteral("Edit Invoice (or PO) Number"), panelUserDefinedInfo), 0, 0, 1, 2);
-    layout->addWidget(editInvoiceNumber, 1, 0, 1, 2);
-    layout->addWidget(labelNotations, 2, 0, 1, 2);
-    layout->addWidget(editNotations, 3, 0);
-    layout->addWidget(Button1, 3, 1);
-    layout->addWidget(new QLabel(QStringLiteral("Statement Message"), panelUserDefinedInfo), 4, 0, 1, 2);
-    layout->addWidget(editStatement, 5, 0, 1, 2);
-    connect(editInvoiceNumber, &QLineEdit::textEdited, this, &TMainForm::editInvoiceNumberChange);
-    connect(editInvoiceNumber, &QLineEdit::editingFinished, this, &TMainForm::editInvoiceNumberExit);
-    connect(Button1, &QPushButton::clicked, this, &TMainForm::Button1Click);
-    connect(editNotations, &QLineEdit::textEdited, this,
-            [this](const QString& text) { m_draft.notations = ansi(text); });
-    connect(editStatement, &QLineEdit::textEdited, this,
-            [this](const QString& text) { m_draft.statement = ansi(text); });
-}
-
 bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == btnAddItem) {
@@ -603,9 +510,9 @@ void TMainForm::ApplyDefaults()
     if (modified)
         warning(this, QStringLiteral("Defaults have been edited. Check invoice carefully!"));
     const bool purchaseOrder = Rotate3DLabelNewInvoice->Caption().contains(QStringLiteral("New Purchase Order"));
-    saveTermsListBy([&] { m_draft.applyDefaults(purchaseOrder); });
-    showTypeAndTerms();
-    showCredits();
+    invoiceTypeStep->saveTermsListBy([&] { m_draft.applyDefaults(purchaseOrder); });
+    invoiceTypeStep->showTypeAndTerms();
+    creditsStep->showCredits();
 }
 
 void TMainForm::ApplyHeadings()
@@ -618,16 +525,9 @@ void TMainForm::ApplyHeadings()
     itemLabels[4]->setText(heading(Heading::Qty));
     itemLabels[5]->setText(taxCaption(1));
     showTax2Caption();
-    StringGrid1->setHorizontalHeaderLabels({itemLabels[1]->text(), itemLabels[0]->text(),
-                                            itemLabels[2]->text(), itemLabels[4]->text(),
-                                            itemLabels[3]->text(), itemLabels[5]->text(),
-                                            taxCaption(2), QStringLiteral("Search Keyword")});
-    const std::array<int, LineItemGrid::ColumnCount> widths{
-        70, 150, 200, 50, 50, 5 * static_cast<int>(itemLabels[5]->text().size()) + 10, 150, 100};
-    // No heading is cut: a column is at least as wide as its heading needs.
-    for (int column = 0; column < LineItemGrid::ColumnCount; ++column)
-        StringGrid1->setColumnWidth(column, std::max(widths[static_cast<std::size_t>(column)],
-                                                     StringGrid1->horizontalHeader()->sectionSizeHint(column)));
+    itemListStep->setHeadings({itemLabels[1]->text(), itemLabels[0]->text(), itemLabels[2]->text(),
+                               itemLabels[4]->text(), itemLabels[3]->text(), itemLabels[5]->text(),
+                               taxCaption(2), QStringLiteral("Search Keyword")});
 
     std::vector<std::string> terms;
     std::vector<std::string> carriers;
@@ -636,13 +536,9 @@ void TMainForm::ApplyHeadings()
     m_reporter.attempt(ProgramFolder::resolve(TextList::shipItemsFile),
                        [&] { carriers = TextList::read(TextList::shipItemsFile); });
     m_draft.setTermsList(std::move(terms));
-    {
-        const QSignalBlocker blocker(comboShipping);
-        comboShipping->clear();
-        comboShipping->addItems(toQStringList(carriers));
-    }
-    showTypeAndTerms();
-    showCredits();
+    creditsStep->setCarriers(carriers);
+    invoiceTypeStep->showTypeAndTerms();
+    creditsStep->showCredits();
 }
 
 QString TMainForm::taxCaption(int tax) const
@@ -695,10 +591,8 @@ void TMainForm::resetInvoice()
     }
     btnBrowse->setText(QStringLiteral("Browse..."));
     btnAddItem->setText(QStringLiteral("Add &Current Item"));
-    editInvoiceNumber->clear();
+    userInfoStep->reset();
     m_currentRow = 1;
-    m_numberEdited = false;
-    m_numberReminded = false;
     m_lastProductID.clear();
     m_addressRecord.reset();
     m_addressFromFile = false;
@@ -708,15 +602,14 @@ void TMainForm::resetInvoice()
         Memo1->clear();
     }
     ClearItemFields();
-    refreshGrid();
+    itemListStep->refreshGrid();
     // A new invoice's one row is empty: nothing to add yet, nothing to move to.
     for (QWidget* button : {btnMoreItems, btnAddItem, btnPrevItem, btnNextItem})
         button->setEnabled(false);
     CancelAddItem1->setEnabled(false);
     comboSelectProduct->setEnabled(true);
     // The options may have chosen another date format since the last invoice.
-    DateTimePicker1->setDisplayFormat(DateEditFormat(m_settings.dateFormat()));
-    DateTimePicker1->setDate(QtDates::toQDate(m_draft.depositDate));
+    creditsStep->reset(m_settings.dateFormat());
     Rotate3DLabelNewInvoice->show();
     ApplyHeadings();
     WizardLink1->GotoStep(1);
@@ -931,16 +824,13 @@ bool TMainForm::lettersKept(int step)
             MessageBoxPort::error(this, QString::fromStdString(*why));
         return !why;
     }
+    if (step == 9)
+        return userInfoStep->readyToLeave();
     UnstorableLetters letters;
     if (step == 3 || step == 4) {
         letters.check(step == 3 ? QStringLiteral("Customer Contact Name") : QStringLiteral("Bill To Name"),
                       comboSelectFiles->currentText());
         letters.check(QStringLiteral("Address"), Memo1->toPlainText());
-    }
-    if (step == 9) {
-        letters.check(QStringLiteral("Invoice Number"), editInvoiceNumber->text());
-        letters.check(QStringLiteral("Notations"), editNotations->text());
-        letters.check(QStringLiteral("Statement Message"), editStatement->text());
     }
     return letters.confirmed(this);
 }
@@ -1004,10 +894,10 @@ void TMainForm::WizardLink1Change()
     Memo1->setVisible(step == 3 || step == 4);
     Memo1->setReadOnly(step != 3 && step != 4);
     panelAddItems->setVisible(step == 5);
-    panelViewItems->setVisible(step == 6);
-    panelInvoiceType->setVisible(step == 7);
-    panelCredits->setVisible(step == 8);
-    panelUserDefinedInfo->setVisible(step == 9);
+    itemListStep->Page()->setVisible(step == 6);
+    invoiceTypeStep->Page()->setVisible(step == 7);
+    creditsStep->Page()->setVisible(step == 8);
+    userInfoStep->Page()->setVisible(step == 9);
     const bool namesStep = step == 3 || step == 4;
     comboSelectFiles->lineEdit()->setPlaceholderText(namesStep ? customerPrompt : QString());
     if (step <= 4)
@@ -1039,14 +929,16 @@ void TMainForm::updateNextEnabled()
             && !CancelAddItem1->isEnabled();
         break;
     case 6:
-        enabled = !m_draft.items.cell(1, LineItemGrid::ID).empty();
+        enabled = itemListStep->nextAllowed();
         break;
     case 7:
+        enabled = invoiceTypeStep->nextAllowed();
+        break;
     case 8:
-        enabled = true;
+        enabled = creditsStep->nextAllowed();
         break;
     case 9:
-        enabled = !editInvoiceNumber->text().isEmpty();
+        enabled = userInfoStep->nextAllowed();
         break;
     default:
         break;
@@ -1155,34 +1047,26 @@ void TMainForm::WizardLink1Step06()
 {
     enterStep(6);
     m_currentRow = m_draft.items.itemCount();
-    refreshGrid();
-    labelItemsIncluded->setText(QStringLiteral("Items included on Invoice ") + GetInvoiceNumber()
-                                + QStringLiteral("..."));
+    itemListStep->enter(GetInvoiceNumber());
     UpdateCaption();
 }
 
 void TMainForm::WizardLink1Step07()
 {
     enterStep(7);
-    showTypeAndTerms();
+    invoiceTypeStep->showTypeAndTerms();
 }
 
 void TMainForm::WizardLink1Step08()
 {
     enterStep(8);
-    m_draft.enterCredits();
-    showCredits();
+    creditsStep->enter();
 }
 
 void TMainForm::WizardLink1Step09()
 {
     enterStep(9);
-    m_draft.numberText = ansi(GetInvoiceNumber());
-    editInvoiceNumber->setText(qs(m_draft.numberText));
-    editNotations->setText(qs(m_draft.notations));
-    editStatement->setText(qs(m_draft.statement));
-    labelNotations->setText(m_draft.notations.empty() ? QStringLiteral("Add Invoice Notations")
-                                                      : QStringLiteral("Edit Invoice Notations"));
+    userInfoStep->enter();
 }
 
 std::vector<std::string> TMainForm::memoLines() const
@@ -1587,7 +1471,7 @@ void TMainForm::showItemWritten()
     btnNextItem->setEnabled(m_currentRow < m_draft.items.itemCount());
     btnPrevItem->setEnabled(m_currentRow > 1);
     btnAddItem->setEnabled(false);
-    refreshGrid();
+    itemListStep->refreshGrid();
     updateNextEnabled();
 }
 
@@ -1613,7 +1497,7 @@ void TMainForm::btnMoreItemsClick()
     btnAddItem->setText(QStringLiteral("Add &Current Item"));
     btnAddItem->setEnabled(false);
     editProductID->setFocus();
-    refreshGrid();
+    itemListStep->refreshGrid();
     updateNextEnabled();
 }
 
@@ -1651,40 +1535,8 @@ void TMainForm::CancelAddItem1Click()
     showRow(std::clamp(m_currentRow - 1, 1, m_draft.items.itemCount()));
     btnMoreItems->setEnabled(true);
     btnAddItem->setEnabled(false);
-    refreshGrid();
+    itemListStep->refreshGrid();
     updateNextEnabled();
-}
-
-void TMainForm::refreshGrid()
-{
-    const QSignalBlocker blocker(StringGrid1->verticalHeader());
-    StringGrid1->clearContents();
-    StringGrid1->setRowCount(m_draft.items.itemCount());
-    for (int r = 1; r <= m_draft.items.itemCount(); ++r) {
-        for (int c = 0; c < LineItemGrid::ColumnCount; ++c)
-            StringGrid1->setItem(r - 1, c, new QTableWidgetItem(qs(m_draft.items.shownCell(r, LineItemGrid::Column(c)))));
-        if (m_draft.items.isDiscount(r))
-            StringGrid1->item(r - 1, LineItemGrid::Tax2)->setToolTip(QStringLiteral("Discount"));
-    }
-    // A column widens to show its longest value whole; it never narrows below its heading.
-    for (int c = 0; c < LineItemGrid::ColumnCount; ++c) {
-        const int width = StringGrid1->columnWidth(c);
-        StringGrid1->resizeColumnToContents(c);
-        StringGrid1->setColumnWidth(c, std::max(width, StringGrid1->columnWidth(c)));
-    }
-    // The header shows rows in the model's order again after a drag.
-    QHeaderView* header = StringGrid1->verticalHeader();
-    for (int logical = 0; logical < header->count(); ++logical) {
-        const int visual = header->visualIndex(logical);
-        if (visual != logical)
-            header->moveSection(visual, logical);
-    }
-}
-
-void TMainForm::gridRowMoved(int, int oldVisual, int newVisual)
-{
-    m_draft.items.moveRow(oldVisual + 1, newVisual + 1);
-    refreshGrid();
 }
 
 void TMainForm::sbtnSearchProductsClick()
@@ -1714,137 +1566,6 @@ void TMainForm::sbtnSearchProductsClick()
     const QString id = qs(m_products.record(*found).ProductID);
     comboSelectProduct->setCurrentIndex(comboSelectProduct->findText(id));
     pickProduct(id);
-}
-
-void TMainForm::showTypeAndTerms()
-{
-    rgroupInvoiceDue->SetItems(m_draft.terms);
-    rgroupInvoiceType->SetItems(m_draft.documentTypes);
-    // The types take the room the terms leave; a long type of the user's own shows on two lines.
-    rgroupInvoiceType->FitWidth(panelInvoiceType->width() - rgroupInvoiceDue->sizeHint().width()
-                                - std::max(panelInvoiceType->layout()->spacing(), 0));
-    rgroupInvoiceType->SetItemIndex(m_draft.typeIndex);
-    rgroupInvoiceDue->SetItemIndex(m_draft.termsIndex);
-    rgroupInvoiceDue->setEnabled(m_draft.termsEnabled());
-    fitCaption(*Rotate3DLabelInvoiceFinished, qs(m_draft.documentType()) + QStringLiteral(" Completed..."),
-               finishedCaptionPoints);
-    DateTimePicker1->setDate(QtDates::toQDate(m_draft.depositDate));
-}
-
-void TMainForm::saveTermsListBy(const std::function<void()>& change)
-{
-    // The draft keeps the completed terms when the list file cannot be written.
-    m_reporter.attempt(ProgramFolder::resolve(TextList::dueItemsFile), change);
-}
-
-void TMainForm::rgroupInvoiceTypeClick(int index)
-{
-    saveTermsListBy([&] { m_draft.selectDocumentType(index); });
-    if (m_draft.isOtherSelected()) {
-        TOtherEdit other(this);
-        const bool chosen = other.exec() == QDialog::Accepted;
-        saveTermsListBy([&] { m_draft.replaceFirstType(chosen ? ansi(other.OtherType()) : std::string()); });
-    }
-    showTypeAndTerms();
-    showCredits();
-}
-
-void TMainForm::rgroupInvoiceDueClick(int index)
-{
-    m_draft.selectTerms(index);
-    showCredits();
-}
-
-void TMainForm::showCredits()
-{
-    {
-        const QSignalBlocker blocker(comboShipping);
-        comboShipping->setEditText(qs(m_draft.shipVia));
-    }
-    editShippingCharge->setText(qs(m_draft.shippingText));
-    comboDeposit->setCurrentIndex(static_cast<int>(m_draft.depositKind));
-    editDepositValue->setText(qs(m_draft.depositText));
-    comboDeposit->setEnabled(m_draft.depositEnabled());
-    editDepositValue->setEnabled(m_draft.depositEnabled());
-    DateTimePicker1->setDate(QtDates::toQDate(m_draft.depositDate));
-}
-
-void TMainForm::comboDepositChange(int index)
-{
-    m_draft.changeDepositKind(static_cast<InvoiceDraft::DepositKind>(index));
-    showCredits();
-    editDepositValue->setFocus();
-}
-
-void TMainForm::comboShippingChange(const QString& text)
-{
-    const std::string carrier = ansi(text);
-    m_draft.selectCarrier(carrier);
-    editShippingCharge->setText(qs(m_draft.shippingText));
-    // Typing stops at the field's length with a hint; a listed carrier is cut where it is picked.
-    if (carrier.size() > m_draft.shipVia.size())
-        information(this, QStringLiteral("An invoice keeps %1 characters of a carrier: this invoice ships via \"")
-                              .arg(OverflowRecord::ShipViaLength)
-                          + qs(m_draft.shipVia) + QStringLiteral("\"."));
-}
-
-void TMainForm::editShippingChargeEdited(const QString& text)
-{
-    std::optional<std::string> problem;
-    // The invoice keeps the cost typed even when it cannot be remembered for the carrier.
-    SettingsWriteGuard::attempt(this, [&] { problem = m_draft.editShipping(ansi(text), true); });
-    if (problem) {
-        MessageBoxPort::error(this, qs(*problem));
-        // Empty after a text that is no number; the cost before it after one too large.
-        editShippingCharge->setText(qs(m_draft.shippingText));
-        editShippingCharge->setFocus();
-    }
-}
-
-void TMainForm::editDepositValueExit()
-{
-    const std::optional<std::string> problem = m_draft.commitDeposit(ansi(editDepositValue->text()));
-    editDepositValue->setText(qs(m_draft.depositText));
-    if (problem) {
-        MessageBoxPort::error(this, qs(*problem));
-        editDepositValue->setFocus();
-    }
-}
-
-void TMainForm::Button1Click()
-{
-    TNotesForm notes(this);
-    if (notes.exec() != QDialog::Accepted)
-        return;
-    editNotations->setText(notes.GetNotations());
-    m_draft.notations = ansi(editNotations->text());
-}
-
-void TMainForm::editInvoiceNumberChange(const QString& text)
-{
-    if (text.isEmpty()) {
-        // The number is put back: no edit remains to remind of.
-        MessageBoxPort::error(this, QStringLiteral("A valid, unique invoice number is required."));
-        editInvoiceNumber->setText(qs(m_draft.number));
-    } else {
-        m_numberEdited = true;
-        m_draft.numberText = ansi(text);
-        m_draft.number = m_draft.numberText;
-    }
-    UpdateCaption();
-    updateNextEnabled();
-}
-
-void TMainForm::editInvoiceNumberExit()
-{
-    if (!m_numberEdited || m_numberReminded)
-        return;
-    m_numberEdited = false;
-    m_numberReminded = true;
-    // A reminder, once an invoice, shown after the click that left the field has done its work.
-    QTimer::singleShot(0, this, [this] {
-        warning(this, QStringLiteral("Your invoice numbering scheme must\n\ryield unique invoice numbers."));
-    });
 }
 
 std::vector<std::string> TMainForm::GetCompanyLines() const
@@ -2001,7 +1722,7 @@ std::vector<DataWriteBack> TMainForm::planProductWriteBacks()
     std::vector<std::string> notStored;
     std::vector<std::string> headings;
     for (const int column : {0, 1, 2, 4, 5, 6, 7})
-        headings.push_back(ansi(StringGrid1->horizontalHeaderItem(column)->text()) + ": ");
+        headings.push_back(ansi(itemListStep->StringGrid1->horizontalHeaderItem(column)->text()) + ": ");
     for (int r = 1; r <= m_draft.items.itemCount(); ++r) {
         const LineItemGrid::Row& cells = m_draft.items.row(r);
         if (cells[LineItemGrid::ID].empty())

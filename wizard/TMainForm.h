@@ -10,26 +10,27 @@
 #include "wizard/MissingFileReporter.h"
 #include "wizard/ProductIndex.h"
 #include "wizard/StepRouter.h"
+#include "wizard/steps/CreditsStep.h"
+#include "wizard/steps/InvoiceTypeStep.h"
+#include "wizard/steps/ItemListStep.h"
+#include "wizard/steps/UserInfoStep.h"
 
 #include <QPixmap>
 #include <QWidget>
 
 #include <array>
-#include <functional>
 #include <future>
 #include <optional>
 
 class QAction;
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QFileDialog;
 class QFrame;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class QTableWidget;
 class QTextEdit;
 class QTimer;
 class QToolButton;
@@ -39,7 +40,6 @@ namespace bexa {
 class TInstructForm;
 class TInvoiceForm;
 class RecentFileList;
-class TRadioGroup;
 class TUpDown;
 class TRotate3DLabel;
 class TRUrllabel;
@@ -78,7 +78,6 @@ public:
     void CancelAddItem1Click();
     void MoveItemPosition(bool down);
     void sbtnSearchProductsClick();
-    void Button1Click();
 
     // The first 15 characters up to their last blank, with "..." when cut.
     static std::string ShortTaxName(const std::string& name);
@@ -104,10 +103,6 @@ public:
     QTextEdit* RichEdit1 = nullptr;
     QLabel* Image1 = nullptr;
     QWidget* panelAddItems = nullptr;
-    QWidget* panelViewItems = nullptr;
-    QWidget* panelInvoiceType = nullptr;
-    QWidget* panelCredits = nullptr;
-    QWidget* panelUserDefinedInfo = nullptr;
     TRotate3DLabel* Rotate3DLabelNewInvoice = nullptr;
     TRotate3DLabel* Rotate3DLabelInvoiceFinished = nullptr;
     QPushButton* btnBack = nullptr;
@@ -143,24 +138,10 @@ public:
     // takes the new row away, as Escape does.
     QAction* CancelAddItem1 = nullptr;
     std::array<QLabel*, 7> itemLabels{};
-    // Step 6.
-    QLabel* labelItemsIncluded = nullptr;
-    QTableWidget* StringGrid1 = nullptr;
-    // Step 7.
-    TRadioGroup* rgroupInvoiceType = nullptr;
-    TRadioGroup* rgroupInvoiceDue = nullptr;
-    // Step 8.
-    QComboBox* comboShipping = nullptr;
-    QLineEdit* editShippingCharge = nullptr;
-    QComboBox* comboDeposit = nullptr;
-    QLineEdit* editDepositValue = nullptr;
-    QDateEdit* DateTimePicker1 = nullptr;
-    // Step 9.
-    QLineEdit* editInvoiceNumber = nullptr;
-    QLabel* labelNotations = nullptr;
-    QLineEdit* editNotations = nullptr;
-    QPushButton* Button1 = nullptr;
-    QLineEdit* editStatement = nullptr;
+    ItemListStep* itemListStep = nullptr;
+    InvoiceTypeStep* invoiceTypeStep = nullptr;
+    CreditsStep* creditsStep = nullptr;
+    UserInfoStep* userInfoStep = nullptr;
 
 protected:
     bool event(QEvent* event) override;
@@ -181,10 +162,6 @@ private:
     void buildWindow();
     void RichEdit1MouseMove(const QWidget& over, QPoint position);
     void buildItemPanel();
-    void buildGridPanel();
-    void buildTypePanel();
-    void buildCreditsPanel();
-    void buildInfoPanel();
 
     void ApplyDefaults();
     void ApplyHeadings();
@@ -251,23 +228,6 @@ private:
     // where there are rows to move to.
     void showItemWritten();
     void showRow(int row);
-    void refreshGrid();
-    void gridRowMoved(int logical, int oldVisual, int newVisual);
-
-    // Steps 7 to 9.
-    // Runs a change of the draft that may save the completed terms list; a list that cannot
-    // be saved is reported once and the invoice goes on.
-    void saveTermsListBy(const std::function<void()>& change);
-    void rgroupInvoiceTypeClick(int index);
-    void rgroupInvoiceDueClick(int index);
-    void showTypeAndTerms();
-    void showCredits();
-    void comboDepositChange(int index);
-    void comboShippingChange(const QString& text);
-    void editShippingChargeEdited(const QString& text);
-    void editDepositValueExit();
-    void editInvoiceNumberChange(const QString& text);
-    void editInvoiceNumberExit();
 
     // Finishing and filing.
     std::vector<std::string> GetCompanyLines() const;
@@ -300,8 +260,6 @@ private:
 
     int m_currentRow = 1;
     std::string m_lastProductID;
-    bool m_numberEdited = false;
-    bool m_numberReminded = false;
     bool m_showingInstructions = true;
     bool m_closeApproved = false;
     bool m_defaultsNoticeUnsaved = false;

@@ -1,5 +1,6 @@
 #include "mailer/pages/InvoiceBodyPage.h"
 
+#include "logs/InvoicePrinting.h"
 #include "mailer/InvoiceBodyRenderer.h"
 #include "mailer/MailerWidgets.h"
 #include "platform/gui/MessageBoxPort.h"
@@ -7,7 +8,6 @@
 #include "records/RecordBytes.h"
 #include "records/UncomputableInvoice.h"
 #include "report/TProgressForm.h"
-#include "viewer/InvoicePrinting.h"
 
 #include <QApplication>
 #include <QFocusEvent>

@@ -1,5 +1,6 @@
 #include "mailer/pages/InvoiceListPage.h"
 
+#include "logs/payment/TInvoiceStatusForm.h"
 #include "mailer/InvoiceBodyRenderer.h"
 #include "mailer/LateCharge.h"
 #include "mailer/StatementDates.h"
@@ -15,7 +16,6 @@
 #include "records/DataFileNames.h"
 #include "records/InvoiceAmounts.h"
 #include "records/SettingsCatalogue.h"
-#include "viewer/payment/TInvoiceStatusForm.h"
 #include "widgets/TSearchForm.h"
 
 #include <QApplication>

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "logs/payment/PaymentEntry.h"
 #include "mailer/BatchMailing.h"
 #include "mailer/InvoiceTransfer.h"
 #include "mailer/MailerLog.h"
-#include "mailer/SentInvoiceRecord.h"
 #include "mailer/pages/MailerPage.h"
+#include "mailer/SentInvoiceRecord.h"
 #include "platform/core/IniFile.h"
-#include "viewer/payment/PaymentEntry.h"
 
 #include <functional>
 #include <optional>

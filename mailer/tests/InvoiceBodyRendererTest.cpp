@@ -1,10 +1,10 @@
+#include "logs/LogModel.h"
 #include "mailer/InvoiceBodyRenderer.h"
 #include "mailer/MailerHelpers.h"
 #include "platform/core/Clock.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/LocaleInfo.h"
 #include "tests/MoneyTable.h"
-#include "viewer/LogModel.h"
 
 #include <gtest/gtest.h>
 

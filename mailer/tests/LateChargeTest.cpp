@@ -1,11 +1,11 @@
 #include "mailer/LateCharge.h"
 
+#include "logs/LogModel.h"
+#include "logs/payment/InvoicePayment.h"
+#include "logs/tests/FixtureLogs.h"
 #include "records/InvoiceAmounts.h"
 #include "tests/ChildProcess.h"
 #include "tests/CrashPoints.h"
-#include "viewer/LogModel.h"
-#include "viewer/payment/InvoicePayment.h"
-#include "viewer/tests/FixtureLogs.h"
 
 #include <stdexcept>
 

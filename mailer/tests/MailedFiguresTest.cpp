@@ -1,8 +1,8 @@
 #include "invoice/tests/layout/InvoicePrintFixture.h"
+#include "logs/FormFilling.h"
+#include "logs/LogModel.h"
 #include "mailer/InvoiceBodyRenderer.h"
 #include "mailer/RenderSettings.h"
-#include "viewer/FormFilling.h"
-#include "viewer/LogModel.h"
 
 #include <QRegularExpression>
 

@@ -1,3 +1,5 @@
+#include "logs/payment/TInvoiceStatusForm.h"
+#include "logs/tests/FixtureLogs.h"
 #include "mailer/TBexaMailerMainForm.h"
 #include "mailer/TChargesForm.h"
 #include "mailer/tests/RecordDecoder.h"
@@ -7,8 +9,6 @@
 #include "records/SettingsCatalogue.h"
 #include "tests/AnotherAccount.h"
 #include "tests/ChildProcess.h"
-#include "viewer/payment/TInvoiceStatusForm.h"
-#include "viewer/tests/FixtureLogs.h"
 
 #include <QComboBox>
 #include <QLineEdit>

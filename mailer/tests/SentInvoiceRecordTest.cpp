@@ -1,9 +1,9 @@
+#include "logs/tests/FixtureLogs.h"
 #include "mail/tests/FakeSmtpServer.h"
 #include "mailer/SentInvoiceRecord.h"
 #include "mailer/TBexaMailerMainForm.h"
 #include "platform/gui/MessageBoxPort.h"
 #include "tests/Patience.h"
-#include "viewer/tests/FixtureLogs.h"
 
 #include <QComboBox>
 #include <QLineEdit>

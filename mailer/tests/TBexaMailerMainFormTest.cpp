@@ -1,18 +1,18 @@
+#include "logs/tests/FixtureLogs.h"
 #include "mail/tests/FakeSmtpServer.h"
 #include "mailer/TBexaMailerMainForm.h"
-#include "records/DataFile.h"
-#include "widgets/MailLogin.h"
 #include "platform/core/IniFile.h"
 #include "platform/gui/MessageBoxPort.h"
 #include "platform/gui/tests/EmptyUserSettings.h"
+#include "platform/gui/tests/SlotFailureCheck.h"
 #include "platform/gui/WindowStateStore.h"
+#include "records/DataFile.h"
 #include "records/SettingsCatalogue.h"
-#include "viewer/tests/FixtureLogs.h"
 #include "report/TProgressForm.h"
+#include "tests/Patience.h"
+#include "widgets/MailLogin.h"
 #include "widgets/TPasswordForm.h"
 #include "widgets/TTransparentButton.h"
-#include "platform/gui/tests/SlotFailureCheck.h"
-#include "tests/Patience.h"
 
 #include <QComboBox>
 #include <QEnterEvent>

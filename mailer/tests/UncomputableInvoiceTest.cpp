@@ -1,10 +1,10 @@
+#include "logs/tests/FixtureLogs.h"
 #include "mailer/TBexaMailerMainForm.h"
 #include "mailer/TChargesForm.h"
 #include "mailer/tests/RecordDecoder.h"
 #include "platform/gui/MessageBoxPort.h"
 #include "records/DataFile.h"
 #include "tests/Patience.h"
-#include "viewer/tests/FixtureLogs.h"
 #include "widgets/TTransparentButton.h"
 
 #include <QComboBox>

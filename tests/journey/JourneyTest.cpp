@@ -1,8 +1,9 @@
 #include "bench/LocalSmtpServer.h"
 #include "dataeditor/TDataEditorForm.h"
-#include "invoice/TInvoiceForm.h"
-#include "mailer/TBexaMailerMainForm.h"
 #include "invoice/InvoicePreviewWindow.h"
+#include "invoice/TInvoiceForm.h"
+#include "logs/payment/TInvoiceStatusForm.h"
+#include "mailer/TBexaMailerMainForm.h"
 #include "platform/core/Clock.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/IniFile.h"
@@ -17,11 +18,11 @@
 #include "setup/SetupWizard.h"
 #include "setup/SuiteInstaller.h"
 #include "tests/CupsTestServer.h"
+#include "tests/Patience.h"
 #include "tests/TestCaseFolder.h"
 #include "toolbar/TBexaToolBar.h"
 #include "toolbar/TInitializeForm.h"
 #include "viewer/TViewerForm.h"
-#include "viewer/payment/TInvoiceStatusForm.h"
 #include "widgets/TSearchForm.h"
 #include "widgets/TTransparentButton.h"
 #include "wizard/TInstructForm.h"
@@ -29,7 +30,6 @@
 #include "wizard/TNewDataForm.h"
 #include "wizard/TSaveForm.h"
 #include "wizard/TSelectPreviewDlg.h"
-#include "tests/Patience.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -390,13 +390,13 @@ void Journey::writeInvoice(TMainForm& form, const QJsonObject& invoice, bool wit
     form.btnNext->click();
     ASSERT_EQ(form.CurrentStep(), 8);
     if (const QString carrier = invoice[QStringLiteral("shipVia")].toString(); !carrier.isEmpty()) {
-        type(form.comboShipping->lineEdit(), carrier);
-        type(form.editShippingCharge, invoice[QStringLiteral("shipping")].toString());
+        type(form.creditsStep->comboShipping->lineEdit(), carrier);
+        type(form.creditsStep->editShippingCharge, invoice[QStringLiteral("shipping")].toString());
     }
     if (const QString credit = invoice[QStringLiteral("credit")].toString(); !credit.isEmpty()) {
-        form.comboDeposit->setCurrentIndex(0);
-        emit form.comboDeposit->activated(0);
-        type(form.editDepositValue, credit);
+        form.creditsStep->comboDeposit->setCurrentIndex(0);
+        emit form.creditsStep->comboDeposit->activated(0);
+        type(form.creditsStep->editDepositValue, credit);
     }
     form.btnNext->click();
     form.btnNext->click();

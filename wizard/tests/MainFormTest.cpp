@@ -289,14 +289,14 @@ TEST_F(MainFormTest, WalksTheTenStepsWithCustomerAndProductFiles)
     screenshot(form, "step5");
     form.btnNext->click();
     ASSERT_EQ(form.CurrentStep(), 6);
-    EXPECT_TRUE(form.panelViewItems->isVisible());
+    EXPECT_TRUE(form.itemListStep->panelViewItems->isVisible());
     form.btnNext->click();
     ASSERT_EQ(form.CurrentStep(), 7);
-    EXPECT_EQ(form.rgroupInvoiceType->itemText(form.rgroupInvoiceType->ItemIndex()), QStringLiteral("INVOICE"));
+    EXPECT_EQ(form.invoiceTypeStep->rgroupInvoiceType->itemText(form.invoiceTypeStep->rgroupInvoiceType->ItemIndex()), QStringLiteral("INVOICE"));
     form.btnNext->click();
     form.btnNext->click();
     ASSERT_EQ(form.CurrentStep(), 9);
-    const QString number = form.editInvoiceNumber->text();
+    const QString number = form.userInfoStep->editInvoiceNumber->text();
     EXPECT_EQ(number, QStringLiteral("20261217-1405-SS"));
     form.btnNext->click();
     ASSERT_EQ(form.CurrentStep(), 10);
@@ -406,7 +406,7 @@ TEST_F(MainFormTest, AQuantityOfZeroTakesALineOffTheInvoice)
         for (int step = 5; step < 9; ++step)
             form.btnNext->click();
         ASSERT_EQ(form.CurrentStep(), 9);
-        type(form.editInvoiceNumber, QString::fromLatin1(c.number));
+        type(form.userInfoStep->editInvoiceNumber, QString::fromLatin1(c.number));
         form.btnNext->click();
         form.btnFinish->click();
         const QString printed = printedText();
@@ -587,7 +587,7 @@ TEST_F(MainFormTest, AChangeAfterFinishAsksForFinishAgain)
     ASSERT_TRUE(form.Draft().isFinished());
     form.btnBack->click();
     ASSERT_EQ(form.CurrentStep(), 9);
-    type(form.editInvoiceNumber, QStringLiteral("ANN-8"));
+    type(form.userInfoStep->editInvoiceNumber, QStringLiteral("ANN-8"));
     form.btnNext->click();
     EXPECT_FALSE(form.Draft().isFinished()) << "the paper printed says another number";
     m_messages.clear();
@@ -748,8 +748,8 @@ TEST_F(MainFormTest, AShippingCostOrDepositNoInvoiceCanHoldIsRefused)
     for (int step = 5; step < 8; ++step)
         form.btnNext->click();
     ASSERT_EQ(form.CurrentStep(), 8);
-    type(form.comboShipping->lineEdit(), QStringLiteral("UPS GROUND"));
-    type(form.editShippingCharge, QStringLiteral("5"));
+    type(form.creditsStep->comboShipping->lineEdit(), QStringLiteral("UPS GROUND"));
+    type(form.creditsStep->editShippingCharge, QStringLiteral("5"));
     const auto before = test::folderBytes(folder());
     struct Case {
         const char* typed;
@@ -761,28 +761,28 @@ TEST_F(MainFormTest, AShippingCostOrDepositNoInvoiceCanHoldIsRefused)
                           Case{"nan", QStringLiteral("nan") + notANumber}, Case{"inf", QStringLiteral("inf") + notANumber}}) {
         SCOPED_TRACE(c.typed);
         m_messages.clear();
-        paste(form.editShippingCharge, QString::fromLatin1(c.typed));
+        paste(form.creditsStep->editShippingCharge, QString::fromLatin1(c.typed));
         EXPECT_EQ(m_messages, std::vector<QString>{c.message});
         // The cost before it stays; a text that is no number empties the field.
         const QString kept = c.message == tooLargeText() ? QStringLiteral("5") : QString();
-        EXPECT_EQ(form.editShippingCharge->text(), kept);
+        EXPECT_EQ(form.creditsStep->editShippingCharge->text(), kept);
         EXPECT_EQ(form.Draft().shippingText, kept.toStdString());
     }
     EXPECT_EQ(test::folderBytes(folder()), before) << "[Shipping] UPS GROUND is not rewritten";
 
-    form.comboDeposit->setCurrentIndex(0);
-    emit form.comboDeposit->activated(0);
+    form.creditsStep->comboDeposit->setCurrentIndex(0);
+    emit form.creditsStep->comboDeposit->activated(0);
     for (const char* typed : {"21474837", "1e12", "1e30"}) {
         SCOPED_TRACE(typed);
         m_messages.clear();
-        paste(form.editDepositValue, QString::fromLatin1(typed));
-        QTest::keyClick(form.editDepositValue, Qt::Key_Return);
+        paste(form.creditsStep->editDepositValue, QString::fromLatin1(typed));
+        QTest::keyClick(form.creditsStep->editDepositValue, Qt::Key_Return);
         EXPECT_EQ(m_messages.front(), tooLargeText());
-        EXPECT_EQ(form.editDepositValue->text(), QStringLiteral("0.00"));
+        EXPECT_EQ(form.creditsStep->editDepositValue->text(), QStringLiteral("0.00"));
         EXPECT_EQ(form.Draft().storedCredit(), 0.0);
     }
     m_messages.clear();
-    paste(form.editShippingCharge, QStringLiteral("21474835.47"));
+    paste(form.creditsStep->editShippingCharge, QStringLiteral("21474835.47"));
     EXPECT_TRUE(m_messages.empty()) << "the largest total an invoice holds";
     EXPECT_EQ(form.Draft().shippingText, "21474835.47");
     EXPECT_TRUE(form.Draft().amountsFit());
@@ -820,8 +820,8 @@ TEST_F(MainFormTest, EachFieldTakesNoMoreThanItsRecordFilesAndSaysSo)
     reachItemStep(form);
     const std::vector<std::pair<QLineEdit*, int>> fields{
         {form.editProductID, 15},  {form.editProductName, 50},  {form.editPONumber, 25},
-        {form.editInvoiceNumber, 25}, {form.editStatement, 70}, {form.editNotations, 255},
-        {form.comboShipping->lineEdit(), 32}};
+        {form.userInfoStep->editInvoiceNumber, 25}, {form.userInfoStep->editStatement, 70}, {form.userInfoStep->editNotations, 255},
+        {form.creditsStep->comboShipping->lineEdit(), 32}};
     for (const auto& [field, length] : fields) {
         EXPECT_EQ(field->maxLength(), length);
         field->setText(QString(length, QLatin1Char('x')));
@@ -855,28 +855,28 @@ TEST_F(MainFormTest, APickedCarrierShowsWholeAndItsCostIsOfferedAgain)
         form.btnNext->click();
     ASSERT_EQ(form.CurrentStep(), 8);
     const auto pick = [&form](const QString& carrier) {
-        const int index = form.comboShipping->findText(carrier);
+        const int index = form.creditsStep->comboShipping->findText(carrier);
         ASSERT_GE(index, 0) << carrier.toStdString();
-        form.comboShipping->setCurrentIndex(index);
-        emit form.comboShipping->textActivated(form.comboShipping->itemText(index));
+        form.creditsStep->comboShipping->setCurrentIndex(index);
+        emit form.creditsStep->comboShipping->textActivated(form.creditsStep->comboShipping->itemText(index));
     };
     for (const QString& carrier : carriers) {
         SCOPED_TRACE(carrier.toStdString());
         const QString kept = carrier.left(32);
         m_messages.clear();
         pick(carrier);
-        EXPECT_EQ(form.comboShipping->currentText(), kept);
+        EXPECT_EQ(form.creditsStep->comboShipping->currentText(), kept);
         EXPECT_EQ(m_messages.size(), carrier == forty ? 1u : 0u);
         if (carrier == forty) {
             EXPECT_EQ(m_messages.front(), QStringLiteral("An invoice keeps 32 characters of a carrier: this invoice "
                                                          "ships via \"INTERNATIONAL EXPRESS FREIGHT CA\"."));
         }
-        type(form.editShippingCharge, QStringLiteral("9.50"));
+        type(form.creditsStep->editShippingCharge, QStringLiteral("9.50"));
         EXPECT_EQ(ini().readString("Shipping", kept.toStdString(), ""), "9.50");
         pick(QStringLiteral("PICKUP"));
-        EXPECT_EQ(form.editShippingCharge->text(), QStringLiteral("0.00"));
+        EXPECT_EQ(form.creditsStep->editShippingCharge->text(), QStringLiteral("0.00"));
         pick(carrier);
-        EXPECT_EQ(form.editShippingCharge->text(), QStringLiteral("9.50"));
+        EXPECT_EQ(form.creditsStep->editShippingCharge->text(), QStringLiteral("9.50"));
     }
     pick(QStringLiteral("USPS PRIORITY MAIL"));
     form.btnNext->click();
@@ -952,14 +952,14 @@ TEST_F(MainFormTest, StepSixShowsALineDiscountAsTypedAndEveryValueWhole)
     form.btnNext->click();
     ASSERT_EQ(form.CurrentStep(), 6);
     screenshot(form, "step6-discount");
-    EXPECT_EQ(form.StringGrid1->item(0, LineItemGrid::Tax2)->text(), QStringLiteral("Discount 10"));
-    EXPECT_EQ(form.StringGrid1->item(0, LineItemGrid::Quantity)->text(), QStringLiteral("12500.125"));
+    EXPECT_EQ(form.itemListStep->StringGrid1->item(0, LineItemGrid::Tax2)->text(), QStringLiteral("Discount 10"));
+    EXPECT_EQ(form.itemListStep->StringGrid1->item(0, LineItemGrid::Quantity)->text(), QStringLiteral("12500.125"));
     QStyleOptionViewItem option;
-    option.initFrom(form.StringGrid1);
+    option.initFrom(form.itemListStep->StringGrid1);
     for (int column = 0; column < LineItemGrid::ColumnCount; ++column) {
-        const QModelIndex cell = form.StringGrid1->model()->index(0, column);
-        EXPECT_GE(form.StringGrid1->columnWidth(column),
-                  form.StringGrid1->itemDelegate()->sizeHint(option, cell).width())
+        const QModelIndex cell = form.itemListStep->StringGrid1->model()->index(0, column);
+        EXPECT_GE(form.itemListStep->StringGrid1->columnWidth(column),
+                  form.itemListStep->StringGrid1->itemDelegate()->sizeHint(option, cell).width())
             << column;
     }
 }
@@ -996,9 +996,9 @@ TEST_F(MainFormTest, ADiscountIsNamedWhereItIsTypedAndWhereItIsShown)
     EXPECT_EQ(tax2Label->text(), QStringLiteral("Discount %"));
     form.btnNext->click();
     ASSERT_EQ(form.CurrentStep(), 6);
-    EXPECT_EQ(form.StringGrid1->horizontalHeaderItem(LineItemGrid::Tax2)->text(), QStringLiteral("Meals... %"));
-    EXPECT_EQ(form.StringGrid1->item(0, LineItemGrid::Tax2)->text(), QStringLiteral("Discount 10"));
-    EXPECT_EQ(form.StringGrid1->item(1, LineItemGrid::Tax2)->text(), QStringLiteral("2.5"));
+    EXPECT_EQ(form.itemListStep->StringGrid1->horizontalHeaderItem(LineItemGrid::Tax2)->text(), QStringLiteral("Meals... %"));
+    EXPECT_EQ(form.itemListStep->StringGrid1->item(0, LineItemGrid::Tax2)->text(), QStringLiteral("Discount 10"));
+    EXPECT_EQ(form.itemListStep->StringGrid1->item(1, LineItemGrid::Tax2)->text(), QStringLiteral("2.5"));
 }
 
 TEST_F(MainFormTest, EnteringTheFileNameAtStepOneShowsItsInstructions)
@@ -1070,9 +1070,9 @@ TEST_F(MainFormTest, DefaultsFromEntriesJustAddedToTheListsAreTaken)
     ini().writeString("DefaultValues", "ShipItems", "COURIER");
     form.FormActivate();
     EXPECT_EQ(form.Draft().termsText(), "NET 60");
-    EXPECT_EQ(form.rgroupInvoiceDue->itemText(form.rgroupInvoiceDue->ItemIndex()), QStringLiteral("NET 60"));
-    EXPECT_EQ(form.comboShipping->currentText(), QStringLiteral("COURIER"));
-    EXPECT_GE(form.comboShipping->findText(QStringLiteral("COURIER")), 0);
+    EXPECT_EQ(form.invoiceTypeStep->rgroupInvoiceDue->itemText(form.invoiceTypeStep->rgroupInvoiceDue->ItemIndex()), QStringLiteral("NET 60"));
+    EXPECT_EQ(form.creditsStep->comboShipping->currentText(), QStringLiteral("COURIER"));
+    EXPECT_GE(form.creditsStep->comboShipping->findText(QStringLiteral("COURIER")), 0);
 }
 
 // A type of the user's own as long as a log record keeps (50 characters) shows whole in
@@ -1088,13 +1088,13 @@ TEST_F(MainFormTest, ALongTypeOfTheUsersOwnShowsWhole)
     form.btnNext->click();
     ASSERT_EQ(form.CurrentStep(), 7);
     const int other = static_cast<int>(form.Draft().documentTypes.size()) - 1;
-    ASSERT_EQ(form.rgroupInvoiceType->itemText(other), QStringLiteral("OTHER"));
-    emit form.rgroupInvoiceType->Click(other);
-    ASSERT_EQ(form.rgroupInvoiceType->itemText(0), m_otherType);
+    ASSERT_EQ(form.invoiceTypeStep->rgroupInvoiceType->itemText(other), QStringLiteral("OTHER"));
+    emit form.invoiceTypeStep->rgroupInvoiceType->Click(other);
+    ASSERT_EQ(form.invoiceTypeStep->rgroupInvoiceType->itemText(0), m_otherType);
     QApplication::processEvents();
     screenshot(form, "step7-long-type");
     QRadioButton* first = nullptr;
-    for (QRadioButton* button : form.rgroupInvoiceType->findChildren<QRadioButton*>()) {
+    for (QRadioButton* button : form.invoiceTypeStep->rgroupInvoiceType->findChildren<QRadioButton*>()) {
         if (QString(button->text()).replace(QLatin1Char('\n'), QLatin1Char(' ')) == m_otherType)
             first = button;
     }
@@ -1102,15 +1102,15 @@ TEST_F(MainFormTest, ALongTypeOfTheUsersOwnShowsWhole)
     EXPECT_TRUE(first->isChecked());
     EXPECT_GE(first->width(), first->sizeHint().width());
     EXPECT_GE(first->height(), first->sizeHint().height());
-    const QRect shown(first->mapTo(form.panelInvoiceType, QPoint(0, 0)), first->size());
-    EXPECT_TRUE(form.panelInvoiceType->rect().contains(shown)) << shown.x() << "," << shown.width();
-    EXPECT_LE(form.rgroupInvoiceType->geometry().right(), form.rgroupInvoiceDue->geometry().left());
+    const QRect shown(first->mapTo(form.invoiceTypeStep->panelInvoiceType, QPoint(0, 0)), first->size());
+    EXPECT_TRUE(form.invoiceTypeStep->panelInvoiceType->rect().contains(shown)) << shown.x() << "," << shown.width();
+    EXPECT_LE(form.invoiceTypeStep->rgroupInvoiceType->geometry().right(), form.invoiceTypeStep->rgroupInvoiceDue->geometry().left());
 }
 
 TEST_F(MainFormTest, GridHeadingsAreNotCut)
 {
     TMainForm form;
-    QHeaderView* header = form.StringGrid1->horizontalHeader();
+    QHeaderView* header = form.itemListStep->StringGrid1->horizontalHeader();
     for (int column = 0; column < LineItemGrid::ColumnCount; ++column)
         EXPECT_GE(header->sectionSize(column), header->sectionSizeHint(column)) << column;
 }
@@ -1283,17 +1283,17 @@ TEST_F(MainFormTest, TheNumberReminderComesOnceWithoutTakingTheClick)
                              [&](const QString& text) { return text.startsWith(reminder); });
     };
     m_messages.clear();
-    form.editInvoiceNumber->setFocus();
-    form.editInvoiceNumber->selectAll();
-    QTest::keyClick(form.editInvoiceNumber, Qt::Key_Backspace);
+    form.userInfoStep->editInvoiceNumber->setFocus();
+    form.userInfoStep->editInvoiceNumber->selectAll();
+    QTest::keyClick(form.userInfoStep->editInvoiceNumber, Qt::Key_Backspace);
     EXPECT_EQ(m_messages.size(), 1u) << "emptying the number shows one box";
-    EXPECT_EQ(form.editInvoiceNumber->text(), form.GetInvoiceNumber());
-    type(form.editInvoiceNumber, QStringLiteral("X-1"));
+    EXPECT_EQ(form.userInfoStep->editInvoiceNumber->text(), form.GetInvoiceNumber());
+    type(form.userInfoStep->editInvoiceNumber, QStringLiteral("X-1"));
     QTest::mouseClick(form.btnNext, Qt::LeftButton);
     EXPECT_EQ(form.CurrentStep(), 10) << "the click on Next goes through";
     QTRY_COMPARE_WITH_TIMEOUT(reminders(), 1, bexa::test::patienceMs);
     form.btnBack->click();
-    type(form.editInvoiceNumber, QStringLiteral("X-2"));
+    type(form.userInfoStep->editInvoiceNumber, QStringLiteral("X-2"));
     QTest::mouseClick(form.btnNext, Qt::LeftButton);
     EXPECT_EQ(form.CurrentStep(), 10);
     QApplication::processEvents();
@@ -1356,10 +1356,10 @@ TEST_F(MainFormTest, TheDepositDateFollowsTheDateFormat)
 {
     settings().setDateFormat("mmm dd, yyyy");
     TMainForm form;
-    EXPECT_EQ(form.DateTimePicker1->text(), QStringLiteral("Dec 17, 2026"));
+    EXPECT_EQ(form.creditsStep->DateTimePicker1->text(), QStringLiteral("Dec 17, 2026"));
     settings().setDateFormat("dd.mm.yyyy");
     form.btnNew->click();
-    EXPECT_EQ(form.DateTimePicker1->text(), QStringLiteral("17.12.2026"));
+    EXPECT_EQ(form.creditsStep->DateTimePicker1->text(), QStringLiteral("17.12.2026"));
 }
 
 // Notes the progress windows shown and the cursor at that moment.

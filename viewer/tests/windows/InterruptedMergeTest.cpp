@@ -1,12 +1,12 @@
-#include "viewer/InvoiceMerger.h"
+#include "logs/InvoiceMerger.h"
 #include "viewer/TViewerForm.h"
 
+#include "logs/tests/FixtureLogs.h"
 #include "platform/gui/tests/MessageRecorder.h"
 #include "platform/gui/tests/NoticesInstalled.h"
 #include "records/DataFile.h"
 #include "tests/InterruptedOperation.h"
 #include "tests/Patience.h"
-#include "viewer/tests/FixtureLogs.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,8 +1,8 @@
 #include "viewer/SalesCharts.h"
 
-#include "viewer/LogModel.h"
+#include "logs/LogModel.h"
+#include "logs/tests/FixtureLogs.h"
 #include "tests/Patience.h"
-#include "viewer/tests/FixtureLogs.h"
 
 #include <QApplication>
 #include <QBarSeries>

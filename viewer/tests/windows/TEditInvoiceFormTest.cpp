@@ -1,11 +1,11 @@
 #include "viewer/TEditInvoiceForm.h"
 
+#include "logs/LogModel.h"
+#include "logs/tests/FixtureLogs.h"
 #include "platform/gui/tests/MessageRecorder.h"
 #include "records/InvoiceAmounts.h"
 #include "records/Money.h"
 #include "records/Real48.h"
-#include "viewer/LogModel.h"
-#include "viewer/tests/FixtureLogs.h"
 #include "widgets/TUpDown.h"
 
 #include <QCheckBox>

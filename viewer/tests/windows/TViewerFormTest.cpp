@@ -1,13 +1,13 @@
 #include "viewer/TViewerForm.h"
 
-#include "widgets/TRotate3DLabel.h"
-#include "widgets/TSearchForm.h"
+#include "logs/tests/FixtureLogs.h"
 #include "platform/gui/MessageBoxPort.h"
 #include "platform/gui/tests/EmptyUserSettings.h"
+#include "platform/gui/tests/SlotFailureCheck.h"
 #include "records/DataFile.h"
 #include "viewer/TMergeForm.h"
-#include "viewer/tests/FixtureLogs.h"
-#include "platform/gui/tests/SlotFailureCheck.h"
+#include "widgets/TRotate3DLabel.h"
+#include "widgets/TSearchForm.h"
 
 #include <QRadioButton>
 

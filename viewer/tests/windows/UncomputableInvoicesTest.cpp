@@ -1,9 +1,9 @@
 #include "viewer/TViewerForm.h"
 
 #include "invoice/TInvoiceForm.h"
+#include "logs/tests/FixtureLogs.h"
 #include "platform/gui/tests/MessageRecorder.h"
 #include "viewer/SalesCharts.h"
-#include "viewer/tests/FixtureLogs.h"
 
 #include <QAction>
 #include <QApplication>

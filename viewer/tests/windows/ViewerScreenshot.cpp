@@ -1,6 +1,6 @@
+#include "logs/tests/FixtureLogs.h"
 #include "viewer/SalesCharts.h"
 #include "viewer/TViewerForm.h"
-#include "viewer/tests/FixtureLogs.h"
 
 #include "platform/gui/MessageBoxPort.h"
 

@@ -1,17 +1,17 @@
 #include "viewer/TViewerForm.h"
 
+#include "logs/InvoiceMerger.h"
+#include "logs/payment/InvoicePayment.h"
+#include "logs/payment/PaymentEntry.h"
+#include "logs/payment/TInvoiceStatusForm.h"
+#include "logs/tests/FixtureLogs.h"
 #include "platform/core/SyncFolder.h"
 #include "platform/gui/MessageBoxPort.h"
 #include "records/DataFile.h"
 #include "records/InvoiceLogRoutines.h"
 #include "tests/AnotherAccount.h"
 #include "tests/ChildProcess.h"
-#include "viewer/InvoiceMerger.h"
 #include "viewer/TEditInvoiceForm.h"
-#include "viewer/payment/InvoicePayment.h"
-#include "viewer/payment/PaymentEntry.h"
-#include "viewer/payment/TInvoiceStatusForm.h"
-#include "viewer/tests/FixtureLogs.h"
 #include "widgets/TUpDown.h"
 
 #include <QApplication>
