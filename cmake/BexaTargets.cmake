@@ -15,6 +15,7 @@ set(BEXA_TEST_ENV
   "BEXA_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
   "BEXA_BINARY_DIR=${CMAKE_BINARY_DIR}"
   "BEXA_PYTHON=/usr/bin/python3"
+  "BEXA_TEST_ENVIRONMENT=1"
 )
 # The same list for test programs started by hand (tests/TestEnvironment.cpp).
 set(BEXA_TEST_ENV_DIR ${CMAKE_BINARY_DIR}/generated)

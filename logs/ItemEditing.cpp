@@ -72,7 +72,7 @@ std::optional<OperationJournal::Completion> write(const LogFile& log, ItemFile& 
 {
     const std::string& number = shown.record.InvoiceNumber;
     FiledCopies filed(copies);
-    OperationJournal journal("Editing a line of invoice " + number);
+    OperationJournal journal = OperationJournal::beside("Editing a line of invoice " + number, items.records().file());
     // The logs are only read: under the operation lock no payment or merge changes them.
     std::vector<RecordFile*> files{&items.records()};
     for (const auto& copy : filed.copies())

@@ -36,7 +36,7 @@ std::optional<OperationJournal::Completion> LateCharge::Add(const LogFile& log, 
                                                             const InvoiceItemRecord& charge)
 {
     const std::string& number = shown.record.InvoiceNumber;
-    OperationJournal journal("Adding a charge to invoice " + number);
+    OperationJournal journal = OperationJournal::beside("Adding a charge to invoice " + number, items.records().file());
     // The log is only read: under the operation lock no payment, merge or transfer changes it.
     journal.hold({&items.records()});
     if (!ShownInvoice::find(log, shown.index, shown.record) || !ShownInvoice::hasLinesAsShown(items, number, shown.lines))

@@ -1,10 +1,9 @@
 #include "mailer/SentInvoiceRecord.h"
 
 #include "platform/core/Formatting.h"
+#include "platform/core/HolderNote.h"
 #include "platform/core/IoError.h"
 #include "platform/core/LockWait.h"
-#include "platform/core/OperationLock.h"
-#include "platform/core/PositionalIo.h"
 #include "platform/core/ProgramFolder.h"
 #include "records/DataFileNames.h"
 #include "records/StringHelpers.h"
@@ -82,16 +81,8 @@ SentInvoiceRecord::Lock::Lock(const SentInvoiceRecord& record)
     if (!m_fd.isOpen())
         throw IoError("Cannot open", path, errno);
     const int fd = m_fd.get();
-    LockWait::lockWhole(fd, path, [fd] {
-        std::string text(512, '\0');
-        const ssize_t got = PositionalIo::readAt(fd, 0, std::as_writable_bytes(std::span(text)));
-        text.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
-        return text;
-    });
-    // Who holds it is only told to waiters: no flush, and no failure matters.
-    const std::string self = OperationLock::self();
-    if (::ftruncate(fd, 0) == 0)
-        static_cast<void>(::pwrite(fd, self.data(), self.size(), 0));
+    LockWait::lockWhole(fd, path, [fd] { return HolderNote::read(fd); });
+    HolderNote::write(fd, HolderNote::self());
 }
 
 SentInvoiceRecord::SentInvoiceRecord()

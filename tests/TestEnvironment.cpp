@@ -17,6 +17,10 @@ constexpr const char* Entries[] = {
 
 void applyTestEnvironment()
 {
+    // Under CTest the list is set already, with what a test changes of it (a screenshot
+    // test's real X server): only a program started by hand takes it from here.
+    if (std::getenv("BEXA_TEST_ENVIRONMENT"))
+        return;
     for (const std::string_view entry : Entries) {
         const std::size_t equals = entry.find('=');
         const std::string name(entry.substr(0, equals));

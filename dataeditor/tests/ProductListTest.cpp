@@ -340,8 +340,11 @@ TEST_F(ProductFormTest, ACancelledPrintDialogOnlyLaysThePreviewOutAgain)
     EXPECT_EQ(form->ReportWorks1->Destination(), dPreview);
     EXPECT_EQ(form->ReportWorks1->PageTotal(), 1);
     std::set<std::string> files;
-    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
-        files.insert(entry.path().filename().string());
+    // Hidden files are the programs' own notes.
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+        if (!entry.path().filename().string().starts_with("."))
+            files.insert(entry.path().filename().string());
+    }
     EXPECT_EQ(files, (std::set<std::string>{"Stock.bwp", "bexawiz.ini"}));
 }
 

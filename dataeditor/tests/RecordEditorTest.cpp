@@ -3,7 +3,6 @@
 #include "dataeditor/tests/DataFixture.h"
 #include "platform/core/IoError.h"
 #include "platform/core/OperationJournal.h"
-#include "platform/core/OperationLock.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/SyncFolder.h"
 #include "tests/AnotherAccount.h"
@@ -121,16 +120,16 @@ private:
 class RecordEditorTest : public ::testing::Test {
 protected:
     std::filesystem::path file(const std::string& name) const { return folder.path() / name; }
-    // Files in the folder; the operation lock, and the journal while it is empty, stay
-    // there for every program and are not counted.
+    // Files in the folder; the operation lock, the notes of who holds a file's lock, and the
+    // journal while it is empty, stay there for every program and are not counted.
     std::size_t filesIn() const
     {
         return static_cast<std::size_t>(std::count_if(
             std::filesystem::directory_iterator(folder.path()), std::filesystem::directory_iterator(),
             [](const std::filesystem::directory_entry& entry) {
                 const std::string name = entry.path().filename().string();
-                return name != OperationLock::fileName
-                    && !(name == OperationJournal::fileName && entry.file_size() == 0);
+                const bool lockOrNote = name.starts_with(".") && name.ends_with(".lock");
+                return !lockOrNote && !(name == OperationJournal::fileName && entry.file_size() == 0);
             }));
     }
 

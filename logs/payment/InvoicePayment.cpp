@@ -76,7 +76,7 @@ std::optional<OperationJournal::Completion> InvoicePayment::record(LogFile& log,
     const std::string& number = shown.record.InvoiceNumber;
     // The journal holds the copies' files, so they outlive it.
     FiledCopies filed(copies);
-    OperationJournal journal("Recording a payment on invoice " + number);
+    OperationJournal journal = OperationJournal::beside("Recording a payment on invoice " + number, log.records().file());
     std::vector<RecordFile*> files{&log.records()};
     for (const auto& copy : filed.copies())
         files.push_back(&copy->log.records());

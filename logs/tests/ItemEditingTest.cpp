@@ -4,6 +4,7 @@
 #include "logs/tests/FixtureLogs.h"
 #include "tests/ChildProcess.h"
 #include "tests/CrashPoints.h"
+#include "tests/TestCaseFolder.h"
 
 #include <stdexcept>
 
@@ -54,6 +55,23 @@ TEST_F(ItemEditingTest, AnEditRewritesOneItemRecord)
     EXPECT_EQ(written.Quantity, 3);
     EXPECT_EQ(written.UnitCost, 100);
     EXPECT_EQ(written.Tax1, 10);
+}
+
+// A log opened from another folder than the program folder is changed under its own
+// folder's lock and journal.
+TEST_F(ItemEditingTest, AnEditOfALogOfAnotherFolderIsWrittenThere)
+{
+    const std::vector<ItemEditing::Line> lines = ItemEditing::linesOf(model.snapshot(), "A-1001");
+    ASSERT_EQ(lines.size(), 2u);
+    const LoadedInvoice shown = *model.load("A-1001");
+    const test::TestCaseFolder programFolder("bexa-program");
+    ProgramFolder::setForTesting(programFolder.path());
+    LogFile log = OpenLogFile(folder.file("12-1998.bwl"));
+    ItemFile items = OpenItemFile(folder.file("12-1998.bwi"));
+    EXPECT_TRUE(ItemEditing::write(log, items, shown, lines[1], *ItemEditing::edited(lines[1].item, texts("3"))));
+    ProgramFolder::setForTesting(folder.path());
+    EXPECT_EQ(items.read(3)->Quantity, 3);
+    EXPECT_TRUE(std::filesystem::is_empty(programFolder.path()));
 }
 
 TEST_F(ItemEditingTest, TypedValues)

@@ -7,6 +7,7 @@
 #include "tests/ChildProcess.h"
 #include "tests/CrashPoints.h"
 #include "tests/FolderFlushFailures.h"
+#include "tests/TestCaseFolder.h"
 
 #include <cerrno>
 #include <cstring>
@@ -75,6 +76,22 @@ TEST_F(PaymentRecordTest, APaymentChangesOnlyCreditCreditDateAndTermsOfItsRecord
 
     ASSERT_TRUE(InvoicePayment::record(log, OpenItemFile("12-1998.bwi"), invoice, total, Money(130), now, "PAID"));
     EXPECT_EQ(folder.bytes("12-1998.bwl"), expected(before, 0, 140, now, "PAID"));
+}
+
+// A log opened from another folder than the program folder is changed under its own
+// folder's lock and journal.
+TEST_F(PaymentRecordTest, APaymentOnALogOfAnotherFolderIsRecordedThere)
+{
+    const std::string before = folder.bytes("12-1998.bwl");
+    const LoadedInvoice invoice = *model.load("A-1001");
+    const test::TestCaseFolder programFolder("bexa-program");
+    ProgramFolder::setForTesting(programFolder.path());
+    LogFile log = OpenLogFile(folder.file("12-1998.bwl"));
+    EXPECT_TRUE(InvoicePayment::record(log, OpenItemFile(folder.file("12-1998.bwi")), invoice, Money(140), Money(130),
+                                       now, "PAID"));
+    ProgramFolder::setForTesting(folder.path());
+    EXPECT_EQ(folder.bytes("12-1998.bwl"), expected(before, 0, 140, now, "PAID"));
+    EXPECT_TRUE(std::filesystem::is_empty(programFolder.path()));
 }
 
 TEST_F(PaymentRecordTest, CreditRules)

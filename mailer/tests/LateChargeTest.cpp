@@ -6,6 +6,7 @@
 #include "records/InvoiceAmounts.h"
 #include "tests/ChildProcess.h"
 #include "tests/CrashPoints.h"
+#include "tests/TestCaseFolder.h"
 
 #include <stdexcept>
 
@@ -26,6 +27,21 @@ protected:
         return LateCharge::Item(number, "Late Payment Charge", "Paid after 30 days", Money(6.5L), now);
     }
 };
+
+// A log opened from another folder than the program folder is changed under its own
+// folder's lock and journal.
+TEST_F(LateChargeTest, AChargeOnALogOfAnotherFolderIsAddedThere)
+{
+    const LoadedInvoice invoice = shown("A-1001");
+    const std::size_t before = OpenItemFile(folder.file("12-1998.bwi")).count();
+    const test::TestCaseFolder programFolder("bexa-program");
+    ProgramFolder::setForTesting(programFolder.path());
+    ItemFile items = OpenItemFile(folder.file("12-1998.bwi"));
+    EXPECT_TRUE(LateCharge::Add(OpenLogFile(folder.file("12-1998.bwl")), items, invoice, charge("A-1001")));
+    ProgramFolder::setForTesting(folder.path());
+    EXPECT_EQ(items.count(), before + 1);
+    EXPECT_TRUE(std::filesystem::is_empty(programFolder.path()));
+}
 
 // Another program changes the invoice after the charge dialog read it: a void (as a merge
 // leaves it), a payment or another charge refuses the charge; a change to another invoice

@@ -2,7 +2,7 @@
 
 #include "platform/core/AtomicFile.h"
 #include "platform/core/FileDescriptor.h"
-#include "platform/core/LockWait.h"
+#include "platform/core/HolderNote.h"
 #include "platform/core/PositionalIo.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/SyncFolder.h"
@@ -372,7 +372,7 @@ void putBack(const OperationFolder& folder, const std::vector<OperationJournal::
         const std::filesystem::path path = folder.path() / name;
         FileDescriptor fd = openToPutBack(folder, name, O_RDWR);
         if (lockFiles)
-            LockWait::lockWhole(fd.get(), path, [] { return std::string(); });
+            OperationLock::lockFile(fd.get(), path);
         open.emplace(name, std::move(fd));
     }
     for (const OperationJournal::Entry& entry : entries) {
@@ -575,6 +575,11 @@ OperationJournal::OperationJournal(std::string what, const std::filesystem::path
     recoverUnderLock(m_folder);
 }
 
+OperationJournal OperationJournal::beside(std::string what, const std::filesystem::path& file)
+{
+    return OperationJournal(std::move(what), std::filesystem::absolute(file).parent_path());
+}
+
 OperationJournal::~OperationJournal()
 {
     if (m_state != State::Done)
@@ -658,7 +663,7 @@ void OperationJournal::start()
         fd = m_folder.open(fileName, O_RDWR | O_CREAT | O_EXCL, 0666);
         OperationFolder::shareWithEveryAccount(fd.get(), path);
     }
-    const Journal head{m_folder.identity(), identityOf(fd.get(), path), m_what, OperationLock::self(), {}, true};
+    const Journal head{m_folder.identity(), identityOf(fd.get(), path), m_what, HolderNote::self(), {}, true};
     const Encoded encoded(head, m_entries);
     std::vector<std::span<const std::byte>> pieces;
     for (const std::string_view piece : encoded.pieces())

@@ -72,6 +72,9 @@ public:
     // folder, by default the program folder.
     explicit OperationJournal(std::string what);
     OperationJournal(std::string what, const std::filesystem::path& folder);
+    // An operation on files of the folder that holds file: a log opened from another
+    // folder is changed under that folder's lock and journal.
+    static OperationJournal beside(std::string what, const std::filesystem::path& file);
     // An operation that was neither committed nor rolled back is rolled back.
     ~OperationJournal();
     OperationJournal(const OperationJournal&) = delete;

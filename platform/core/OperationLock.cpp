@@ -1,40 +1,22 @@
 #include "platform/core/OperationLock.h"
 
+#include "platform/core/HolderNote.h"
 #include "platform/core/IoError.h"
 #include "platform/core/LockWait.h"
-#include "platform/core/PositionalIo.h"
 #include "platform/core/ProgramFolder.h"
 
 #include <cerrno>
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 namespace bexa {
 
 namespace {
 
 thread_local int t_depth = 0;
-
-std::string userName()
-{
-    std::vector<char> buffer(4096);
-    struct passwd entry {};
-    struct passwd* found = nullptr;
-    if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found)
-        return found->pw_name;
-    return std::to_string(::geteuid());
-}
-
-bool lockedThrough(int fd)
-{
-    struct flock probe {};
-    probe.l_type = F_WRLCK;
-    probe.l_whence = SEEK_SET;
-    return ::fcntl(fd, F_OFD_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
-}
+// The descriptor of the lock this thread holds, to tell its waiters whom it waits for.
+thread_local int t_fd = -1;
 
 // The lock file opened to look at it: never through a link, and only a regular file.
 FileDescriptor openToLook(const std::filesystem::path& folder)
@@ -47,15 +29,15 @@ FileDescriptor openToLook(const std::filesystem::path& folder)
     return fd;
 }
 
-} // namespace
-
-std::string OperationLock::self()
+bool lockedThrough(int fd)
 {
-    char host[256] = {};
-    ::gethostname(host, sizeof host - 1);
-    return std::string(program_invocation_short_name) + " (" + userName() + "@" + host + ", pid "
-        + std::to_string(::getpid()) + ")";
+    struct flock probe {};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    return ::fcntl(fd, F_OFD_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
 }
+
+} // namespace
 
 OperationLock::OperationLock()
     : OperationLock(OperationFolder())
@@ -72,19 +54,43 @@ OperationLock::OperationLock(const OperationFolder& folder)
     m_fd = folder.open(fileName, O_RDWR | O_CREAT, 0666);
     OperationFolder::shareWithEveryAccount(m_fd.get(), path);
     LockWait::lockWhole(m_fd.get(), path, [&folder] { return holder(folder.path()); });
-    // Who holds it is only told to waiters: no flush, and no failure matters.
-    const std::string self = OperationLock::self();
-    if (::ftruncate(m_fd.get(), 0) == 0)
-        static_cast<void>(::pwrite(m_fd.get(), self.data(), self.size(), 0));
+    HolderNote::write(m_fd.get(), HolderNote::self());
     t_depth = 1;
+    t_fd = m_fd.get();
 }
 
 OperationLock::~OperationLock()
 {
     if (--t_depth > 0)
         return;
-    static_cast<void>(::ftruncate(m_fd.get(), 0));
+    t_fd = -1;
+    HolderNote::clear(m_fd.get());
     // Closing the descriptor releases its lock.
+}
+
+void OperationLock::lockFile(int fd, const std::filesystem::path& file)
+{
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+    bool passedOn = false;
+    try {
+        LockWait::lockWhole(fd, file, [&] {
+            std::string holder = HolderNote::of(file);
+            if (t_fd < 0)
+                return holder.empty() ? OperationLock::holder(folder) : holder;
+            // Whoever waits for this program's operation waits for that holder as well.
+            if (!holder.empty()) {
+                HolderNote::write(t_fd, holder);
+                passedOn = true;
+            }
+            return holder;
+        });
+    } catch (...) {
+        if (passedOn)
+            HolderNote::write(t_fd, HolderNote::self());
+        throw;
+    }
+    if (passedOn)
+        HolderNote::write(t_fd, HolderNote::self());
 }
 
 bool OperationLock::heldHere() noexcept
@@ -116,12 +122,7 @@ bool OperationLock::isHeld()
 std::string OperationLock::holder(const std::filesystem::path& folder)
 {
     const FileDescriptor fd = openToLook(folder);
-    if (!fd.isOpen() || !lockedThrough(fd.get()))
-        return {};
-    std::string text(512, '\0');
-    const ssize_t got = PositionalIo::readAt(fd.get(), 0, std::as_writable_bytes(std::span(text)));
-    text.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
-    return text;
+    return fd.isOpen() ? HolderNote::read(fd.get()) : std::string();
 }
 
 std::string OperationLock::holder()

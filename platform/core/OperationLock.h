@@ -13,8 +13,8 @@ namespace bexa {
 // locks after it, in the order of their names; its journal is written only under it. An
 // fcntl lock on a hidden file of the folder (OperationFolder), so it holds between programs
 // on one machine and on a shared folder; every account that may write the folder's files
-// may open it for writing, whoever created it. The holder writes who it is into the file,
-// so a program that has waited a while is told which program holds it (LockWait). Taken
+// may open it for writing, whoever created it. The holder notes who it is in the file
+// (HolderNote), so a program that has waited a while is told which program holds it. Taken
 // again by the same thread, it nests. Throws IoError, or WaitCancelled when the user gave
 // up waiting.
 class OperationLock {
@@ -37,8 +37,12 @@ public:
     // Who holds the lock of folder, as its holder wrote it; empty when nobody does.
     static std::string holder(const std::filesystem::path& folder);
     static std::string holder();
-    // This program as a holder describes itself: "bexaview (anna@office, pid 123)".
-    static std::string self();
+    // Takes the write lock of file, open as fd: after this lock in the lock order, or
+    // alone. A lasting wait names the holder of the file's lock as it noted itself
+    // (HolderNote), else the holder of its folder's operation lock; while the calling thread
+    // holds the operation lock, the programs waiting for it are told that holder too, since
+    // they wait for it as well. Throws as LockWait does.
+    static void lockFile(int fd, const std::filesystem::path& file);
 
     static constexpr std::string_view fileName = ".bexa-operation.lock";
 

@@ -1,6 +1,6 @@
 #include "platform/core/RecordFile.h"
 
-#include "platform/core/LockWait.h"
+#include "platform/core/HolderNote.h"
 #include "platform/core/OperationJournal.h"
 #include "platform/core/OperationLock.h"
 #include "platform/core/PositionalIo.h"
@@ -20,19 +20,17 @@ namespace bexa {
 // another handle of the file does not drop it.
 class RecordFile::WriteLock {
 public:
-    explicit WriteLock(const RecordFile& owner)
-        : WriteLock(owner.m_fd.get(), owner.m_file, owner.m_holds > 0)
-    {
-    }
     // An operation of another program cut off while it changed this file is put back
     // first, so nothing is written over what its undo will take away.
-    WriteLock(int fd, const std::filesystem::path& file, bool held = false)
-        : m_fd(held ? -1 : fd)
+    explicit WriteLock(const RecordFile& owner)
+        : m_fd(owner.m_holds > 0 ? -1 : owner.m_fd.get())
+        , m_note(owner.m_holderNote.get())
     {
-        if (held)
+        if (m_fd < 0)
             return;
+        const std::filesystem::path& file = owner.m_file;
         const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
-        lock(file, folder);
+        lock(file);
         try {
             while (!OperationLock::heldHere() && OperationJournal::leftOverFor(file)) {
                 unlock();
@@ -40,7 +38,7 @@ public:
                 if (t_locksHeld > 0)
                     throw IoError("An interrupted operation must be put back before changing", file, EDEADLK);
                 OperationJournal::recoverLeftOver(folder);
-                lock(file, folder);
+                lock(file);
             }
         } catch (...) {
             unlock();
@@ -59,14 +57,14 @@ public:
     WriteLock& operator=(const WriteLock&) = delete;
 
 private:
-    void lock(const std::filesystem::path& file, const std::filesystem::path& folder) const
+    void lock(const std::filesystem::path& file) const
     {
-        // A file is held long only inside another program's operation: that one is named.
-        LockWait::lockWhole(m_fd, file,
-                            [&folder] { return OperationLock::heldHere() ? std::string() : OperationLock::holder(folder); });
+        OperationLock::lockFile(m_fd, file);
+        m_note->noteHeld();
     }
     void unlock() const noexcept
     {
+        m_note->noteReleased();
         struct flock lock {};
         lock.l_type = F_UNLCK;
         lock.l_whence = SEEK_SET;
@@ -77,6 +75,7 @@ private:
     // needs its files' locks, is never begun under one of them.
     static thread_local int t_locksHeld;
     int m_fd;
+    HolderNote* m_note;
 };
 
 thread_local int RecordFile::WriteLock::t_locksHeld = 0;
@@ -89,7 +88,7 @@ RecordFile::Hold::Hold(RecordFile& file)
     : m_file(file)
 {
     if (m_file.m_holds == 0) {
-        auto lock = std::make_unique<WriteLock>(m_file.m_fd.get(), m_file.m_file);
+        auto lock = std::make_unique<WriteLock>(m_file);
         m_file.recover();
         m_file.m_holdLock = std::move(lock);
     }
@@ -107,6 +106,7 @@ RecordFile::RecordFile(const std::filesystem::path& file, std::size_t recordSize
     , m_recordSize(recordSize)
     , m_access(access)
     , m_journal(file, recordSize)
+    , m_holderNote(std::make_unique<HolderNote>(file))
 {
     if (recordSize == 0)
         throw IoError("Record size zero for", file, EINVAL);

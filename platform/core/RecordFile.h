@@ -15,12 +15,14 @@
 
 namespace bexa {
 
+class HolderNote;
+
 // A file of fixed-size records. Opened read-write and created when missing, never
 // truncated; or opened for reading only, where it must exist and read access is enough
 // (a change through such a handle throws EBADF). Records are addressed by index; a partial trailing record is ignored.
 // Several programs may have the same file open: every change takes an fcntl write lock,
 // so an append lands at the end as it is then and two appenders never overwrite each
-// other. Changes are on disk when they return. A rewrite in place goes through the undo
+// other; its holder notes itself beside the file (HolderNote) for those who wait. Changes are on disk when they return. A rewrite in place goes through the undo
 // journal beside the file, and opening the file puts back a record whose rewrite was cut
 // off, so a record reads wholly old or wholly new after a crash.
 // Every failure throws IoError with the OS error code.
@@ -116,6 +118,9 @@ private:
     int m_holds = 0;
     std::unique_ptr<WriteLock> m_holdLock;
     RecordJournal m_journal;
+    // Who holds the write lock, for programs that wait for it; kept at one place when the
+    // file is moved, as a lock taken may outlive the move.
+    std::unique_ptr<HolderNote> m_holderNote;
     bool m_inOperation = false;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/core/OperationJournal.h"
 
 #include "platform/core/AtomicFile.h"
+#include "platform/core/HolderNote.h"
 #include "platform/core/LockWait.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/WholeFile.h"
@@ -258,6 +259,119 @@ TEST_F(OperationJournalTest, ALastingWaitTellsWhichProgramHoldsTheLock)
         EXPECT_NE(told.find(", pid " + std::to_string(other.pid()) + ")"), std::string::npos) << name << ": " << told;
         EXPECT_NE(state(), before) << name;
     }
+}
+
+// Another program, of this account or another, holds a.bwl's lock outside any operation
+// (a hung network client): a lasting wait for the file names that program, whichever
+// account made the note it writes.
+TEST_F(OperationJournalTest, ALastingWaitForAFileNamesTheProgramHoldingIt)
+{
+    for (const bool anotherAccount : {false, true}) {
+        for (const auto& [name, wait] : waits()) {
+            prepare();
+            fs::permissions(appended(), fs::perms::all);
+            {
+                RecordFile a(appended(), recordSize);
+                const RecordFile::Hold noted(a);
+            }
+            int ready[2] = {-1, -1};
+            int release[2] = {-1, -1};
+            ASSERT_EQ(::pipe(ready), 0);
+            ASSERT_EQ(::pipe(release), 0);
+            const pid_t holder = ::fork();
+            if (holder == 0) {
+                std::unique_ptr<test::AnotherAccount> account;
+                if (anotherAccount)
+                    account = std::make_unique<test::AnotherAccount>();
+                RecordFile a(appended(), recordSize);
+                const RecordFile::Hold hold(a);
+                char byte = 'x';
+                static_cast<void>(::write(ready[1], &byte, 1));
+                static_cast<void>(::read(release[0], &byte, 1));
+                ::_exit(0);
+            }
+            char byte = 0;
+            ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+            std::string told;
+            LockWait::setWaiter(
+                [&](const std::string& shown, const LockWait::Attempt& attempt) {
+                    told = shown;
+                    static_cast<void>(::write(release[1], "x", 1));
+                    return LockWait::waitOnStandardError(shown, attempt);
+                },
+                std::chrono::milliseconds(0));
+            EXPECT_NO_THROW(wait()) << name;
+            LockWait::setWaiter(LockWait::waitOnStandardError, std::chrono::milliseconds(1000));
+            int status = 0;
+            ::waitpid(holder, &status, 0);
+            for (const int fd : {ready[0], ready[1], release[0], release[1]})
+                ::close(fd);
+            EXPECT_NE(told.find(", pid " + std::to_string(holder) + ")"), std::string::npos) << name << ": " << told;
+            if (anotherAccount && ::geteuid() == 0) {
+                EXPECT_NE(told.find("(nobody@"), std::string::npos) << name << ": " << told;
+            }
+        }
+    }
+}
+
+// A program that stopped while it held a.bwl's lock keeps the put-back of a journal
+// waiting: a program that meanwhile waits for the recovering program's operation is told
+// about the stopped one, which it waits for in truth.
+TEST_F(OperationJournalTest, AWaitBehindAWaitingRecoveryNamesTheProgramItWaitsFor)
+{
+    prepare();
+    leaveHalfDone();
+    int ready[2] = {-1, -1};
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t stopped = ::fork();
+    if (stopped == 0) {
+        const int fd = ::open(appended().c_str(), O_RDWR);
+        struct flock lock {};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        ::fcntl(fd, F_OFD_SETLK, &lock);
+        HolderNote note(appended());
+        note.noteHeld();
+        static_cast<void>(::write(ready[1], "x", 1));
+        ::pause();
+        ::_exit(0);
+    }
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    const pid_t recovering = ::fork();
+    if (recovering == 0) {
+        LockWait::setWaiter(LockWait::waitOnStandardError, std::chrono::milliseconds(0));
+        try {
+            OperationJournal journal("Recording a payment");
+        } catch (const std::exception&) {
+            ::_exit(1);
+        }
+        ::_exit(0);
+    }
+    const std::string stoppedPid = ", pid " + std::to_string(stopped) + ")";
+    for (int waited = 0; waited < test::patienceMs / 10 && OperationLock::holder().find(stoppedPid) == std::string::npos;
+         ++waited)
+        ::poll(nullptr, 0, 10);
+    std::string told;
+    LockWait::setWaiter(
+        [&](const std::string& shown, const LockWait::Attempt& attempt) {
+            told = shown;
+            ::kill(stopped, SIGKILL);
+            return LockWait::waitOnStandardError(shown, attempt);
+        },
+        std::chrono::milliseconds(0));
+    EXPECT_NO_THROW(operate());
+    LockWait::setWaiter(LockWait::waitOnStandardError, std::chrono::milliseconds(1000));
+    ::kill(stopped, SIGKILL);
+    int status = 0;
+    ::waitpid(stopped, &status, 0);
+    ::waitpid(recovering, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    ::close(ready[0]);
+    ::close(ready[1]);
+    EXPECT_NE(told.find(stoppedPid), std::string::npos) << told;
+    EXPECT_EQ(state(), after);
+    EXPECT_FALSE(OperationJournal::isLeft());
 }
 
 TEST_F(OperationJournalTest, AWaitTheUserGivesUpWritesNothing)

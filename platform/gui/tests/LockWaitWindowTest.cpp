@@ -36,14 +36,15 @@ LockWaitWindow* shownWindow()
 }
 
 // Another program in the middle of an operation: it holds the program folder's operation
-// lock until released.
+// lock until released; or, given a file, that file's write lock.
 class LockWaitWindowTest : public ::testing::Test {
 protected:
-    LockWaitWindowTest()
+    explicit LockWaitWindowTest(const QStringList& heldFile = {})
     {
         ProgramFolder::setForTesting(m_folder.path());
         LockWait::setWaiter(LockWaitWindow::wait, std::chrono::milliseconds(0));
-        m_holder.start(QStringLiteral(BEXA_LOCK_HOLDER), {QString::fromStdString(m_folder.path().string())});
+        m_holder.start(QStringLiteral(BEXA_LOCK_HOLDER),
+                       QStringList{QString::fromStdString(m_folder.path().string())} + heldFile);
         while (!m_holder.canReadLine() && m_holder.waitForReadyRead(test::patienceMs)) {
         }
         EXPECT_EQ(m_holder.readLine().trimmed(), QByteArray("held"));
@@ -88,6 +89,14 @@ protected:
         poll->start(10);
     }
 
+    // What the window says while the holder holds the lock.
+    QString holderText() const
+    {
+        return QStringLiteral("Waiting for lock_holder (%1@%2, pid %3) to finish \u2026")
+            .arg(QString::fromLocal8Bit(::getpwuid(::geteuid())->pw_name), QSysInfo::machineHostName())
+            .arg(m_holderPid);
+    }
+
     const std::filesystem::path m_programFolder = ProgramFolder::path();
     test::TestCaseFolder m_folder{"bexa-lockwait"};
     QProcess m_holder;
@@ -99,11 +108,7 @@ TEST_F(LockWaitWindowTest, TheWindowNamesTheHolderAndClosesOnceTheLockIsReleased
 {
     whenShown([this](LockWaitWindow&) { release(); });
     operate();
-    const QString expected = QStringLiteral("Waiting for lock_holder (%1@%2, pid %3) to finish \u2026")
-                                 .arg(QString::fromLocal8Bit(::getpwuid(::geteuid())->pw_name),
-                                      QSysInfo::machineHostName())
-                                 .arg(m_holderPid);
-    EXPECT_EQ(m_shownText.toStdString(), expected.toStdString());
+    EXPECT_EQ(m_shownText.toStdString(), holderText().toStdString());
     EXPECT_EQ(shownWindow(), nullptr);
     EXPECT_EQ(records(), 1u);
 }
@@ -130,6 +135,24 @@ TEST_F(LockWaitWindowTest, EnterDoesNotGiveTheWaitUp)
     });
     operate();
     EXPECT_TRUE(stillWaiting);
+    EXPECT_EQ(records(), 1u);
+}
+
+// A program that hangs while it holds a data file's write lock, outside any operation.
+class DataFileLockWaitWindowTest : public LockWaitWindowTest {
+protected:
+    DataFileLockWaitWindowTest()
+        : LockWaitWindowTest({QStringLiteral("a.bwl")})
+    {
+    }
+};
+
+TEST_F(DataFileLockWaitWindowTest, TheWindowNamesTheProgramHoldingTheFile)
+{
+    whenShown([this](LockWaitWindow&) { release(); });
+    operate();
+    EXPECT_EQ(m_shownText.toStdString(), holderText().toStdString());
+    EXPECT_EQ(shownWindow(), nullptr);
     EXPECT_EQ(records(), 1u);
 }
 
