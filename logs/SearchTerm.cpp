@@ -124,12 +124,41 @@ CharacterSet numberCharacters(const LocaleInfo& locale)
     return set;
 }
 
-CharacterSet dateCharacters(const LocaleInfo& locale, SearchTerm::LetterCase letterCase)
+// The capitals that stand for a lower-case letter as well when case is ignored.
+CharacterSet capitalsWithLowerCase()
 {
-    CharacterSet set = setOf("0123456789 ,");
-    for (const std::string& month : locale.longMonthNames)
-        set |= setOf(letterCase == SearchTerm::LetterCase::Exact ? month : UpCaseLetters(month));
-    return set;
+    CharacterSet capitals;
+    for (int c = 0; c < 256; ++c) {
+        const char letter = static_cast<char>(c);
+        const char capital = UpCaseLetters(std::string_view(&letter, 1)).front();
+        if (capital != letter)
+            capitals.set(static_cast<unsigned char>(capital));
+    }
+    return capitals;
+}
+
+// Whether text can occur in a date printed "mmmm dd, yyyy": inside a month name, or the end
+// of one followed by what comes after it (blanks, digits, a comma), or that alone.
+bool canOccurInDate(std::string_view text, const LocaleInfo& locale, SearchTerm::LetterCase letterCase)
+{
+    if (text.empty())
+        return false;
+    const CharacterSet afterMonth = setOf("0123456789 ,");
+    std::size_t monthEnd = text.size();
+    while (monthEnd > 0 && afterMonth[static_cast<unsigned char>(text[monthEnd - 1])])
+        --monthEnd;
+    if (monthEnd == 0)
+        return true;
+    for (const std::string& name : locale.longMonthNames) {
+        const std::string month = letterCase == SearchTerm::LetterCase::Exact ? name : UpCaseLetters(name);
+        if (Contains(month, text))
+            return true;
+        for (std::size_t end = monthEnd; end < text.size(); ++end) {
+            if (month.ends_with(text.substr(0, end)))
+                return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -145,7 +174,14 @@ SearchTerm::SearchTerm(std::string_view term, LetterCase letterCase)
     const LocaleInfo& locale = LocaleInfo::current();
     m_mayOccurInNumber = !m_text.empty() && allIn(m_text, numberCharacters(locale));
     m_mayOccurInWholeNumber = m_mayOccurInNumber && allIn(m_text, setOf("0123456789-"));
-    m_mayOccurInDate = !m_text.empty() && allIn(m_text, dateCharacters(locale, letterCase));
+    m_mayOccurInDate = canOccurInDate(m_text, locale, letterCase);
+    // A text without a letter of two cases occurs in the same texts whether case is ignored
+    // or not: compared exactly, a number or a date in digits pays nothing for the folding.
+    static const CharacterSet capitals = capitalsWithLowerCase();
+    const bool foldable = std::any_of(m_text.begin(), m_text.end(),
+                                      [](char c) { return capitals[static_cast<unsigned char>(c)]; });
+    if (!foldable)
+        m_letterCase = LetterCase::Exact;
 }
 
 bool SearchTerm::occursIn(std::string_view text) const

@@ -2,6 +2,8 @@
 
 #include "records/Real48.h"
 
+#include <cstdint>
+
 namespace bexa {
 
 Money InvoiceCalculator::addLine(long double typedQuantity, long double typedUnitCost,
@@ -18,18 +20,36 @@ Money InvoiceCalculator::addLine(long double typedQuantity, long double typedUni
 
 Money InvoiceCalculator::addStoredLine(long double quantity, long double unitCost, long double tax1, long double tax2)
 {
+    const Line line = storedLine(quantity, unitCost, tax1, tax2);
+    add(line);
+    return Money::ofCents(line.totalCents);
+}
+
+InvoiceCalculator::Line InvoiceCalculator::storedLine(long double quantity, long double unitCost, long double tax1,
+                                                      long double tax2)
+{
     if (quantity <= 0)
-        return Money();
+        return {};
     const Money amount(quantity * unitCost);
     const Money tax1Amount(tax2 >= 0 ? quantity * tax1 * unitCost / 100
                                      : quantity * tax1 * unitCost * (1 + tax2 / 100) / 100);
     const Money tax2Amount(quantity * tax2 * unitCost / 100);
-    m_subtotal = m_subtotal + amount;
-    m_tax1Total = m_tax1Total + tax1Amount;
-    m_tax2Total = m_tax2Total + tax2Amount;
-    if (tax2 < 0)
-        m_discountTotal = m_discountTotal + tax2Amount;
-    return amount.roundedToCents() + tax1Amount + tax2Amount;
+    Line line{amount.cents(), tax1Amount.cents(), tax2Amount.cents(), 0, tax2 < 0};
+    CentsSum total;
+    total.add(line.amountCents);
+    total.add(line.tax1Cents);
+    total.add(line.tax2Cents);
+    line.totalCents = total.cents();
+    return line;
+}
+
+void InvoiceCalculator::add(const Line& line)
+{
+    m_subtotal.add(line.amountCents);
+    m_tax1Total.add(line.tax1Cents);
+    m_tax2Total.add(line.tax2Cents);
+    if (line.discount)
+        m_discountTotal.add(line.tax2Cents);
 }
 
 bool InvoiceCalculator::lineFits(long double quantity, long double unitCost, long double tax1, long double tax2)
@@ -44,12 +64,17 @@ bool InvoiceCalculator::lineFits(long double quantity, long double unitCost, lon
 InvoiceCalculator::Totals InvoiceCalculator::finish(Money shipping, Credit credit) const
 {
     Totals totals;
-    totals.subtotal = m_subtotal;
-    totals.tax1Total = m_tax1Total;
-    totals.tax2Total = m_tax2Total;
-    totals.discountTotal = m_discountTotal;
-    totals.shipping = shipping.roundedToCents();
-    totals.total = m_subtotal + totals.shipping + m_tax1Total + m_tax2Total;
+    totals.subtotal = subtotal();
+    totals.tax1Total = tax1Total();
+    totals.tax2Total = tax2Total();
+    totals.discountTotal = discountTotal();
+    const std::int32_t shippingCents = shipping.cents();
+    totals.shipping = Money::ofCents(shippingCents);
+    CentsSum total = m_subtotal;
+    total.add(shippingCents);
+    total.add(m_tax1Total.cents());
+    total.add(m_tax2Total.cents());
+    totals.total = total.value();
     totals.creditAmount = credit.against(totals.total).roundedToCents();
     totals.due = totals.total - totals.creditAmount;
     return totals;

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "records/CentsSum.h"
 #include "records/Credit.h"
 #include "records/Money.h"
+
+#include <cstdint>
 
 namespace bexa {
 
@@ -35,26 +38,40 @@ public:
     Money addLine(long double quantity, long double unitCost, long double tax1, long double tax2);
     // The same for figures read from an item record, which are 6-byte reals already.
     Money addStoredLine(long double quantity, long double unitCost, long double tax1, long double tax2);
+    // What a line of stored figures adds, each amount rounded to cents: the same for every
+    // line with the same figures, so a caller summing many lines may keep it. Throws where
+    // addStoredLine throws for the line itself.
+    struct Line {
+        std::int32_t amountCents = 0;
+        std::int32_t tax1Cents = 0;
+        std::int32_t tax2Cents = 0;
+        // Its amount and taxes together: what addStoredLine returns.
+        std::int32_t totalCents = 0;
+        bool discount = false;
+    };
+    static Line storedLine(long double quantity, long double unitCost, long double tax1, long double tax2);
+    // Adds a line as addStoredLine adds it; throws where the sums get too large.
+    void add(const Line& line);
     // Whether an invoice of this one line can be computed: every amount it makes can be held.
     static bool lineFits(long double quantity, long double unitCost, long double tax1, long double tax2);
 
     // Line amounts without taxes.
-    Money subtotal() const { return m_subtotal; }
-    Money tax1Total() const { return m_tax1Total; }
+    Money subtotal() const { return m_subtotal.value(); }
+    Money tax1Total() const { return m_tax1Total.value(); }
     // Negative for discounts.
-    Money tax2Total() const { return m_tax2Total; }
+    Money tax2Total() const { return m_tax2Total.value(); }
     // The discounts alone (0 or less): the lines whose second tax is negative.
-    Money discountTotal() const { return m_discountTotal; }
+    Money discountTotal() const { return m_discountTotal.value(); }
 
     // The amounts below the lines. A percentage credit is taken of the total including
     // shipping and taxes.
     Totals finish(Money shipping, Credit credit) const;
 
 private:
-    Money m_subtotal;
-    Money m_tax1Total;
-    Money m_tax2Total;
-    Money m_discountTotal;
+    CentsSum m_subtotal;
+    CentsSum m_tax1Total;
+    CentsSum m_tax2Total;
+    CentsSum m_discountTotal;
 };
 
 } // namespace bexa

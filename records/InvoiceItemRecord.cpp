@@ -20,6 +20,7 @@ constexpr std::size_t Tax2At = 184;
 constexpr std::size_t UnitCostAt = 190;
 
 static_assert(UnitCostAt + Real48::Size == InvoiceItemRecord::Size);
+static_assert(QuantityAt + InvoiceItemRecord::AmountBytes == InvoiceItemRecord::Size);
 
 } // namespace
 

@@ -52,6 +52,13 @@ struct InvoiceItemRecord {
     // The same amounts undecoded: views of their bytes in the record.
     using StoredAmounts = std::array<std::span<const std::byte, Real48::Size>, 4>;
     static StoredAmounts storedAmountsOf(std::span<const std::byte> bytes);
+    // The bytes of all four amounts, which lie together: records with the same bytes there
+    // have the same amounts.
+    static constexpr std::size_t AmountBytes = 4 * Real48::Size;
+    static std::span<const std::byte, AmountBytes> amountBytesOf(std::span<const std::byte> bytes)
+    {
+        return bytes.last<AmountBytes>();
+    }
 
     friend bool operator==(const InvoiceItemRecord&, const InvoiceItemRecord&) = default;
 };

@@ -26,15 +26,30 @@ long double roundHalfEven(long double value)
     return value >= 0 ? (value + NoFractionBits) - NoFractionBits : (value - NoFractionBits) + NoFractionBits;
 }
 
-} // namespace
-
-Money Money::centsOf(long double amount)
+std::int32_t countOfCents(long double amount)
 {
     const long double cents = roundHalfEven(amount * 100.0L);
     constexpr auto Min = std::numeric_limits<std::int32_t>::min();
     constexpr auto Max = std::numeric_limits<std::int32_t>::max();
     if (!(cents >= Min && cents <= Max))
-        throw InvalidFloatOperation(std::string(tooLargeToComputeText));
+        throw InvalidFloatOperation(std::string(Money::tooLargeToComputeText));
+    return static_cast<std::int32_t>(cents);
+}
+
+} // namespace
+
+Money Money::centsOf(long double amount)
+{
+    return ofCents(countOfCents(amount));
+}
+
+std::int32_t Money::cents() const
+{
+    return countOfCents(m_value);
+}
+
+Money Money::ofCents(std::int32_t cents)
+{
     return Money(cents * 0.01L);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <stdexcept>
 #include <string_view>
@@ -42,6 +43,10 @@ public:
 
     // Throws InvalidFloatOperation when the count of cents does not fit 32 bits.
     Money roundedToCents() const;
+    // The count of cents that roundedToCents holds; throws as it does.
+    std::int32_t cents() const;
+    // The amount of a count of cents, as roundedToCents makes it.
+    static Money ofCents(std::int32_t cents);
     // The right-hand amount is rounded to cents first, then the result.
     friend Money operator+(Money a, Money b);
     friend Money operator-(Money a, Money b);

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
+#include <utility>
 
 namespace bexa {
 
@@ -94,6 +96,100 @@ std::size_t anchorOf(std::string_view text, bool ignoringCase, bool allLetters)
             anchor = at;
     }
     return anchor;
+}
+
+// A byte of text as a match must hold it: the byte itself and, for a capital when case is
+// ignored, its lower-case form.
+struct Sieve {
+    std::size_t place = 0;
+    unsigned char form = 0;
+    unsigned char otherForm = 0;
+};
+
+Sieve sieveAt(std::string_view text, std::size_t place, bool ignoringCase, bool allLetters)
+{
+    const auto form = static_cast<unsigned char>(text[place]);
+    const bool cased = ignoringCase && hasCasePartner(text[place], allLetters);
+    return {place, form, cased ? FoldTable[form] : form};
+}
+
+// How often a match's byte turns up, both of its forms counted.
+int commonnessOf(const Sieve& sieve)
+{
+    return std::max(commonness(static_cast<char>(sieve.form)), commonness(static_cast<char>(sieve.otherForm)));
+}
+
+// Two places of text whose bytes a match must hold: the rarest byte, and the last byte (the
+// first where the rarest is the last; the same place twice for a text of one byte).
+std::pair<Sieve, Sieve> siftedPlaces(std::string_view text, bool ignoringCase, bool allLetters)
+{
+    Sieve rarest = sieveAt(text, 0, ignoringCase, allLetters);
+    for (std::size_t at = 1; at < text.size(); ++at) {
+        const Sieve candidate = sieveAt(text, at, ignoringCase, allLetters);
+        if (commonnessOf(candidate) < commonnessOf(rarest))
+            rarest = candidate;
+    }
+    const std::size_t last = text.size() - 1;
+    return {rarest, sieveAt(text, rarest.place == last ? 0 : last, ignoringCase, allLetters)};
+}
+
+// Sixteen bytes at a time, in the vector registers every x86-64 has.
+using Lanes = unsigned char __attribute__((vector_size(16)));
+constexpr std::size_t LaneCount = sizeof(Lanes);
+
+Lanes lanesOf(unsigned char byte)
+{
+    Lanes lanes;
+    std::memset(&lanes, byte, sizeof lanes);
+    return lanes;
+}
+
+Lanes lanesAt(const char* bytes)
+{
+    Lanes lanes;
+    std::memcpy(&lanes, bytes, sizeof lanes);
+    return lanes;
+}
+
+bool anyLane(Lanes lanes)
+{
+    std::uint64_t halves[2];
+    std::memcpy(halves, &lanes, sizeof halves);
+    return (halves[0] | halves[1]) != 0;
+}
+
+// Where text first matches in s at or after from, found by sifting sixteen starts at a
+// time for two bytes of text (in both forms where case is ignored), one of them its rarest, and comparing
+// the whole text only where both stand: common bytes such as digits or letters of either
+// case stop the search far less often than any one of them would.
+template <class Matches>
+std::size_t siftFor(std::string_view s, std::string_view text, std::size_t from, bool ignoringCase, bool allLetters,
+                    Matches&& matchesAt)
+{
+    const auto [first, second] = siftedPlaces(text, ignoringCase, allLetters);
+    const Lanes firstForm = lanesOf(first.form);
+    const Lanes firstOther = lanesOf(first.otherForm);
+    const Lanes secondForm = lanesOf(second.form);
+    const Lanes secondOther = lanesOf(second.otherForm);
+    const std::size_t lastStart = s.size() - text.size();
+    std::size_t start = from;
+    for (; start + LaneCount - 1 <= lastStart; start += LaneCount) {
+        const Lanes atFirst = lanesAt(s.data() + start + first.place);
+        const Lanes atSecond = lanesAt(s.data() + start + second.place);
+        const Lanes both = reinterpret_cast<Lanes>(((atFirst == firstForm) | (atFirst == firstOther))
+                                                   & ((atSecond == secondForm) | (atSecond == secondOther)));
+        if (!anyLane(both))
+            continue;
+        for (std::size_t lane = 0; lane < LaneCount; ++lane) {
+            if (both[lane] != 0 && matchesAt(start + lane))
+                return start + lane;
+        }
+    }
+    for (; start <= lastStart; ++start) {
+        if (matchesAt(start))
+            return start;
+    }
+    return std::string_view::npos;
 }
 
 bool isBlankOrControl(char c)
@@ -238,24 +334,30 @@ std::size_t findText(std::string_view s, std::string_view text, std::size_t from
     if (length == 0 || from >= s.size() || s.size() - from < length)
         return std::string_view::npos;
     const auto sameLetter = [allLetters](char a, char b) { return (allLetters ? upperLetter(a) : upperAscii(a)) == b; };
+    const auto matchesAt = [&](std::size_t start) {
+        const std::string_view candidate = s.substr(start, length);
+        return ignoringCase ? std::equal(candidate.begin(), candidate.end(), text.begin(), sameLetter)
+                            : candidate == text;
+    };
     const std::size_t anchor = anchorOf(text, ignoringCase, allLetters);
-    if (anchor == std::string_view::npos) {
-        const auto found = std::search(s.begin() + static_cast<std::ptrdiff_t>(from), s.end(), text.begin(),
-                                       text.end(), sameLetter);
-        return found == s.end() ? std::string_view::npos : static_cast<std::size_t>(found - s.begin());
-    }
-    // memchr for the rare byte alone, and the whole text compared only where it stands: far
-    // fewer stops than at every occurrence of the first byte.
+    if (anchor == std::string_view::npos)
+        return siftFor(s, text, from, ignoringCase, allLetters, matchesAt);
+    // memchr for the rarest byte alone, and the whole text compared only where it stands,
+    // while that byte stays rare in s; where it turns up every few records, sifting for two
+    // bytes at once stops far less often.
+    constexpr std::size_t MissesBeforeCheck = 32;
+    constexpr std::size_t RareEnoughDistance = 128;
+    std::size_t misses = 0;
     const std::size_t lastAnchor = s.size() - length + anchor;
     for (std::size_t at = from + anchor; at <= lastAnchor;) {
         const void* hit = std::memchr(s.data() + at, text[anchor], lastAnchor + 1 - at);
         if (hit == nullptr)
             break;
         const std::size_t start = static_cast<std::size_t>(static_cast<const char*>(hit) - s.data()) - anchor;
-        const std::string_view candidate = s.substr(start, length);
-        if (ignoringCase ? std::equal(candidate.begin(), candidate.end(), text.begin(), sameLetter)
-                         : candidate == text)
+        if (matchesAt(start))
             return start;
+        if (++misses % MissesBeforeCheck == 0 && start - from < misses * RareEnoughDistance)
+            return siftFor(s, text, start + 1, ignoringCase, allLetters, matchesAt);
         at = start + anchor + 1;
     }
     return std::string_view::npos;

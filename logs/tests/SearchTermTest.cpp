@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -80,6 +81,56 @@ TEST(SearchTerm, KnowsWhereTheTextCannotOccur)
     EXPECT_TRUE(SearchTerm("December 05, 1998").mayOccurInDate());
     EXPECT_FALSE(SearchTerm("12/05").mayOccurInDate());
     EXPECT_FALSE(SearchTerm("Widget!").mayOccurInDate());
+}
+
+TEST(SearchTerm, MayOccurInADateOnlyAsAPieceOfOne)
+{
+    LocaleInfo::setCurrent(LocaleInfo::us());
+    constexpr auto exact = SearchTerm::LetterCase::Exact;
+    constexpr auto ignoringCase = SearchTerm::LetterCase::IgnoringCase;
+    const struct {
+        const char* text;
+        SearchTerm::LetterCase letterCase;
+        bool mayOccur;
+    } cases[] = {
+        {"December 05, 1998", exact, true},
+        {"ber 05", exact, true},
+        {"uary", exact, true},
+        {"ch 1", exact, true},
+        {"05, 19", exact, true},
+        {"MARCH 3", ignoringCase, true},
+        {"Y 1", ignoringCase, true},
+        {"MARCH", exact, false},
+        {"customer", exact, false},
+        {"CUSTOMER 4321", ignoringCase, false},
+        {"PRODUCT 17", ignoringCase, false},
+        {"Mayo", exact, false},
+        {"May 5 March", exact, false},
+        {"12/05", exact, false},
+        {"Widget!", exact, false},
+    };
+    // Every date printed over a few years, the oracle for the terms said to occur.
+    std::vector<std::string> printed;
+    for (DateTimeValue day = 36000; day < 36800; ++day)
+        printed.push_back(Format::formatDateTime("mmmm dd, yyyy", day));
+    for (const auto& c : cases) {
+        const SearchTerm term(c.text, c.letterCase);
+        EXPECT_EQ(term.mayOccurInDate(), c.mayOccur) << c.text;
+        const bool occurs = std::ranges::any_of(printed, [&](const std::string& date) { return term.occursIn(date); });
+        EXPECT_EQ(occurs, c.mayOccur) << c.text << " in a printed date";
+    }
+}
+
+TEST(SearchTerm, ATermWithoutLettersOfTwoCasesIsComparedExactly)
+{
+    constexpr auto ignoringCase = SearchTerm::LetterCase::IgnoringCase;
+    // Folding cannot change where such a term occurs, so a number costs nothing for it.
+    EXPECT_FALSE(SearchTerm("12.75", ignoringCase).ignoresCase());
+    EXPECT_FALSE(SearchTerm("\xDF 5", ignoringCase).ignoresCase()); // sharp s has no capital
+    EXPECT_TRUE(SearchTerm("1e5", ignoringCase).ignoresCase());
+    EXPECT_TRUE(SearchTerm("\xFF", ignoringCase).ignoresCase());
+    EXPECT_TRUE(SearchTerm("12.75", ignoringCase).occursIn("Total 12.75"));
+    EXPECT_TRUE(SearchTerm("1E5", ignoringCase).occursIn("1e5"));
 }
 
 TEST(SearchTerm, RemembersNumbersWithoutChangingAnswers)

@@ -1,3 +1,4 @@
+#include "records/CentsSum.h"
 #include "records/InvoiceAmounts.h"
 #include "records/InvoiceCalculator.h"
 #include "records/Real48.h"
@@ -88,6 +89,33 @@ TEST(Money, SumsFitOnlyWhenEveryAmountTheyMakeDoes)
     EXPECT_FALSE(total(2, 10000000, 1474836.48L)) << "the total leaves 32-bit cents";
     EXPECT_FALSE(total(1e20L, 1e20L, 0)) << "a line amount past the 6-byte real";
     EXPECT_FALSE(total(1, 1, std::numeric_limits<long double>::quiet_NaN()));
+}
+
+TEST(CentsSum, AddsAsOperatorPlusAddsToASumOfCents)
+{
+    // Amounts with parts of a cent, halves on both sides, and sums up to the 32-bit limit.
+    const long double amounts[] = {0.125L, 0.375L, -0.625L, 19.99L * 3 * 0.0825L, 0.333L, -0.005L,
+                                   10000000.625L, 11474836.47L, -21474836.48L, 8.875L, -0.015L};
+    std::mt19937 random(17);
+    for (int round = 0; round < 2000; ++round) {
+        Money expected;
+        CentsSum sum;
+        for (int step = 0; step < 8; ++step) {
+            const Money amount(amounts[random() % std::size(amounts)] * (random() % 3 + 1));
+            bool expectedThrew = false;
+            try {
+                expected = expected + amount;
+            } catch (const InvalidFloatOperation&) {
+                expectedThrew = true;
+            }
+            if (expectedThrew) {
+                EXPECT_THROW(sum.add(amount), InvalidFloatOperation) << static_cast<double>(amount.value());
+                break;
+            }
+            sum.add(amount);
+            ASSERT_EQ(sum.value().value(), expected.value()) << "round " << round << ", step " << step;
+        }
+    }
 }
 
 struct Line {
@@ -374,6 +402,19 @@ TEST_F(FiledInvoices, DigestOfAWholeLogAddsUpItsInvoicesOneByOne)
     ASSERT_EQ(digest.balances.size(), rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i)
         EXPECT_EQ(digest.balances[i].value(), each[i]) << rows[i];
+}
+
+TEST_F(FiledInvoices, ALineTooLargeToAddUpIsRefusedThoughTheInvoiceSumsBalance)
+{
+    // Amount and tax of each line fit, the line's own sum does not; the second line brings
+    // every sum of the invoice back to 0.
+    const FormInvoice invoice{{{1, 15000000, 70, 0}, {1, -15000000, 70, 0}}};
+    const std::vector<std::string> numbers = file({invoice, invoice});
+    const LogFile log = OpenLogFile(LogName);
+    const ItemFile items = OpenItemFile(ItemName);
+    EXPECT_THROW(printedTotals(invoice), InvalidFloatOperation);
+    EXPECT_THROW(InvoiceTotal(log, items, numbers.back()), InvalidFloatOperation);
+    EXPECT_THROW(DigestAmountsOf(log, items, numbers), InvalidFloatOperation);
 }
 
 TEST(InvoiceAmounts, DateSpan)

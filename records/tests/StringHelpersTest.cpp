@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+
 namespace bexa {
 namespace {
 
@@ -59,6 +62,54 @@ TEST(StringHelpers, SameLines)
     EXPECT_FALSE(SameLines(Lines{"Ann", "Main St"}, Lines{"Main St", "Ann"}));
     // The second "x" of a is found first at position 0.
     EXPECT_FALSE(SameLines(Lines{"x", "x"}, Lines{"x", "x"}));
+}
+
+// Where text first occurs at or after from, the letters of s seen through upper: one byte
+// at a time, the plain way.
+std::size_t firstOccurrence(std::string_view s, std::string_view text, std::size_t from, char (*upper)(char))
+{
+    for (std::size_t start = from; !text.empty() && start < s.size() && s.size() - start >= text.size(); ++start) {
+        std::size_t at = 0;
+        while (at < text.size() && upper(s[start + at]) == text[at])
+            ++at;
+        if (at == text.size())
+            return start;
+    }
+    return std::string_view::npos;
+}
+
+TEST(StringHelpers, FindTextAndFindLettersFindTheFirstOccurrence)
+{
+    // Blocks long and short of common and rare bytes, Windows-1252 letters of both cases
+    // among them (\xC0 and \xE0 are A and a grave, \x8A and \x9A S and s caron, \x9F and
+    // \xFF Y and y diaeresis; \xDF, sharp s, has no capital), terms taken from the block or
+    // made up.
+    const std::string bytes("aAbBcC0123 .-\0\xE0\xC0\x9A\x8A\xFF\x9F\xDF", 20);
+    const auto exact = [](char c) { return c; };
+    const auto ascii = [](char c) { return UpCaseString(std::string(1, c)).front(); };
+    const auto letters = [](char c) { return UpCaseLetters(std::string(1, c)).front(); };
+    std::mt19937 random(1252);
+    for (int round = 0; round < 20000; ++round) {
+        std::string block;
+        const std::size_t length = random() % 300;
+        const std::size_t kinds = random() % 2 == 0 ? bytes.size() : 6;
+        for (std::size_t i = 0; i < length; ++i)
+            block += bytes[random() % kinds];
+        const std::size_t termLength = random() % 6 + 1;
+        std::string term;
+        if (length > termLength && random() % 2 == 0) {
+            term = block.substr(random() % (length - termLength), termLength);
+        } else {
+            for (std::size_t i = 0; i < termLength; ++i)
+                term += bytes[random() % bytes.size()];
+        }
+        const std::size_t from = random() % (length + 3);
+        const std::string upperAscii = UpCaseString(term);
+        const std::string upperLetters = UpCaseLetters(term);
+        ASSERT_EQ(FindText(block, term, from, false), firstOccurrence(block, term, from, exact)) << round;
+        ASSERT_EQ(FindText(block, upperAscii, from, true), firstOccurrence(block, upperAscii, from, ascii)) << round;
+        ASSERT_EQ(FindLetters(block, upperLetters, from), firstOccurrence(block, upperLetters, from, letters)) << round;
+    }
 }
 
 TEST(NumberHelpers, PriceDecimals)
