@@ -298,7 +298,8 @@ TEST_F(OperationJournalTest, ALastingWaitTellsWhichProgramHoldsTheLock)
         std::string told;
         LockWait::setWaiter(
             [&](const std::string& holder, const LockWait::Attempt& attempt) {
-                told = holder;
+                if (told.empty())
+                    told = holder;
                 other.release();
                 return LockWait::waitOnStandardError(holder, attempt);
             },
@@ -344,7 +345,8 @@ TEST_F(OperationJournalTest, ALastingWaitForAFileNamesTheProgramHoldingIt)
             std::string told;
             LockWait::setWaiter(
                 [&](const std::string& shown, const LockWait::Attempt& attempt) {
-                    told = shown;
+                    if (told.empty())
+                        told = shown;
                     static_cast<void>(::write(release[1], "x", 1));
                     return LockWait::waitOnStandardError(shown, attempt);
                 },
@@ -389,7 +391,10 @@ TEST_F(OperationJournalTest, AWaitBehindAWaitingRecoveryNamesTheProgramItWaitsFo
     std::string told;
     LockWait::setWaiter(
         [&](const std::string& shown, const LockWait::Attempt& attempt) {
-            told = shown;
+            // The first wait is the one behind the recovery; a later one, once the recovery
+            // let go of its note, may rightly name no program.
+            if (told.empty())
+                told = shown;
             ::kill(stopped, SIGKILL);
             return LockWait::waitOnStandardError(shown, attempt);
         },
