@@ -44,7 +44,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QFrame>
@@ -102,16 +101,6 @@ QString qs(std::string_view text)
 std::string ansi(const QString& text)
 {
     return AnsiText::fromQString(text);
-}
-
-std::string fileNameOnly(const std::string& path)
-{
-    return std::filesystem::path(path).filename().string();
-}
-
-bool containsExtension(const std::string& name, std::string_view extension)
-{
-    return LowerCaseString(name).find(extension) != std::string::npos;
 }
 
 QStringList toQStringList(const std::vector<std::string>& entries)
@@ -247,7 +236,9 @@ void TMainForm::buildWindow()
     Memo1->setPlaceholderText(addressPrompt);
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
 
-    addItemsStep = new AddItemsStep(m_draft, m_products, m_productFileName,
+    customerFileStep = new CustomerFileStep(comboSelectFiles, btnBrowse, m_reporter, this);
+    productFileStep = new ProductFileStep(comboSelectFiles, btnBrowse, m_reporter, this);
+    addItemsStep = new AddItemsStep(m_draft, productFileStep->products(), productFileStep->fileName(),
                                     [this](int tax) { return taxCaption(tax); }, this);
     itemListStep = new ItemListStep(m_draft, this);
     invoiceTypeStep = new InvoiceTypeStep(m_draft, m_reporter, this);
@@ -264,6 +255,8 @@ void TMainForm::buildWindow()
         creditsStep->showDepositDate();
     });
     connect(invoiceTypeStep, &InvoiceTypeStep::creditsChanged, creditsStep, &CreditsStep::showCredits);
+    for (DataFileStep* step : {dataFileStep(1), dataFileStep(2)})
+        connect(step, &DataFileStep::changed, this, &TMainForm::updateNextEnabled);
     connect(addItemsStep, &AddItemsStep::itemsChanged, itemListStep, &ItemListStep::refreshGrid);
     connect(addItemsStep, &AddItemsStep::itemEdited, this, [this] { btnNext->setEnabled(false); });
     connect(addItemsStep, &AddItemsStep::changed, this, &TMainForm::updateNextEnabled);
@@ -470,8 +463,8 @@ void TMainForm::btnNewClick()
 void TMainForm::resetInvoice()
 {
     m_draft.reset();
-    m_customerFileName = m_settings.customerFile();
-    m_productFileName = m_settings.productFile();
+    customerFileStep->reset(m_settings.customerFile());
+    productFileStep->reset(m_settings.productFile());
     const QString title = qs(m_settings.newStatementTitle());
     const bool purchaseOrder = title.contains(QStringLiteral("New Purchase Order"));
     fitCaption(*Rotate3DLabelNewInvoice, title, purchaseOrder ? 12 : 15);
@@ -545,8 +538,8 @@ void TMainForm::closeEvent(QCloseEvent* event)
     }
     m_closeApproved = true;
     SettingsWriteGuard::attempt(this, [this] {
-        m_settings.setCustomerFile(m_customerFileName);
-        m_settings.setProductFile(m_productFileName);
+        m_settings.setCustomerFile(customerFileStep->fileName());
+        m_settings.setProductFile(productFileStep->fileName());
     });
     WindowStateStore(WindowStateStore::wizardApplication, QStringLiteral("WizardForm")).save(*this);
     FormClose();
@@ -662,53 +655,25 @@ void TMainForm::leaveStep(int step)
         addItemsStep->leave();
 }
 
+DataFileStep* TMainForm::dataFileStep(int step) const
+{
+    return step == 1 ? static_cast<DataFileStep*>(customerFileStep) : productFileStep;
+}
+
 bool TMainForm::fileReadyToLeave(int step)
 {
     if (step != 1 && step != 2)
         return true;
-    const bool customer = step == 1;
-    const std::string& name = customer ? m_customerFileName : m_productFileName;
-    const DataFileCheck check(ExpandDataFileName(AnsiPath::toPath(name)),
-                              customer ? CustomerRecord::Size : ProductRecord::Size,
-                              customer ? "customer" : "product");
-    switch (check.state()) {
-    case DataFileCheck::State::Usable:
-        break;
-    case DataFileCheck::State::WrongKind:
-        MessageBoxPort::error(this, qs(check.problem()));
-        WizardLink1->GotoStep(step);
-        return false;
-    case DataFileCheck::State::Missing:
-        if (MessageBoxPort::show(this, {QStringLiteral("Confirm"), qs(check.createQuestion()),
-                                        QMessageBox::Question, QMessageBox::Yes | QMessageBox::No})
-            != QMessageBox::Yes) {
-            WizardLink1->GotoStep(step);
-            return false;
-        }
-        break;
-    }
-    try {
-        if (customer)
-            openCustomerFile();
-        else
-            openProductFiles();
-    } catch (const IoError& error) {
-        MessageBoxPort::error(this, QString::fromStdString(error.what()));
-        WizardLink1->GotoStep(step);
-        return false;
-    }
-    return true;
+    if (dataFileStep(step)->openChecked())
+        return true;
+    WizardLink1->GotoStep(step);
+    return false;
 }
 
 bool TMainForm::lettersKept(int step)
 {
-    if (step == 1 || step == 2) {
-        const std::optional<std::string> why =
-            AnsiPath::refusal(comboSelectFiles->currentText().toStdString());
-        if (why)
-            MessageBoxPort::error(this, QString::fromStdString(*why));
-        return !why;
-    }
+    if (step == 1 || step == 2)
+        return dataFileStep(step)->readyToLeave();
     if (step == 9)
         return userInfoStep->readyToLeave();
     UnstorableLetters letters;
@@ -747,8 +712,7 @@ void TMainForm::enterStep(int step)
     std::string text;
     m_reporter.attempt(StepTexts::sideTextFile(step), [&] { text = StepTexts::sideText(step); });
     if (step == 3 || step == 5) {
-        const std::string& file = step == 3 ? m_customerFileName : m_productFileName;
-        text = std::to_string(step) + ") " + fileNameOnly(file) + " LOADED\r\n" + text;
+        text = std::to_string(step) + ") " + dataFileStep(step == 3 ? 1 : 2)->shortName() + " LOADED\r\n" + text;
     }
     RichEdit1->setPlainText(qs(text));
     if (m_showingInstructions && isVisible() && !m_router.isSkipped(step))
@@ -800,10 +764,10 @@ void TMainForm::updateNextEnabled()
     bool enabled = false;
     switch (step) {
     case 1:
-        enabled = containsExtension(text, ".bwc");
+        enabled = customerFileStep->nextAllowed();
         break;
     case 2:
-        enabled = containsExtension(text, ".bwp");
+        enabled = productFileStep->nextAllowed();
         break;
     case 3:
     case 4:
@@ -833,44 +797,26 @@ void TMainForm::updateNextEnabled()
 void TMainForm::WizardLink1Step01()
 {
     enterStep(1);
-    showRecentFiles(RecentFileList::customerFiles(), m_customerFileName,
-                    QStringLiteral("Click Browse... to select the datafile containing customer names."));
+    customerFileStep->enter();
 }
 
 void TMainForm::WizardLink1Step02()
 {
     enterStep(2);
-    rememberRecentFile(RecentFileList::customerFiles(), m_customerFileName);
-    showRecentFiles(RecentFileList::productFiles(), m_productFileName,
-                    QStringLiteral("Click Browse... to select the datafile containing products or services."));
-}
-
-void TMainForm::showRecentFiles(const RecentFileList& recent, const std::string& fileName,
-                                const QString& browseHint)
-{
-    const QSignalBlocker blocker(comboSelectFiles);
-    comboSelectFiles->clear();
-    comboSelectFiles->addItems(toQStringList(recent.entries()));
-    btnBrowse->setText(QStringLiteral("Browse..."));
-    btnBrowse->setToolTip(browseHint);
-    comboSelectFiles->setEditText(qs(fileName));
-}
-
-void TMainForm::rememberRecentFile(const RecentFileList& recent, const std::string& fileName)
-{
-    m_reporter.attempt(ProgramFolder::resolve(recent.file()), [&] { recent.remember(fileName); });
+    customerFileStep->rememberRecent();
+    productFileStep->enter();
 }
 
 void TMainForm::WizardLink1Step03()
 {
     enterStep(3);
     if (WizardLink1->PreviousStep() < 3) {
-        rememberRecentFile(RecentFileList::productFiles(), m_productFileName);
+        productFileStep->rememberRecent();
         FillCustomerCombo();
     }
     btnBrowse->setToolTip(QStringLiteral("Click Search... to locate the person to invoice."));
     btnBrowse->setText(QStringLiteral("&Search..."));
-    SettingsWriteGuard::attempt(this, [this] { m_settings.setCustomerFile(m_customerFileName); });
+    SettingsWriteGuard::attempt(this, [this] { m_settings.setCustomerFile(customerFileStep->fileName()); });
     const QSignalBlocker blocker(comboSelectFiles);
     comboSelectFiles->setEditText(qs(m_draft.customerName));
     m_addressName = m_draft.customerName;
@@ -907,7 +853,7 @@ void TMainForm::WizardLink1Step05()
     if (!m_draft.inProgress())
         preloadMonthlyLog();
     addItemsStep->enter();
-    SettingsWriteGuard::attempt(this, [this] { m_settings.setProductFile(m_productFileName); });
+    SettingsWriteGuard::attempt(this, [this] { m_settings.setProductFile(productFileStep->fileName()); });
     const QSignalBlocker text(comboSelectFiles);
     comboSelectFiles->setEditText(qs(m_draft.billToName));
 }
@@ -956,37 +902,14 @@ std::vector<std::string> TMainForm::memoLines() const
     return lines;
 }
 
-// The steps only read the data files, so a file others keep and this user may only read
-// serves as well; a missing one is created (the user agreed to that at its step).
-void TMainForm::openCustomerFile()
-{
-    const std::filesystem::path name = AnsiPath::toPath(m_customerFileName);
-    if (!std::filesystem::exists(ProgramFolder::resolve(ExpandDataFileName(name))))
-        OpenCustomerFile(name);
-    m_customerFile.emplace(name, CustomerFile::Access::ReadOnly);
-    m_customers = CustomerIndex(*m_customerFile);
-}
-
-void TMainForm::openProductFiles()
-{
-    const std::filesystem::path name = AnsiPath::toPath(m_productFileName);
-    if (!std::filesystem::exists(ProgramFolder::resolve(ExpandDataFileName(name))))
-        OpenProductFile(name);
-    m_productFile.emplace(name, ProductFile::Access::ReadOnly);
-    // Keywords only add to the search: without a keyword file there are none.
-    const std::optional<KeywordFile> keywords
-        = KeywordFile::openIfReadable(DataFileNames::keywordFileOf(m_productFile->file()));
-    m_products = keywords ? ProductIndex(*m_productFile, *keywords) : ProductIndex(*m_productFile);
-}
-
 void TMainForm::FillCustomerCombo()
 {
     const QSignalBlocker blocker(comboSelectFiles);
     comboSelectFiles->clear();
-    if (!m_customerFile)
+    if (!customerFileStep->file())
         return;
-    comboSelectFiles->addItems(toQStringList(LoadCustomerNames(*m_customerFile)));
-    if (m_customers.count() == 0)
+    comboSelectFiles->addItems(toQStringList(LoadCustomerNames(*customerFileStep->file())));
+    if (customerFileStep->customers().count() == 0)
         information(this, QStringLiteral("New customer list created."));
 }
 
@@ -994,10 +917,8 @@ void TMainForm::comboSelectFilesEdited(const QString& text)
 {
     const int step = CurrentStep();
     const std::string name = ansi(text);
-    if (step == 1)
-        m_customerFileName = name;
-    if (step == 2)
-        m_productFileName = name;
+    if (step == 1 || step == 2)
+        dataFileStep(step)->nameEdited(text);
     if (step == 3) {
         m_draft.customerName = name;
         m_draft.customerChanged = true;
@@ -1016,9 +937,9 @@ void TMainForm::comboSelectFilesEdited(const QString& text)
             m_addressFromFile = false;
             m_addressRecord.reset();
         }
-        if (const std::optional<std::size_t> found = m_customers.lastNameContaining(name)) {
+        if (const std::optional<std::size_t> found = customerFileStep->customers().lastNameContaining(name)) {
             showAddress(*found);
-            const QString full = qs(m_customers.record(*found).Name);
+            const QString full = qs(customerFileStep->customers().record(*found).Name);
             if (full.startsWith(text, Qt::CaseInsensitive) && full.size() > text.size()) {
                 // After the key press is done with the line, so the completion stays selected
                 // and the next key replaces it.
@@ -1067,7 +988,7 @@ void TMainForm::showPickedAddress(const std::string& name)
 {
     const std::optional<std::size_t> chosen = PickCustomerRecord(name, true, std::string());
     m_addressName = name;
-    if (chosen && *chosen < m_customers.count()) {
+    if (chosen && *chosen < customerFileStep->customers().count()) {
         showAddress(*chosen);
         return;
     }
@@ -1087,7 +1008,7 @@ void TMainForm::comboSelectFilesExit()
     // Only a name the user changed since its address was loaded or typed looks the address up.
     if ((step != 3 && step != 4) || !m_addressRecord || text == m_addressName)
         return;
-    const std::string& recordName = m_customers.record(*m_addressRecord).Name;
+    const std::string& recordName = customerFileStep->customers().record(*m_addressRecord).Name;
     if (text.empty() || !Contains(UpCaseString(recordName), UpCaseString(text))) {
         if (m_addressFromFile) {
             const QSignalBlocker blocker(Memo1);
@@ -1103,7 +1024,7 @@ void TMainForm::comboSelectFilesExit()
         comboSelectFiles->setEditText(qs(recordName));
     }
     (step == 3 ? m_draft.customerName : m_draft.billToName) = recordName;
-    if (m_customers.namedExactly(recordName).size() > 1)
+    if (customerFileStep->customers().namedExactly(recordName).size() > 1)
         showPickedAddress(recordName);
     m_addressName = recordName;
     updateNextEnabled();
@@ -1126,7 +1047,7 @@ void TMainForm::Memo1Change()
 
 void TMainForm::showAddress(std::size_t index)
 {
-    const CustomerRecord& record = m_customers.record(index);
+    const CustomerRecord& record = customerFileStep->customers().record(index);
     std::vector<std::string> lines;
     std::copy_if(record.Lines.begin(), record.Lines.end(), std::back_inserter(lines),
                  [](const std::string& line) { return !line.empty(); });
@@ -1139,8 +1060,8 @@ void TMainForm::showAddress(std::size_t index)
 std::optional<std::size_t> TMainForm::PickCustomerRecord(const std::string& name, bool select,
                                                          const std::string& company)
 {
-    const std::vector<std::size_t> matches = m_customers.namedExactly(name);
-    const std::size_t count = m_customers.count();
+    const std::vector<std::size_t> matches = customerFileStep->customers().namedExactly(name);
+    const std::size_t count = customerFileStep->customers().count();
     if (select && matches.size() <= 1)
         return matches.empty() ? count : matches.front();
     if (!select && matches.empty())
@@ -1148,14 +1069,14 @@ std::optional<std::size_t> TMainForm::PickCustomerRecord(const std::string& name
     TCustomerForm form(select, this);
     const QString prefix = select ? QStringLiteral("Select: ") : QStringLiteral("Update: ");
     for (const std::size_t index : matches) {
-        const CustomerRecord& record = m_customers.record(index);
+        const CustomerRecord& record = customerFileStep->customers().record(index);
         form.AddChoice(prefix + qs(record.Lines[0]) + QStringLiteral(", ") + qs(record.Lines[1]), index);
     }
     // The caption counts the contacts found, not the offer to add one.
     form.SetContactName(qs(name));
     if (!select)
         form.AddChoice(QStringLiteral(">>Add: ") + qs(company) + QStringLiteral(" in ")
-                           + qs(fileNameOnly(m_customerFileName)),
+                           + qs(customerFileStep->shortName()),
                        count);
     if (form.exec() != QDialog::Accepted)
         return std::nullopt;
@@ -1165,19 +1086,8 @@ std::optional<std::size_t> TMainForm::PickCustomerRecord(const std::string& name
 void TMainForm::btnBrowseClick()
 {
     const int step = CurrentStep();
-    if (step <= 2) {
-        QFileDialog dialog(this, QStringLiteral("Open or Create BexaWiz Data File"),
-                           QString::fromStdString(ProgramFolder::path().string()));
-        prepareFileDialog(dialog, step);
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return;
-        const QString path = dialog.selectedFiles().front();
-        if (const std::optional<std::string> why = AnsiPath::refusal(path.toStdString())) {
-            MessageBoxPort::error(this, QString::fromStdString(*why));
-            return;
-        }
-        comboSelectFiles->setEditText(path);
-        comboSelectFilesEdited(path);
+    if (step == 1 || step == 2) {
+        dataFileStep(step)->btnBrowseClick();
         return;
     }
     TSearchForm search(TSearchForm::Kind::Full, this);
@@ -1186,12 +1096,12 @@ void TMainForm::btnBrowseClick()
         return;
     QString term;
     search.GetSearchTerm(term);
-    const std::optional<std::size_t> found = m_customers.firstContaining(ansi(term), search.CaseSensitive());
+    const std::optional<std::size_t> found = customerFileStep->customers().firstContaining(ansi(term), search.CaseSensitive());
     if (!found) {
         information(this, term + QStringLiteral(" was not found."));
         return;
     }
-    const std::string& name = m_customers.record(*found).Name;
+    const std::string& name = customerFileStep->customers().record(*found).Name;
     {
         const QSignalBlocker blocker(comboSelectFiles);
         comboSelectFiles->setEditText(qs(name));
@@ -1201,18 +1111,6 @@ void TMainForm::btnBrowseClick()
     showAddress(*found);
     m_addressName = name;
     updateNextEnabled();
-}
-
-void TMainForm::prepareFileDialog(QFileDialog& dialog, int step)
-{
-    const QStringList filters{QStringLiteral("BexaWiz Customer Files (*.bwc)"),
-                              QStringLiteral("BexaWiz Product Files (*.bwp)")};
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    dialog.setNameFilters(filters);
-    dialog.selectNameFilter(filters[step == 1 ? 0 : 1]);
-    // A name typed without an extension gets the one of the step's files.
-    dialog.setDefaultSuffix(step == 1 ? QStringLiteral("bwc") : QStringLiteral("bwp"));
 }
 
 std::vector<std::string> TMainForm::GetCompanyLines() const
@@ -1320,26 +1218,27 @@ void TMainForm::fillInvoiceForm(TInvoiceForm& form)
 std::optional<DataWriteBack> TMainForm::planCustomerWriteBack(bool changed,
                                                              const std::vector<std::string>& lines)
 {
-    if (!changed || lines.empty() || !m_customerFile)
+    const std::optional<CustomerFile>& customerFile = customerFileStep->file();
+    if (!changed || lines.empty() || !customerFile)
         return std::nullopt;
     // An address equal to a stored record of that contact is no change.
-    for (const std::size_t index : m_customers.namedExactly(lines[0])) {
-        if (SameLines(lines, AddressBlockToLines(m_customers.record(index))))
+    for (const std::size_t index : customerFileStep->customers().namedExactly(lines[0])) {
+        if (SameLines(lines, AddressBlockToLines(customerFileStep->customers().record(index))))
             return std::nullopt;
     }
     // A file kept by someone else is offered nothing to write; the invoice is filed all the same.
-    if (!DataFileCheck::writable(m_customerFile->file())) {
-        information(this, onlyReadable(m_customerFile->file(), "the address of " + lines[0]));
+    if (!DataFileCheck::writable(customerFile->file())) {
+        information(this, onlyReadable(customerFile->file(), "the address of " + lines[0]));
         return std::nullopt;
     }
-    const std::string file = "\"" + fileNameOnly(m_customerFileName) + "\"?";
+    const std::string file = "\"" + customerFileStep->shortName() + "\"?";
     const std::optional<std::size_t> index
         = PickCustomerRecord(lines[0], false, lines.size() > 1 ? lines[1] : std::string());
     if (!index)
         return std::nullopt;
     std::vector<std::string> old;
-    if (*index < m_customers.count())
-        old = AddressBlockToLines(m_customers.record(*index));
+    if (*index < customerFileStep->customers().count())
+        old = AddressBlockToLines(customerFileStep->customers().record(*index));
     if (SameLines(lines, old))
         return std::nullopt;
     TNewDataForm form(this);
@@ -1362,10 +1261,12 @@ std::optional<DataWriteBack> TMainForm::planCustomerWriteBack(bool changed,
 std::vector<DataWriteBack> TMainForm::planProductWriteBacks()
 {
     std::vector<DataWriteBack> writes;
-    if (!m_productFile)
+    const std::optional<ProductFile>& productFile = productFileStep->file();
+    ProductIndex& productIndex = productFileStep->products();
+    if (!productFile)
         return writes;
-    const bool writable = DataFileCheck::writable(m_productFile->file())
-        && DataFileCheck::writable(DataFileNames::keywordFileOf(m_productFile->file()));
+    const bool writable = DataFileCheck::writable(productFile->file())
+        && DataFileCheck::writable(DataFileNames::keywordFileOf(productFile->file()));
     std::vector<std::string> notStored;
     std::vector<std::string> headings;
     for (const int column : {0, 1, 2, 4, 5, 6, 7})
@@ -1374,7 +1275,7 @@ std::vector<DataWriteBack> TMainForm::planProductWriteBacks()
         const LineItemGrid::Row& cells = m_draft.items.row(r);
         if (cells[LineItemGrid::ID].empty())
             continue;
-        const std::optional<std::size_t> found = m_products.findByID(cells[LineItemGrid::ID]);
+        const std::optional<std::size_t> found = productIndex.findByID(cells[LineItemGrid::ID]);
         std::vector<std::string> lines{cells[LineItemGrid::ID],       cells[LineItemGrid::Name],
                                        cells[LineItemGrid::Description], cells[LineItemGrid::UnitCost],
                                        cells[LineItemGrid::Tax1],     cells[LineItemGrid::Tax2],
@@ -1382,9 +1283,9 @@ std::vector<DataWriteBack> TMainForm::planProductWriteBacks()
         // A line's discount (a negative Tax2) belongs to this invoice, not to the product:
         // the product keeps its own second tax.
         if (m_draft.items.isDiscount(r))
-            lines[5] = found ? Format::floatToStr(m_products.record(*found).Tax2) : "0";
+            lines[5] = found ? Format::floatToStr(productIndex.record(*found).Tax2) : "0";
         try {
-            if (!ProductChanged(*m_productFile, lines, found.value_or(m_productFile->count())))
+            if (!ProductChanged(*productFile, lines, found.value_or(productFile->count())))
                 continue;
         } catch (const ConvertError&) {
             continue;
@@ -1397,22 +1298,22 @@ std::vector<DataWriteBack> TMainForm::planProductWriteBacks()
         form.SetTitle(QStringLiteral("New Product Data"));
         form.SetUpdatedLabel(QStringLiteral("New Product Record"));
         if (found) {
-            form.ShowOriginal(headings, ProductToLines(m_products.record(*found)));
+            form.ShowOriginal(headings, ProductToLines(productIndex.record(*found)));
             form.SetUpdatedLabel(QStringLiteral("Updated Record"));
             form.SetTitle(QStringLiteral("Changed Product Data"));
         } else {
             form.ShowOriginal(headings, {});
         }
         form.ShowUpdated(headings, lines);
-        form.SetQuestion(qs("Update Record in " + fileNameOnly(m_productFileName) + "?"));
+        form.SetQuestion(qs("Update Record in " + productFileStep->shortName() + "?"));
         if (form.exec() == QDialog::Accepted)
-            writes.push_back({found, lines, found ? ProductToLines(m_products.record(*found)) : std::vector<std::string>()});
+            writes.push_back({found, lines, found ? ProductToLines(productIndex.record(*found)) : std::vector<std::string>()});
     }
     if (!notStored.empty()) {
         std::string products;
         for (const std::string& id : notStored)
             products += (products.empty() ? "" : ", ") + id;
-        information(this, onlyReadable(m_productFile->file(), "the product data of " + products));
+        information(this, onlyReadable(productFile->file(), "the product data of " + products));
     }
     return writes;
 }
@@ -1434,13 +1335,13 @@ TMainForm::FilingOutcome TMainForm::fileInvoice()
     }
     FilingRequest request = m_draft.filingRequest(GetCompanyLines(), m_invoiceDate,
                                                   save.AnnualLog(), save.RecurringLogFile());
-    request.customerFile = AnsiPath::toPath(m_customerFileName);
+    request.customerFile = AnsiPath::toPath(customerFileStep->fileName());
     for (const auto& [changed, lines] : {std::pair{m_draft.customerChanged, m_draft.customerLines},
                                          std::pair{m_draft.billToChanged, m_draft.billToLines}}) {
         if (std::optional<DataWriteBack> write = planCustomerWriteBack(changed, lines))
             request.customerWrites.push_back(std::move(*write));
     }
-    request.productFile = AnsiPath::toPath(m_productFileName);
+    request.productFile = AnsiPath::toPath(productFileStep->fileName());
     request.productWrites = planProductWriteBacks();
     request.settingsFile = m_settings.file().fileName();
     request.noteNumber = [this] { InvoiceNumbering::noteFiled(m_settings, m_draft.number); };
@@ -1487,10 +1388,8 @@ TMainForm::FilingOutcome TMainForm::fileInvoice()
                                         + QStringLiteral(" was not written back: ") + QString::fromStdString(failure.why),
                                     QMessageBox::Warning});
     m_draft.saved = true;
-    if (m_customerFile)
-        openCustomerFile();
-    if (m_productFile)
-        openProductFiles();
+    customerFileStep->reopen();
+    productFileStep->reopen();
     return FilingOutcome::Filed;
 }
 

@@ -4,16 +4,16 @@
 #include "platform/gui/HelpOpener.h"
 #include "records/DataFile.h"
 #include "records/SettingsCatalogue.h"
-#include "wizard/CustomerIndex.h"
 #include "wizard/InvoiceDraft.h"
 #include "wizard/InvoiceFiler.h"
 #include "wizard/MissingFileReporter.h"
-#include "wizard/ProductIndex.h"
 #include "wizard/StepRouter.h"
 #include "wizard/steps/AddItemsStep.h"
 #include "wizard/steps/CreditsStep.h"
+#include "wizard/steps/CustomerFileStep.h"
 #include "wizard/steps/InvoiceTypeStep.h"
 #include "wizard/steps/ItemListStep.h"
+#include "wizard/steps/ProductFileStep.h"
 #include "wizard/steps/UserInfoStep.h"
 
 #include <QPixmap>
@@ -24,7 +24,6 @@
 #include <optional>
 
 class QComboBox;
-class QFileDialog;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -37,7 +36,6 @@ namespace bexa {
 
 class TInstructForm;
 class TInvoiceForm;
-class RecentFileList;
 class TRotate3DLabel;
 class TRUrllabel;
 class TWizardLink;
@@ -74,9 +72,6 @@ public:
     // The first 15 characters up to their last blank, with "..." when cut.
     static std::string ShortTaxName(const std::string& name);
 
-    // The file dialog of steps 1 and 2: the step's kind of file, its extension added to a bare name.
-    static void prepareFileDialog(QFileDialog& dialog, int step);
-
     bool ConfirmDiscard();
     bool SaveInvoiceToLog();
     QString GetInvoiceNumber();
@@ -108,6 +103,8 @@ public:
     TWizardLink* WizardLink1 = nullptr;
     QTimer* Timer1 = nullptr;
 
+    CustomerFileStep* customerFileStep = nullptr;
+    ProductFileStep* productFileStep = nullptr;
     AddItemsStep* addItemsStep = nullptr;
     ItemListStep* itemListStep = nullptr;
     InvoiceTypeStep* invoiceTypeStep = nullptr;
@@ -155,6 +152,8 @@ private:
     void WizardLink1Step08();
     void WizardLink1Step09();
     void leaveStep(int step);
+    // Step 1 or step 2, the steps that name a data file.
+    DataFileStep* dataFileStep(int step) const;
     bool fileReadyToLeave(int step);
     bool addressFits();
     // False, after saying why, when a step's texts hold letters the files cannot keep and
@@ -163,10 +162,6 @@ private:
     void updateNextEnabled();
 
     // Steps 1 to 4.
-    // Steps 1 and 2: the name box lists the recent files of the step's kind.
-    void showRecentFiles(const RecentFileList& recent, const std::string& fileName,
-                         const QString& browseHint);
-    void rememberRecentFile(const RecentFileList& recent, const std::string& fileName);
     void comboSelectFilesEdited(const QString& text);
     void comboSelectFilesActivated(int index);
     void comboSelectFilesExit();
@@ -179,8 +174,6 @@ private:
     std::vector<std::string> memoLines() const;
     std::optional<std::size_t> PickCustomerRecord(const std::string& name, bool select,
                                                   const std::string& company);
-    void openCustomerFile();
-    void openProductFiles();
     void FillCustomerCombo();
 
     // "<tax name> %", the tax's name shortened.
@@ -204,12 +197,6 @@ private:
     TInstructForm* m_instructions = nullptr;
     std::array<QPixmap, 7> m_pictures;
 
-    std::string m_customerFileName;
-    std::string m_productFileName;
-    std::optional<CustomerFile> m_customerFile;
-    CustomerIndex m_customers;
-    std::optional<ProductFile> m_productFile;
-    ProductIndex m_products;
     std::optional<std::size_t> m_addressRecord;
     bool m_addressFromFile = false;
     // The name the address shown belongs to: loaded from the file, chosen, or typed for.
