@@ -4,7 +4,6 @@
 #include "invoice/TInvoiceForm.h"
 #include "report/TRWProgress.h"
 #include "widgets/TRotate3DLabel.h"
-#include "widgets/TSearchForm.h"
 #include "platform/core/AnsiPath.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Formatting.h"
@@ -31,7 +30,6 @@
 #include "wizard/InvoiceNumbering.h"
 #include "records/LogNumberIndex.h"
 #include "wizard/MailerHandOff.h"
-#include "wizard/TCustomerForm.h"
 #include "wizard/TInstructForm.h"
 #include "wizard/TNewDataForm.h"
 #include "wizard/TOptionsForm.h"
@@ -47,7 +45,6 @@
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QFrame>
-#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -75,7 +72,6 @@ namespace {
 constexpr int maxSteps = StepRouter::stepCount;
 constexpr int pictureTimeoutMs = 7500;
 constexpr int hintHidePauseMs = 7500;
-constexpr int addressLines = static_cast<int>(CustomerRecord::LineCount);
 constexpr int finishedCaptionPoints = 10;
 
 // Pictures of WizardImageList, in their order.
@@ -101,14 +97,6 @@ QString qs(std::string_view text)
 std::string ansi(const QString& text)
 {
     return AnsiText::fromQString(text);
-}
-
-QStringList toQStringList(const std::vector<std::string>& entries)
-{
-    QStringList list;
-    for (const std::string& entry : entries)
-        list << qs(entry);
-    return list;
 }
 
 void information(QWidget* parent, const QString& text)
@@ -238,6 +226,11 @@ void TMainForm::buildWindow()
 
     customerFileStep = new CustomerFileStep(comboSelectFiles, btnBrowse, m_reporter, this);
     productFileStep = new ProductFileStep(comboSelectFiles, btnBrowse, m_reporter, this);
+    m_customerPicker = std::make_unique<CustomerPicker>(*customerFileStep, comboSelectFiles, Memo1, this);
+    customerStep = new AddressStep(AddressStep::Block::Customer, m_draft, *m_customerPicker, comboSelectFiles,
+                                   btnBrowse, Memo1, this);
+    billToStep = new AddressStep(AddressStep::Block::BillTo, m_draft, *m_customerPicker, comboSelectFiles,
+                                 btnBrowse, Memo1, this);
     addItemsStep = new AddItemsStep(m_draft, productFileStep->products(), productFileStep->fileName(),
                                     [this](int tax) { return taxCaption(tax); }, this);
     itemListStep = new ItemListStep(m_draft, this);
@@ -255,8 +248,8 @@ void TMainForm::buildWindow()
         creditsStep->showDepositDate();
     });
     connect(invoiceTypeStep, &InvoiceTypeStep::creditsChanged, creditsStep, &CreditsStep::showCredits);
-    for (DataFileStep* step : {dataFileStep(1), dataFileStep(2)})
-        connect(step, &DataFileStep::changed, this, &TMainForm::updateNextEnabled);
+    for (WizardStep* step : std::initializer_list<WizardStep*>{dataFileStep(1), dataFileStep(2), customerStep, billToStep})
+        connect(step, &WizardStep::changed, this, &TMainForm::updateNextEnabled);
     connect(addItemsStep, &AddItemsStep::itemsChanged, itemListStep, &ItemListStep::refreshGrid);
     connect(addItemsStep, &AddItemsStep::itemEdited, this, [this] { btnNext->setEnabled(false); });
     connect(addItemsStep, &AddItemsStep::changed, this, &TMainForm::updateNextEnabled);
@@ -477,13 +470,7 @@ void TMainForm::resetInvoice()
     }
     btnBrowse->setText(QStringLiteral("Browse..."));
     userInfoStep->reset();
-    m_addressRecord.reset();
-    m_addressFromFile = false;
-    m_addressName.clear();
-    {
-        const QSignalBlocker blocker(Memo1);
-        Memo1->clear();
-    }
+    m_customerPicker->reset();
     addItemsStep->reset();
     itemListStep->refreshGrid();
     // The options may have chosen another date format since the last invoice.
@@ -618,7 +605,7 @@ void TMainForm::btnNextClick()
     Rotate3DLabelNewInvoice->hide();
     const int target = m_router.nextActive(CurrentStep());
     while (CurrentStep() < target && CurrentStep() < maxSteps) {
-        if (!lettersKept(CurrentStep()) || !fileReadyToLeave(CurrentStep()) || !addressFits())
+        if (!lettersKept(CurrentStep()) || !fileReadyToLeave(CurrentStep()))
             break;
         leaveStep(CurrentStep());
         m_showingInstructions = CurrentStep() + 1 == target;
@@ -643,14 +630,8 @@ void TMainForm::btnBackClick()
 
 void TMainForm::leaveStep(int step)
 {
-    if (step == 3)
-        m_draft.customerLines = [this] {
-            std::vector<std::string> lines = memoLines();
-            lines.insert(lines.begin(), m_draft.customerName);
-            return lines;
-        }();
-    if (step == 4)
-        m_draft.leaveBillTo(memoLines());
+    if (step == 3 || step == 4)
+        addressStep(step)->leave();
     if (step == 5)
         addItemsStep->leave();
 }
@@ -676,29 +657,9 @@ bool TMainForm::lettersKept(int step)
         return dataFileStep(step)->readyToLeave();
     if (step == 9)
         return userInfoStep->readyToLeave();
-    UnstorableLetters letters;
-    if (step == 3 || step == 4) {
-        letters.check(step == 3 ? QStringLiteral("Customer Contact Name") : QStringLiteral("Bill To Name"),
-                      comboSelectFiles->currentText());
-        letters.check(QStringLiteral("Address"), Memo1->toPlainText());
-    }
-    return letters.confirmed(this);
-}
-
-bool TMainForm::addressFits()
-{
-    const int step = CurrentStep();
-    if (step != 3 && step != 4)
-        return true;
-    const std::vector<std::string> lines = memoLines();
-    const bool fits = static_cast<int>(lines.size()) <= addressLines
-        && std::all_of(lines.begin(), lines.end(),
-                       [](const std::string& line) { return line.size() <= CustomerRecord::LineLength; });
-    if (!fits)
-        MessageBoxPort::error(this, QStringLiteral("An address holds a company line and five address "
-                                                   "lines of at most 40 characters each: shorten "
-                                                   "the address before going on."));
-    return fits;
+    if (step == 3 || step == 4)
+        return addressStep(step)->readyToLeave();
+    return UnstorableLetters().confirmed(this);
 }
 
 void TMainForm::enterStep(int step)
@@ -760,7 +721,6 @@ void TMainForm::WizardLink1Change()
 void TMainForm::updateNextEnabled()
 {
     const int step = CurrentStep();
-    const std::string text = ansi(comboSelectFiles->currentText());
     bool enabled = false;
     switch (step) {
     case 1:
@@ -771,7 +731,7 @@ void TMainForm::updateNextEnabled()
         break;
     case 3:
     case 4:
-        enabled = !Trim(text).empty() && !memoLines().empty();
+        enabled = addressStep(step)->nextAllowed();
         break;
     case 5:
         enabled = addItemsStep->nextAllowed();
@@ -812,39 +772,18 @@ void TMainForm::WizardLink1Step03()
     enterStep(3);
     if (WizardLink1->PreviousStep() < 3) {
         productFileStep->rememberRecent();
-        FillCustomerCombo();
+        m_customerPicker->FillCustomerCombo();
     }
-    btnBrowse->setToolTip(QStringLiteral("Click Search... to locate the person to invoice."));
-    btnBrowse->setText(QStringLiteral("&Search..."));
+    customerStep->offerSearch();
     SettingsWriteGuard::attempt(this, [this] { m_settings.setCustomerFile(customerFileStep->fileName()); });
-    const QSignalBlocker blocker(comboSelectFiles);
-    comboSelectFiles->setEditText(qs(m_draft.customerName));
-    m_addressName = m_draft.customerName;
-    const QSignalBlocker memoBlocker(Memo1);
-    std::vector<std::string> lines = m_draft.customerLines;
-    if (!lines.empty())
-        lines.erase(lines.begin());
-    Memo1->setPlainText(qs(TextList::format(lines)).trimmed());
+    customerStep->enter(false);
 }
 
 void TMainForm::WizardLink1Step04()
 {
     enterStep(4);
-    btnBrowse->setToolTip(QStringLiteral("Click Search... to locate the person or department to pay the invoice."));
-    btnBrowse->setText(QStringLiteral("&Search..."));
-    if (WizardLink1->PreviousStep() == 3)
-        m_draft.enterBillTo();
-    if (m_draft.billToName.empty())
-        m_draft.billToName = m_draft.customerName;
-    const QSignalBlocker blocker(comboSelectFiles);
-    comboSelectFiles->setEditText(qs(m_draft.billToName));
-    m_addressName = m_draft.billToName;
-    const QSignalBlocker memoBlocker(Memo1);
-    std::vector<std::string> lines = m_draft.billToLines;
-    if (!lines.empty())
-        lines.erase(lines.begin());
-    Memo1->setPlainText(qs(TextList::format(lines)).trimmed());
-    m_addressFromFile = false;
+    billToStep->offerSearch();
+    billToStep->enter(WizardLink1->PreviousStep() == 3);
 }
 
 void TMainForm::WizardLink1Step05()
@@ -894,65 +833,20 @@ void TMainForm::WizardLink1Step09()
     userInfoStep->enter();
 }
 
-std::vector<std::string> TMainForm::memoLines() const
+AddressStep* TMainForm::addressStep(int step) const
 {
-    std::vector<std::string> lines = TextList::parse(ansi(Memo1->toPlainText()));
-    while (!lines.empty() && Trim(lines.back()).empty())
-        lines.pop_back();
-    return lines;
-}
-
-void TMainForm::FillCustomerCombo()
-{
-    const QSignalBlocker blocker(comboSelectFiles);
-    comboSelectFiles->clear();
-    if (!customerFileStep->file())
-        return;
-    comboSelectFiles->addItems(toQStringList(LoadCustomerNames(*customerFileStep->file())));
-    if (customerFileStep->customers().count() == 0)
-        information(this, QStringLiteral("New customer list created."));
+    return step == 3 ? customerStep : billToStep;
 }
 
 void TMainForm::comboSelectFilesEdited(const QString& text)
 {
     const int step = CurrentStep();
-    const std::string name = ansi(text);
+    if (step == 3 || step == 4) {
+        addressStep(step)->nameEdited(text);
+        return;
+    }
     if (step == 1 || step == 2)
         dataFileStep(step)->nameEdited(text);
-    if (step == 3) {
-        m_draft.customerName = name;
-        m_draft.customerChanged = true;
-    }
-    if (step == 4) {
-        m_draft.billToName = name;
-        m_draft.billToChanged = true;
-        m_draft.billToCopied = false;
-    }
-    if (step == 3 || step == 4)
-        m_addressName.clear();
-    if ((step == 3 || step == 4) && !name.empty()) {
-        if (m_addressFromFile) {
-            const QSignalBlocker blocker(Memo1);
-            Memo1->clear();
-            m_addressFromFile = false;
-            m_addressRecord.reset();
-        }
-        if (const std::optional<std::size_t> found = customerFileStep->customers().lastNameContaining(name)) {
-            showAddress(*found);
-            const QString full = qs(customerFileStep->customers().record(*found).Name);
-            if (full.startsWith(text, Qt::CaseInsensitive) && full.size() > text.size()) {
-                // After the key press is done with the line, so the completion stays selected
-                // and the next key replaces it.
-                QTimer::singleShot(0, this, [this, text, full] {
-                    QLineEdit* edit = comboSelectFiles->lineEdit();
-                    if (edit->text() != text)
-                        return;
-                    edit->setText(text + full.mid(text.size()));
-                    edit->setSelection(static_cast<int>(text.size()), static_cast<int>(full.size() - text.size()));
-                });
-            }
-        }
-    }
     updateNextEnabled();
 }
 
@@ -960,127 +854,24 @@ void TMainForm::comboSelectFilesActivated(int index)
 {
     const int step = CurrentStep();
     const QString text = comboSelectFiles->itemText(index);
-    if (step <= 2) {
+    if (step <= 2)
         comboSelectFilesEdited(text);
-        return;
-    }
-    const std::string name = ansi(text);
-    if (name == m_addressName)
-        return;
-    takeStoredName(step, name);
-    showPickedAddress(name);
-    updateNextEnabled();
-}
-
-void TMainForm::takeStoredName(int step, const std::string& name)
-{
-    if (step == 3) {
-        m_draft.customerName = name;
-        m_draft.customerChanged = false;
-    } else {
-        m_draft.billToName = name;
-        m_draft.billToChanged = false;
-        m_draft.billToCopied = false;
-    }
-}
-
-void TMainForm::showPickedAddress(const std::string& name)
-{
-    const std::optional<std::size_t> chosen = PickCustomerRecord(name, true, std::string());
-    m_addressName = name;
-    if (chosen && *chosen < customerFileStep->customers().count()) {
-        showAddress(*chosen);
-        return;
-    }
-    // "Add New": an address from the file makes room for a new one; one the user typed stays.
-    if (m_addressFromFile) {
-        const QSignalBlocker blocker(Memo1);
-        Memo1->clear();
-        m_addressFromFile = false;
-        m_addressRecord.reset();
-    }
+    else if (step <= 4)
+        addressStep(step)->nameActivated(text);
 }
 
 void TMainForm::comboSelectFilesExit()
 {
     const int step = CurrentStep();
-    const std::string text = ansi(comboSelectFiles->currentText());
-    // Only a name the user changed since its address was loaded or typed looks the address up.
-    if ((step != 3 && step != 4) || !m_addressRecord || text == m_addressName)
-        return;
-    const std::string& recordName = customerFileStep->customers().record(*m_addressRecord).Name;
-    if (text.empty() || !Contains(UpCaseString(recordName), UpCaseString(text))) {
-        if (m_addressFromFile) {
-            const QSignalBlocker blocker(Memo1);
-            Memo1->clear();
-        }
-        m_addressRecord.reset();
-        m_addressFromFile = false;
-        updateNextEnabled();
-        return;
-    }
-    {
-        const QSignalBlocker blocker(comboSelectFiles);
-        comboSelectFiles->setEditText(qs(recordName));
-    }
-    (step == 3 ? m_draft.customerName : m_draft.billToName) = recordName;
-    if (customerFileStep->customers().namedExactly(recordName).size() > 1)
-        showPickedAddress(recordName);
-    m_addressName = recordName;
-    updateNextEnabled();
+    if (step == 3 || step == 4)
+        addressStep(step)->nameExit();
 }
 
 void TMainForm::Memo1Change()
 {
-    if (!Memo1->hasFocus())
-        return;
-    if (CurrentStep() == 3)
-        m_draft.customerChanged = true;
-    if (CurrentStep() == 4) {
-        m_draft.billToChanged = true;
-        m_draft.billToCopied = false;
-    }
-    m_addressFromFile = false;
-    m_addressName = ansi(comboSelectFiles->currentText());
-    updateNextEnabled();
-}
-
-void TMainForm::showAddress(std::size_t index)
-{
-    const CustomerRecord& record = customerFileStep->customers().record(index);
-    std::vector<std::string> lines;
-    std::copy_if(record.Lines.begin(), record.Lines.end(), std::back_inserter(lines),
-                 [](const std::string& line) { return !line.empty(); });
-    const QSignalBlocker blocker(Memo1);
-    Memo1->setPlainText(qs(TextList::format(lines)).trimmed());
-    m_addressRecord = index;
-    m_addressFromFile = true;
-}
-
-std::optional<std::size_t> TMainForm::PickCustomerRecord(const std::string& name, bool select,
-                                                         const std::string& company)
-{
-    const std::vector<std::size_t> matches = customerFileStep->customers().namedExactly(name);
-    const std::size_t count = customerFileStep->customers().count();
-    if (select && matches.size() <= 1)
-        return matches.empty() ? count : matches.front();
-    if (!select && matches.empty())
-        return count;
-    TCustomerForm form(select, this);
-    const QString prefix = select ? QStringLiteral("Select: ") : QStringLiteral("Update: ");
-    for (const std::size_t index : matches) {
-        const CustomerRecord& record = customerFileStep->customers().record(index);
-        form.AddChoice(prefix + qs(record.Lines[0]) + QStringLiteral(", ") + qs(record.Lines[1]), index);
-    }
-    // The caption counts the contacts found, not the offer to add one.
-    form.SetContactName(qs(name));
-    if (!select)
-        form.AddChoice(QStringLiteral(">>Add: ") + qs(company) + QStringLiteral(" in ")
-                           + qs(customerFileStep->shortName()),
-                       count);
-    if (form.exec() != QDialog::Accepted)
-        return std::nullopt;
-    return form.SelectedRecord();
+    const int step = CurrentStep();
+    if (step == 3 || step == 4)
+        addressStep(step)->Memo1Change();
 }
 
 void TMainForm::btnBrowseClick()
@@ -1090,27 +881,8 @@ void TMainForm::btnBrowseClick()
         dataFileStep(step)->btnBrowseClick();
         return;
     }
-    TSearchForm search(TSearchForm::Kind::Full, this);
-    search.setWindowTitle(QStringLiteral("Search Datafile"));
-    if (search.exec() != QDialog::Accepted)
-        return;
-    QString term;
-    search.GetSearchTerm(term);
-    const std::optional<std::size_t> found = customerFileStep->customers().firstContaining(ansi(term), search.CaseSensitive());
-    if (!found) {
-        information(this, term + QStringLiteral(" was not found."));
-        return;
-    }
-    const std::string& name = customerFileStep->customers().record(*found).Name;
-    {
-        const QSignalBlocker blocker(comboSelectFiles);
-        comboSelectFiles->setEditText(qs(name));
-    }
-    // A customer found is a stored one: unchanged until the user edits it.
-    takeStoredName(step, name);
-    showAddress(*found);
-    m_addressName = name;
-    updateNextEnabled();
+    if (step == 3 || step == 4)
+        addressStep(step)->btnBrowseClick();
 }
 
 std::vector<std::string> TMainForm::GetCompanyLines() const
@@ -1233,7 +1005,7 @@ std::optional<DataWriteBack> TMainForm::planCustomerWriteBack(bool changed,
     }
     const std::string file = "\"" + customerFileStep->shortName() + "\"?";
     const std::optional<std::size_t> index
-        = PickCustomerRecord(lines[0], false, lines.size() > 1 ? lines[1] : std::string());
+        = m_customerPicker->PickCustomerRecord(lines[0], false, lines.size() > 1 ? lines[1] : std::string());
     if (!index)
         return std::nullopt;
     std::vector<std::string> old;

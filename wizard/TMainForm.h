@@ -4,11 +4,13 @@
 #include "platform/gui/HelpOpener.h"
 #include "records/DataFile.h"
 #include "records/SettingsCatalogue.h"
+#include "wizard/CustomerPicker.h"
 #include "wizard/InvoiceDraft.h"
 #include "wizard/InvoiceFiler.h"
 #include "wizard/MissingFileReporter.h"
 #include "wizard/StepRouter.h"
 #include "wizard/steps/AddItemsStep.h"
+#include "wizard/steps/AddressStep.h"
 #include "wizard/steps/CreditsStep.h"
 #include "wizard/steps/CustomerFileStep.h"
 #include "wizard/steps/InvoiceTypeStep.h"
@@ -21,6 +23,7 @@
 
 #include <array>
 #include <future>
+#include <memory>
 #include <optional>
 
 class QComboBox;
@@ -105,6 +108,8 @@ public:
 
     CustomerFileStep* customerFileStep = nullptr;
     ProductFileStep* productFileStep = nullptr;
+    AddressStep* customerStep = nullptr;
+    AddressStep* billToStep = nullptr;
     AddItemsStep* addItemsStep = nullptr;
     ItemListStep* itemListStep = nullptr;
     InvoiceTypeStep* invoiceTypeStep = nullptr;
@@ -154,27 +159,20 @@ private:
     void leaveStep(int step);
     // Step 1 or step 2, the steps that name a data file.
     DataFileStep* dataFileStep(int step) const;
+    // Step 3 or step 4, the steps that take a name and an address.
+    AddressStep* addressStep(int step) const;
     bool fileReadyToLeave(int step);
-    bool addressFits();
     // False, after saying why, when a step's texts hold letters the files cannot keep and
-    // the user goes back to change them; a file name the settings cannot hold is refused.
+    // the user goes back to change them; a file name the settings cannot hold is refused, and
+    // an address too long for the customer file.
     bool lettersKept(int step);
     void updateNextEnabled();
 
-    // Steps 1 to 4.
+    // Steps 1 to 4: the name box and the memo hand what the user does to the step shown.
     void comboSelectFilesEdited(const QString& text);
     void comboSelectFilesActivated(int index);
     void comboSelectFilesExit();
     void Memo1Change();
-    void showAddress(std::size_t index);
-    // Asks which record of that name is meant and shows its address in place of the typed one.
-    void showPickedAddress(const std::string& name);
-    // The name of a stored contact at step 3 or 4: the contact counts as unchanged.
-    void takeStoredName(int step, const std::string& name);
-    std::vector<std::string> memoLines() const;
-    std::optional<std::size_t> PickCustomerRecord(const std::string& name, bool select,
-                                                  const std::string& company);
-    void FillCustomerCombo();
 
     // "<tax name> %", the tax's name shortened.
     QString taxCaption(int tax) const;
@@ -197,10 +195,7 @@ private:
     TInstructForm* m_instructions = nullptr;
     std::array<QPixmap, 7> m_pictures;
 
-    std::optional<std::size_t> m_addressRecord;
-    bool m_addressFromFile = false;
-    // The name the address shown belongs to: loaded from the file, chosen, or typed for.
-    std::string m_addressName;
+    std::unique_ptr<CustomerPicker> m_customerPicker;
 
     bool m_showingInstructions = true;
     bool m_closeApproved = false;
