@@ -31,12 +31,6 @@ std::string ansi(const QString& text)
     return AnsiText::fromQString(text);
 }
 
-void information(QWidget* parent, const QString& text)
-{
-    MessageBoxPort::show(parent, {QStringLiteral("Information"), text, QMessageBox::Information,
-                                  QMessageBox::Ok});
-}
-
 } // namespace
 
 CustomerPicker::CustomerPicker(CustomerFileStep& customerFile, QComboBox* nameBox, QPlainTextEdit* memo,
@@ -71,7 +65,7 @@ void CustomerPicker::FillCustomerCombo()
     for (const std::string& name : LoadCustomerNames(*m_customerFile.file()))
         m_nameBox->addItem(qs(name));
     if (customers().count() == 0)
-        information(m_parent, QStringLiteral("New customer list created."));
+        MessageBoxPort::information(m_parent, QStringLiteral("New customer list created."));
 }
 
 void CustomerPicker::showBlock(const std::string& name, const std::vector<std::string>& lines)
@@ -179,7 +173,7 @@ std::optional<std::string> CustomerPicker::search()
     search.GetSearchTerm(term);
     const std::optional<std::size_t> found = customers().firstContaining(ansi(term), search.CaseSensitive());
     if (!found) {
-        information(m_parent, term + QStringLiteral(" was not found."));
+        MessageBoxPort::information(m_parent, term + QStringLiteral(" was not found."));
         return std::nullopt;
     }
     const std::string name = customers().record(*found).Name;

@@ -6,7 +6,6 @@
 #include "widgets/TRotate3DLabel.h"
 #include "platform/core/AnsiPath.h"
 #include "platform/core/Clock.h"
-#include "platform/core/Formatting.h"
 #include "platform/core/IoError.h"
 #include "platform/core/OperationJournal.h"
 #include "platform/core/ProgramFolder.h"
@@ -15,23 +14,18 @@
 #include "platform/gui/SettingsWriteGuard.h"
 #include "platform/gui/UnstorableLetters.h"
 #include "platform/gui/WindowStateStore.h"
-#include "records/CustomerRoutines.h"
-#include "records/DataFileNames.h"
-#include "records/ProductRoutines.h"
 #include "records/RecentFileList.h"
 #include "records/StepHints.h"
 #include "records/StepTexts.h"
 #include "records/StringHelpers.h"
 #include "records/TextFile.h"
 #include "records/TextList.h"
-#include "wizard/DataFileCheck.h"
 #include "wizard/FieldLimit.h"
 #include "wizard/HintHidePause.h"
 #include "wizard/InvoiceNumbering.h"
 #include "records/LogNumberIndex.h"
 #include "wizard/MailerHandOff.h"
 #include "wizard/TInstructForm.h"
-#include "wizard/TNewDataForm.h"
 #include "wizard/TOptionsForm.h"
 #include "widgets/TRUrllabel.h"
 #include "wizard/TSaveForm.h"
@@ -99,12 +93,6 @@ std::string ansi(const QString& text)
     return AnsiText::fromQString(text);
 }
 
-void information(QWidget* parent, const QString& text)
-{
-    MessageBoxPort::show(parent, {QStringLiteral("Information"), text, QMessageBox::Information,
-                                  QMessageBox::Ok});
-}
-
 // The caption in the point size, or smaller (down to 5 points) when it and its shadow on
 // either side are wider than the label.
 void fitCaption(TRotate3DLabel& label, const QString& caption, int pointSize)
@@ -117,14 +105,6 @@ void fitCaption(TRotate3DLabel& label, const QString& caption, int pointSize)
         font.setPointSize(font.pointSize() - 1);
     label.setFont(font);
     label.SetCaption(caption);
-}
-
-// Why data changed on the invoice is not written back to a data file.
-QString onlyReadable(const std::filesystem::path& file, const std::string& what)
-{
-    return QStringLiteral("\"") + QString::fromStdString(file.filename().string())
-        + QStringLiteral("\" may only be read here, so ") + qs(what)
-        + QStringLiteral(" is not stored in it. The invoice is filed without it.");
 }
 
 void warning(QWidget* parent, const QString& text)
@@ -231,6 +211,7 @@ void TMainForm::buildWindow()
                                    btnBrowse, Memo1, this);
     billToStep = new AddressStep(AddressStep::Block::BillTo, m_draft, *m_customerPicker, comboSelectFiles,
                                  btnBrowse, Memo1, this);
+    m_writeBacks = std::make_unique<WriteBackQuestions>(*customerFileStep, *m_customerPicker, *productFileStep, this);
     addItemsStep = new AddItemsStep(m_draft, productFileStep->products(), productFileStep->fileName(),
                                     [this](int tax) { return taxCaption(tax); }, this);
     itemListStep = new ItemListStep(m_draft, this);
@@ -987,109 +968,6 @@ void TMainForm::fillInvoiceForm(TInvoiceForm& form)
     QApplication::restoreOverrideCursor();
 }
 
-std::optional<DataWriteBack> TMainForm::planCustomerWriteBack(bool changed,
-                                                             const std::vector<std::string>& lines)
-{
-    const std::optional<CustomerFile>& customerFile = customerFileStep->file();
-    if (!changed || lines.empty() || !customerFile)
-        return std::nullopt;
-    // An address equal to a stored record of that contact is no change.
-    for (const std::size_t index : customerFileStep->customers().namedExactly(lines[0])) {
-        if (SameLines(lines, AddressBlockToLines(customerFileStep->customers().record(index))))
-            return std::nullopt;
-    }
-    // A file kept by someone else is offered nothing to write; the invoice is filed all the same.
-    if (!DataFileCheck::writable(customerFile->file())) {
-        information(this, onlyReadable(customerFile->file(), "the address of " + lines[0]));
-        return std::nullopt;
-    }
-    const std::string file = "\"" + customerFileStep->shortName() + "\"?";
-    const std::optional<std::size_t> index
-        = m_customerPicker->PickCustomerRecord(lines[0], false, lines.size() > 1 ? lines[1] : std::string());
-    if (!index)
-        return std::nullopt;
-    std::vector<std::string> old;
-    if (*index < customerFileStep->customers().count())
-        old = AddressBlockToLines(customerFileStep->customers().record(*index));
-    if (SameLines(lines, old))
-        return std::nullopt;
-    TNewDataForm form(this);
-    form.SetQuestion(qs("Update Record in " + file));
-    form.SetTitle(QStringLiteral("Changed Customer Data"));
-    form.SetUpdatedLabel(QStringLiteral("Update Record"));
-    if (old.empty()) {
-        form.SetQuestion(qs("Add New Record to " + file));
-        form.SetTitle(QStringLiteral("Added Customer Data"));
-        form.SetUpdatedLabel(QStringLiteral("Add Record"));
-        form.SetOKCaption(QStringLiteral("&Add"));
-    }
-    form.ShowUpdated({}, lines);
-    form.ShowOriginal({}, old);
-    if (form.exec() != QDialog::Accepted)
-        return std::nullopt;
-    return DataWriteBack{old.empty() ? std::nullopt : index, lines, old};
-}
-
-std::vector<DataWriteBack> TMainForm::planProductWriteBacks()
-{
-    std::vector<DataWriteBack> writes;
-    const std::optional<ProductFile>& productFile = productFileStep->file();
-    ProductIndex& productIndex = productFileStep->products();
-    if (!productFile)
-        return writes;
-    const bool writable = DataFileCheck::writable(productFile->file())
-        && DataFileCheck::writable(DataFileNames::keywordFileOf(productFile->file()));
-    std::vector<std::string> notStored;
-    std::vector<std::string> headings;
-    for (const int column : {0, 1, 2, 4, 5, 6, 7})
-        headings.push_back(ansi(itemListStep->StringGrid1->horizontalHeaderItem(column)->text()) + ": ");
-    for (int r = 1; r <= m_draft.items.itemCount(); ++r) {
-        const LineItemGrid::Row& cells = m_draft.items.row(r);
-        if (cells[LineItemGrid::ID].empty())
-            continue;
-        const std::optional<std::size_t> found = productIndex.findByID(cells[LineItemGrid::ID]);
-        std::vector<std::string> lines{cells[LineItemGrid::ID],       cells[LineItemGrid::Name],
-                                       cells[LineItemGrid::Description], cells[LineItemGrid::UnitCost],
-                                       cells[LineItemGrid::Tax1],     cells[LineItemGrid::Tax2],
-                                       cells[LineItemGrid::Keyword]};
-        // A line's discount (a negative Tax2) belongs to this invoice, not to the product:
-        // the product keeps its own second tax.
-        if (m_draft.items.isDiscount(r))
-            lines[5] = found ? Format::floatToStr(productIndex.record(*found).Tax2) : "0";
-        try {
-            if (!ProductChanged(*productFile, lines, found.value_or(productFile->count())))
-                continue;
-        } catch (const ConvertError&) {
-            continue;
-        }
-        if (!writable) {
-            notStored.push_back(cells[LineItemGrid::ID]);
-            continue;
-        }
-        TNewDataForm form(this);
-        form.SetTitle(QStringLiteral("New Product Data"));
-        form.SetUpdatedLabel(QStringLiteral("New Product Record"));
-        if (found) {
-            form.ShowOriginal(headings, ProductToLines(productIndex.record(*found)));
-            form.SetUpdatedLabel(QStringLiteral("Updated Record"));
-            form.SetTitle(QStringLiteral("Changed Product Data"));
-        } else {
-            form.ShowOriginal(headings, {});
-        }
-        form.ShowUpdated(headings, lines);
-        form.SetQuestion(qs("Update Record in " + productFileStep->shortName() + "?"));
-        if (form.exec() == QDialog::Accepted)
-            writes.push_back({found, lines, found ? ProductToLines(productIndex.record(*found)) : std::vector<std::string>()});
-    }
-    if (!notStored.empty()) {
-        std::string products;
-        for (const std::string& id : notStored)
-            products += (products.empty() ? "" : ", ") + id;
-        information(this, onlyReadable(productFile->file(), "the product data of " + products));
-    }
-    return writes;
-}
-
 bool TMainForm::SaveInvoiceToLog()
 {
     return fileInvoice() == FilingOutcome::Filed;
@@ -1110,11 +988,14 @@ TMainForm::FilingOutcome TMainForm::fileInvoice()
     request.customerFile = AnsiPath::toPath(customerFileStep->fileName());
     for (const auto& [changed, lines] : {std::pair{m_draft.customerChanged, m_draft.customerLines},
                                          std::pair{m_draft.billToChanged, m_draft.billToLines}}) {
-        if (std::optional<DataWriteBack> write = planCustomerWriteBack(changed, lines))
+        if (std::optional<DataWriteBack> write = m_writeBacks->planCustomerWriteBack(changed, lines))
             request.customerWrites.push_back(std::move(*write));
     }
     request.productFile = AnsiPath::toPath(productFileStep->fileName());
-    request.productWrites = planProductWriteBacks();
+    std::vector<std::string> headings;
+    for (const int column : {0, 1, 2, 4, 5, 6, 7})
+        headings.push_back(ansi(itemListStep->StringGrid1->horizontalHeaderItem(column)->text()) + ": ");
+    request.productWrites = m_writeBacks->planProductWriteBacks(m_draft.items, headings);
     request.settingsFile = m_settings.file().fileName();
     request.noteNumber = [this] { InvoiceNumbering::noteFiled(m_settings, m_draft.number); };
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -1144,10 +1025,10 @@ TMainForm::FilingOutcome TMainForm::fileInvoice()
     QApplication::restoreOverrideCursor();
     if (filed.wroteBack(request.customerFile)) {
         for (const DataWriteBack& write : request.customerWrites)
-            information(this, (write.index ? QStringLiteral("Edited customer record: ") : QStringLiteral("Added new customer: "))
+            MessageBoxPort::information(this, (write.index ? QStringLiteral("Edited customer record: ") : QStringLiteral("Added new customer: "))
                                   + qs(write.lines.front()));
     }
-    information(this, QStringLiteral("Invoice ") + qs(m_draft.number) + QStringLiteral(" saved\n\rto log file ")
+    MessageBoxPort::information(this, QStringLiteral("Invoice ") + qs(m_draft.number) + QStringLiteral(" saved\n\rto log file ")
                           + QString::fromStdString(m_monthlyLogName.string()) + QStringLiteral("."));
     if (!filed.completion.flushed())
         MessageBoxPort::show(this, {QStringLiteral("Warning"),

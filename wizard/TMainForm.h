@@ -9,6 +9,7 @@
 #include "wizard/InvoiceFiler.h"
 #include "wizard/MissingFileReporter.h"
 #include "wizard/StepRouter.h"
+#include "wizard/WriteBackQuestions.h"
 #include "wizard/steps/AddItemsStep.h"
 #include "wizard/steps/AddressStep.h"
 #include "wizard/steps/CreditsStep.h"
@@ -182,8 +183,6 @@ private:
     // The invoice form's data from the invoice, under the hourglass and the progress window.
     void fillInvoiceForm(TInvoiceForm& form);
     bool numberIsFree(DateTimeValue invoiceDate);
-    std::optional<DataWriteBack> planCustomerWriteBack(bool changed, const std::vector<std::string>& lines);
-    std::vector<DataWriteBack> planProductWriteBacks();
     void FormClose();
 
     SettingsCatalogue m_settings;
@@ -196,6 +195,7 @@ private:
     std::array<QPixmap, 7> m_pictures;
 
     std::unique_ptr<CustomerPicker> m_customerPicker;
+    std::unique_ptr<WriteBackQuestions> m_writeBacks;
 
     bool m_showingInstructions = true;
     bool m_closeApproved = false;
