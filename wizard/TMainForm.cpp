@@ -1,8 +1,5 @@
 #include "wizard/TMainForm.h"
 
-#include "invoice/InvoicePreviewWindow.h"
-#include "invoice/TInvoiceForm.h"
-#include "report/TRWProgress.h"
 #include "widgets/TRotate3DLabel.h"
 #include "platform/core/AnsiPath.h"
 #include "platform/core/Clock.h"
@@ -29,7 +26,6 @@
 #include "wizard/TOptionsForm.h"
 #include "widgets/TRUrllabel.h"
 #include "wizard/TSaveForm.h"
-#include "wizard/TSelectPreviewDlg.h"
 #include "widgets/TWizardLink.h"
 
 #include <QAction>
@@ -211,6 +207,7 @@ void TMainForm::buildWindow()
                                    btnBrowse, Memo1, this);
     billToStep = new AddressStep(AddressStep::Block::BillTo, m_draft, *m_customerPicker, comboSelectFiles,
                                  btnBrowse, Memo1, this);
+    finishStep = new FinishStep(m_draft, m_settings, m_router, Rotate3DLabelInvoiceFinished, this);
     m_writeBacks = std::make_unique<WriteBackQuestions>(*customerFileStep, *m_customerPicker, *productFileStep, this);
     addItemsStep = new AddItemsStep(m_draft, productFileStep->products(), productFileStep->fileName(),
                                     [this](int tax) { return taxCaption(tax); }, this);
@@ -291,7 +288,7 @@ void TMainForm::buildWindow()
 
     connect(btnNext, &QPushButton::clicked, this, &TMainForm::btnNextClick);
     connect(btnBack, &QPushButton::clicked, this, &TMainForm::btnBackClick);
-    connect(btnFinish, &QPushButton::clicked, this, &TMainForm::btnFinishClick);
+    connect(btnFinish, &QPushButton::clicked, finishStep, &FinishStep::btnFinishClick);
     connect(btnNew, &QPushButton::clicked, this, &TMainForm::btnNewClick);
     connect(btnExit, &QPushButton::clicked, this, &TMainForm::btnExitClick);
     connect(btnOptions, &QPushButton::clicked, this, &TMainForm::btnOptionsClick);
@@ -866,108 +863,6 @@ void TMainForm::btnBrowseClick()
         addressStep(step)->btnBrowseClick();
 }
 
-std::vector<std::string> TMainForm::GetCompanyLines() const
-{
-    std::vector<std::string> lines;
-    for (const HeaderLine line : {HeaderLine::Company, HeaderLine::Address1, HeaderLine::Address2,
-                                  HeaderLine::Address3, HeaderLine::Address4, HeaderLine::Address5})
-        lines.push_back(m_settings.headerText(line));
-    return lines;
-}
-
-bool TMainForm::numberIsFree(DateTimeValue invoiceDate)
-{
-    const std::filesystem::path log = InvoiceFiler::monthlyLog(invoiceDate);
-    try {
-        if (!InvoiceFiler::holdsNumber(log, m_draft.number))
-            return true;
-    } catch (const IoError& error) {
-        MessageBoxPort::error(this, QString::fromStdString(error.what()));
-        return false;
-    }
-    MessageBoxPort::error(this, QStringLiteral("Invoice number ") + qs(m_draft.number)
-                                    + QStringLiteral(" is already in ") + qs(log.filename().string())
-                                    + QStringLiteral(". Go back to step 9 and give this invoice a "
-                                                     "number of its own."));
-    return false;
-}
-
-void TMainForm::btnFinishClick()
-{
-    if (!m_draft.amountsFit()) {
-        MessageBoxPort::error(this, QStringLiteral("The amounts of this invoice are too large to print. "
-                                                   "Check the quantities and prices of its items and "
-                                                   "the shipping cost."));
-        return;
-    }
-    if (m_router.anySkipped())
-        warning(this, QStringLiteral("Streamlined invoicing currently in\n\reffect. Check invoices carefully!"));
-    TSelectPreviewDlg dialog(this);
-    if (UpCaseString(m_draft.documentType()).find("PURCHASE ORDER") != std::string::npos) {
-        dialog.SetTitle(QStringLiteral("P. O. Complete"));
-        dialog.SetActions(QStringLiteral("Preview P. O."), QStringLiteral("Send to Printer"));
-    }
-    const int action = dialog.Run();
-    // A cancelled dialog printed nothing: the invoice is not finished.
-    if (action == TSelectPreviewDlg::ActionNone)
-        return;
-    GetInvoiceNumber();
-    if (!numberIsFree(dialog.ChosenInvoiceDate()))
-        return;
-    m_invoiceDate = dialog.ChosenInvoiceDate();
-    m_draft.markFinished();
-
-    TInvoiceForm form(this);
-    fillInvoiceForm(form);
-    if (action == TSelectPreviewDlg::ActionPreview) {
-        form.exec();
-        return;
-    }
-    form.FormActivate();
-    if (auto* preview = form.findChild<InvoicePreviewWindow*>())
-        preview->btnPrintClick();
-}
-
-void TMainForm::fillInvoiceForm(TInvoiceForm& form)
-{
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const std::vector<std::function<void()>> fields{
-        [&] { form.FBillToLines = m_draft.billToLines; },
-        [&] { form.FShipToLines = m_draft.customerLines; },
-        [&] { form.FLineItems = m_draft.items.lineItems(); },
-        [&] { form.FDocumentTitle = m_draft.documentType(); },
-        [&] { form.FTerms = m_draft.termsText(); },
-        [&] { form.FInvoiceNumber = m_draft.number; },
-        [&] { form.FShipVia = m_draft.shipVia; },
-        [&] { form.FItemCount = static_cast<int>(form.FLineItems.size()); },
-        [&] { form.FShipping = m_draft.shippingCost(); },
-        [&] { form.FCredit = m_draft.credit(); },
-        [&] { form.FStatementMessage = m_draft.statement; },
-        [&] { form.FNotations = m_draft.notations; },
-        [&] { form.FInvoiceDate = m_invoiceDate; },
-        [&] { form.FCompanyLines = GetCompanyLines(); },
-        [&] { form.FEditable = true; },
-        [&] { form.FCreditDate = m_draft.depositDate; },
-        [&] { form.FDocumentMode = dmNewInvoice; },
-    };
-    // The progress window counts the form's fields as they are filled.
-    TRWProgress progress;
-    progress.SetMin(0);
-    progress.SetMax(static_cast<int>(m_draft.billToLines.size() + m_draft.customerLines.size())
-                    + m_draft.items.itemCount() + 30);
-    progress.SetText(qs(m_draft.customerLines.empty() ? std::string() : m_draft.customerLines.front())
-                     + QStringLiteral(" Invoice..."));
-    progress.SetStep(1);
-    progress.Show();
-    progress.SetProgress(1);
-    for (const std::function<void()>& fill : fields) {
-        fill();
-        progress.SetProgress(progress.Progress() + 1);
-    }
-    progress.Hide();
-    QApplication::restoreOverrideCursor();
-}
-
 bool TMainForm::SaveInvoiceToLog()
 {
     return fileInvoice() == FilingOutcome::Filed;
@@ -983,7 +878,7 @@ TMainForm::FilingOutcome TMainForm::fileInvoice()
         m_draft.saved = false;
         return FilingOutcome::NotFiled;
     }
-    FilingRequest request = m_draft.filingRequest(GetCompanyLines(), m_invoiceDate,
+    FilingRequest request = m_draft.filingRequest(finishStep->GetCompanyLines(), finishStep->invoiceDate(),
                                                   save.AnnualLog(), save.RecurringLogFile());
     request.customerFile = AnsiPath::toPath(customerFileStep->fileName());
     for (const auto& [changed, lines] : {std::pair{m_draft.customerChanged, m_draft.customerLines},

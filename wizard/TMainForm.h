@@ -14,6 +14,7 @@
 #include "wizard/steps/AddressStep.h"
 #include "wizard/steps/CreditsStep.h"
 #include "wizard/steps/CustomerFileStep.h"
+#include "wizard/steps/FinishStep.h"
 #include "wizard/steps/InvoiceTypeStep.h"
 #include "wizard/steps/ItemListStep.h"
 #include "wizard/steps/ProductFileStep.h"
@@ -39,7 +40,6 @@ class QTimer;
 namespace bexa {
 
 class TInstructForm;
-class TInvoiceForm;
 class TRotate3DLabel;
 class TRUrllabel;
 class TWizardLink;
@@ -66,7 +66,6 @@ public:
 
     void btnNextClick();
     void btnBackClick();
-    void btnFinishClick();
     void btnNewClick();
     void btnExitClick();
     void btnOptionsClick();
@@ -116,6 +115,7 @@ public:
     InvoiceTypeStep* invoiceTypeStep = nullptr;
     CreditsStep* creditsStep = nullptr;
     UserInfoStep* userInfoStep = nullptr;
+    FinishStep* finishStep = nullptr;
 
 protected:
     bool event(QEvent* event) override;
@@ -178,11 +178,7 @@ private:
     // "<tax name> %", the tax's name shortened.
     QString taxCaption(int tax) const;
 
-    // Finishing and filing.
-    std::vector<std::string> GetCompanyLines() const;
-    // The invoice form's data from the invoice, under the hourglass and the progress window.
-    void fillInvoiceForm(TInvoiceForm& form);
-    bool numberIsFree(DateTimeValue invoiceDate);
+    // The mailer offered the invoice filed.
     void FormClose();
 
     SettingsCatalogue m_settings;
@@ -200,7 +196,6 @@ private:
     bool m_showingInstructions = true;
     bool m_closeApproved = false;
     bool m_defaultsNoticeUnsaved = false;
-    DateTimeValue m_invoiceDate = 0;
     std::filesystem::path m_monthlyLogName;
     std::future<void> m_logPreload;
 };
