@@ -3,6 +3,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Formatting.h"
 #include "dataeditor/MailingLabels.h"
+#include "dataeditor/PreviewToolPanel.h"
 #include "platform/gui/AnsiText.h"
 #include "platform/gui/WaitCursor.h"
 #include "report/ReportPrintDialog.h"
@@ -14,7 +15,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QScopedValueRollback>
@@ -26,14 +26,7 @@ namespace bexa {
 
 namespace {
 
-constexpr int PanelHeight = 34;
 constexpr int ShownDroppedNames = 10;
-
-const QStringList zoomItems{
-    QStringLiteral("Zoom 100%"), QStringLiteral("Zoom  90%"), QStringLiteral("Zoom  80%"),
-    QStringLiteral("Zoom  70%"), QStringLiteral("Zoom  60%"), QStringLiteral("Zoom  50%"),
-    QStringLiteral("Zoom  40%"),
-};
 
 const char* const labelFields[] = {"Cust Name", "Address1", "Address2", "Address3", "Address4", "Address5"};
 
@@ -114,48 +107,23 @@ TLabelForm::~TLabelForm() = default;
 
 void TLabelForm::buildPanel()
 {
-    Panel1 = new QWidget(this);
-    Panel1->setFixedHeight(PanelHeight);
-    ComboBox1 = new QComboBox(Panel1);
+    ComboBox1 = new QComboBox;
     ComboBox1->setEditable(true);
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
     ComboBox1->addItems(stockItems);
     ComboBox1->setCurrentIndex(Avery5160);
     ComboBox1->setMinimumContentsLength(11);
-    BitBtn1 = new QPushButton(QStringLiteral("<<"), Panel1);
-    BitBtn2 = new QPushButton(QStringLiteral("<"), Panel1);
-    BitBtn3 = new QPushButton(QStringLiteral(">"), Panel1);
-    BitBtn4 = new QPushButton(QStringLiteral(">>"), Panel1);
-    ComboBox2 = new QComboBox(Panel1);
-    ComboBox2->addItems(zoomItems);
-    btnPrintSetup = new QPushButton(QStringLiteral("&Setup..."), Panel1);
-    btnPrint = new QPushButton(QStringLiteral("&Print..."), Panel1);
-    bbtnClose = new QPushButton(QStringLiteral("&Close"), Panel1);
-
-    auto* layout = new QHBoxLayout(Panel1);
-    layout->setContentsMargins(4, 2, 4, 2);
-    layout->addWidget(ComboBox1);
-    for (QPushButton* button : {BitBtn1, BitBtn2, BitBtn3, BitBtn4}) {
-        button->setFixedWidth(32);
-        layout->addWidget(button);
-    }
-    layout->addWidget(ComboBox2);
-    layout->addStretch();
-    layout->addWidget(btnPrintSetup);
-    layout->addWidget(btnPrint);
-    layout->addWidget(bbtnClose);
-    for (QPushButton* button : {BitBtn1, BitBtn2, BitBtn3, BitBtn4, btnPrintSetup, btnPrint, bbtnClose})
-        button->setAutoDefault(false);
+    Panel1 = new PreviewToolPanel(this, PreviewToolPanel::ZoomPlace::AfterPages, ComboBox1);
 
     connect(ComboBox1, &QComboBox::activated, this, &TLabelForm::ComboBox1Change);
-    connect(ComboBox2, &QComboBox::activated, this, &TLabelForm::ComboBox2Change);
-    connect(BitBtn1, &QPushButton::clicked, this, &TLabelForm::BitBtn1Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &TLabelForm::BitBtn2Click);
-    connect(BitBtn3, &QPushButton::clicked, this, &TLabelForm::BitBtn3Click);
-    connect(BitBtn4, &QPushButton::clicked, this, &TLabelForm::BitBtn4Click);
-    connect(btnPrintSetup, &QPushButton::clicked, this, &TLabelForm::btnPrintSetupClick);
-    connect(btnPrint, &QPushButton::clicked, this, &TLabelForm::btnPrintClick);
-    connect(bbtnClose, &QPushButton::clicked, this, &QDialog::accept);
+    connect(Panel1->ComboBox2, &QComboBox::activated, this, &TLabelForm::ComboBox2Change);
+    connect(Panel1->BitBtn1, &QPushButton::clicked, this, &TLabelForm::BitBtn1Click);
+    connect(Panel1->BitBtn2, &QPushButton::clicked, this, &TLabelForm::BitBtn2Click);
+    connect(Panel1->BitBtn3, &QPushButton::clicked, this, &TLabelForm::BitBtn3Click);
+    connect(Panel1->BitBtn4, &QPushButton::clicked, this, &TLabelForm::BitBtn4Click);
+    connect(Panel1->btnPrintSetup, &QPushButton::clicked, this, &TLabelForm::btnPrintSetupClick);
+    connect(Panel1->btnPrint, &QPushButton::clicked, this, &TLabelForm::btnPrintClick);
+    connect(Panel1->bbtnClose, &QPushButton::clicked, this, &QDialog::accept);
 }
 
 void TLabelForm::buildStatusBar()

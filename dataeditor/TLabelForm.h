@@ -13,12 +13,12 @@
 
 class QComboBox;
 class QLabel;
-class QPushButton;
 class QScrollArea;
 class QStatusBar;
 
 namespace bexa {
 
+class PreviewToolPanel;
 class TReportWorks;
 class TRWProgress;
 
@@ -54,16 +54,8 @@ public:
     void btnPrintSetupClick();
     void btnPrintClick();
 
-    QWidget* Panel1 = nullptr;
+    PreviewToolPanel* Panel1 = nullptr;
     QComboBox* ComboBox1 = nullptr;
-    QPushButton* BitBtn1 = nullptr;
-    QPushButton* BitBtn2 = nullptr;
-    QPushButton* BitBtn3 = nullptr;
-    QPushButton* BitBtn4 = nullptr;
-    QComboBox* ComboBox2 = nullptr;
-    QPushButton* btnPrintSetup = nullptr;
-    QPushButton* btnPrint = nullptr;
-    QPushButton* bbtnClose = nullptr;
     QLabel* labelDropped = nullptr;
     QScrollArea* ScrollBox1 = nullptr;
     TReportWorks* ReportWorks1 = nullptr;

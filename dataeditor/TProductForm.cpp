@@ -1,5 +1,6 @@
 #include "dataeditor/TProductForm.h"
 
+#include "dataeditor/PreviewToolPanel.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Formatting.h"
 #include "report/ReportPrintDialog.h"
@@ -8,7 +9,6 @@
 
 #include <QComboBox>
 #include <QEvent>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -20,7 +20,6 @@ namespace bexa {
 namespace {
 
 constexpr QSize DesignSize(695, 599);
-constexpr int PanelHeight = 34;
 
 } // namespace
 
@@ -80,41 +79,17 @@ TProductForm::~TProductForm() = default;
 
 void TProductForm::buildPanel()
 {
-    Panel1 = new QWidget(this);
-    Panel1->setFixedHeight(PanelHeight);
-    ComboBox2 = new QComboBox(Panel1);
-    for (int percent = 100; percent >= 40; percent -= 10)
-        ComboBox2->addItem(QStringLiteral("Zoom %1%").arg(percent, 3));
-    ComboBox2->setCurrentIndex(DefaultZoomIndex);
-    BitBtn1 = new QPushButton(QStringLiteral("<<"), Panel1);
-    BitBtn2 = new QPushButton(QStringLiteral("<"), Panel1);
-    BitBtn3 = new QPushButton(QStringLiteral(">"), Panel1);
-    BitBtn4 = new QPushButton(QStringLiteral(">>"), Panel1);
-    btnPrintSetup = new QPushButton(QStringLiteral("&Setup..."), Panel1);
-    btnPrint = new QPushButton(QStringLiteral("&Print..."), Panel1);
-    bbtnClose = new QPushButton(QStringLiteral("&Close"), Panel1);
+    Panel1 = new PreviewToolPanel(this, PreviewToolPanel::ZoomPlace::BeforePages);
+    Panel1->ComboBox2->setCurrentIndex(DefaultZoomIndex);
 
-    auto* row = new QHBoxLayout(Panel1);
-    row->setContentsMargins(4, 2, 4, 2);
-    row->addWidget(ComboBox2);
-    for (QPushButton* button : {BitBtn1, BitBtn2, BitBtn3, BitBtn4}) {
-        button->setFixedWidth(32);
-        row->addWidget(button);
-    }
-    row->addStretch();
-    for (QPushButton* button : {btnPrintSetup, btnPrint, bbtnClose})
-        row->addWidget(button);
-    for (QPushButton* button : Panel1->findChildren<QPushButton*>())
-        button->setAutoDefault(false);
-
-    connect(ComboBox2, &QComboBox::activated, this, &TProductForm::ComboBox2Change);
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { turnPage(&TReportWorks::FirstPage); });
-    connect(BitBtn2, &QPushButton::clicked, this, [this] { turnPage(&TReportWorks::PriorPage); });
-    connect(BitBtn3, &QPushButton::clicked, this, [this] { turnPage(&TReportWorks::NextPage); });
-    connect(BitBtn4, &QPushButton::clicked, this, [this] { turnPage(&TReportWorks::LastPage); });
-    connect(btnPrintSetup, &QPushButton::clicked, this, &TProductForm::btnPrintSetupClick);
-    connect(btnPrint, &QPushButton::clicked, this, &TProductForm::btnPrintClick);
-    connect(bbtnClose, &QPushButton::clicked, this, &QDialog::accept);
+    connect(Panel1->ComboBox2, &QComboBox::activated, this, &TProductForm::ComboBox2Change);
+    connect(Panel1->BitBtn1, &QPushButton::clicked, this, [this] { turnPage(&TReportWorks::FirstPage); });
+    connect(Panel1->BitBtn2, &QPushButton::clicked, this, [this] { turnPage(&TReportWorks::PriorPage); });
+    connect(Panel1->BitBtn3, &QPushButton::clicked, this, [this] { turnPage(&TReportWorks::NextPage); });
+    connect(Panel1->BitBtn4, &QPushButton::clicked, this, [this] { turnPage(&TReportWorks::LastPage); });
+    connect(Panel1->btnPrintSetup, &QPushButton::clicked, this, &TProductForm::btnPrintSetupClick);
+    connect(Panel1->btnPrint, &QPushButton::clicked, this, &TProductForm::btnPrintClick);
+    connect(Panel1->bbtnClose, &QPushButton::clicked, this, &QDialog::accept);
 }
 
 void TProductForm::SetDataFile(const std::filesystem::path& file)

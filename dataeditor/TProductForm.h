@@ -9,14 +9,13 @@
 #include <filesystem>
 #include <optional>
 
-class QComboBox;
 class QLabel;
-class QPushButton;
 class QScrollArea;
 class QStatusBar;
 
 namespace bexa {
 
+class PreviewToolPanel;
 class TReportWorks;
 class TRWProgress;
 
@@ -43,15 +42,7 @@ public:
     void btnPrintSetupClick();
     void btnPrintClick();
 
-    QWidget* Panel1 = nullptr;
-    QComboBox* ComboBox2 = nullptr;
-    QPushButton* BitBtn1 = nullptr;
-    QPushButton* BitBtn2 = nullptr;
-    QPushButton* BitBtn3 = nullptr;
-    QPushButton* BitBtn4 = nullptr;
-    QPushButton* btnPrintSetup = nullptr;
-    QPushButton* btnPrint = nullptr;
-    QPushButton* bbtnClose = nullptr;
+    PreviewToolPanel* Panel1 = nullptr;
     QScrollArea* ScrollBox1 = nullptr;
     TReportWorks* const ReportWorks1;
     TRWProgress* const RWProgress1;

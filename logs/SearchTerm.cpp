@@ -35,25 +35,12 @@ Prefixed splitAtColon(std::string_view term)
     return {UpCaseString(term.substr(0, colon)), term.substr(colon + 1)};
 }
 
-// A number as a 6-byte real; nothing when the text is not a number that fits.
-std::optional<long double> toReal(std::string_view text)
-{
-    const std::optional<long double> value = Format::tryStrToFloat(Trim(text));
-    if (!value)
-        return std::nullopt;
-    try {
-        return Real48::round(*value);
-    } catch (const Real48RangeError&) {
-        return std::nullopt;
-    }
-}
-
 std::optional<long double> parseAging(std::string_view term)
 {
     const Prefixed parts = splitAtColon(term);
     if (parts.prefix != "AGING")
         return std::nullopt;
-    return toReal(parts.rest);
+    return Real48::parse(Trim(parts.rest));
 }
 
 std::optional<SearchTerm::Days> parseDays(std::string_view term)
@@ -73,8 +60,8 @@ std::optional<SearchTerm::Days> parseDays(std::string_view term)
     // A separator before the colon leaves no first number.
     const std::string_view firstText =
         separator > colon ? term.substr(colon + 1, separator - colon - 1) : std::string_view{};
-    const auto first = toReal(firstText);
-    const auto second = toReal(term.substr(separator + 1));
+    const auto first = Real48::parse(Trim(firstText));
+    const auto second = Real48::parse(Trim(term.substr(separator + 1)));
     if (!first || !second)
         return std::nullopt;
     days.first = *first;

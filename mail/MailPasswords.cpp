@@ -75,37 +75,38 @@ Owned<SecretService> Service()
     return service;
 }
 
-// The account's items in unlocked keyrings, their secrets loaded; a locked keyring is
-// never opened.
-Items UnlockedItems(SecretService* service, const MailAccount& account)
+// Calls visit with each of the account's items in unlocked keyrings, their secrets loaded,
+// until it returns true; a locked keyring is never opened.
+template <class Visit>
+void VisitUnlockedItems(const MailAccount& account, Visit visit)
 {
+    const Owned<SecretService> service = Service();
     CallError error;
-    Items items(secret_service_search_sync(service, Schema(), AttributesOf(account).get(),
-                                           static_cast<SecretSearchFlags>(SECRET_SEARCH_ALL | SECRET_SEARCH_LOAD_SECRETS),
-                                           nullptr, error.out()),
-                [](GList* list) { g_list_free_full(list, g_object_unref); });
+    const Items items(secret_service_search_sync(service.get(), Schema(), AttributesOf(account).get(),
+                                                 static_cast<SecretSearchFlags>(SECRET_SEARCH_ALL | SECRET_SEARCH_LOAD_SECRETS),
+                                                 nullptr, error.out()),
+                      [](GList* list) { g_list_free_full(list, g_object_unref); });
     error.check();
-    return items;
+    for (GList* node = items.get(); node; node = node->next) {
+        auto* item = static_cast<SecretItem*>(node->data);
+        if (!secret_item_get_locked(item) && visit(item))
+            return;
+    }
 }
 
 std::optional<std::string> Lookup(const MailAccount& account)
 {
-    const Owned<SecretService> service = Service();
-    const Items items = UnlockedItems(service.get(), account);
-    for (GList* node = items.get(); node; node = node->next) {
-        auto* item = static_cast<SecretItem*>(node->data);
-        if (secret_item_get_locked(item))
-            continue;
+    std::optional<std::string> password;
+    VisitUnlockedItems(account, [&password](SecretItem* item) {
         SecretValue* value = secret_item_get_secret(item);
         if (!value)
-            continue;
-        const gchar* text = secret_value_get_text(value);
-        std::optional<std::string> password = text ? std::optional<std::string>(text) : std::nullopt;
+            return false;
+        if (const gchar* text = secret_value_get_text(value))
+            password = text;
         secret_value_unref(value);
-        if (password)
-            return password;
-    }
-    return std::nullopt;
+        return password.has_value();
+    });
+    return password;
 }
 
 bool Store(const MailAccount& account, const std::string& password)
@@ -131,16 +132,12 @@ bool Store(const MailAccount& account, const std::string& password)
 
 void Clear(const MailAccount& account)
 {
-    const Owned<SecretService> service = Service();
-    const Items items = UnlockedItems(service.get(), account);
-    for (GList* node = items.get(); node; node = node->next) {
-        auto* item = static_cast<SecretItem*>(node->data);
-        if (secret_item_get_locked(item))
-            continue;
+    VisitUnlockedItems(account, [](SecretItem* item) {
         CallError error;
         secret_item_delete_sync(item, nullptr, error.out());
         error.check();
-    }
+        return false;
+    });
 }
 
 void Wipe(std::string& text)

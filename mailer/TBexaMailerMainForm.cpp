@@ -6,9 +6,8 @@
 #include "mailer/InvoiceSender.h"
 #include "mailer/MailerGlyphs.h"
 #include "mailer/SentInvoiceRecord.h"
-#include "mailer/StatementDates.h"
+#include "mailer/StatementDatesMenu.h"
 #include "mailer/TBexaMailOptionsForm.h"
-#include "mailer/TCalendarForm.h"
 #include "mailer/TShowInvoiceForm.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Formatting.h"
@@ -21,13 +20,11 @@
 #include "platform/gui/WindowStateStore.h"
 #include "records/NumberHelpers.h"
 #include "records/SettingsCatalogue.h"
-#include "records/TextList.h"
 #include "widgets/TTransparentButton.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -40,8 +37,6 @@
 #include <QSettings>
 #include <QStatusBar>
 #include <QStatusTipEvent>
-#include <QStyle>
-#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -109,14 +104,7 @@ void TBexaMailerMainForm::buildControls()
     ToolBar = new MailerToolBar(central);
     layout->addWidget(ToolBar);
 
-    PageControl1 = new QTabWidget(central);
-    PageControl1->setFixedHeight(PageControlHeight);
-    // Every tab stays in sight at the window's fixed width: compact tabs, no scrolling.
-    PageControl1->setUsesScrollButtons(false);
-    PageControl1->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 3px; }"));
-    QFont tabFont = PageControl1->tabBar()->font();
-    tabFont.setPointSizeF(tabFont.pointSizeF() * 0.8);
-    PageControl1->tabBar()->setFont(tabFont);
+    PageControl1 = new MailerPageControl(central);
     SelectInvoiceTab = new InvoiceListPage(m_settings, PageControl1);
     PageControl1->addTab(SelectInvoiceTab, QStringLiteral("S&elect Invoice(s)"));
     AddressEmailTab = new AddressPage(PageControl1);
@@ -175,9 +163,9 @@ void TBexaMailerMainForm::buildMenus()
     item(file, QStringLiteral("&Open..."), QStringLiteral("Open an invoice log for a particular month"),
          &TBexaMailerMainForm::btnBrowseClick);
     actionExport = item(file, QStringLiteral("&Export..."), QStringLiteral("Export the selected invoice to a text file."),
-                        [this] { saveLines(QStringLiteral("Export Invoice File"), ViewInvoiceTab->lines()); });
+                        [this] { ViewInvoiceTab->menuExportClick(); });
     actionSaveLog = item(file, QStringLiteral("&Save Log..."), QStringLiteral("Save the \"Sent Invoice\" log file"),
-                         [this] { saveLines(QStringLiteral("Save Sent Invoice Session Log"), SentInvoiceLogInvoiceTab->lines()); });
+                         [this] { SentInvoiceLogInvoiceTab->SaveLog1Click(); });
     item(file, QStringLiteral("E&xit"), QStringLiteral("Close BexaMailer 98"), &QWidget::close);
 
     QMenu* search = menuBar()->addMenu(QStringLiteral("&Search"));
@@ -187,16 +175,9 @@ void TBexaMailerMainForm::buildMenus()
     actionMatching = item(search, QStringLiteral("&Matching Invoices..."),
                           QStringLiteral("Search the invoice log for a set of invoices"), [this] { btnInvoicesClick(true); });
 
-    menuStatementDates = search->addMenu(QStringLiteral("&Statement Dates"));
-    actionDueToday = item(menuStatementDates, QStringLiteral("&Today"), QString(), [this] { menuDueClick(0); });
-    actionDue3 = item(menuStatementDates, QStringLiteral("Next &3 Days"), QString(), [this] { menuDueClick(3); });
-    actionDue7 = item(menuStatementDates, QStringLiteral("Next &7 Days"), QString(), [this] { menuDueClick(7); });
-    actionDue10 = item(menuStatementDates, QStringLiteral("Next &10 Days"), QString(), [this] { menuDueClick(10); });
-    actionDue30 = item(menuStatementDates, QStringLiteral("Next &30 Days"), QString(), [this] { menuDueClick(30); });
-    menuStatementDates->addSeparator();
-    actionDueSpecial = item(menuStatementDates, QStringLiteral("&Special..."), QString(),
-                            &TBexaMailerMainForm::menuCustomDueClick);
-    connect(menuStatementDates, &QMenu::aboutToShow, this, &TBexaMailerMainForm::menuLoadInvoicesDueClick);
+    menuStatementDates = new StatementDatesMenu(this);
+    search->addMenu(menuStatementDates);
+    connect(menuStatementDates, &StatementDatesMenu::dueAsked, this, &TBexaMailerMainForm::LoadDueInvoices);
 
     QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
     actionViewSelected = item(view, QStringLiteral("&Selected"), QStringLiteral("View the (singularly) selected invoice"),
@@ -274,23 +255,23 @@ void TBexaMailerMainForm::connectControls()
     // still runs; the batch then tells a failure itself, before it goes on or ends.
     m_batch = std::make_unique<BatchMailing>(
         *m_sender, [this](const std::string& number) { return renderForBatch(number); });
-    connect(m_sender.get(), &InvoiceSender::completed, this, [this](const QString& text) {
+    // A window that is closing tells nothing of the send it stopped.
+    const auto inform = [this](const QString& text) {
         if (!m_closing)
             MessageBoxPort::information(this, text);
-    });
-    connect(m_sender.get(), &InvoiceSender::transcriptNotSaved, this, [this](const QString& reason) {
-        if (!m_closing)
-            MessageBoxPort::error(this, QStringLiteral("Could not save the Sent Invoice log: ") + reason);
-    });
-    connect(m_batch.get(), &BatchMailing::finished, this, &TBexaMailerMainForm::onBatchFinished);
-    connect(m_batch.get(), &BatchMailing::notSent, this, &TBexaMailerMainForm::showMailingError);
-    connect(m_batch.get(), &BatchMailing::notRecorded, this, [this](const QString& text) {
+    };
+    const auto error = [this](const QString& text) {
         if (!m_closing)
             MessageBoxPort::error(this, text);
-    });
-    connect(m_batch.get(), &BatchMailing::notRendered, this, [this](const QString& number, const QString& reason) {
-        if (!m_closing)
-            MessageBoxPort::error(this, QStringLiteral("Could not send Invoice ") + number + QStringLiteral(": ") + reason);
+    };
+    connect(m_sender.get(), &InvoiceSender::completed, this, inform);
+    connect(m_sender.get(), &InvoiceSender::transcriptNotSaved, this,
+            [error](const QString& reason) { error(QStringLiteral("Could not save the Sent Invoice log: ") + reason); });
+    connect(m_batch.get(), &BatchMailing::finished, this, &TBexaMailerMainForm::onBatchFinished);
+    connect(m_batch.get(), &BatchMailing::notSent, this, &TBexaMailerMainForm::showMailingError);
+    connect(m_batch.get(), &BatchMailing::notRecorded, this, error);
+    connect(m_batch.get(), &BatchMailing::notRendered, this, [error](const QString& number, const QString& reason) {
+        error(QStringLiteral("Could not send Invoice ") + number + QStringLiteral(": ") + reason);
     });
 }
 
@@ -352,16 +333,7 @@ void TBexaMailerMainForm::HandOff()
         return;
     }
     m_handOffPending = false;
-    SettingsCatalogue catalogue(m_settings, SettingsReader::Mailer);
-    if (!catalogue.openLast())
-        return;
-    // Each hand-off is carried out once, also by a mailer that was already running.
-    if (!SettingsWriteGuard::attempt(this, [&] { catalogue.setOpenLast(false); }))
-        return;
-    const std::string number = catalogue.handOffInvoiceNumber();
-    SelectInvoiceTab->setLogName(q(catalogue.handOffFileName()));
-    btnInvoicesClick(false);
-    if (SelectInvoiceTab->choose(number))
+    if (SelectInvoiceTab->takeHandOff())
         cboxLoadedInvoiceChange(true);
 }
 
@@ -372,15 +344,7 @@ void TBexaMailerMainForm::PageControl1Change()
     picturePanel->setVisible(!full);
     auto* layout = static_cast<QVBoxLayout*>(centralWidget()->layout());
     layout->setStretchFactor(PageControl1, full ? 1 : 0);
-    if (full) {
-        PageControl1->setMinimumHeight(0);
-        PageControl1->setMaximumHeight(QWIDGETSIZE_MAX);
-    } else {
-        // At least the classic height, and as much as the page's fields need to be read.
-        const int frame = 2 * PageControl1->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, PageControl1);
-        const int needed = page->sizeHint().height() + PageControl1->tabBar()->sizeHint().height() + frame;
-        PageControl1->setFixedHeight(std::max(PageControlHeight, needed));
-    }
+    PageControl1->fitCurrentPage(full);
 }
 
 void TBexaMailerMainForm::SetHint(QWidget* control, const QString& hint)
@@ -649,51 +613,6 @@ void TBexaMailerMainForm::menuDetachClick()
     updateCommands();
 }
 
-void TBexaMailerMainForm::saveLines(const QString& title, const std::vector<std::string>& lines)
-{
-    const QString file = QFileDialog::getSaveFileName(this, title, QString::fromStdString(ProgramFolder::path().string()),
-                                                      QStringLiteral("Text File (*.txt)"));
-    if (file.isEmpty())
-        return;
-    try {
-        TextList::write(std::filesystem::path(file.toStdString()), lines);
-    } catch (const IoError&) {
-        MessageBoxPort::error(this, QStringLiteral("Could not save file ") + file);
-    }
-}
-
-void TBexaMailerMainForm::menuLoadInvoicesDueClick()
-{
-    const DateTimeValue today = Clock::today();
-    const int left = StatementDates::DaysLeftInMonth(today);
-    actionDue3->setEnabled(left > 1);
-    actionDue7->setEnabled(left > 3);
-    actionDue10->setEnabled(left > 7);
-    actionDue30->setEnabled(left > 10);
-    // A horizon that the month's end cuts says so, and how far it reaches.
-    const std::pair<QAction*, int> horizons[] = {{actionDue3, 3}, {actionDue7, 7}, {actionDue10, 10}, {actionDue30, 30}};
-    for (const auto& [action, tag] : horizons) {
-        const int days = StatementDates::HorizonFor(tag, today);
-        QString text = QStringLiteral("Next &") + QString::number(tag) + QStringLiteral(" Days");
-        if (days < tag && action->isEnabled())
-            text += QStringLiteral(" (to the month's end: ") + QString::number(days) + QStringLiteral(")");
-        action->setText(text);
-    }
-}
-
-void TBexaMailerMainForm::menuDueClick(int tag)
-{
-    const int days = StatementDates::HorizonFor(tag, Clock::today());
-    LoadDueInvoices(days, days < tag);
-}
-
-void TBexaMailerMainForm::menuCustomDueClick()
-{
-    TCalendarForm calendar(this);
-    calendar.exec();
-    LoadDueInvoices(static_cast<long long>(std::trunc(calendar.GetDueDate() - Clock::today())));
-}
-
 void TBexaMailerMainForm::LoadDueInvoices(long long days, bool toMonthsEnd)
 {
     if (!isSending())
@@ -752,13 +671,10 @@ void TBexaMailerMainForm::btnDigestClick()
         return;
     TShowInvoiceForm window(this);
     MessageBoxPort::information(this, QStringLiteral("Click Cancel to stop showing invoices."));
-    for (int entry = 0; entry < list->count(); ++entry) {
-        list->setCurrentIndex(entry);
+    window.showEach(*list, [this] {
         cboxLoadedInvoiceChange(true);
-        window.showBody(list->currentText(), ViewInvoiceTab->memoInvoiceBody->toPlainText());
-        if (window.exec() != QDialog::Accepted)
-            break;
-    }
+        return ViewInvoiceTab->memoInvoiceBody->toPlainText();
+    });
     cboxLoadedInvoiceChange(true);
     SettingsWriteGuard::attempt(this, [&] { catalogue.setMailerAutoLoad(saved); });
 }

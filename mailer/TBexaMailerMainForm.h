@@ -3,10 +3,12 @@
 #include "mail/TSMTP.h"
 #include "mailer/BatchMailing.h"
 #include "mailer/MailServerSettings.h"
+#include "mailer/MailerPageControl.h"
 #include "mailer/MailerToolBar.h"
 #include "mailer/OutgoingInvoice.h"
 #include "mailer/SentInvoiceRecord.h"
 #include "mailer/SqueezedLabel.h"
+#include "mailer/StatementDatesMenu.h"
 #include "mailer/pages/AddressPage.h"
 #include "mailer/pages/InvoiceBodyPage.h"
 #include "mailer/pages/InvoiceListPage.h"
@@ -27,7 +29,6 @@ class QLabel;
 class QMenu;
 class QProgressBar;
 class QPushButton;
-class QTabWidget;
 class QWidget;
 
 namespace bexa {
@@ -46,9 +47,6 @@ public:
     // Ends the Mailing Error box of a batch that a failed login stops.
     static inline const QString batchStoppedText =
         QStringLiteral("\n\rThe batch is stopped: the invoices not tried yet are not sent.");
-    // The page control's height on the pages that show the picture below it, when their
-    // fields need no more.
-    static constexpr int PageControlHeight = 185;
 
     explicit TBexaMailerMainForm(PasswordGate gate = PasswordGate(), QWidget* parent = nullptr);
     ~TBexaMailerMainForm() override;
@@ -70,8 +68,6 @@ public:
     // Lists the invoices of the recurring log due within days; toMonthsEnd: the horizon
     // asked for was cut at the month's end.
     void LoadDueInvoices(long long days, bool toMonthsEnd = false);
-    void menuDueClick(int tag);
-    void menuCustomDueClick();
     // Transfers the chosen invoice; with the question and the closing message when asked.
     void menucopySelectedClick(bool ask);
     void menucopyInvoiceListClick();
@@ -85,7 +81,7 @@ public:
     bool bodyIsSendable() const { return ViewInvoiceTab->isRendered(); }
 
     // Controls, as tests and the Parts name them.
-    QTabWidget* PageControl1 = nullptr;
+    MailerPageControl* PageControl1 = nullptr;
     InvoiceListPage* SelectInvoiceTab = nullptr;
     AddressPage* AddressEmailTab = nullptr;
     InvoiceBodyPage* ViewInvoiceTab = nullptr;
@@ -106,13 +102,7 @@ public:
     QAction* actionSendAll = nullptr;
     QAction* actionAttach = nullptr;
     QAction* actionDetach = nullptr;
-    QMenu* menuStatementDates = nullptr;
-    QAction* actionDueToday = nullptr;
-    QAction* actionDue3 = nullptr;
-    QAction* actionDue7 = nullptr;
-    QAction* actionDue10 = nullptr;
-    QAction* actionDue30 = nullptr;
-    QAction* actionDueSpecial = nullptr;
+    StatementDatesMenu* menuStatementDates = nullptr;
     QAction* actionViewAll = nullptr;
     QMenu* menuTransfer = nullptr;
     QAction* actionTransferSelected = nullptr;
@@ -160,9 +150,7 @@ private:
     void ShowTranscript();
     void menuAttachFilesClick();
     void menuDetachClick();
-    void saveLines(const QString& title, const std::vector<std::string>& lines);
     std::optional<OutgoingInvoice> renderForBatch(const std::string& number);
-    void menuLoadInvoicesDueClick();
     void reloadAndRender();
 
     IniFile m_settings;

@@ -5,6 +5,7 @@
 #include "platform/gui/MessageBoxPort.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
@@ -44,6 +45,17 @@ void TShowInvoiceForm::showBody(const QString& number, const QString& body)
     setWindowTitle(QStringLiteral("Invoice ") + number);
     Memo1->setPlainText(body);
     BitBtn1->setFocus();
+}
+
+void TShowInvoiceForm::showEach(QComboBox& list, const std::function<QString()>& loadChosen)
+{
+    for (int entry = 0; entry < list.count(); ++entry) {
+        list.setCurrentIndex(entry);
+        const QString body = loadChosen();
+        showBody(list.currentText(), body);
+        if (exec() != QDialog::Accepted)
+            break;
+    }
 }
 
 bool TShowInvoiceForm::eventFilter(QObject* watched, QEvent* event)

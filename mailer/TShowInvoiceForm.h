@@ -2,6 +2,9 @@
 
 #include <QDialog>
 
+#include <functional>
+
+class QComboBox;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -14,6 +17,9 @@ public:
     explicit TShowInvoiceForm(QWidget* parent = nullptr);
 
     void showBody(const QString& number, const QString& body);
+    // Chooses each entry of the list in turn and shows the body loadChosen gives for it,
+    // until Cancel.
+    void showEach(QComboBox& list, const std::function<QString()>& loadChosen);
     // " What's This ? " of the text's pop-up menu: a plain message with the caption.
     void WhatsThis1Click();
 

@@ -129,6 +129,18 @@ long double round(long double value)
     return rounded.negative ? -magnitude : magnitude;
 }
 
+std::optional<long double> parse(std::string_view text)
+{
+    const std::optional<long double> value = Format::tryStrToFloat(text);
+    if (!value)
+        return std::nullopt;
+    try {
+        return round(*value);
+    } catch (const Real48RangeError&) {
+        return std::nullopt;
+    }
+}
+
 namespace {
 
 // Whether a text read back stores as the given 6-byte real; a rounding up past the

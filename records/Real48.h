@@ -6,9 +6,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace bexa {
 
@@ -34,6 +36,9 @@ Bytes encode(long double value);
 long double decode(std::span<const std::byte, Size> bytes);
 // The value as it reads back after being stored in a 6-byte real.
 long double round(long double value);
+// A typed number as it reads back once stored; nothing when the text is no number or the
+// number is too large to store.
+std::optional<long double> parse(std::string_view text);
 // The decimal a stored value stands for: the shortest plain decimal (at most 15
 // significant digits, never an exponent) that stores as the same 6-byte real, so 19.99
 // reads "19.99" and not the "19.9899999999907" of its binary value, and 20 reads "20".

@@ -1,5 +1,6 @@
 #include "setup/SampleFiles.h"
 
+#include "platform/core/HolderNote.h"
 #include "records/DataFile.h"
 
 #include <array>
@@ -30,6 +31,10 @@ void write(const fs::path& folder)
     OpenCustomerFile(folder / customersName).append(std::span<const CustomerRecord>(kCustomers));
     fs::remove(folder / productsName);
     OpenProductFile(folder / productsName).append(std::span<const ProductRecord>(kProducts));
+    // The writes leave notes of their locks beside the files; packed with the samples they
+    // would reach every program folder as files no other account may write.
+    for (const char* name : {customersName, productsName})
+        fs::remove(HolderNote::fileOf(folder / name));
 }
 
 } // namespace bexa::SampleFiles

@@ -10,22 +10,6 @@
 
 namespace bexa {
 
-namespace {
-
-std::optional<long double> storedAmount(std::string_view text)
-{
-    const std::optional<long double> value = Format::tryStrToFloat(text);
-    if (!value)
-        return std::nullopt;
-    try {
-        return Real48::round(*value);
-    } catch (const Real48RangeError&) {
-        return std::nullopt;
-    }
-}
-
-} // namespace
-
 LineItemGrid::LineItemGrid()
 {
     reset();
@@ -87,7 +71,7 @@ void LineItemGrid::moveRow(int from, int to)
 
 long double LineItemGrid::amount(int row, Column column) const
 {
-    return storedAmount(cell(row, column)).value_or(0);
+    return Real48::parse(cell(row, column)).value_or(0);
 }
 
 std::string LineItemGrid::shownCell(int row, Column column) const
@@ -104,7 +88,7 @@ std::string LineItemGrid::discountRate(int row) const
 
 bool LineItemGrid::isAmount(std::string_view text)
 {
-    return storedAmount(text).has_value();
+    return Real48::parse(text).has_value();
 }
 
 std::vector<TLineItem> LineItemGrid::lineItems() const
@@ -146,7 +130,7 @@ std::vector<InvoiceItemRecord> LineItemGrid::itemRecords(std::string_view invoic
 
 std::string LineItemGrid::discountedTax2(std::string_view tax2)
 {
-    const std::optional<long double> value = storedAmount(tax2);
+    const std::optional<long double> value = Real48::parse(tax2);
     if (!value)
         return std::string(tax2);
     const long double percent = std::fabs(*value);

@@ -4,7 +4,6 @@
 #include "invoice/TInvoiceForm.h"
 #include "report/TRWProgress.h"
 #include "widgets/TRotate3DLabel.h"
-#include "widgets/TUpDown.h"
 #include "widgets/TSearchForm.h"
 #include "platform/core/AnsiPath.h"
 #include "platform/core/Clock.h"
@@ -43,7 +42,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFileDialog>
@@ -60,7 +58,6 @@
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QTimer>
-#include <QToolButton>
 
 #include <algorithm>
 #include <chrono>
@@ -188,10 +185,14 @@ TMainForm::TMainForm(QWidget* parent)
 
 TMainForm::~TMainForm()
 {
-    // Children report focus and text changes while they are destroyed; this form no longer
-    // listens by then.
-    for (QObject* child : findChildren<QObject*>())
+    // Children report focus and text changes while they are destroyed; this form and its
+    // steps no longer listen by then.
+    const QList<WizardStep*> steps = findChildren<WizardStep*>();
+    for (QObject* child : findChildren<QObject*>()) {
         QObject::disconnect(child, nullptr, this, nullptr);
+        for (WizardStep* step : steps)
+            QObject::disconnect(child, nullptr, step, nullptr);
+    }
 }
 
 int TMainForm::CurrentStep() const
@@ -246,13 +247,13 @@ void TMainForm::buildWindow()
     Memo1->setPlaceholderText(addressPrompt);
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
 
-    panelAddItems = new QWidget(this);
-    buildItemPanel();
+    addItemsStep = new AddItemsStep(m_draft, m_products, m_productFileName,
+                                    [this](int tax) { return taxCaption(tax); }, this);
     itemListStep = new ItemListStep(m_draft, this);
     invoiceTypeStep = new InvoiceTypeStep(m_draft, m_reporter, this);
     creditsStep = new CreditsStep(m_draft, this);
     userInfoStep = new UserInfoStep(m_draft, this);
-    for (QWidget* panel : {panelAddItems, itemListStep->Page(), invoiceTypeStep->Page(), creditsStep->Page(),
+    for (QWidget* panel : {addItemsStep->Page(), itemListStep->Page(), invoiceTypeStep->Page(), creditsStep->Page(),
                            userInfoStep->Page()}) {
         panel->setGeometry(content);
         panel->hide();
@@ -263,6 +264,9 @@ void TMainForm::buildWindow()
         creditsStep->showDepositDate();
     });
     connect(invoiceTypeStep, &InvoiceTypeStep::creditsChanged, creditsStep, &CreditsStep::showCredits);
+    connect(addItemsStep, &AddItemsStep::itemsChanged, itemListStep, &ItemListStep::refreshGrid);
+    connect(addItemsStep, &AddItemsStep::itemEdited, this, [this] { btnNext->setEnabled(false); });
+    connect(addItemsStep, &AddItemsStep::changed, this, &TMainForm::updateNextEnabled);
     connect(userInfoStep, &UserInfoStep::numberChanged, this, &TMainForm::UpdateCaption);
     connect(userInfoStep, &UserInfoStep::changed, this, &TMainForm::updateNextEnabled);
 
@@ -344,106 +348,8 @@ void TMainForm::buildWindow()
     addAction(help);
 }
 
-void TMainForm::buildItemPanel()
-{
-    auto* layout = new QGridLayout(panelAddItems);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setVerticalSpacing(2);
-    comboSelectProduct = new QComboBox(panelAddItems);
-    sbtnSearchProducts = new QToolButton(panelAddItems);
-    sbtnSearchProducts->setText(QStringLiteral("?"));
-    sbtnSearchProducts->setToolTip(QStringLiteral("Search the products"));
-    const auto edit = [this](std::size_t maxLength) {
-        auto* e = new QLineEdit(panelAddItems);
-        FieldLimit::apply(e, maxLength);
-        return e;
-    };
-    editProductID = edit(ProductRecord::ProductIDLength);
-    editProductName = edit(ProductRecord::ProductNameLength);
-    editDescription = edit(ProductMemoRecord::TextLength);
-    editQuantity = edit(20);
-    editUnitCost = edit(20);
-    editTax1 = edit(20);
-    editTax2 = edit(20);
-    editPONumber = edit(KeywordRecord::KeywordLength);
-    chkboxDiscount = new QCheckBox(QStringLiteral("Discount"), panelAddItems);
-    btnAddItem = new QPushButton(QStringLiteral("Add &Current Item"), panelAddItems);
-    btnMoreItems = new QPushButton(QStringLiteral("&More"), panelAddItems);
-    btnPrevItem = new QPushButton(QStringLiteral("<"), panelAddItems);
-    btnNextItem = new QPushButton(QStringLiteral(">"), panelAddItems);
-    for (std::size_t i = 0; i < itemLabels.size(); ++i)
-        itemLabels[i] = new QLabel(panelAddItems);
-    auto* keywordLabel = new QLabel(QStringLiteral("Search Keyword"), panelAddItems);
-
-    layout->addWidget(comboSelectProduct, 0, 0, 1, 3);
-    layout->addWidget(sbtnSearchProducts, 0, 3);
-    layout->addWidget(itemLabels[0], 1, 0);
-    layout->addWidget(editProductName, 1, 1, 1, 3);
-    layout->addWidget(itemLabels[1], 2, 0);
-    layout->addWidget(editProductID, 2, 1);
-    layout->addWidget(keywordLabel, 2, 2);
-    layout->addWidget(editPONumber, 2, 3);
-    layout->addWidget(itemLabels[2], 3, 0);
-    layout->addWidget(editDescription, 3, 1, 1, 3);
-    layout->addWidget(itemLabels[3], 4, 0);
-    layout->addWidget(editUnitCost, 4, 1);
-    layout->addWidget(itemLabels[4], 4, 2);
-    UpDown1 = new TUpDown(0, 32767, 1, panelAddItems);
-    layout->addWidget(TUpDown::besideEdit(editQuantity, UpDown1, panelAddItems), 4, 3);
-    layout->addWidget(itemLabels[5], 5, 0);
-    layout->addWidget(editTax1, 5, 1);
-    layout->addWidget(itemLabels[6], 5, 2);
-    layout->addWidget(editTax2, 5, 3);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(chkboxDiscount);
-    buttons->addWidget(btnPrevItem);
-    buttons->addWidget(btnNextItem);
-    buttons->addWidget(btnMoreItems);
-    buttons->addWidget(btnAddItem);
-    layout->addLayout(buttons, 6, 0, 1, 4);
-    btnPrevItem->setMaximumWidth(28);
-    btnNextItem->setMaximumWidth(28);
-    CancelAddItem1 = new QAction(QStringLiteral("&Cancel Add Item"), this);
-    CancelAddItem1->setEnabled(false);
-    for (QWidget* field : std::initializer_list<QWidget*>{editProductID, editProductName, editPONumber,
-                                                          comboSelectProduct}) {
-        field->setContextMenuPolicy(Qt::ActionsContextMenu);
-        field->addAction(CancelAddItem1);
-    }
-    connect(CancelAddItem1, &QAction::triggered, this, &TMainForm::CancelAddItem1Click);
-
-    connect(comboSelectProduct, &QComboBox::activated, this,
-            [this](int index) { pickProduct(comboSelectProduct->itemText(index)); });
-    for (QLineEdit* field : {editProductID, editProductName, editDescription, editPONumber})
-        connect(field, &QLineEdit::textEdited, this, &TMainForm::ItemChanged);
-    for (QLineEdit* field : {editQuantity, editUnitCost, editTax1, editTax2})
-        connect(field, &QLineEdit::textEdited, this, [this, field] { Validate(field); });
-    connect(editProductID, &QLineEdit::editingFinished, this, [this] {
-        if (m_products.findByID(ansi(editProductID->text())))
-            pickProduct(editProductID->text());
-    });
-    chkboxDiscount->setToolTip(QStringLiteral("Gives this item a discount: the box of the second tax "
-                                              "takes its percentage."));
-    connect(chkboxDiscount, &QCheckBox::toggled, this, &TMainForm::showTax2Caption);
-    connect(chkboxDiscount, &QCheckBox::clicked, this, [this] { Validate(editTax2); });
-    connect(btnAddItem, &QPushButton::clicked, this, &TMainForm::btnAddItemClick);
-    connect(btnMoreItems, &QPushButton::clicked, this, &TMainForm::btnMoreItemsClick);
-    connect(btnPrevItem, &QPushButton::clicked, this, [this] { MoveItemPosition(false); });
-    connect(btnNextItem, &QPushButton::clicked, this, [this] { MoveItemPosition(true); });
-    connect(sbtnSearchProducts, &QToolButton::clicked, this, &TMainForm::sbtnSearchProductsClick);
-    connect(UpDown1, &TUpDown::OnClick, this, [this] { Validate(editQuantity); });
-    btnAddItem->setMouseTracking(true);
-    btnAddItem->installEventFilter(this);
-}
-
 bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == btnAddItem) {
-        if (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove)
-            btnAddItem->setToolTip(QStringLiteral("Add ") + editProductName->text() + QStringLiteral(" to invoice ")
-                                   + GetInvoiceNumber() + QStringLiteral("."));
-        return QWidget::eventFilter(watched, event);
-    }
     if (event->type() == QEvent::FocusIn) {
         // Only the user entering the field: a focus given back after a window closes is none.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
@@ -518,16 +424,11 @@ void TMainForm::ApplyDefaults()
 void TMainForm::ApplyHeadings()
 {
     const auto heading = [this](Heading column) { return qs(m_settings.headingText(column)); };
-    itemLabels[0]->setText(heading(Heading::ProductName));
-    itemLabels[1]->setText(heading(Heading::PartNumber));
-    itemLabels[2]->setText(heading(Heading::Description));
-    itemLabels[3]->setText(heading(Heading::UnitCost));
-    itemLabels[4]->setText(heading(Heading::Qty));
-    itemLabels[5]->setText(taxCaption(1));
-    showTax2Caption();
-    itemListStep->setHeadings({itemLabels[1]->text(), itemLabels[0]->text(), itemLabels[2]->text(),
-                               itemLabels[4]->text(), itemLabels[3]->text(), itemLabels[5]->text(),
-                               taxCaption(2), QStringLiteral("Search Keyword")});
+    addItemsStep->setHeadings({heading(Heading::ProductName), heading(Heading::PartNumber),
+                               heading(Heading::Description), heading(Heading::UnitCost), heading(Heading::Qty)});
+    const auto label = [this](std::size_t index) { return addItemsStep->itemLabels[index]->text(); };
+    itemListStep->setHeadings({label(1), label(0), label(2), label(4), label(3), label(5), taxCaption(2),
+                               QStringLiteral("Search Keyword")});
 
     std::vector<std::string> terms;
     std::vector<std::string> carriers;
@@ -544,14 +445,6 @@ void TMainForm::ApplyHeadings()
 QString TMainForm::taxCaption(int tax) const
 {
     return qs(ShortTaxName(m_settings.taxName(tax))) + QStringLiteral(" %");
-}
-
-void TMainForm::showTax2Caption()
-{
-    const bool discount = chkboxDiscount->isChecked();
-    itemLabels[6]->setText(discount ? QStringLiteral("Discount %") : taxCaption(2));
-    editTax2->setToolTip(discount ? QStringLiteral("The discount on this item, in percent of its price.")
-                                  : QString());
 }
 
 void TMainForm::LoadSkippedSteps()
@@ -590,10 +483,7 @@ void TMainForm::resetInvoice()
         }
     }
     btnBrowse->setText(QStringLiteral("Browse..."));
-    btnAddItem->setText(QStringLiteral("Add &Current Item"));
     userInfoStep->reset();
-    m_currentRow = 1;
-    m_lastProductID.clear();
     m_addressRecord.reset();
     m_addressFromFile = false;
     m_addressName.clear();
@@ -601,13 +491,8 @@ void TMainForm::resetInvoice()
         const QSignalBlocker blocker(Memo1);
         Memo1->clear();
     }
-    ClearItemFields();
+    addItemsStep->reset();
     itemListStep->refreshGrid();
-    // A new invoice's one row is empty: nothing to add yet, nothing to move to.
-    for (QWidget* button : {btnMoreItems, btnAddItem, btnPrevItem, btnNextItem})
-        button->setEnabled(false);
-    CancelAddItem1->setEnabled(false);
-    comboSelectProduct->setEnabled(true);
     // The options may have chosen another date format since the last invoice.
     creditsStep->reset(m_settings.dateFormat());
     Rotate3DLabelNewInvoice->show();
@@ -715,8 +600,8 @@ void TMainForm::keyPressEvent(QKeyEvent* event)
         btnHelpClick();
         return;
     }
-    if (event->key() == Qt::Key_Escape && CurrentStep() == 5 && CancelAddItem1->isEnabled()) {
-        CancelAddItem1Click();
+    if (event->key() == Qt::Key_Escape && CurrentStep() == 5 && addItemsStep->CancelAddItem1->isEnabled()) {
+        addItemsStep->CancelAddItem1Click();
         return;
     }
     QWidget::keyPressEvent(event);
@@ -773,8 +658,8 @@ void TMainForm::leaveStep(int step)
         }();
     if (step == 4)
         m_draft.leaveBillTo(memoLines());
-    if (step == 5 && CancelAddItem1->isEnabled())
-        CancelAddItem1Click();
+    if (step == 5)
+        addItemsStep->leave();
 }
 
 bool TMainForm::fileReadyToLeave(int step)
@@ -893,7 +778,7 @@ void TMainForm::WizardLink1Change()
     Image1->setPixmap(m_pictures[static_cast<std::size_t>(stepPicture.at(static_cast<std::size_t>(std::clamp(step, 1, maxSteps))))]);
     Memo1->setVisible(step == 3 || step == 4);
     Memo1->setReadOnly(step != 3 && step != 4);
-    panelAddItems->setVisible(step == 5);
+    addItemsStep->Page()->setVisible(step == 5);
     itemListStep->Page()->setVisible(step == 6);
     invoiceTypeStep->Page()->setVisible(step == 7);
     creditsStep->Page()->setVisible(step == 8);
@@ -925,8 +810,7 @@ void TMainForm::updateNextEnabled()
         enabled = !Trim(text).empty() && !memoLines().empty();
         break;
     case 5:
-        enabled = !m_draft.items.cell(1, LineItemGrid::ID).empty() && !btnAddItem->isEnabled()
-            && !CancelAddItem1->isEnabled();
+        enabled = addItemsStep->nextAllowed();
         break;
     case 6:
         enabled = itemListStep->nextAllowed();
@@ -1022,12 +906,7 @@ void TMainForm::WizardLink1Step05()
     enterStep(5);
     if (!m_draft.inProgress())
         preloadMonthlyLog();
-    m_draft.startItems();
-    comboSelectProduct->setEnabled(m_products.count() > 0);
-    const QSignalBlocker blocker(comboSelectProduct);
-    comboSelectProduct->clear();
-    comboSelectProduct->addItems(toQStringList(m_products.sortedIDs()));
-    comboSelectProduct->setCurrentIndex(comboSelectProduct->findText(qs(m_lastProductID)));
+    addItemsStep->enter();
     SettingsWriteGuard::attempt(this, [this] { m_settings.setProductFile(m_productFileName); });
     const QSignalBlocker text(comboSelectFiles);
     comboSelectFiles->setEditText(qs(m_draft.billToName));
@@ -1046,7 +925,7 @@ void TMainForm::preloadMonthlyLog()
 void TMainForm::WizardLink1Step06()
 {
     enterStep(6);
-    m_currentRow = m_draft.items.itemCount();
+    addItemsStep->currentRowToLast();
     itemListStep->enter(GetInvoiceNumber());
     UpdateCaption();
 }
@@ -1334,238 +1213,6 @@ void TMainForm::prepareFileDialog(QFileDialog& dialog, int step)
     dialog.selectNameFilter(filters[step == 1 ? 0 : 1]);
     // A name typed without an extension gets the one of the step's files.
     dialog.setDefaultSuffix(step == 1 ? QStringLiteral("bwc") : QStringLiteral("bwp"));
-}
-
-void TMainForm::ClearItemFields()
-{
-    for (QLineEdit* field : {editProductID, editProductName, editDescription, editPONumber})
-        field->clear();
-    editQuantity->setText(QStringLiteral("1"));
-    for (QLineEdit* field : {editUnitCost, editTax1, editTax2})
-        field->setText(QStringLiteral("0"));
-    chkboxDiscount->setChecked(false);
-}
-
-void TMainForm::pickProduct(const QString& id)
-{
-    ClearItemFields();
-    if (const std::optional<std::size_t> found = m_products.findByID(ansi(id))) {
-        const ProductRecord& product = m_products.record(*found);
-        editProductID->setText(qs(product.ProductID));
-        editProductName->setText(qs(product.ProductName));
-        editDescription->setText(qs(product.Description));
-        editUnitCost->setText(qs(Format::floatToStr(product.UnitCost)));
-        editTax1->setText(qs(Format::floatToStr(product.Tax1)));
-        editTax2->setText(qs(Format::floatToStr(product.Tax2)));
-        editPONumber->setText(qs(m_products.keywordOf(product.ProductID)));
-        m_lastProductID = product.ProductID;
-    }
-    ItemChanged();
-}
-
-void TMainForm::ItemChanged()
-{
-    btnAddItem->setEnabled(!editQuantity->text().isEmpty() && !editProductID->text().isEmpty()
-                           && !editProductName->text().isEmpty());
-    if (btnMoreItems->isEnabled())
-        btnAddItem->setText(QStringLiteral("Update &Current Item"));
-    btnNext->setEnabled(false);
-}
-
-void TMainForm::Validate(QLineEdit* field)
-{
-    const QString text = field->text();
-    const bool numberStart = text.isEmpty() || text == QStringLiteral("+") || text == QStringLiteral("-")
-        || text == QStringLiteral(".");
-    if (!numberStart && !LineItemGrid::isAmount(ansi(text))) {
-        field->setText(QStringLiteral("0.00"));
-        MessageBoxPort::error(this, QStringLiteral("Not a valid quantity."));
-    }
-    ItemChanged();
-    // Said as the value is typed; Add refuses it again.
-    const bool fits = m_draft.amountsFitWith(m_currentRow, typedRow());
-    if (!fits)
-        MessageBoxPort::error(this, qs(Money::tooLargeText));
-    btnAddItem->setEnabled(fits);
-}
-
-LineItemGrid::Row TMainForm::typedRow() const
-{
-    LineItemGrid::Row row;
-    row[LineItemGrid::ID] = ansi(editProductID->text());
-    row[LineItemGrid::Name] = ansi(editProductName->text());
-    row[LineItemGrid::Description] = ansi(editDescription->text());
-    row[LineItemGrid::Quantity] = ansi(editQuantity->text());
-    row[LineItemGrid::UnitCost] = ansi(editUnitCost->text());
-    row[LineItemGrid::Tax1] = ansi(editTax1->text());
-    row[LineItemGrid::Tax2] = ansi(editTax2->text());
-    row[LineItemGrid::Keyword] = ansi(editPONumber->text());
-    if (chkboxDiscount->isChecked())
-        row[LineItemGrid::Tax2] = LineItemGrid::discountedTax2(row[LineItemGrid::Tax2]);
-    return row;
-}
-
-void TMainForm::btnAddItemClick()
-{
-    // The quantity is checked first: a refused item changes neither the grid nor the buttons.
-    const std::optional<long double> quantity = Format::tryStrToFloat(ansi(editQuantity->text()));
-    if (!quantity) {
-        MessageBoxPort::error(this, QStringLiteral("Not a valid quantity."));
-        return;
-    }
-    if (*quantity <= 0) {
-        warning(this, QStringLiteral("Quantity is 0. Item will\r\nnot appear on invoice."));
-        // An item on the invoice is taken off it: its row keeps the 0, which neither prints
-        // nor counts, and can be given a quantity again. A row not added yet stays empty.
-        if (m_draft.items.cell(m_currentRow, LineItemGrid::ID).empty())
-            return;
-        m_draft.items.setCell(m_currentRow, LineItemGrid::Quantity, ansi(editQuantity->text()));
-        btnAddItem->setText(QStringLiteral("Update &Current Item"));
-        showItemWritten();
-        return;
-    }
-    if (!m_draft.amountsFitWith(m_currentRow, typedRow())) {
-        MessageBoxPort::error(this, qs(Money::tooLargeText));
-        return;
-    }
-    UnstorableLetters letters;
-    letters.check(QStringLiteral("Product ID"), editProductID->text());
-    letters.check(QStringLiteral("Product Name"), editProductName->text());
-    letters.check(QStringLiteral("Description"), editDescription->text());
-    letters.check(QStringLiteral("Search Keyword"), editPONumber->text());
-    if (!letters.confirmed(this))
-        return;
-    if (Trim(ansi(editProductID->text())).empty())
-        editProductID->setText(qs(m_products.unusedID(Format::formatDateTime("mmddyyhhnnss", Clock::now()))));
-    const bool adding = btnAddItem->text().contains(QStringLiteral("Add"));
-    const LineItemGrid::Row row = typedRow();
-    m_draft.items.setRow(m_currentRow, row);
-    if (row[LineItemGrid::Description].size() > ProductRecord::DescriptionLength) {
-        try {
-            MemoFile memo = OpenMemoFile(ProgramFolder::resolve("products.mem"));
-            SaveProductMemo(memo, row[LineItemGrid::ID], row[LineItemGrid::Description]);
-        } catch (const IoError& error) {
-            MessageBoxPort::error(this, QString::fromStdString(error.what()));
-        }
-    }
-    const QString amount = editQuantity->text() + QStringLiteral(" of ") + editProductID->text();
-    information(this, (adding ? amount + QStringLiteral(" added to invoice ") + GetInvoiceNumber() + QStringLiteral(".")
-                              : amount + QStringLiteral(" updated."))
-                          + QStringLiteral("\n\r\n\rClick the \"More\" button to add another item to this invoice."));
-    const long double whole = std::floor(*quantity);
-    if (*quantity - whole > 0.00001L)
-        warning(this, QStringLiteral("Please verify that ") + editQuantity->text()
-                          + QStringLiteral("\n\ris a valid quantity for ") + editProductID->text()
-                          + QStringLiteral("."));
-    showItemWritten();
-}
-
-void TMainForm::showItemWritten()
-{
-    btnMoreItems->setEnabled(true);
-    QFont bold = btnMoreItems->font();
-    bold.setBold(true);
-    btnMoreItems->setFont(bold);
-    CancelAddItem1->setEnabled(false);
-    comboSelectProduct->setEnabled(false);
-    btnNextItem->setEnabled(m_currentRow < m_draft.items.itemCount());
-    btnPrevItem->setEnabled(m_currentRow > 1);
-    btnAddItem->setEnabled(false);
-    itemListStep->refreshGrid();
-    updateNextEnabled();
-}
-
-void TMainForm::btnMoreItemsClick()
-{
-    if (!m_draft.items.canAddRow()) {
-        warning(this, QStringLiteral("This invoice holds %1 items, as many as an invoice can print. "
-                                     "Finish it and start another invoice for the rest.")
-                          .arg(LineItemGrid::maxRows));
-        return;
-    }
-    comboSelectProduct->setCurrentIndex(-1);
-    ClearItemFields();
-    m_currentRow = m_draft.items.addRow();
-    CancelAddItem1->setEnabled(true);
-    comboSelectProduct->setEnabled(m_products.count() > 0);
-    QFont normal = btnMoreItems->font();
-    normal.setBold(false);
-    btnMoreItems->setFont(normal);
-    btnMoreItems->setEnabled(false);
-    btnPrevItem->setEnabled(false);
-    btnNextItem->setEnabled(false);
-    btnAddItem->setText(QStringLiteral("Add &Current Item"));
-    btnAddItem->setEnabled(false);
-    editProductID->setFocus();
-    itemListStep->refreshGrid();
-    updateNextEnabled();
-}
-
-void TMainForm::showRow(int row)
-{
-    m_currentRow = row;
-    const LineItemGrid::Row& cells = m_draft.items.row(row);
-    editProductID->setText(qs(cells[LineItemGrid::ID]));
-    editProductName->setText(qs(cells[LineItemGrid::Name]));
-    editDescription->setText(qs(cells[LineItemGrid::Description]));
-    editQuantity->setText(qs(cells[LineItemGrid::Quantity]));
-    editUnitCost->setText(qs(cells[LineItemGrid::UnitCost]));
-    editTax1->setText(qs(cells[LineItemGrid::Tax1]));
-    // A discounted item shows as it was typed: its percentage, with "Discount" ticked.
-    const bool discount = m_draft.items.isDiscount(row);
-    editTax2->setText(qs(discount ? m_draft.items.discountRate(row) : cells[LineItemGrid::Tax2]));
-    editPONumber->setText(qs(cells[LineItemGrid::Keyword]));
-    chkboxDiscount->setChecked(discount);
-    btnNextItem->setEnabled(m_currentRow < m_draft.items.itemCount());
-    btnPrevItem->setEnabled(m_currentRow > 1);
-}
-
-void TMainForm::MoveItemPosition(bool down)
-{
-    const int row = std::clamp(m_currentRow + (down ? 1 : -1), 1, m_draft.items.itemCount());
-    showRow(row);
-    btnAddItem->setEnabled(false);
-    updateNextEnabled();
-}
-
-void TMainForm::CancelAddItem1Click()
-{
-    m_draft.items.removeLastRow();
-    CancelAddItem1->setEnabled(false);
-    showRow(std::clamp(m_currentRow - 1, 1, m_draft.items.itemCount()));
-    btnMoreItems->setEnabled(true);
-    btnAddItem->setEnabled(false);
-    itemListStep->refreshGrid();
-    updateNextEnabled();
-}
-
-void TMainForm::sbtnSearchProductsClick()
-{
-    TSearchForm search(TSearchForm::Kind::Full, this);
-    search.setWindowTitle(QStringLiteral("Search \"") + qs(fileNameOnly(m_productFileName)) + QStringLiteral("\""));
-    if (search.exec() != QDialog::Accepted)
-        return;
-    QString typed;
-    search.GetSearchTerm(typed);
-    const bool caseSensitive = search.CaseSensitive();
-    std::string term = ansi(typed);
-    if (!caseSensitive)
-        term = UpCaseString(term);
-    term = m_products.searchKeywords(term, search.SearchFromBeginning(), caseSensitive);
-    const std::optional<std::size_t> found = m_products.searchProducts(term, search.SearchFromBeginning(), caseSensitive);
-    if (!found) {
-        if (!Trim(term).empty()) {
-            const QString shown = qs(term);
-            information(this, caseSensitive ? shown + QStringLiteral(" not found.")
-                                            : shown + QStringLiteral(", ") + shown.left(1).toUpper()
-                                                  + shown.mid(1).toLower() + QStringLiteral(", or ")
-                                                  + shown.toLower() + QStringLiteral(" not found."));
-        }
-        return;
-    }
-    const QString id = qs(m_products.record(*found).ProductID);
-    comboSelectProduct->setCurrentIndex(comboSelectProduct->findText(id));
-    pickProduct(id);
 }
 
 std::vector<std::string> TMainForm::GetCompanyLines() const

@@ -10,6 +10,7 @@
 #include "wizard/MissingFileReporter.h"
 #include "wizard/ProductIndex.h"
 #include "wizard/StepRouter.h"
+#include "wizard/steps/AddItemsStep.h"
 #include "wizard/steps/CreditsStep.h"
 #include "wizard/steps/InvoiceTypeStep.h"
 #include "wizard/steps/ItemListStep.h"
@@ -22,8 +23,6 @@
 #include <future>
 #include <optional>
 
-class QAction;
-class QCheckBox;
 class QComboBox;
 class QFileDialog;
 class QFrame;
@@ -33,14 +32,12 @@ class QPlainTextEdit;
 class QPushButton;
 class QTextEdit;
 class QTimer;
-class QToolButton;
 
 namespace bexa {
 
 class TInstructForm;
 class TInvoiceForm;
 class RecentFileList;
-class TUpDown;
 class TRotate3DLabel;
 class TRUrllabel;
 class TWizardLink;
@@ -73,11 +70,6 @@ public:
     void btnOptionsClick();
     void btnHelpClick();
     void btnBrowseClick();
-    void btnAddItemClick();
-    void btnMoreItemsClick();
-    void CancelAddItem1Click();
-    void MoveItemPosition(bool down);
-    void sbtnSearchProductsClick();
 
     // The first 15 characters up to their last blank, with "..." when cut.
     static std::string ShortTaxName(const std::string& name);
@@ -116,28 +108,7 @@ public:
     TWizardLink* WizardLink1 = nullptr;
     QTimer* Timer1 = nullptr;
 
-    // Step 5.
-    QComboBox* comboSelectProduct = nullptr;
-    QLineEdit* editProductID = nullptr;
-    QLineEdit* editProductName = nullptr;
-    QLineEdit* editDescription = nullptr;
-    QLineEdit* editQuantity = nullptr;
-    QLineEdit* editUnitCost = nullptr;
-    QLineEdit* editTax1 = nullptr;
-    QLineEdit* editTax2 = nullptr;
-    QLineEdit* editPONumber = nullptr;
-    QCheckBox* chkboxDiscount = nullptr;
-    QPushButton* btnAddItem = nullptr;
-    QPushButton* btnMoreItems = nullptr;
-    QPushButton* btnPrevItem = nullptr;
-    QPushButton* btnNextItem = nullptr;
-    QToolButton* sbtnSearchProducts = nullptr;
-    // The quantity's arrows, 0 to 32767.
-    TUpDown* UpDown1 = nullptr;
-    // The item fields' pop-up entry, enabled from More until the new row is added: it
-    // takes the new row away, as Escape does.
-    QAction* CancelAddItem1 = nullptr;
-    std::array<QLabel*, 7> itemLabels{};
+    AddItemsStep* addItemsStep = nullptr;
     ItemListStep* itemListStep = nullptr;
     InvoiceTypeStep* invoiceTypeStep = nullptr;
     CreditsStep* creditsStep = nullptr;
@@ -161,7 +132,6 @@ private:
 
     void buildWindow();
     void RichEdit1MouseMove(const QWidget& over, QPoint position);
-    void buildItemPanel();
 
     void ApplyDefaults();
     void ApplyHeadings();
@@ -213,21 +183,8 @@ private:
     void openProductFiles();
     void FillCustomerCombo();
 
-    // Steps 5 and 6.
-    void pickProduct(const QString& id);
-    void ClearItemFields();
     // "<tax name> %", the tax's name shortened.
     QString taxCaption(int tax) const;
-    // The second tax's box takes the discount while "Discount" is ticked, and says so.
-    void showTax2Caption();
-    void ItemChanged();
-    void Validate(QLineEdit* field);
-    // The item row the item fields make, as Add writes it.
-    LineItemGrid::Row typedRow() const;
-    // The item fields after their row was written: More offered, Add done, the arrows
-    // where there are rows to move to.
-    void showItemWritten();
-    void showRow(int row);
 
     // Finishing and filing.
     std::vector<std::string> GetCompanyLines() const;
@@ -258,8 +215,6 @@ private:
     // The name the address shown belongs to: loaded from the file, chosen, or typed for.
     std::string m_addressName;
 
-    int m_currentRow = 1;
-    std::string m_lastProductID;
     bool m_showingInstructions = true;
     bool m_closeApproved = false;
     bool m_defaultsNoticeUnsaved = false;

@@ -1,3 +1,4 @@
+#include "dataeditor/PreviewToolPanel.h"
 #include "dataeditor/ProductListReport.h"
 #include "dataeditor/TProductForm.h"
 #include "dataeditor/tests/DataFixture.h"
@@ -274,21 +275,21 @@ TEST_F(ProductFormTest, PreviewsAtEightyPercentAndTurnsPages)
     auto form = shownForm(45);
     TReportWorks& report = *form->ReportWorks1;
     EXPECT_EQ(form->windowTitle(), "Product List");
-    EXPECT_EQ(form->ComboBox2->currentText(), "Zoom  80%");
-    EXPECT_EQ(form->ComboBox2->itemText(0), "Zoom 100%");
+    EXPECT_EQ(form->Panel1->ComboBox2->currentText(), "Zoom  80%");
+    EXPECT_EQ(form->Panel1->ComboBox2->itemText(0), "Zoom 100%");
     EXPECT_EQ(report.ZoomPercent(), 80);
     EXPECT_EQ(report.PageTotal(), 3);
     EXPECT_EQ(report.CurrentPage(), 1);
-    form->BitBtn4->click();
+    form->Panel1->BitBtn4->click();
     EXPECT_EQ(report.CurrentPage(), 3);
-    form->BitBtn2->click();
+    form->Panel1->BitBtn2->click();
     EXPECT_EQ(report.CurrentPage(), 2);
     EXPECT_EQ(form->statusPage->text(), "Page 2");
     form->ComboBox2Change(5);
     EXPECT_EQ(report.ZoomPercent(), 50);
     EXPECT_EQ(report.PreviewPage().size(), QSize(408, 528));
     EXPECT_EQ(report.CurrentPage(), 2);
-    form->BitBtn1->click();
+    form->Panel1->BitBtn1->click();
     EXPECT_EQ(report.CurrentPage(), 1);
     const QString path = QString::fromUtf8(std::getenv("BEXA_BINARY_DIR")) + "/dataeditor-productlist.png";
     form->ComboBox2Change(0);
@@ -306,7 +307,7 @@ TEST_F(ProductFormTest, PrintingGoesOnceToTheChosenFileAndThenBackToThePreview)
         shownTotal = pageTotal;
         return ReportPrintDialog::Choice{2, 0, {}, pathText(pdf)};
     });
-    form->btnPrint->click();
+    form->Panel1->btnPrint->click();
     EXPECT_EQ(shownTotal, 3);
     ASSERT_TRUE(std::filesystem::exists(pdf));
     const QStringList pages = pdfPages(pdf);
@@ -324,7 +325,7 @@ TEST_F(ProductFormTest, PrintingGoesOnceToTheChosenFileAndThenBackToThePreview)
     // Zooms, page turns and a new size lay the preview out, never the print file.
     std::filesystem::remove(pdf);
     form->ComboBox2Change(3);
-    form->BitBtn3->click();
+    form->Panel1->BitBtn3->click();
     form->resize(form->size() + QSize(20, 20));
     EXPECT_FALSE(std::filesystem::exists(pdf));
     EXPECT_EQ(report.CurrentPage(), 2);
@@ -336,7 +337,7 @@ TEST_F(ProductFormTest, ACancelledPrintDialogOnlyLaysThePreviewOutAgain)
 {
     auto form = shownForm(3);
     ReportPrintDialog::setPrintHookForTesting([](int) { return std::nullopt; });
-    form->btnPrint->click();
+    form->Panel1->btnPrint->click();
     EXPECT_EQ(form->ReportWorks1->Destination(), dPreview);
     EXPECT_EQ(form->ReportWorks1->PageTotal(), 1);
     std::set<std::string> files;
@@ -381,7 +382,7 @@ TEST_F(ProductListCupsTest, APrintedListReachesTheQueueOnlyOnce)
     ReportPrintDialog::setPrintHookForTesting([](int) {
         return ReportPrintDialog::Choice{1, 1, QString::fromLatin1(test::CupsTestServer::pdfQueue), {}};
     });
-    form.btnPrint->click();
+    form.Panel1->btnPrint->click();
     ASSERT_TRUE(cups().waitUntilIdle(test::CupsTestServer::pdfQueue, std::chrono::seconds(20)));
     const std::filesystem::path printed = cups().outputFile(test::CupsTestServer::pdfQueue);
     ASSERT_TRUE(std::filesystem::exists(printed));
@@ -389,7 +390,7 @@ TEST_F(ProductListCupsTest, APrintedListReachesTheQueueOnlyOnce)
     EXPECT_EQ(productsOn(pdfPages(printed).value(0)), range(1, 19));
 
     std::filesystem::remove(printed);
-    form.BitBtn3->click();
+    form.Panel1->BitBtn3->click();
     form.ComboBox2Change(1);
     ASSERT_TRUE(cups().waitUntilIdle(test::CupsTestServer::pdfQueue, std::chrono::seconds(20)));
     EXPECT_FALSE(std::filesystem::exists(printed));

@@ -75,6 +75,11 @@ bool InvoiceBodyPage::hasBody() const
     return !memoInvoiceBody->document()->isEmpty();
 }
 
+void InvoiceBodyPage::menuExportClick()
+{
+    saveLines(QStringLiteral("Export Invoice File"), lines());
+}
+
 std::vector<std::string> InvoiceBodyPage::lines() const
 {
     return linesOf(*memoInvoiceBody);

@@ -27,6 +27,8 @@ public:
     bool hasBody() const;
     // The text as shown, edits included.
     std::vector<std::string> lines() const;
+    // File, Export...: the text as shown to a text file the user picks.
+    void menuExportClick();
 
     QPlainTextEdit* memoInvoiceBody = nullptr;
 

@@ -12,6 +12,7 @@
 #include "platform/core/IoError.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/gui/MessageBoxPort.h"
+#include "platform/gui/SettingsWriteGuard.h"
 #include "records/DataFile.h"
 #include "records/DataFileNames.h"
 #include "records/InvoiceAmounts.h"
@@ -222,6 +223,20 @@ void InvoiceListPage::listDue(long long days, bool toMonthsEnd)
     fillList(days == 0 ? QStringLiteral("No invoices due today.")
                        : q("No invoices due within " + Format::intToStr(days) + " days"
                            + (toMonthsEnd ? ", the rest of this month." : ".")));
+}
+
+bool InvoiceListPage::takeHandOff()
+{
+    SettingsCatalogue catalogue(m_settings, SettingsReader::Mailer);
+    if (!catalogue.openLast())
+        return false;
+    // Each hand-off is carried out once, also by a mailer that was already running.
+    if (!SettingsWriteGuard::attempt(window(), [&] { catalogue.setOpenLast(false); }))
+        return false;
+    const std::string number = catalogue.handOffInvoiceNumber();
+    setLogName(q(catalogue.handOffFileName()));
+    listMatching(false);
+    return choose(number);
 }
 
 bool InvoiceListPage::choose(const std::string& number)

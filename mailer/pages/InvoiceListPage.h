@@ -55,6 +55,9 @@ public:
     // Lists the invoices of the recurring log due within days; toMonthsEnd: the horizon
     // asked for was cut at the month's end.
     void listDue(long long days, bool toMonthsEnd);
+    // The wizard's hand-off: opens [Last] FileName, lists it and chooses [Last] InvoiceNumber
+    // without loading it. True when that invoice was chosen.
+    bool takeHandOff();
     // Chooses the listed entry of this number without loading it; false when there is none.
     bool choose(const std::string& number);
     // Loads the invoice chosen in the list; false when none could be.

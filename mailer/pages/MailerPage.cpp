@@ -1,10 +1,15 @@
 #include "mailer/pages/MailerPage.h"
 
 #include "mailer/MailerWidgets.h"
+#include "platform/core/IoError.h"
+#include "platform/core/ProgramFolder.h"
 #include "platform/gui/AnsiText.h"
+#include "platform/gui/MessageBoxPort.h"
+#include "records/TextList.h"
 #include "widgets/TRotate3DLabel.h"
 
 #include <QAction>
+#include <QFileDialog>
 #include <QFormLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -77,6 +82,19 @@ std::vector<std::string> MailerPage::linesOf(const QPlainTextEdit& memo)
     for (const QString& line : memo.toPlainText().split(QLatin1Char('\n')))
         lines.push_back(a(line));
     return lines;
+}
+
+void MailerPage::saveLines(const QString& title, const std::vector<std::string>& lines)
+{
+    const QString file = QFileDialog::getSaveFileName(window(), title, QString::fromStdString(ProgramFolder::path().string()),
+                                                      QStringLiteral("Text File (*.txt)"));
+    if (file.isEmpty())
+        return;
+    try {
+        TextList::write(std::filesystem::path(file.toStdString()), lines);
+    } catch (const IoError&) {
+        MessageBoxPort::error(window(), QStringLiteral("Could not save file ") + file);
+    }
 }
 
 void MailerPage::restoreText(const QSettings& store, const QString& key,

@@ -28,6 +28,8 @@ protected:
     static void addWhatsThis(std::initializer_list<QWidget*> controls);
     // The memo's lines as the files hold them; none for an empty memo.
     static std::vector<std::string> linesOf(const QPlainTextEdit& memo);
+    // Asks for a text file in the program folder and writes lines to it, saying when it cannot.
+    void saveLines(const QString& title, const std::vector<std::string>& lines);
     // Hands the text stored under key to setText; nothing when none is stored.
     static void restoreText(const QSettings& store, const QString& key, const std::function<void(const QString&)>& setText);
 };

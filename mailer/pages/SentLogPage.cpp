@@ -24,4 +24,9 @@ std::vector<std::string> SentLogPage::lines() const
     return linesOf(*Memo2);
 }
 
+void SentLogPage::SaveLog1Click()
+{
+    saveLines(QStringLiteral("Save Sent Invoice Session Log"), lines());
+}
+
 } // namespace bexa

@@ -14,6 +14,8 @@ public:
 
     void append(const std::vector<std::string>& lines);
     std::vector<std::string> lines() const;
+    // File, Save Log...: the lines to a text file the user picks.
+    void SaveLog1Click();
 
     QPlainTextEdit* Memo2 = nullptr;
 };

@@ -221,13 +221,13 @@ TEST_F(MailerDialogsTest, AHorizonCutAtTheMonthsEndSaysSo)
     form.GetAllInvoices();
     ASSERT_TRUE(form.SelectInvoiceTab->log().isRecurring());
     emit form.menuStatementDates->aboutToShow();
-    EXPECT_EQ(form.actionDue7->text(), QStringLiteral("Next &7 Days"));
-    EXPECT_EQ(form.actionDue30->text(), QStringLiteral("Next &30 Days (to the month's end: 11)"));
+    EXPECT_EQ(form.menuStatementDates->actionDue7->text(), QStringLiteral("Next &7 Days"));
+    EXPECT_EQ(form.menuStatementDates->actionDue30->text(), QStringLiteral("Next &30 Days (to the month's end: 11)"));
     messages.clear();
-    form.actionDue30->trigger();
+    form.menuStatementDates->actionDue30->trigger();
     EXPECT_EQ(messages, std::vector<QString>{QStringLiteral("No invoices due within 11 days, the rest of this month.")});
     messages.clear();
-    form.actionDue7->trigger();
+    form.menuStatementDates->actionDue7->trigger();
     EXPECT_EQ(messages, std::vector<QString>{QStringLiteral("No invoices due within 7 days.")});
 }
 

@@ -127,6 +127,8 @@ class InstallTest(unittest.TestCase):
         with open(ARCHIVE, "rb") as f:
             entries = read_archive(f.read())
         names = {e[0]: e for e in entries}
+        # What a build run leaves beside the samples (a lock holder's note) is no file of the suite.
+        self.assertEqual([n for n in names if os.path.basename(n).startswith(".")], [])
         for name in ["bexawiz.ini", "dueItems.txt", "shipItms.txt", "step1.txt", "inv10.txt",
                      "Docs/License.txt", "Docs/About.txt", "Docs/install.txt", "bw2setup"]:
             self.assertIn(name, names)

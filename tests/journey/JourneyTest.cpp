@@ -368,16 +368,17 @@ void Journey::writeInvoice(TMainForm& form, const QJsonObject& invoice, bool wit
     for (const QJsonValue& value : invoice[QStringLiteral("items")].toArray()) {
         const QStringList item = strings(value);
         if (!first)
-            form.btnMoreItems->click();
+            form.addItemsStep->btnMoreItems->click();
         first = false;
-        form.comboSelectProduct->setCurrentIndex(form.comboSelectProduct->findText(item[0]));
-        emit form.comboSelectProduct->activated(form.comboSelectProduct->currentIndex());
-        type(form.editQuantity, item[1]);
+        QComboBox* products = form.addItemsStep->comboSelectProduct;
+        products->setCurrentIndex(products->findText(item[0]));
+        emit products->activated(products->currentIndex());
+        type(form.addItemsStep->editQuantity, item[1]);
         if (!item[2].isEmpty()) {
-            type(form.editTax2, item[2]);
-            form.chkboxDiscount->click();
+            type(form.addItemsStep->editTax2, item[2]);
+            form.addItemsStep->chkboxDiscount->click();
         }
-        form.btnAddItem->click();
+        form.addItemsStep->btnAddItem->click();
     }
     form.btnNext->click();
     ASSERT_EQ(form.CurrentStep(), 6);

@@ -25,16 +25,6 @@ using testsupport::MessageRecorder;
 
 class ToolbarTest : public testsupport::ToolbarTestFolder {
 protected:
-    void SetUp() override
-    {
-        ToolbarTestFolder::SetUp();
-        Launcher::setOpenerForTesting(LaunchRecord::recorder());
-    }
-    void TearDown() override
-    {
-        Launcher::setOpenerForTesting({});
-        ToolbarTestFolder::TearDown();
-    }
 
     void finishSetup() { settings().writeString("Company", "Modified", "1"); }
 

@@ -30,15 +30,15 @@ using testsupport::MessageRecorder;
 
 class SupportFormTest : public testsupport::ToolbarTestFolder {
 protected:
-    void SetUp() override
+    // Sends an incident report through the support settings now in bexawiz.ini.
+    static void sendIncidentReport()
     {
-        ToolbarTestFolder::SetUp();
-        Launcher::setOpenerForTesting(LaunchRecord::recorder());
-    }
-    void TearDown() override
-    {
-        Launcher::setOpenerForTesting({});
-        ToolbarTestFolder::TearDown();
+        TDownloadForm form;
+        form.RadioGroup1->button(TDownloadForm::IncidentReport)->click();
+        form.editUserName->setText("Jane Doe");
+        form.editUserEmailAdd->setText("jane@example.test");
+        form.Memo1->setPlainText("It jams.");
+        form.BitBtn1->click();
     }
 };
 
@@ -178,12 +178,7 @@ TEST_F(SupportFormTest, AServerRefusalShowsTheServersReason)
             << "[Support]\r\nServer=127.0.0.1\r\nPort=" << port
             << "\r\nSecurity=None\r\nAddress=support@bexawiz.test\r\n";
         MessageRecorder messages;
-        TDownloadForm form;
-        form.RadioGroup1->button(TDownloadForm::IncidentReport)->click();
-        form.editUserName->setText("Jane Doe");
-        form.editUserEmailAdd->setText("jane@example.test");
-        form.Memo1->setPlainText("It jams.");
-        form.BitBtn1->click();
+        sendIncidentReport();
         ASSERT_EQ(messages.texts().size(), 1);
         EXPECT_EQ(messages.texts().front(), c.shown);
     }
@@ -213,12 +208,7 @@ TEST_F(SupportFormTest, ASendRefusedOnTheCertificateStoresNoPassword)
             << "[Support]\r\nServer=127.0.0.1\r\nPort=" << server.port()
             << "\r\nSecurity=TLS\r\nUser=help@bexawiz.test\r\nAddress=support@bexawiz.test\r\n";
         MessageRecorder messages;
-        TDownloadForm form;
-        form.RadioGroup1->button(TDownloadForm::IncidentReport)->click();
-        form.editUserName->setText("Jane Doe");
-        form.editUserEmailAdd->setText("jane@example.test");
-        form.Memo1->setPlainText("It jams.");
-        form.BitBtn1->click();
+        sendIncidentReport();
         ASSERT_EQ(messages.texts().size(), 1);
         EXPECT_NE(messages.texts().front(), TDownloadForm::failedText);
         EXPECT_EQ(asked, send) << "asked again: nothing was kept";

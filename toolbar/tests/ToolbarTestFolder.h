@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/gui/Launcher.h"
+#include "platform/gui/tests/LaunchRecord.h"
 #include "platform/gui/tests/MessageRecorder.h"
 #include "platform/gui/tests/ProgramFolderTest.h"
 
@@ -10,9 +12,21 @@
 
 namespace bexa::testsupport {
 
-// A scratch program folder for the toolbar's windows, with a place for screenshots.
+// A scratch program folder for the toolbar's windows, with a place for screenshots. What
+// the windows open is recorded, never started.
 class ToolbarTestFolder : public ProgramFolderTest {
 protected:
+    void SetUp() override
+    {
+        ProgramFolderTest::SetUp();
+        Launcher::setOpenerForTesting(LaunchRecord::recorder());
+    }
+    void TearDown() override
+    {
+        Launcher::setOpenerForTesting({});
+        ProgramFolderTest::TearDown();
+    }
+
     static std::filesystem::path screenshot(const std::string& name)
     {
         return std::filesystem::path(std::getenv("BEXA_BINARY_DIR")) / (name + ".png");

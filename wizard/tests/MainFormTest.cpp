@@ -173,11 +173,11 @@ protected:
 
     static void addItem(TMainForm& form, const QString& id, const QString& quantity, const QString& unitCost)
     {
-        type(form.editProductID, id);
-        type(form.editProductName, QStringLiteral("Name of ") + id);
-        type(form.editQuantity, quantity);
-        type(form.editUnitCost, unitCost);
-        form.btnAddItem->click();
+        type(form.addItemsStep->editProductID, id);
+        type(form.addItemsStep->editProductName, QStringLiteral("Name of ") + id);
+        type(form.addItemsStep->editQuantity, quantity);
+        type(form.addItemsStep->editUnitCost, unitCost);
+        form.addItemsStep->btnAddItem->click();
     }
 
     // Steps 5 to 10 with one item, then Finish.
@@ -273,19 +273,20 @@ TEST_F(MainFormTest, WalksTheTenStepsWithCustomerAndProductFiles)
     EXPECT_EQ(form.comboSelectFiles->currentText(), QStringLiteral("Ann Smith"));
     form.btnNext->click();
     ASSERT_EQ(form.CurrentStep(), 5);
-    EXPECT_TRUE(form.panelAddItems->isVisible());
+    EXPECT_TRUE(form.addItemsStep->panelAddItems->isVisible());
     EXPECT_FALSE(form.Memo1->isVisible());
     EXPECT_FALSE(form.btnNext->isEnabled());
     EXPECT_EQ(form.Draft().billToLines, form.Draft().customerLines);
 
-    form.comboSelectProduct->setCurrentIndex(form.comboSelectProduct->findText(QStringLiteral("P-100")));
-    emit form.comboSelectProduct->activated(form.comboSelectProduct->currentIndex());
-    EXPECT_EQ(form.editProductName->text(), QStringLiteral("Widget"));
-    EXPECT_EQ(form.editUnitCost->text(), QStringLiteral("12.5"));
-    type(form.editQuantity, QStringLiteral("2"));
-    form.btnAddItem->click();
+    QComboBox* products = form.addItemsStep->comboSelectProduct;
+    products->setCurrentIndex(products->findText(QStringLiteral("P-100")));
+    emit products->activated(products->currentIndex());
+    EXPECT_EQ(form.addItemsStep->editProductName->text(), QStringLiteral("Widget"));
+    EXPECT_EQ(form.addItemsStep->editUnitCost->text(), QStringLiteral("12.5"));
+    type(form.addItemsStep->editQuantity, QStringLiteral("2"));
+    form.addItemsStep->btnAddItem->click();
     EXPECT_TRUE(form.btnNext->isEnabled());
-    EXPECT_TRUE(form.btnMoreItems->isEnabled());
+    EXPECT_TRUE(form.addItemsStep->btnMoreItems->isEnabled());
     screenshot(form, "step5");
     form.btnNext->click();
     ASSERT_EQ(form.CurrentStep(), 6);
@@ -311,12 +312,12 @@ TEST_F(MainFormTest, FromAnEmptyFolderToAFiledInvoicePrintedToAPdfFile)
     TMainForm form;
     reachItemStep(form);
     EXPECT_TRUE(std::filesystem::exists(folder() / "new.bwc"));
-    type(form.editProductID, QStringLiteral("W-1"));
-    type(form.editProductName, QStringLiteral("Wheel"));
-    type(form.editQuantity, QStringLiteral("2"));
-    type(form.editUnitCost, QStringLiteral("12.50"));
-    type(form.editTax1, QStringLiteral("7"));
-    form.btnAddItem->click();
+    type(form.addItemsStep->editProductID, QStringLiteral("W-1"));
+    type(form.addItemsStep->editProductName, QStringLiteral("Wheel"));
+    type(form.addItemsStep->editQuantity, QStringLiteral("2"));
+    type(form.addItemsStep->editUnitCost, QStringLiteral("12.50"));
+    type(form.addItemsStep->editTax1, QStringLiteral("7"));
+    form.addItemsStep->btnAddItem->click();
     for (int step = 5; step < 10; ++step)
         form.btnNext->click();
     ASSERT_EQ(form.CurrentStep(), 10);
@@ -343,27 +344,28 @@ TEST_F(MainFormTest, CancelAddItemTakesTheNewRowAwayFromTheItemFieldsMenu)
 {
     TMainForm form;
     reachItemStep(form);
-    for (QWidget* field : std::initializer_list<QWidget*>{form.editProductID, form.editProductName,
-                                                          form.editPONumber, form.comboSelectProduct}) {
+    const AddItemsStep& step = *form.addItemsStep;
+    for (QWidget* field : std::initializer_list<QWidget*>{step.editProductID, step.editProductName, step.editPONumber,
+                                                          step.comboSelectProduct}) {
         EXPECT_EQ(field->contextMenuPolicy(), Qt::ActionsContextMenu);
-        EXPECT_TRUE(field->actions().contains(form.CancelAddItem1));
+        EXPECT_TRUE(field->actions().contains(form.addItemsStep->CancelAddItem1));
     }
-    EXPECT_FALSE(form.CancelAddItem1->isEnabled());
-    for (QPushButton* button : {form.btnAddItem, form.btnMoreItems, form.btnPrevItem, form.btnNextItem})
+    EXPECT_FALSE(form.addItemsStep->CancelAddItem1->isEnabled());
+    for (QPushButton* button : {step.btnAddItem, step.btnMoreItems, step.btnPrevItem, step.btnNextItem})
         EXPECT_FALSE(button->isEnabled()) << button->text().toStdString() << " on an empty new invoice";
     addItem(form, QStringLiteral("W-1"), QStringLiteral("2"), QStringLiteral("12.50"));
-    EXPECT_FALSE(form.CancelAddItem1->isEnabled());
-    form.btnMoreItems->click();
-    EXPECT_TRUE(form.CancelAddItem1->isEnabled());
+    EXPECT_FALSE(form.addItemsStep->CancelAddItem1->isEnabled());
+    form.addItemsStep->btnMoreItems->click();
+    EXPECT_TRUE(form.addItemsStep->CancelAddItem1->isEnabled());
     EXPECT_EQ(form.Draft().items.itemCount(), 2);
     EXPECT_FALSE(form.btnNext->isEnabled());
-    type(form.editProductID, QStringLiteral("half typed"));
-    form.CancelAddItem1->trigger();
+    type(form.addItemsStep->editProductID, QStringLiteral("half typed"));
+    form.addItemsStep->CancelAddItem1->trigger();
     EXPECT_EQ(form.Draft().items.itemCount(), 1);
-    EXPECT_EQ(form.editProductID->text(), QStringLiteral("W-1"));
-    EXPECT_EQ(form.editQuantity->text(), QStringLiteral("2"));
-    EXPECT_FALSE(form.CancelAddItem1->isEnabled());
-    EXPECT_TRUE(form.btnMoreItems->isEnabled());
+    EXPECT_EQ(form.addItemsStep->editProductID->text(), QStringLiteral("W-1"));
+    EXPECT_EQ(form.addItemsStep->editQuantity->text(), QStringLiteral("2"));
+    EXPECT_FALSE(form.addItemsStep->CancelAddItem1->isEnabled());
+    EXPECT_TRUE(form.addItemsStep->btnMoreItems->isEnabled());
     EXPECT_TRUE(form.btnNext->isEnabled());
 }
 
@@ -383,25 +385,25 @@ TEST_F(MainFormTest, AQuantityOfZeroTakesALineOffTheInvoice)
         TMainForm form;
         reachItemStep(form);
         addItem(form, QStringLiteral("BIG-1"), QStringLiteral("1"), QStringLiteral("20000000"));
-        form.btnMoreItems->click();
+        form.addItemsStep->btnMoreItems->click();
         addItem(form, QStringLiteral("MID-1"), QStringLiteral("1"), QStringLiteral("3"));
-        form.btnMoreItems->click();
+        form.addItemsStep->btnMoreItems->click();
         addItem(form, QStringLiteral("SM-1"), QStringLiteral("2"), QStringLiteral("5"));
         for (int row = 3; row > c.zeroed; --row)
-            form.btnPrevItem->click();
-        type(form.editQuantity, QStringLiteral("0"));
-        ASSERT_TRUE(form.btnAddItem->isEnabled());
+            form.addItemsStep->btnPrevItem->click();
+        type(form.addItemsStep->editQuantity, QStringLiteral("0"));
+        ASSERT_TRUE(form.addItemsStep->btnAddItem->isEnabled());
         m_messages.clear();
-        form.btnAddItem->click();
+        form.addItemsStep->btnAddItem->click();
         EXPECT_EQ(m_messages, std::vector<QString>{QStringLiteral("Quantity is 0. Item will\nnot appear on invoice.")});
         EXPECT_EQ(form.Draft().items.cell(c.zeroed, LineItemGrid::Quantity), "0");
         EXPECT_EQ(form.Draft().items.itemCount(), 3);
         EXPECT_TRUE(form.btnNext->isEnabled());
-        EXPECT_TRUE(form.btnMoreItems->isEnabled());
-        EXPECT_FALSE(form.btnAddItem->isEnabled());
-        form.btnNextItem->click();
-        form.btnPrevItem->click();
-        EXPECT_EQ(form.editQuantity->text(), QStringLiteral("0"));
+        EXPECT_TRUE(form.addItemsStep->btnMoreItems->isEnabled());
+        EXPECT_FALSE(form.addItemsStep->btnAddItem->isEnabled());
+        form.addItemsStep->btnNextItem->click();
+        form.addItemsStep->btnPrevItem->click();
+        EXPECT_EQ(form.addItemsStep->editQuantity->text(), QStringLiteral("0"));
 
         for (int step = 5; step < 9; ++step)
             form.btnNext->click();
@@ -424,10 +426,10 @@ TEST_F(MainFormTest, NewWhileAnItemIsBeingAddedStartsWithoutTheUnfinishedRow)
     TMainForm form;
     reachItemStep(form);
     addItem(form, QStringLiteral("W-1"), QStringLiteral("2"), QStringLiteral("12.50"));
-    form.btnMoreItems->click();
+    form.addItemsStep->btnMoreItems->click();
     form.btnNew->click();
     ASSERT_EQ(form.CurrentStep(), 1);
-    EXPECT_FALSE(form.CancelAddItem1->isEnabled());
+    EXPECT_FALSE(form.addItemsStep->CancelAddItem1->isEnabled());
     reachItemStep(form);
     addItem(form, QStringLiteral("W-2"), QStringLiteral("1"), QStringLiteral("3"));
     EXPECT_TRUE(form.btnNext->isEnabled()) << "the new invoice's first item is added";
@@ -438,11 +440,11 @@ TEST_F(MainFormTest, TheNextInvoiceAddsItsFirstItem)
     TMainForm form;
     reachItemStep(form);
     addItem(form, QStringLiteral("W-1"), QStringLiteral("2"), QStringLiteral("12.50"));
-    type(form.editProductName, QStringLiteral("Wheel"));
-    ASSERT_EQ(form.btnAddItem->text(), QStringLiteral("Update &Current Item"));
+    type(form.addItemsStep->editProductName, QStringLiteral("Wheel"));
+    ASSERT_EQ(form.addItemsStep->btnAddItem->text(), QStringLiteral("Update &Current Item"));
     form.btnNew->click();
     ASSERT_EQ(form.CurrentStep(), 1);
-    EXPECT_EQ(form.btnAddItem->text(), QStringLiteral("Add &Current Item"));
+    EXPECT_EQ(form.addItemsStep->btnAddItem->text(), QStringLiteral("Add &Current Item"));
     reachItemStep(form);
     m_messages.clear();
     addItem(form, QStringLiteral("COG-1"), QStringLiteral("1"), QStringLiteral("3"));
@@ -644,16 +646,16 @@ TEST_F(MainFormTest, AQuantityRefusedByAddChangesNothing)
     TMainForm form;
     reachItemStep(form);
     for (const QString& quantity : {QStringLiteral("0"), QStringLiteral("-1"), QStringLiteral("x")}) {
-        type(form.editProductID, QStringLiteral("W-1"));
-        type(form.editProductName, QStringLiteral("Wheel"));
-        form.editQuantity->setText(quantity);
-        form.btnAddItem->click();
+        type(form.addItemsStep->editProductID, QStringLiteral("W-1"));
+        type(form.addItemsStep->editProductName, QStringLiteral("Wheel"));
+        form.addItemsStep->editQuantity->setText(quantity);
+        form.addItemsStep->btnAddItem->click();
         EXPECT_TRUE(form.Draft().items.row(1) == LineItemGrid::Row{}) << quantity.toStdString();
-        EXPECT_FALSE(form.btnMoreItems->isEnabled()) << quantity.toStdString();
+        EXPECT_FALSE(form.addItemsStep->btnMoreItems->isEnabled()) << quantity.toStdString();
         EXPECT_FALSE(form.btnNext->isEnabled()) << quantity.toStdString();
     }
-    type(form.editQuantity, QStringLiteral("2"));
-    form.btnAddItem->click();
+    type(form.addItemsStep->editQuantity, QStringLiteral("2"));
+    form.addItemsStep->btnAddItem->click();
     EXPECT_EQ(form.Draft().items.cell(1, LineItemGrid::ID), "W-1");
     EXPECT_TRUE(form.btnNext->isEnabled());
 }
@@ -664,46 +666,46 @@ TEST_F(MainFormTest, AnItemAmountNoInvoiceCanHoldIsRefusedAndNothingIsWritten)
 {
     enum Outcome { Fits, TooLarge, NotANumber, NoQuantity };
     struct Case {
-        QLineEdit* TMainForm::*field;
+        QLineEdit* AddItemsStep::*field;
         const char* typed;
         Outcome outcome;
     };
     const Case cases[] = {
-        {&TMainForm::editQuantity, "21474836.47", Fits},     {&TMainForm::editQuantity, "21474837", TooLarge},
-        {&TMainForm::editQuantity, "1e12", TooLarge},        {&TMainForm::editQuantity, "1e30", TooLarge},
-        {&TMainForm::editQuantity, "-1e30", NoQuantity},     {&TMainForm::editQuantity, "nan", NotANumber},
-        {&TMainForm::editQuantity, "inf", NotANumber},       {&TMainForm::editUnitCost, "21474836.47", Fits},
-        {&TMainForm::editUnitCost, "21474837", TooLarge},    {&TMainForm::editUnitCost, "1e12", TooLarge},
-        {&TMainForm::editUnitCost, "1e30", TooLarge},        {&TMainForm::editUnitCost, "-1e30", TooLarge},
-        {&TMainForm::editUnitCost, "nan", NotANumber},       {&TMainForm::editUnitCost, "inf", NotANumber},
-        {&TMainForm::editTax1, "21474837", Fits},            {&TMainForm::editTax1, "1e12", TooLarge},
-        {&TMainForm::editTax1, "1e30", TooLarge},            {&TMainForm::editTax1, "-1e30", TooLarge},
-        {&TMainForm::editTax1, "nan", NotANumber},           {&TMainForm::editTax2, "21474837", Fits},
-        {&TMainForm::editTax2, "1e12", TooLarge},            {&TMainForm::editTax2, "-1e30", TooLarge},
-        {&TMainForm::editTax2, "inf", NotANumber},
+        {&AddItemsStep::editQuantity, "21474836.47", Fits},     {&AddItemsStep::editQuantity, "21474837", TooLarge},
+        {&AddItemsStep::editQuantity, "1e12", TooLarge},        {&AddItemsStep::editQuantity, "1e30", TooLarge},
+        {&AddItemsStep::editQuantity, "-1e30", NoQuantity},     {&AddItemsStep::editQuantity, "nan", NotANumber},
+        {&AddItemsStep::editQuantity, "inf", NotANumber},       {&AddItemsStep::editUnitCost, "21474836.47", Fits},
+        {&AddItemsStep::editUnitCost, "21474837", TooLarge},    {&AddItemsStep::editUnitCost, "1e12", TooLarge},
+        {&AddItemsStep::editUnitCost, "1e30", TooLarge},        {&AddItemsStep::editUnitCost, "-1e30", TooLarge},
+        {&AddItemsStep::editUnitCost, "nan", NotANumber},       {&AddItemsStep::editUnitCost, "inf", NotANumber},
+        {&AddItemsStep::editTax1, "21474837", Fits},            {&AddItemsStep::editTax1, "1e12", TooLarge},
+        {&AddItemsStep::editTax1, "1e30", TooLarge},            {&AddItemsStep::editTax1, "-1e30", TooLarge},
+        {&AddItemsStep::editTax1, "nan", NotANumber},           {&AddItemsStep::editTax2, "21474837", Fits},
+        {&AddItemsStep::editTax2, "1e12", TooLarge},            {&AddItemsStep::editTax2, "-1e30", TooLarge},
+        {&AddItemsStep::editTax2, "inf", NotANumber},
     };
     TMainForm form;
     reachItemStep(form);
     const auto before = test::folderBytes(folder());
     for (const Case& c : cases) {
-        QLineEdit* field = form.*c.field;
-        const char* name = field == form.editQuantity ? "quantity"
-            : field == form.editUnitCost              ? "unit cost"
-            : field == form.editTax1                  ? "tax 1"
+        QLineEdit* field = form.addItemsStep->*c.field;
+        const char* name = field == form.addItemsStep->editQuantity ? "quantity"
+            : field == form.addItemsStep->editUnitCost              ? "unit cost"
+            : field == form.addItemsStep->editTax1                  ? "tax 1"
                                                       : "tax 2";
         SCOPED_TRACE(std::string(name) + " " + c.typed);
-        form.editProductID->setText(QStringLiteral("W-1"));
-        form.editProductName->setText(QStringLiteral("Widget"));
-        form.editQuantity->setText(QStringLiteral("1"));
-        form.editUnitCost->setText(QStringLiteral("1"));
-        form.editTax1->setText(QStringLiteral("0"));
-        form.editTax2->setText(QStringLiteral("0"));
+        form.addItemsStep->editProductID->setText(QStringLiteral("W-1"));
+        form.addItemsStep->editProductName->setText(QStringLiteral("Widget"));
+        form.addItemsStep->editQuantity->setText(QStringLiteral("1"));
+        form.addItemsStep->editUnitCost->setText(QStringLiteral("1"));
+        form.addItemsStep->editTax1->setText(QStringLiteral("0"));
+        form.addItemsStep->editTax2->setText(QStringLiteral("0"));
         m_messages.clear();
         paste(field, QString::fromLatin1(c.typed));
         switch (c.outcome) {
         case Fits:
             EXPECT_TRUE(m_messages.empty()) << m_messages.front().toStdString();
-            EXPECT_TRUE(form.btnAddItem->isEnabled());
+            EXPECT_TRUE(form.addItemsStep->btnAddItem->isEnabled());
             continue;
         case NotANumber:
             EXPECT_EQ(m_messages, std::vector<QString>{QStringLiteral("Not a valid quantity.")});
@@ -711,7 +713,7 @@ TEST_F(MainFormTest, AnItemAmountNoInvoiceCanHoldIsRefusedAndNothingIsWritten)
             continue;
         case TooLarge:
             EXPECT_EQ(m_messages, std::vector<QString>{tooLargeText()});
-            EXPECT_FALSE(form.btnAddItem->isEnabled());
+            EXPECT_FALSE(form.addItemsStep->btnAddItem->isEnabled());
             EXPECT_EQ(field->text(), QString::fromLatin1(c.typed)) << "kept to be corrected";
             break;
         case NoQuantity:
@@ -719,15 +721,15 @@ TEST_F(MainFormTest, AnItemAmountNoInvoiceCanHoldIsRefusedAndNothingIsWritten)
             break;
         }
         // Typing in the name offers Add again; Add refuses the item once more.
-        type(form.editProductName, QStringLiteral("Wheel"));
-        ASSERT_TRUE(form.btnAddItem->isEnabled());
+        type(form.addItemsStep->editProductName, QStringLiteral("Wheel"));
+        ASSERT_TRUE(form.addItemsStep->btnAddItem->isEnabled());
         m_messages.clear();
-        form.btnAddItem->click();
+        form.addItemsStep->btnAddItem->click();
         ASSERT_EQ(m_messages.size(), 1u);
         EXPECT_TRUE(m_messages.front().startsWith(c.outcome == TooLarge ? tooLargeText()
                                                                         : QStringLiteral("Quantity is 0.")));
         EXPECT_TRUE(form.Draft().items.row(1) == LineItemGrid::Row{});
-        EXPECT_FALSE(form.btnMoreItems->isEnabled());
+        EXPECT_FALSE(form.addItemsStep->btnMoreItems->isEnabled());
         EXPECT_FALSE(form.btnNext->isEnabled());
     }
     EXPECT_EQ(test::folderBytes(folder()), before);
@@ -819,7 +821,9 @@ TEST_F(MainFormTest, EachFieldTakesNoMoreThanItsRecordFilesAndSaysSo)
     TMainForm form;
     reachItemStep(form);
     const std::vector<std::pair<QLineEdit*, int>> fields{
-        {form.editProductID, 15},  {form.editProductName, 50},  {form.editPONumber, 25},
+        {form.addItemsStep->editProductID, 15},
+        {form.addItemsStep->editProductName, 50},
+        {form.addItemsStep->editPONumber, 25},
         {form.userInfoStep->editInvoiceNumber, 25}, {form.userInfoStep->editStatement, 70}, {form.userInfoStep->editNotations, 255},
         {form.creditsStep->comboShipping->lineEdit(), 32}};
     for (const auto& [field, length] : fields) {
@@ -832,8 +836,8 @@ TEST_F(MainFormTest, EachFieldTakesNoMoreThanItsRecordFilesAndSaysSo)
         EXPECT_EQ(field->text().size(), length);
         EXPECT_EQ(QToolTip::text(), FieldLimit::refusal(length)) << length;
     }
-    form.editProductID->clear();
-    form.editProductName->clear();
+    form.addItemsStep->editProductID->clear();
+    form.addItemsStep->editProductName->clear();
 }
 
 // A carrier picked from the list shows whole, up to the 32 characters an invoice keeps
@@ -921,10 +925,11 @@ TEST_F(MainFormTest, ALineDiscountIsNoChangeOfTheProduct)
     form.btnNext->click();
     form.btnNext->click();
     ASSERT_EQ(form.CurrentStep(), 5);
-    emit form.comboSelectProduct->activated(form.comboSelectProduct->findText(QStringLiteral("P-100")));
-    type(form.editTax2, QStringLiteral("10"));
-    form.chkboxDiscount->click();
-    form.btnAddItem->click();
+    QComboBox* productList = form.addItemsStep->comboSelectProduct;
+    emit productList->activated(productList->findText(QStringLiteral("P-100")));
+    type(form.addItemsStep->editTax2, QStringLiteral("10"));
+    form.addItemsStep->chkboxDiscount->click();
+    form.addItemsStep->btnAddItem->click();
     EXPECT_EQ(form.Draft().items.cell(1, LineItemGrid::Tax2), "-10");
     for (int step = 5; step < 10; ++step)
         form.btnNext->click();
@@ -941,13 +946,13 @@ TEST_F(MainFormTest, StepSixShowsALineDiscountAsTypedAndEveryValueWhole)
 {
     TMainForm form;
     reachItemStep(form);
-    type(form.editProductID, QStringLiteral("W-1"));
-    type(form.editProductName, QStringLiteral("Widget"));
-    type(form.editQuantity, QStringLiteral("12500.125"));
-    type(form.editUnitCost, QStringLiteral("12.50"));
-    type(form.editTax2, QStringLiteral("10"));
-    form.chkboxDiscount->click();
-    form.btnAddItem->click();
+    type(form.addItemsStep->editProductID, QStringLiteral("W-1"));
+    type(form.addItemsStep->editProductName, QStringLiteral("Widget"));
+    type(form.addItemsStep->editQuantity, QStringLiteral("12500.125"));
+    type(form.addItemsStep->editUnitCost, QStringLiteral("12.50"));
+    type(form.addItemsStep->editTax2, QStringLiteral("10"));
+    form.addItemsStep->chkboxDiscount->click();
+    form.addItemsStep->btnAddItem->click();
     ASSERT_EQ(form.Draft().items.cell(1, LineItemGrid::Tax2), "-10") << "the record keeps the discount's sign";
     form.btnNext->click();
     ASSERT_EQ(form.CurrentStep(), 6);
@@ -972,27 +977,27 @@ TEST_F(MainFormTest, ADiscountIsNamedWhereItIsTypedAndWhereItIsShown)
     ini().writeString("Taxes", "Tax2Name", "Meals Tax");
     TMainForm form;
     reachItemStep(form);
-    QLabel* tax2Label = form.itemLabels[6];
+    QLabel* tax2Label = form.addItemsStep->itemLabels[6];
     EXPECT_EQ(tax2Label->text(), QStringLiteral("Meals... %"));
-    EXPECT_FALSE(form.chkboxDiscount->toolTip().isEmpty());
-    type(form.editProductID, QStringLiteral("D-1"));
-    type(form.editProductName, QStringLiteral("Discounted"));
-    type(form.editUnitCost, QStringLiteral("100"));
-    form.chkboxDiscount->click();
+    EXPECT_FALSE(form.addItemsStep->chkboxDiscount->toolTip().isEmpty());
+    type(form.addItemsStep->editProductID, QStringLiteral("D-1"));
+    type(form.addItemsStep->editProductName, QStringLiteral("Discounted"));
+    type(form.addItemsStep->editUnitCost, QStringLiteral("100"));
+    form.addItemsStep->chkboxDiscount->click();
     EXPECT_EQ(tax2Label->text(), QStringLiteral("Discount %"));
-    EXPECT_FALSE(form.editTax2->toolTip().isEmpty());
-    type(form.editTax2, QStringLiteral("10"));
-    form.btnAddItem->click();
-    form.btnMoreItems->click();
+    EXPECT_FALSE(form.addItemsStep->editTax2->toolTip().isEmpty());
+    type(form.addItemsStep->editTax2, QStringLiteral("10"));
+    form.addItemsStep->btnAddItem->click();
+    form.addItemsStep->btnMoreItems->click();
     EXPECT_EQ(tax2Label->text(), QStringLiteral("Meals... %")) << "a new item starts without a discount";
-    type(form.editProductID, QStringLiteral("S-1"));
-    type(form.editProductName, QStringLiteral("Surcharged"));
-    type(form.editUnitCost, QStringLiteral("100"));
-    type(form.editTax2, QStringLiteral("2.5"));
-    form.btnAddItem->click();
-    form.btnPrevItem->click();
-    EXPECT_TRUE(form.chkboxDiscount->isChecked());
-    EXPECT_EQ(form.editTax2->text(), QStringLiteral("10"));
+    type(form.addItemsStep->editProductID, QStringLiteral("S-1"));
+    type(form.addItemsStep->editProductName, QStringLiteral("Surcharged"));
+    type(form.addItemsStep->editUnitCost, QStringLiteral("100"));
+    type(form.addItemsStep->editTax2, QStringLiteral("2.5"));
+    form.addItemsStep->btnAddItem->click();
+    form.addItemsStep->btnPrevItem->click();
+    EXPECT_TRUE(form.addItemsStep->chkboxDiscount->isChecked());
+    EXPECT_EQ(form.addItemsStep->editTax2->text(), QStringLiteral("10"));
     EXPECT_EQ(tax2Label->text(), QStringLiteral("Discount %"));
     form.btnNext->click();
     ASSERT_EQ(form.CurrentStep(), 6);
@@ -1195,7 +1200,7 @@ TEST_F(MainFormTest, DataFilesThisUserMayOnlyReadServeTheStepsAndTheInvoiceIsFil
         form.btnNext->click();
         form.btnNext->click();
         ASSERT_EQ(form.CurrentStep(), 5);
-        EXPECT_GE(form.comboSelectProduct->findText(QStringLiteral("P-100")), 0);
+        EXPECT_GE(form.addItemsStep->comboSelectProduct->findText(QStringLiteral("P-100")), 0);
         finishWithOneItem(form);
         m_messages.clear();
         m_dialogs.clear();
@@ -1304,16 +1309,17 @@ TEST_F(MainFormTest, TheItemStepHasItsArrowsHintAndTheWindowItsHelpMenu)
 {
     TMainForm form;
     reachItemStep(form);
-    EXPECT_EQ(form.UpDown1->Min(), 0);
-    EXPECT_EQ(form.UpDown1->Max(), 32767);
-    type(form.editProductID, QStringLiteral("W-1"));
-    type(form.editProductName, QStringLiteral("Wheel"));
-    form.UpDown1->btnUp->click();
-    EXPECT_EQ(form.editQuantity->text(), QStringLiteral("2"));
-    EXPECT_TRUE(form.btnAddItem->isEnabled());
-    QTest::mouseMove(form.btnAddItem);
+    EXPECT_EQ(form.addItemsStep->UpDown1->Min(), 0);
+    EXPECT_EQ(form.addItemsStep->UpDown1->Max(), 32767);
+    type(form.addItemsStep->editProductID, QStringLiteral("W-1"));
+    type(form.addItemsStep->editProductName, QStringLiteral("Wheel"));
+    form.addItemsStep->UpDown1->btnUp->click();
+    EXPECT_EQ(form.addItemsStep->editQuantity->text(), QStringLiteral("2"));
+    EXPECT_TRUE(form.addItemsStep->btnAddItem->isEnabled());
+    QTest::mouseMove(form.addItemsStep->btnAddItem);
     QApplication::processEvents();
-    EXPECT_EQ(form.btnAddItem->toolTip(), QStringLiteral("Add Wheel to invoice ") + form.GetInvoiceNumber() + QStringLiteral("."));
+    EXPECT_EQ(form.addItemsStep->btnAddItem->toolTip(),
+              QStringLiteral("Add Wheel to invoice ") + form.GetInvoiceNumber() + QStringLiteral("."));
     EXPECT_EQ(form.contextMenuPolicy(), Qt::ActionsContextMenu);
     ASSERT_FALSE(form.actions().isEmpty());
     EXPECT_EQ(form.actions().front()->text(), QStringLiteral("&Help"));

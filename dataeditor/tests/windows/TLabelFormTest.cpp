@@ -1,3 +1,4 @@
+#include "dataeditor/PreviewToolPanel.h"
 #include "dataeditor/TLabelForm.h"
 
 #include "dataeditor/tests/DataFixture.h"
@@ -115,7 +116,7 @@ protected:
             choice.fileName = QString::fromStdString(pdf.string());
             return std::optional(choice);
         });
-        form.btnPrint->click();
+        form.Panel1->btnPrint->click();
     }
     void screenshot(QWidget& form, const char* name)
     {
@@ -141,7 +142,7 @@ TEST_F(TLabelFormTest, LoadsTheCustomersAndNamesThoseWithASixthLineLeftOff)
               QStringLiteral("A label of this stock holds the name and 5 address lines; lines are left off for: Zed Full."));
     EXPECT_EQ(form->ComboBox1->currentText(), QStringLiteral("Avery5160"));
     EXPECT_EQ(form->ComboBox1->count(), 27);
-    EXPECT_EQ(form->ComboBox2->currentText(), QStringLiteral("Zoom 100%"));
+    EXPECT_EQ(form->Panel1->ComboBox2->currentText(), QStringLiteral("Zoom 100%"));
 }
 
 TEST_F(TLabelFormTest, PagesZoomsAndChangesStock)
@@ -158,11 +159,11 @@ TEST_F(TLabelFormTest, PagesZoomsAndChangesStock)
     EXPECT_TRUE(form->labelDropped->isHidden());
     screenshot(*form, "page1");
 
-    form->BitBtn4->click();
+    form->Panel1->BitBtn4->click();
     EXPECT_EQ(form->statusPanels[0]->text(), QStringLiteral("Page 2"));
-    form->BitBtn3->click();
+    form->Panel1->BitBtn3->click();
     EXPECT_EQ(form->statusPanels[0]->text(), QStringLiteral("Page 2"));
-    form->BitBtn2->click();
+    form->Panel1->BitBtn2->click();
     EXPECT_EQ(form->statusPanels[0]->text(), QStringLiteral("Page 1"));
 
     form->ComboBox2Change(4);
@@ -302,7 +303,7 @@ TEST_F(TLabelFormTest, AfterPrintingTheWindowPreviewsAgain)
     EXPECT_EQ(form->ReportWorks1->TopMargin(), 1.0f);
     std::filesystem::remove(pdf);
 
-    form->BitBtn4->click();
+    form->Panel1->BitBtn4->click();
     form->ComboBox2Change(2);
     form->ComboBox1Change(Avery5161);
     EXPECT_FALSE(std::filesystem::exists(pdf));
@@ -321,7 +322,7 @@ TEST_F(TLabelFormTest, ACancelledPrintDialogPrintsNothing)
         return std::optional<ReportPrintDialog::Choice>();
     });
     form->FormActivate();
-    form->btnPrint->click();
+    form->Panel1->btnPrint->click();
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(form->ReportWorks1->Destination(), dPreview);
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "rptworks.prn"));

@@ -21,6 +21,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <utility>
@@ -241,6 +242,54 @@ private:
     bool m_released = false;
 };
 
+// A program that stopped while it held a file's lock, outside any operation and without the
+// recovery a RecordFile would run first; with a note when it names itself as the holder.
+class StoppedHolder {
+public:
+    StoppedHolder(const std::string& file, bool noted)
+    {
+        int ready[2] = {-1, -1};
+        EXPECT_EQ(::pipe(ready), 0);
+        m_child = ::fork();
+        if (m_child == 0) {
+            const int fd = ::open(file.c_str(), O_RDWR);
+            struct flock lock {};
+            lock.l_type = F_WRLCK;
+            lock.l_whence = SEEK_SET;
+            ::fcntl(fd, F_OFD_SETLK, &lock);
+            std::optional<HolderNote> note;
+            if (noted) {
+                note.emplace(file);
+                note->noteHeld();
+            }
+            static_cast<void>(::write(ready[1], "x", 1));
+            ::pause();
+            ::_exit(0);
+        }
+        char byte = 0;
+        EXPECT_EQ(::read(ready[0], &byte, 1), 1);
+        ::close(ready[0]);
+        ::close(ready[1]);
+    }
+    ~StoppedHolder() { stop(); }
+    StoppedHolder(const StoppedHolder&) = delete;
+    StoppedHolder& operator=(const StoppedHolder&) = delete;
+
+    pid_t pid() const { return m_child; }
+    void stop()
+    {
+        if (m_child <= 0)
+            return;
+        ::kill(m_child, SIGKILL);
+        int status = 0;
+        ::waitpid(m_child, &status, 0);
+        m_child = -1;
+    }
+
+private:
+    pid_t m_child = -1;
+};
+
 TEST_F(OperationJournalTest, ALastingWaitTellsWhichProgramHoldsTheLock)
 {
     for (const auto& [name, wait] : waits()) {
@@ -249,7 +298,8 @@ TEST_F(OperationJournalTest, ALastingWaitTellsWhichProgramHoldsTheLock)
         std::string told;
         LockWait::setWaiter(
             [&](const std::string& holder, const LockWait::Attempt& attempt) {
-                told = holder;
+                if (told.empty())
+                    told = holder;
                 other.release();
                 return LockWait::waitOnStandardError(holder, attempt);
             },
@@ -295,7 +345,8 @@ TEST_F(OperationJournalTest, ALastingWaitForAFileNamesTheProgramHoldingIt)
             std::string told;
             LockWait::setWaiter(
                 [&](const std::string& shown, const LockWait::Attempt& attempt) {
-                    told = shown;
+                    if (told.empty())
+                        told = shown;
                     static_cast<void>(::write(release[1], "x", 1));
                     return LockWait::waitOnStandardError(shown, attempt);
                 },
@@ -321,23 +372,8 @@ TEST_F(OperationJournalTest, AWaitBehindAWaitingRecoveryNamesTheProgramItWaitsFo
 {
     prepare();
     leaveHalfDone();
-    int ready[2] = {-1, -1};
-    ASSERT_EQ(::pipe(ready), 0);
-    const pid_t stopped = ::fork();
-    if (stopped == 0) {
-        const int fd = ::open(appended().c_str(), O_RDWR);
-        struct flock lock {};
-        lock.l_type = F_WRLCK;
-        lock.l_whence = SEEK_SET;
-        ::fcntl(fd, F_OFD_SETLK, &lock);
-        HolderNote note(appended());
-        note.noteHeld();
-        static_cast<void>(::write(ready[1], "x", 1));
-        ::pause();
-        ::_exit(0);
-    }
-    char byte = 0;
-    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    StoppedHolder stoppedHolder(appended(), true);
+    const pid_t stopped = stoppedHolder.pid();
     const pid_t recovering = ::fork();
     if (recovering == 0) {
         LockWait::setWaiter(LockWait::waitOnStandardError, std::chrono::milliseconds(0));
@@ -355,20 +391,20 @@ TEST_F(OperationJournalTest, AWaitBehindAWaitingRecoveryNamesTheProgramItWaitsFo
     std::string told;
     LockWait::setWaiter(
         [&](const std::string& shown, const LockWait::Attempt& attempt) {
-            told = shown;
+            // The first wait is the one behind the recovery; a later one, once the recovery
+            // let go of its note, may rightly name no program.
+            if (told.empty())
+                told = shown;
             ::kill(stopped, SIGKILL);
             return LockWait::waitOnStandardError(shown, attempt);
         },
         std::chrono::milliseconds(0));
     EXPECT_NO_THROW(operate());
     LockWait::setWaiter(LockWait::waitOnStandardError, std::chrono::milliseconds(1000));
-    ::kill(stopped, SIGKILL);
+    stoppedHolder.stop();
     int status = 0;
-    ::waitpid(stopped, &status, 0);
     ::waitpid(recovering, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    ::close(ready[0]);
-    ::close(ready[1]);
     EXPECT_NE(told.find(stoppedPid), std::string::npos) << told;
     EXPECT_EQ(state(), after);
     EXPECT_FALSE(OperationJournal::isLeft());
@@ -719,21 +755,7 @@ TEST_F(OperationJournalTest, ARecoveryWaitsVisiblyAndMayBeCancelled)
 {
     prepare();
     leaveHalfDone();
-    int ready[2] = {-1, -1};
-    ASSERT_EQ(::pipe(ready), 0);
-    const pid_t holder = ::fork();
-    if (holder == 0) {
-        const int fd = ::open(appended().c_str(), O_RDWR);
-        struct flock lock {};
-        lock.l_type = F_WRLCK;
-        lock.l_whence = SEEK_SET;
-        ::fcntl(fd, F_OFD_SETLK, &lock);
-        static_cast<void>(::write(ready[1], "x", 1));
-        ::pause();
-        ::_exit(0);
-    }
-    char byte = 0;
-    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    StoppedHolder holder(appended(), false);
     bool shown = false;
     LockWait::setWaiter(
         [&](const std::string&, const LockWait::Attempt&) {
@@ -745,11 +767,7 @@ TEST_F(OperationJournalTest, ARecoveryWaitsVisiblyAndMayBeCancelled)
     LockWait::setWaiter(LockWait::waitOnStandardError, std::chrono::milliseconds(1000));
     EXPECT_TRUE(shown);
     EXPECT_TRUE(OperationJournal::isLeft());
-    ::kill(holder, SIGKILL);
-    int status = 0;
-    ::waitpid(holder, &status, 0);
-    ::close(ready[0]);
-    ::close(ready[1]);
+    holder.stop();
     EXPECT_EQ(RecordFile(appended(), recordSize).count(), 2u);
     EXPECT_EQ(state(), before);
 }

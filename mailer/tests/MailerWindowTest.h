@@ -1,0 +1,45 @@
+#pragma once
+
+#include "logs/tests/FixtureLogs.h"
+#include "mailer/TBexaMailerMainForm.h"
+#include "platform/core/IniFile.h"
+#include "platform/gui/MessageBoxPort.h"
+#include "records/SettingsCatalogue.h"
+
+#include <QComboBox>
+
+#include <vector>
+
+namespace bexa {
+
+// The main window over the viewer's fixture log 12-1998.bwl (written by the independent
+// Python encoder); every message box is answered and remembered.
+class MailerWindowTest : public FixtureLogs {
+protected:
+    void SetUp() override
+    {
+        write("main");
+        MessageBoxPort::setResponderForTesting([this](const MessageBoxPort::Message& message) {
+            messages.push_back(message.text);
+            return QMessageBox::Ok;
+        });
+    }
+    void TearDown() override { MessageBoxPort::setResponderForTesting({}); }
+
+    SettingsCatalogue settings() const
+    {
+        return SettingsCatalogue(IniFile(SettingsCatalogue::defaultFileName()), SettingsReader::Mailer);
+    }
+
+    std::vector<QString> listed(const TBexaMailerMainForm& form) const
+    {
+        std::vector<QString> numbers;
+        for (int i = 0; i < form.SelectInvoiceTab->cboxLoadedInvoice->count(); ++i)
+            numbers.push_back(form.SelectInvoiceTab->cboxLoadedInvoice->itemText(i));
+        return numbers;
+    }
+
+    std::vector<QString> messages;
+};
+
+} // namespace bexa
