@@ -24,7 +24,6 @@
 #include "wizard/MailerHandOff.h"
 #include "wizard/TInstructForm.h"
 #include "wizard/TOptionsForm.h"
-#include "widgets/TRUrllabel.h"
 #include "wizard/TSaveForm.h"
 #include "widgets/TWizardLink.h"
 
@@ -34,14 +33,12 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QFontMetrics>
-#include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -60,24 +57,14 @@ namespace bexa {
 namespace {
 
 constexpr int maxSteps = StepRouter::stepCount;
-constexpr int pictureTimeoutMs = 7500;
 constexpr int hintHidePauseMs = 7500;
 constexpr int finishedCaptionPoints = 10;
 
 // Pictures of WizardImageList, in their order.
 constexpr std::array<const char*, 7> pictureFiles{"wizard", "customers", "products", "desktop",
                                                   "calculate", "basic", "invoice"};
-// The picture each step shows.
 // The picture each step shows; each of the steps 3, 5 and 7 differs from the one before it.
 constexpr std::array<int, maxSteps + 1> stepPicture{0, 0, 2, 1, 3, 2, 4, 6, 5, 5, 6};
-
-const QString customerPrompt = QStringLiteral("Customer Contact Name (*required*)");
-const QString addressPrompt = QStringLiteral("Customer Company Name (optional)\n"
-                                             "Address Line 1 (*required*)\n"
-                                             "Address Line 2 (optional)\n"
-                                             "Address Line 3 (optional)\n"
-                                             "Address Line 4 (optional)\n"
-                                             "Address Line 5 (optional)");
 
 QString qs(std::string_view text)
 {
@@ -126,8 +113,50 @@ TMainForm::TMainForm(QWidget* parent)
     for (std::size_t i = 0; i < pictureFiles.size(); ++i)
         m_pictures[i] = QPixmap(QStringLiteral(":/wizard/pictures/%1.png").arg(QLatin1String(pictureFiles[i])));
     m_instructions = new TInstructForm(this);
-    buildWindow();
-    setFixedSize(553, 407);
+    setupUi(this);
+    buildSteps();
+    connect(WizardLink1, &TWizardLink::OnStep01, this, &TMainForm::WizardLink1Step01);
+    connect(WizardLink1, &TWizardLink::OnStep02, this, &TMainForm::WizardLink1Step02);
+    connect(WizardLink1, &TWizardLink::OnStep03, this, &TMainForm::WizardLink1Step03);
+    connect(WizardLink1, &TWizardLink::OnStep04, this, &TMainForm::WizardLink1Step04);
+    connect(WizardLink1, &TWizardLink::OnStep05, this, &TMainForm::WizardLink1Step05);
+    connect(WizardLink1, &TWizardLink::OnStep06, this, &TMainForm::WizardLink1Step06);
+    connect(WizardLink1, &TWizardLink::OnStep07, this, &TMainForm::WizardLink1Step07);
+    connect(WizardLink1, &TWizardLink::OnStep08, this, &TMainForm::WizardLink1Step08);
+    connect(WizardLink1, &TWizardLink::OnStep09, this, &TMainForm::WizardLink1Step09);
+    connect(WizardLink1, &TWizardLink::OnStep10, this, [this] { enterStep(10); });
+    connect(WizardLink1, &TWizardLink::OnChange, this, &TMainForm::WizardLink1Change);
+
+    // The step-1 picture gives way to the customers' once; later steps keep their own.
+    connect(Timer1, &QTimer::timeout, this, [this] {
+        if (CurrentStep() == 1)
+            Image1->setPixmap(m_pictures[1]);
+    });
+
+    connect(btnNext, &QPushButton::clicked, this, &TMainForm::btnNextClick);
+    connect(btnBack, &QPushButton::clicked, this, &TMainForm::btnBackClick);
+    connect(btnNew, &QPushButton::clicked, this, &TMainForm::btnNewClick);
+    connect(btnExit, &QPushButton::clicked, this, &TMainForm::btnExitClick);
+    connect(btnOptions, &QPushButton::clicked, this, &TMainForm::btnOptionsClick);
+    connect(btnHelp, &QPushButton::clicked, this, &TMainForm::btnHelpClick);
+    connect(btnBrowse, &QPushButton::clicked, this, &TMainForm::btnBrowseClick);
+    connect(comboSelectFiles->lineEdit(), &QLineEdit::textEdited, this,
+            &TMainForm::comboSelectFilesEdited);
+    connect(comboSelectFiles, &QComboBox::activated, this, &TMainForm::comboSelectFilesActivated);
+    connect(comboSelectFiles->lineEdit(), &QLineEdit::editingFinished, this,
+            &TMainForm::comboSelectFilesExit);
+    connect(Memo1, &QPlainTextEdit::textChanged, this, &TMainForm::Memo1Change);
+    // Entering the address selects it; entering the file name at step 1 shows its instructions.
+    // The box itself takes the focus and hands it to its line by a direct call, which no
+    // filter on the line sees.
+    Memo1->installEventFilter(this);
+    comboSelectFiles->installEventFilter(this);
+
+    auto* help = new QAction(QStringLiteral("&Help"), this);
+    connect(help, &QAction::triggered, this, &TMainForm::btnHelpClick);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+    addAction(help);
+
     WindowStateStore(WindowStateStore::wizardApplication, QStringLiteral("WizardForm")).restoreOrCentre(*this);
 
     // A program folder that cannot be written to is reported; the wizard goes on without the lists.
@@ -153,53 +182,8 @@ int TMainForm::CurrentStep() const
     return WizardLink1->Step();
 }
 
-void TMainForm::buildWindow()
+void TMainForm::buildSteps()
 {
-    const QRect content(136, 56, 409, 180);
-    auto* picturePanel = new QFrame(this);
-    picturePanel->setFrameShape(QFrame::Panel);
-    picturePanel->setFrameShadow(QFrame::Sunken);
-    picturePanel->setGeometry(6, 6, pictureWidth + 4, pictureHeight + 4);
-    Image1 = new QLabel(picturePanel);
-    Image1->setGeometry(2, 2, pictureWidth, pictureHeight);
-
-    Rotate3DLabelNewInvoice = new TRotate3DLabel(this);
-    Rotate3DLabelNewInvoice->setGeometry(3, 252, 130, 44);
-    Rotate3DLabelInvoiceFinished = new TRotate3DLabel(this);
-    Rotate3DLabelInvoiceFinished->setGeometry(3, 252, 130, 44);
-    Rotate3DLabelInvoiceFinished->SetCaption(QStringLiteral(" Invoice Completed... "));
-    Rotate3DLabelInvoiceFinished->hide();
-    for (TRotate3DLabel* label : {Rotate3DLabelNewInvoice, Rotate3DLabelInvoiceFinished}) {
-        label->LabelStyle()->SetAStyle3D(T3DEffectShort::A3dShadowed);
-        label->SetColor(QColor(20, 40, 110));
-    }
-
-    linkLabel = new TRUrllabel(this);
-    linkLabel->setText(QStringLiteral("BexaWiz on the web"));
-    linkLabel->SetURL(QStringLiteral("www.example.com/bexawiz"));
-    linkLabel->setGeometry(8, 330, 124, 18);
-
-    labelOnTop = new QLabel(this);
-    labelOnTop->setGeometry(136, 6, 409, 18);
-    comboSelectFiles = new QComboBox(this);
-    comboSelectFiles->setEditable(true);
-    comboSelectFiles->setInsertPolicy(QComboBox::NoInsert);
-    // The wizard completes names itself, from the whole customer file.
-    comboSelectFiles->setCompleter(nullptr);
-    comboSelectFiles->setGeometry(136, 26, 320, 24);
-    comboSelectFiles->lineEdit()->setPlaceholderText(customerPrompt);
-    simpleNameBox = new QLineEdit(this);
-    simpleNameBox->setGeometry(comboSelectFiles->geometry());
-    simpleNameBox->setEnabled(false);
-    simpleNameBox->hide();
-    btnBrowse = new QPushButton(QStringLiteral("Browse..."), this);
-    btnBrowse->setGeometry(462, 25, 83, 26);
-
-    Memo1 = new QPlainTextEdit(this);
-    Memo1->setGeometry(content.adjusted(0, 0, 0, -60));
-    Memo1->setPlaceholderText(addressPrompt);
-    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
-
     customerFileStep = new CustomerFileStep(comboSelectFiles, btnBrowse, m_reporter, this);
     productFileStep = new ProductFileStep(comboSelectFiles, btnBrowse, m_reporter, this);
     m_customerPicker = std::make_unique<CustomerPicker>(*customerFileStep, comboSelectFiles, Memo1, this);
@@ -217,7 +201,7 @@ void TMainForm::buildWindow()
     userInfoStep = new UserInfoStep(m_draft, this);
     for (QWidget* panel : {addItemsStep->Page(), itemListStep->Page(), invoiceTypeStep->Page(), creditsStep->Page(),
                            userInfoStep->Page()}) {
-        panel->setGeometry(content);
+        panel->setGeometry(stepArea);
         panel->hide();
     }
     connect(invoiceTypeStep, &InvoiceTypeStep::typeShown, this, [this] {
@@ -233,83 +217,7 @@ void TMainForm::buildWindow()
     connect(addItemsStep, &AddItemsStep::changed, this, &TMainForm::updateNextEnabled);
     connect(userInfoStep, &UserInfoStep::numberChanged, this, &TMainForm::UpdateCaption);
     connect(userInfoStep, &UserInfoStep::changed, this, &TMainForm::updateNextEnabled);
-
-    Panel5 = new QFrame(this);
-    Panel5->setGeometry(136, 240, 409, 116);
-    RichEdit1 = new QTextEdit(Panel5);
-    RichEdit1->setReadOnly(true);
-    RichEdit1->setGeometry(0, 0, 409, 116);
-    RichEdit1->viewport()->setBackgroundRole(QPalette::Button);
-    setMouseTracking(true);
-    for (QWidget* watched : {static_cast<QWidget*>(Panel5), RichEdit1->viewport()}) {
-        watched->setMouseTracking(true);
-        watched->installEventFilter(this);
-    }
-
-    const auto button = [this](const QString& caption, int x, int width) {
-        auto* b = new QPushButton(caption, this);
-        b->setGeometry(x, 368, width, 28);
-        return b;
-    };
-    btnNew = button(QStringLiteral("Ne&w"), 6, 60);
-    btnExit = button(QStringLiteral("E&xit"), 70, 60);
-    btnBack = button(QStringLiteral("< Bac&k"), 136, 72);
-    btnNext = button(QStringLiteral("&Next >"), 210, 72);
-    btnFinish = button(QStringLiteral("&Finish"), 288, 72);
-    btnOptions = button(QStringLiteral("&Options..."), 366, 90);
-    btnHelp = button(QStringLiteral("&Help"), 462, 83);
-    btnFinish->setEnabled(false);
-    btnNext->setDefault(true);
-
-    WizardLink1 = new TWizardLink(this);
-    WizardLink1->SetMaxSteps(maxSteps);
-    WizardLink1->SetButtonBack(btnBack);
-    WizardLink1->SetButtonNext(btnNext);
-    connect(WizardLink1, &TWizardLink::OnStep01, this, &TMainForm::WizardLink1Step01);
-    connect(WizardLink1, &TWizardLink::OnStep02, this, &TMainForm::WizardLink1Step02);
-    connect(WizardLink1, &TWizardLink::OnStep03, this, &TMainForm::WizardLink1Step03);
-    connect(WizardLink1, &TWizardLink::OnStep04, this, &TMainForm::WizardLink1Step04);
-    connect(WizardLink1, &TWizardLink::OnStep05, this, &TMainForm::WizardLink1Step05);
-    connect(WizardLink1, &TWizardLink::OnStep06, this, &TMainForm::WizardLink1Step06);
-    connect(WizardLink1, &TWizardLink::OnStep07, this, &TMainForm::WizardLink1Step07);
-    connect(WizardLink1, &TWizardLink::OnStep08, this, &TMainForm::WizardLink1Step08);
-    connect(WizardLink1, &TWizardLink::OnStep09, this, &TMainForm::WizardLink1Step09);
-    connect(WizardLink1, &TWizardLink::OnStep10, this, [this] { enterStep(10); });
-    connect(WizardLink1, &TWizardLink::OnChange, this, &TMainForm::WizardLink1Change);
-
-    Timer1 = new QTimer(this);
-    Timer1->setSingleShot(true);
-    Timer1->setInterval(pictureTimeoutMs);
-    // The step-1 picture gives way to the customers' once; later steps keep their own.
-    connect(Timer1, &QTimer::timeout, this, [this] {
-        if (CurrentStep() == 1)
-            Image1->setPixmap(m_pictures[1]);
-    });
-
-    connect(btnNext, &QPushButton::clicked, this, &TMainForm::btnNextClick);
-    connect(btnBack, &QPushButton::clicked, this, &TMainForm::btnBackClick);
     connect(btnFinish, &QPushButton::clicked, finishStep, &FinishStep::btnFinishClick);
-    connect(btnNew, &QPushButton::clicked, this, &TMainForm::btnNewClick);
-    connect(btnExit, &QPushButton::clicked, this, &TMainForm::btnExitClick);
-    connect(btnOptions, &QPushButton::clicked, this, &TMainForm::btnOptionsClick);
-    connect(btnHelp, &QPushButton::clicked, this, &TMainForm::btnHelpClick);
-    connect(btnBrowse, &QPushButton::clicked, this, &TMainForm::btnBrowseClick);
-    connect(comboSelectFiles->lineEdit(), &QLineEdit::textEdited, this,
-            &TMainForm::comboSelectFilesEdited);
-    connect(comboSelectFiles, &QComboBox::activated, this, &TMainForm::comboSelectFilesActivated);
-    connect(comboSelectFiles->lineEdit(), &QLineEdit::editingFinished, this,
-            &TMainForm::comboSelectFilesExit);
-    connect(Memo1, &QPlainTextEdit::textChanged, this, &TMainForm::Memo1Change);
-    // Entering the address selects it; entering the file name at step 1 shows its instructions.
-    // The box itself takes the focus and hands it to its line by a direct call, which no
-    // filter on the line sees.
-    Memo1->installEventFilter(this);
-    comboSelectFiles->installEventFilter(this);
-
-    auto* help = new QAction(QStringLiteral("&Help"), this);
-    connect(help, &QAction::triggered, this, &TMainForm::btnHelpClick);
-    setContextMenuPolicy(Qt::ActionsContextMenu);
-    addAction(help);
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event)

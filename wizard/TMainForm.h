@@ -8,6 +8,7 @@
 #include "wizard/InvoiceFiler.h"
 #include "wizard/MissingFileReporter.h"
 #include "wizard/StepRouter.h"
+#include "wizard/TMainFormUi.h"
 #include "wizard/WriteBackQuestions.h"
 #include "wizard/steps/AddItemsStep.h"
 #include "wizard/steps/AddressStep.h"
@@ -26,31 +27,17 @@
 #include <future>
 #include <memory>
 
-class QComboBox;
-class QFrame;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
-class QTextEdit;
-class QTimer;
-
 namespace bexa {
 
 class TInstructForm;
-class TRotate3DLabel;
-class TRUrllabel;
-class TWizardLink;
 
 // The wizard's main window: ten steps from the customer file to the finished invoice,
 // over an InvoiceDraft that holds what the steps enter.
-class TMainForm : public QWidget {
+class TMainForm : public QWidget, public TMainFormUi {
     Q_OBJECT
 
 public:
     static inline const QString idleCaption = QStringLiteral("BexaWiz 98 Quick Invoicing Wizard");
-    static constexpr int pictureWidth = 120;
-    static constexpr int pictureHeight = 238;
 
     explicit TMainForm(QWidget* parent = nullptr);
     ~TMainForm() override;
@@ -78,32 +65,7 @@ public:
     QString GetInvoiceNumber();
     void UpdateCaption();
 
-    // Controls, named as the steps name them.
-    QLabel* labelOnTop = nullptr;
-    QComboBox* comboSelectFiles = nullptr;
-    // The name box from step 5 on, a simple box: the name billed, greyed.
-    QLineEdit* simpleNameBox = nullptr;
-    QPushButton* btnBrowse = nullptr;
-    QPlainTextEdit* Memo1 = nullptr;
-    // The step's side text on its panel: moving the mouse over them shows the text's first
-    // lines as a hint, and near their right edge the text takes the window colour.
-    QFrame* Panel5 = nullptr;
-    QTextEdit* RichEdit1 = nullptr;
-    QLabel* Image1 = nullptr;
-    QWidget* panelAddItems = nullptr;
-    TRotate3DLabel* Rotate3DLabelNewInvoice = nullptr;
-    TRotate3DLabel* Rotate3DLabelInvoiceFinished = nullptr;
-    QPushButton* btnBack = nullptr;
-    QPushButton* btnNext = nullptr;
-    QPushButton* btnFinish = nullptr;
-    QPushButton* btnNew = nullptr;
-    QPushButton* btnExit = nullptr;
-    QPushButton* btnOptions = nullptr;
-    QPushButton* btnHelp = nullptr;
-    TRUrllabel* linkLabel = nullptr;
-    TWizardLink* WizardLink1 = nullptr;
-    QTimer* Timer1 = nullptr;
-
+    // The steps, each with what it shows.
     CustomerFileStep* customerFileStep = nullptr;
     ProductFileStep* productFileStep = nullptr;
     AddressStep* customerStep = nullptr;
@@ -131,7 +93,7 @@ private:
     enum class FilingOutcome { Filed, NotFiled, Failed };
     FilingOutcome fileInvoice();
 
-    void buildWindow();
+    void buildSteps();
     void RichEdit1MouseMove(const QWidget& over, QPoint position);
 
     void ApplyDefaults();
