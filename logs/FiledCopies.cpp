@@ -38,21 +38,27 @@ std::optional<std::string> FiledCopies::refusal(const std::vector<LogFiles>& cop
     return std::nullopt;
 }
 
-FiledCopies::FiledCopies(const std::vector<LogFiles>& copies)
+FiledCopies::FiledCopies(const std::vector<LogFiles>& copies, Changed changed)
 {
-    for (const LogFiles& copy : copies)
-        m_copies.push_back(std::unique_ptr<Copy>(new Copy{OpenLogFile(copy.log), OpenItemFile(copy.items)}));
+    for (const LogFiles& copy : copies) {
+        auto opened = std::make_unique<Copy>();
+        if (changed == Changed::Log)
+            opened->log.emplace(OpenLogFile(copy.log));
+        else
+            opened->items.emplace(OpenItemFile(copy.items));
+        m_copies.push_back(std::move(opened));
+    }
 }
 
 std::optional<std::size_t> FiledCopies::Copy::find(std::string_view number) const
 {
-    if (const std::optional<std::size_t> at = LogNumberIndex::shared().find(log.records().file(), number)) {
+    if (const std::optional<std::size_t> at = LogNumberIndex::shared().find(log->records().file(), number)) {
         std::array<std::byte, InvoiceRecord::Size> bytes{};
-        if (log.records().read(*at, bytes) && InvoiceRecord::numberOf(bytes) == number)
+        if (log->records().read(*at, bytes) && InvoiceRecord::numberOf(bytes) == number)
             return at;
     }
     InvoiceRecord found;
-    return FindInvoice(log, number, found);
+    return FindInvoice(*log, number, found);
 }
 
 } // namespace bexa

@@ -25,15 +25,20 @@ public:
     // Why nothing is written: a copy's log or item file is damaged. Nothing when all are whole.
     static std::optional<std::string> refusal(const std::vector<LogFiles>& copies);
 
+    // Which file of each copy an operation changes: a payment or a status changes the log,
+    // a line the item file. Only that one is opened.
+    enum class Changed { Log, Items };
+
     // The copies opened for a change. Their locks are taken by the operation that writes
     // them (OperationJournal::hold), after the operation lock: so this must outlive it.
-    explicit FiledCopies(const std::vector<LogFiles>& copies);
+    FiledCopies(const std::vector<LogFiles>& copies, Changed changed);
     FiledCopies(const FiledCopies&) = delete;
     FiledCopies& operator=(const FiledCopies&) = delete;
 
     struct Copy {
-        LogFile log;
-        ItemFile items;
+        // The file the operation changes; the other stays closed.
+        std::optional<LogFile> log;
+        std::optional<ItemFile> items;
 
         // Where the invoice with this number stands in the copy's log: found through the
         // number index, without reading a year's log again, and read back, since another

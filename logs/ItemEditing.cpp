@@ -71,12 +71,12 @@ std::optional<OperationJournal::Completion> write(const LogFile& log, ItemFile& 
                                                   const std::vector<LogFiles>& copies)
 {
     const std::string& number = shown.record.InvoiceNumber;
-    FiledCopies filed(copies);
+    FiledCopies filed(copies, FiledCopies::Changed::Items);
     OperationJournal journal = OperationJournal::beside("Editing a line of invoice " + number, items.records().file());
     // The logs are only read: under the operation lock no payment or merge changes them.
     std::vector<RecordFile*> files{&items.records()};
     for (const auto& copy : filed.copies())
-        files.push_back(&copy->items.records());
+        files.push_back(&copy->items->records());
     journal.hold(files);
     if (!ShownInvoice::find(log, shown.index, shown.record) || items.read(line.index) != line.item)
         return std::nullopt;
@@ -90,9 +90,9 @@ std::optional<OperationJournal::Completion> write(const LogFile& log, ItemFile& 
     std::vector<Rewrite> rewrites{{&items, line.index}};
     const std::size_t place = lineIndexes(items, number, line.index).size();
     for (const auto& copy : filed.copies()) {
-        const std::vector<std::size_t> lines = lineIndexes(copy->items, number, copy->items.count());
-        if (place < lines.size() && copy->items.read(lines[place]) == line.item)
-            rewrites.push_back({&copy->items, lines[place]});
+        const std::vector<std::size_t> lines = lineIndexes(*copy->items, number, copy->items->count());
+        if (place < lines.size() && copy->items->read(lines[place]) == line.item)
+            rewrites.push_back({&*copy->items, lines[place]});
     }
     for (const Rewrite& rewrite : rewrites)
         journal.noteRecord(rewrite.items->records(), rewrite.index);

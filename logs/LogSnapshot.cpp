@@ -1,5 +1,7 @@
 #include "logs/LogSnapshot.h"
 
+#include "platform/core/BlockBuffer.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -86,6 +88,7 @@ std::vector<std::vector<ItemBytes>> LogSnapshot::itemBytesOfEach(const NumberSet
         std::vector<ItemBytes>* wanted = nullptr;
         for (std::size_t at = 0; at < block.size(); at += InvoiceItemRecord::Size) {
             const std::span<const std::byte> bytes = block.subspan(at, InvoiceItemRecord::Size);
+            BlockBuffer::prefetchAhead(block, at, InvoiceItemRecord::Size);
             // An invoice's lines mostly follow each other, so a number is looked up once per run.
             if (at == 0 || !InvoiceItemRecord::sameNumberField(bytes, block.subspan(at - InvoiceItemRecord::Size))) {
                 const std::optional<std::size_t> place = numbers.find(InvoiceItemRecord::numberOf(bytes));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/BlockBuffer.h"
 #include "platform/core/FileDescriptor.h"
 
 #include <algorithm>
@@ -79,15 +80,16 @@ public:
                 visit(std::size_t{0}, std::span<const std::byte>(m_data.get(), m_count * Record::Size));
             return m_count;
         }
-        const std::unique_ptr<std::byte[]> block(new std::byte[BlockRecords * Record::Size]);
+        BlockBuffer buffer(BlockRecords * Record::Size);
         std::size_t index = 0;
         while (index < m_count) {
-            const std::size_t records = readBlock(index, std::min(BlockRecords, m_count - index), block.get());
+            std::byte* const block = buffer.at(index * Record::Size).data();
+            const std::size_t records = readBlock(index, std::min(BlockRecords, m_count - index), block);
             if (records == 0)
                 break;
             const std::size_t first = index;
             index += records;
-            if (!visit(first, std::span<const std::byte>(block.get(), records * Record::Size)))
+            if (!visit(first, std::span<const std::byte>(block, records * Record::Size)))
                 break;
         }
         return index;

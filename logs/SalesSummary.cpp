@@ -1,6 +1,8 @@
 #include "logs/SalesSummary.h"
 
 #include "logs/LogQueries.h"
+#include "platform/core/BlockBuffer.h"
+#include "platform/core/DateText.h"
 #include "platform/core/Formatting.h"
 #include "records/Credit.h"
 #include "records/InvoiceCalculator.h"
@@ -23,6 +25,7 @@ void SalesSummary::NamedTotals::add(std::string_view name, double value)
 SalesSummary::SalesSummary(const LogSnapshot& snapshot, const std::vector<std::string>& listed,
                            const SettingsCatalogue& settings)
     : m_settings(settings)
+    , m_dateFormat(settings.dateFormat())
 {
     const LogImage& log = snapshot.log();
     if (log.count() == 0)
@@ -35,6 +38,7 @@ SalesSummary::SalesSummary(const LogSnapshot& snapshot, const std::vector<std::s
     log.passBlocks([&](std::size_t, std::span<const std::byte> block) {
         for (std::size_t at = 0; at < block.size(); at += InvoiceRecord::Size) {
             const std::span<const std::byte> bytes = block.subspan(at, InvoiceRecord::Size);
+            BlockBuffer::prefetchAhead(block, at, InvoiceRecord::Size);
             if (const std::optional<std::size_t> place = chosen.find(InvoiceRecord::numberOf(bytes)))
                 accumulate(InvoiceRecord::decode(bytes), lines[*place]);
         }
@@ -54,9 +58,9 @@ void SalesSummary::accumulate(const InvoiceRecord& record, const std::vector<Ite
         UncomputableInvoice::whenComputing(record.InvoiceNumber, [&] {
             InvoiceCalculator invoice;
             for (const ItemBytes& item : items) {
-                const auto [quantity, tax1, tax2, unitCost] = InvoiceItemRecord::amountsOf(item);
-                lineTotals.emplace_back(InvoiceItemRecord::productNameOf(item),
-                                        invoice.addLine(quantity, unitCost, tax1, tax2));
+                const InvoiceCalculator::Line& line = m_lines.of(item);
+                invoice.add(line);
+                lineTotals.emplace_back(InvoiceItemRecord::productNameOf(item), Money::ofCents(line.totalCents));
             }
             // What the invoice prints above its shipping. The digest prints each invoice's
             // balance, so shipping and credit must compute as well.
@@ -89,7 +93,7 @@ void SalesSummary::accumulate(const InvoiceRecord& record, const std::vector<Ite
 
 void SalesSummary::addBar(int x, Money total, DateTimeValue day)
 {
-    m_bars.push_back({x, total.value(), m_settings.dateText(day)});
+    m_bars.push_back({x, total.value(), DateText(m_dateFormat, day)});
     m_barDays.push_back(day);
 }
 

@@ -5,6 +5,7 @@
 #include "platform/core/DateTime.h"
 #include "records/Money.h"
 #include "records/SettingsCatalogue.h"
+#include "records/StoredLines.h"
 #include "records/UncomputableInvoice.h"
 
 #include <string>
@@ -85,6 +86,9 @@ private:
     void addBar(int x, Money total, DateTimeValue day);
 
     SettingsCatalogue m_settings;
+    // The settings' date format, read once for the bars of the pass.
+    std::string m_dateFormat;
+    StoredLines m_lines;
     std::vector<TDigestRow> m_rows;
     std::vector<DayBar> m_bars;
     // The day of each bar.

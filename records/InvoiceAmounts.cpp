@@ -1,14 +1,12 @@
 #include "records/InvoiceAmounts.h"
 
+#include "platform/core/BlockBuffer.h"
 #include "records/InvoiceCalculator.h"
 #include "records/NumberSet.h"
+#include "records/StoredLines.h"
 
 #include <algorithm>
-#include <array>
-#include <cstdint>
-#include <cstring>
 #include <optional>
-#include <unordered_map>
 
 namespace bexa {
 
@@ -21,40 +19,6 @@ struct InvoiceSums {
     Credit credit;
 
     InvoiceCalculator::Totals totals() const { return lines.finish(shipping, credit); }
-};
-
-// The lines of many invoices repeat their figures (a product's price, a few quantities and
-// tax rates): each set of stored figures is computed once.
-class StoredLines {
-public:
-    const InvoiceCalculator::Line& of(std::span<const std::byte> item)
-    {
-        Figures figures;
-        const auto stored = InvoiceItemRecord::amountBytesOf(item);
-        std::copy(stored.begin(), stored.end(), figures.begin());
-        const auto known = m_lines.find(figures);
-        if (known != m_lines.end())
-            return known->second;
-        const auto [quantity, tax1, tax2, unitCost] = InvoiceItemRecord::amountsOf(item);
-        return m_lines.emplace(figures, InvoiceCalculator::storedLine(quantity, unitCost, tax1, tax2))
-            .first->second;
-    }
-
-private:
-    using Figures = std::array<std::byte, InvoiceItemRecord::AmountBytes>;
-    struct FiguresHash {
-        std::size_t operator()(const Figures& figures) const noexcept
-        {
-            std::uint64_t words[Figures().size() / sizeof(std::uint64_t)];
-            std::memcpy(words, figures.data(), sizeof words);
-            constexpr std::uint64_t GoldenRatio = 0x9E3779B97F4A7C15;
-            std::uint64_t hash = 0;
-            for (const std::uint64_t word : words)
-                hash = (hash ^ word) * GoldenRatio;
-            return static_cast<std::size_t>(hash ^ (hash >> 32));
-        }
-    };
-    std::unordered_map<Figures, InvoiceCalculator::Line, FiguresHash> m_lines;
 };
 
 // The sums of each number of the set, by its place, from one pass over each file: the first
@@ -85,6 +49,7 @@ std::vector<InvoiceSums> sumInvoices(const LogFile& log, const ItemFile& items, 
         constexpr std::size_t Size = InvoiceItemRecord::Size;
         for (std::size_t at = 0; at < block.size(); at += Size) {
             const std::span<const std::byte> bytes = block.subspan(at, Size);
+            BlockBuffer::prefetchAhead(block, at, Size);
             if (at == 0 || !InvoiceItemRecord::sameNumberField(bytes, block.subspan(at - Size, Size))) {
                 const std::optional<std::size_t> place = numbers.find(InvoiceItemRecord::numberOf(bytes));
                 lastSums = place ? &sums[*place] : nullptr;

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "platform/core/BlockBuffer.h"
 #include "platform/core/RecordFile.h"
 
 #include <cstddef>
 #include <span>
-#include <vector>
 
 namespace bexa {
 
@@ -23,6 +23,7 @@ public:
         std::size_t stoppedAfter = 0;
         const std::size_t end = forEachBlock([&](std::size_t first, std::span<const std::byte> block) {
             for (std::size_t at = 0; at < block.size(); at += m_recordSize) {
+                BlockBuffer::prefetchAhead(block, at, m_recordSize);
                 if (!visit(first + at / m_recordSize, block.subspan(at, m_recordSize))) {
                     stoppedAfter = first + at / m_recordSize + 1;
                     return false;
@@ -40,7 +41,7 @@ public:
     {
         std::size_t index = 0;
         for (;;) {
-            const std::span<std::byte> block = blockFor(index);
+            const std::span<std::byte> block = m_buffer.at(index * m_recordSize);
             const std::size_t records = m_file.readRecords(index, block);
             if (records == 0)
                 return index;
@@ -52,16 +53,9 @@ public:
     }
 
 private:
-    // Where the block from record index is read to: at the same offset within a page as
-    // in the file. The kernel copies a block several times slower when its destination
-    // lies a few bytes past the source's page offset, which a block of whole records
-    // would otherwise meet now and then.
-    std::span<std::byte> blockFor(std::size_t index);
-
     const RecordFile& m_file;
     std::size_t m_recordSize;
-    std::size_t m_blockBytes;
-    std::vector<std::byte> m_buffer;
+    BlockBuffer m_buffer;
 };
 
 } // namespace bexa

@@ -1,13 +1,8 @@
 #include "wizard/TMainForm.h"
 
-#include "invoice/InvoicePreviewWindow.h"
-#include "invoice/TInvoiceForm.h"
-#include "report/TRWProgress.h"
 #include "widgets/TRotate3DLabel.h"
-#include "widgets/TSearchForm.h"
 #include "platform/core/AnsiPath.h"
 #include "platform/core/Clock.h"
-#include "platform/core/Formatting.h"
 #include "platform/core/IoError.h"
 #include "platform/core/OperationJournal.h"
 #include "platform/core/ProgramFolder.h"
@@ -16,39 +11,30 @@
 #include "platform/gui/SettingsWriteGuard.h"
 #include "platform/gui/UnstorableLetters.h"
 #include "platform/gui/WindowStateStore.h"
-#include "records/CustomerRoutines.h"
-#include "records/DataFileNames.h"
-#include "records/ProductRoutines.h"
 #include "records/RecentFileList.h"
 #include "records/StepHints.h"
 #include "records/StepTexts.h"
 #include "records/StringHelpers.h"
 #include "records/TextFile.h"
 #include "records/TextList.h"
-#include "wizard/DataFileCheck.h"
 #include "wizard/FieldLimit.h"
 #include "wizard/HintHidePause.h"
 #include "wizard/InvoiceNumbering.h"
 #include "records/LogNumberIndex.h"
 #include "wizard/MailerHandOff.h"
-#include "wizard/TCustomerForm.h"
 #include "wizard/TInstructForm.h"
-#include "wizard/TNewDataForm.h"
 #include "wizard/TOptionsForm.h"
 #include "widgets/TRUrllabel.h"
 #include "wizard/TSaveForm.h"
-#include "wizard/TSelectPreviewDlg.h"
 #include "widgets/TWizardLink.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QFrame>
-#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -76,7 +62,6 @@ namespace {
 constexpr int maxSteps = StepRouter::stepCount;
 constexpr int pictureTimeoutMs = 7500;
 constexpr int hintHidePauseMs = 7500;
-constexpr int addressLines = static_cast<int>(CustomerRecord::LineCount);
 constexpr int finishedCaptionPoints = 10;
 
 // Pictures of WizardImageList, in their order.
@@ -104,30 +89,6 @@ std::string ansi(const QString& text)
     return AnsiText::fromQString(text);
 }
 
-std::string fileNameOnly(const std::string& path)
-{
-    return std::filesystem::path(path).filename().string();
-}
-
-bool containsExtension(const std::string& name, std::string_view extension)
-{
-    return LowerCaseString(name).find(extension) != std::string::npos;
-}
-
-QStringList toQStringList(const std::vector<std::string>& entries)
-{
-    QStringList list;
-    for (const std::string& entry : entries)
-        list << qs(entry);
-    return list;
-}
-
-void information(QWidget* parent, const QString& text)
-{
-    MessageBoxPort::show(parent, {QStringLiteral("Information"), text, QMessageBox::Information,
-                                  QMessageBox::Ok});
-}
-
 // The caption in the point size, or smaller (down to 5 points) when it and its shadow on
 // either side are wider than the label.
 void fitCaption(TRotate3DLabel& label, const QString& caption, int pointSize)
@@ -140,14 +101,6 @@ void fitCaption(TRotate3DLabel& label, const QString& caption, int pointSize)
         font.setPointSize(font.pointSize() - 1);
     label.setFont(font);
     label.SetCaption(caption);
-}
-
-// Why data changed on the invoice is not written back to a data file.
-QString onlyReadable(const std::filesystem::path& file, const std::string& what)
-{
-    return QStringLiteral("\"") + QString::fromStdString(file.filename().string())
-        + QStringLiteral("\" may only be read here, so ") + qs(what)
-        + QStringLiteral(" is not stored in it. The invoice is filed without it.");
 }
 
 void warning(QWidget* parent, const QString& text)
@@ -247,7 +200,16 @@ void TMainForm::buildWindow()
     Memo1->setPlaceholderText(addressPrompt);
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
 
-    addItemsStep = new AddItemsStep(m_draft, m_products, m_productFileName,
+    customerFileStep = new CustomerFileStep(comboSelectFiles, btnBrowse, m_reporter, this);
+    productFileStep = new ProductFileStep(comboSelectFiles, btnBrowse, m_reporter, this);
+    m_customerPicker = std::make_unique<CustomerPicker>(*customerFileStep, comboSelectFiles, Memo1, this);
+    customerStep = new AddressStep(AddressStep::Block::Customer, m_draft, *m_customerPicker, comboSelectFiles,
+                                   btnBrowse, Memo1, this);
+    billToStep = new AddressStep(AddressStep::Block::BillTo, m_draft, *m_customerPicker, comboSelectFiles,
+                                 btnBrowse, Memo1, this);
+    finishStep = new FinishStep(m_draft, m_settings, m_router, Rotate3DLabelInvoiceFinished, this);
+    m_writeBacks = std::make_unique<WriteBackQuestions>(*customerFileStep, *m_customerPicker, *productFileStep, this);
+    addItemsStep = new AddItemsStep(m_draft, productFileStep->products(), productFileStep->fileName(),
                                     [this](int tax) { return taxCaption(tax); }, this);
     itemListStep = new ItemListStep(m_draft, this);
     invoiceTypeStep = new InvoiceTypeStep(m_draft, m_reporter, this);
@@ -264,6 +226,8 @@ void TMainForm::buildWindow()
         creditsStep->showDepositDate();
     });
     connect(invoiceTypeStep, &InvoiceTypeStep::creditsChanged, creditsStep, &CreditsStep::showCredits);
+    for (WizardStep* step : std::initializer_list<WizardStep*>{dataFileStep(1), dataFileStep(2), customerStep, billToStep})
+        connect(step, &WizardStep::changed, this, &TMainForm::updateNextEnabled);
     connect(addItemsStep, &AddItemsStep::itemsChanged, itemListStep, &ItemListStep::refreshGrid);
     connect(addItemsStep, &AddItemsStep::itemEdited, this, [this] { btnNext->setEnabled(false); });
     connect(addItemsStep, &AddItemsStep::changed, this, &TMainForm::updateNextEnabled);
@@ -324,7 +288,7 @@ void TMainForm::buildWindow()
 
     connect(btnNext, &QPushButton::clicked, this, &TMainForm::btnNextClick);
     connect(btnBack, &QPushButton::clicked, this, &TMainForm::btnBackClick);
-    connect(btnFinish, &QPushButton::clicked, this, &TMainForm::btnFinishClick);
+    connect(btnFinish, &QPushButton::clicked, finishStep, &FinishStep::btnFinishClick);
     connect(btnNew, &QPushButton::clicked, this, &TMainForm::btnNewClick);
     connect(btnExit, &QPushButton::clicked, this, &TMainForm::btnExitClick);
     connect(btnOptions, &QPushButton::clicked, this, &TMainForm::btnOptionsClick);
@@ -470,8 +434,8 @@ void TMainForm::btnNewClick()
 void TMainForm::resetInvoice()
 {
     m_draft.reset();
-    m_customerFileName = m_settings.customerFile();
-    m_productFileName = m_settings.productFile();
+    customerFileStep->reset(m_settings.customerFile());
+    productFileStep->reset(m_settings.productFile());
     const QString title = qs(m_settings.newStatementTitle());
     const bool purchaseOrder = title.contains(QStringLiteral("New Purchase Order"));
     fitCaption(*Rotate3DLabelNewInvoice, title, purchaseOrder ? 12 : 15);
@@ -484,13 +448,7 @@ void TMainForm::resetInvoice()
     }
     btnBrowse->setText(QStringLiteral("Browse..."));
     userInfoStep->reset();
-    m_addressRecord.reset();
-    m_addressFromFile = false;
-    m_addressName.clear();
-    {
-        const QSignalBlocker blocker(Memo1);
-        Memo1->clear();
-    }
+    m_customerPicker->reset();
     addItemsStep->reset();
     itemListStep->refreshGrid();
     // The options may have chosen another date format since the last invoice.
@@ -545,8 +503,8 @@ void TMainForm::closeEvent(QCloseEvent* event)
     }
     m_closeApproved = true;
     SettingsWriteGuard::attempt(this, [this] {
-        m_settings.setCustomerFile(m_customerFileName);
-        m_settings.setProductFile(m_productFileName);
+        m_settings.setCustomerFile(customerFileStep->fileName());
+        m_settings.setProductFile(productFileStep->fileName());
     });
     WindowStateStore(WindowStateStore::wizardApplication, QStringLiteral("WizardForm")).save(*this);
     FormClose();
@@ -625,7 +583,7 @@ void TMainForm::btnNextClick()
     Rotate3DLabelNewInvoice->hide();
     const int target = m_router.nextActive(CurrentStep());
     while (CurrentStep() < target && CurrentStep() < maxSteps) {
-        if (!lettersKept(CurrentStep()) || !fileReadyToLeave(CurrentStep()) || !addressFits())
+        if (!lettersKept(CurrentStep()) || !fileReadyToLeave(CurrentStep()))
             break;
         leaveStep(CurrentStep());
         m_showingInstructions = CurrentStep() + 1 == target;
@@ -650,90 +608,36 @@ void TMainForm::btnBackClick()
 
 void TMainForm::leaveStep(int step)
 {
-    if (step == 3)
-        m_draft.customerLines = [this] {
-            std::vector<std::string> lines = memoLines();
-            lines.insert(lines.begin(), m_draft.customerName);
-            return lines;
-        }();
-    if (step == 4)
-        m_draft.leaveBillTo(memoLines());
+    if (step == 3 || step == 4)
+        addressStep(step)->leave();
     if (step == 5)
         addItemsStep->leave();
+}
+
+DataFileStep* TMainForm::dataFileStep(int step) const
+{
+    return step == 1 ? static_cast<DataFileStep*>(customerFileStep) : productFileStep;
 }
 
 bool TMainForm::fileReadyToLeave(int step)
 {
     if (step != 1 && step != 2)
         return true;
-    const bool customer = step == 1;
-    const std::string& name = customer ? m_customerFileName : m_productFileName;
-    const DataFileCheck check(ExpandDataFileName(AnsiPath::toPath(name)),
-                              customer ? CustomerRecord::Size : ProductRecord::Size,
-                              customer ? "customer" : "product");
-    switch (check.state()) {
-    case DataFileCheck::State::Usable:
-        break;
-    case DataFileCheck::State::WrongKind:
-        MessageBoxPort::error(this, qs(check.problem()));
-        WizardLink1->GotoStep(step);
-        return false;
-    case DataFileCheck::State::Missing:
-        if (MessageBoxPort::show(this, {QStringLiteral("Confirm"), qs(check.createQuestion()),
-                                        QMessageBox::Question, QMessageBox::Yes | QMessageBox::No})
-            != QMessageBox::Yes) {
-            WizardLink1->GotoStep(step);
-            return false;
-        }
-        break;
-    }
-    try {
-        if (customer)
-            openCustomerFile();
-        else
-            openProductFiles();
-    } catch (const IoError& error) {
-        MessageBoxPort::error(this, QString::fromStdString(error.what()));
-        WizardLink1->GotoStep(step);
-        return false;
-    }
-    return true;
+    if (dataFileStep(step)->openChecked())
+        return true;
+    WizardLink1->GotoStep(step);
+    return false;
 }
 
 bool TMainForm::lettersKept(int step)
 {
-    if (step == 1 || step == 2) {
-        const std::optional<std::string> why =
-            AnsiPath::refusal(comboSelectFiles->currentText().toStdString());
-        if (why)
-            MessageBoxPort::error(this, QString::fromStdString(*why));
-        return !why;
-    }
+    if (step == 1 || step == 2)
+        return dataFileStep(step)->readyToLeave();
     if (step == 9)
         return userInfoStep->readyToLeave();
-    UnstorableLetters letters;
-    if (step == 3 || step == 4) {
-        letters.check(step == 3 ? QStringLiteral("Customer Contact Name") : QStringLiteral("Bill To Name"),
-                      comboSelectFiles->currentText());
-        letters.check(QStringLiteral("Address"), Memo1->toPlainText());
-    }
-    return letters.confirmed(this);
-}
-
-bool TMainForm::addressFits()
-{
-    const int step = CurrentStep();
-    if (step != 3 && step != 4)
-        return true;
-    const std::vector<std::string> lines = memoLines();
-    const bool fits = static_cast<int>(lines.size()) <= addressLines
-        && std::all_of(lines.begin(), lines.end(),
-                       [](const std::string& line) { return line.size() <= CustomerRecord::LineLength; });
-    if (!fits)
-        MessageBoxPort::error(this, QStringLiteral("An address holds a company line and five address "
-                                                   "lines of at most 40 characters each: shorten "
-                                                   "the address before going on."));
-    return fits;
+    if (step == 3 || step == 4)
+        return addressStep(step)->readyToLeave();
+    return UnstorableLetters().confirmed(this);
 }
 
 void TMainForm::enterStep(int step)
@@ -747,8 +651,7 @@ void TMainForm::enterStep(int step)
     std::string text;
     m_reporter.attempt(StepTexts::sideTextFile(step), [&] { text = StepTexts::sideText(step); });
     if (step == 3 || step == 5) {
-        const std::string& file = step == 3 ? m_customerFileName : m_productFileName;
-        text = std::to_string(step) + ") " + fileNameOnly(file) + " LOADED\r\n" + text;
+        text = std::to_string(step) + ") " + dataFileStep(step == 3 ? 1 : 2)->shortName() + " LOADED\r\n" + text;
     }
     RichEdit1->setPlainText(qs(text));
     if (m_showingInstructions && isVisible() && !m_router.isSkipped(step))
@@ -796,18 +699,17 @@ void TMainForm::WizardLink1Change()
 void TMainForm::updateNextEnabled()
 {
     const int step = CurrentStep();
-    const std::string text = ansi(comboSelectFiles->currentText());
     bool enabled = false;
     switch (step) {
     case 1:
-        enabled = containsExtension(text, ".bwc");
+        enabled = customerFileStep->nextAllowed();
         break;
     case 2:
-        enabled = containsExtension(text, ".bwp");
+        enabled = productFileStep->nextAllowed();
         break;
     case 3:
     case 4:
-        enabled = !Trim(text).empty() && !memoLines().empty();
+        enabled = addressStep(step)->nextAllowed();
         break;
     case 5:
         enabled = addItemsStep->nextAllowed();
@@ -833,72 +735,33 @@ void TMainForm::updateNextEnabled()
 void TMainForm::WizardLink1Step01()
 {
     enterStep(1);
-    showRecentFiles(RecentFileList::customerFiles(), m_customerFileName,
-                    QStringLiteral("Click Browse... to select the datafile containing customer names."));
+    customerFileStep->enter();
 }
 
 void TMainForm::WizardLink1Step02()
 {
     enterStep(2);
-    rememberRecentFile(RecentFileList::customerFiles(), m_customerFileName);
-    showRecentFiles(RecentFileList::productFiles(), m_productFileName,
-                    QStringLiteral("Click Browse... to select the datafile containing products or services."));
-}
-
-void TMainForm::showRecentFiles(const RecentFileList& recent, const std::string& fileName,
-                                const QString& browseHint)
-{
-    const QSignalBlocker blocker(comboSelectFiles);
-    comboSelectFiles->clear();
-    comboSelectFiles->addItems(toQStringList(recent.entries()));
-    btnBrowse->setText(QStringLiteral("Browse..."));
-    btnBrowse->setToolTip(browseHint);
-    comboSelectFiles->setEditText(qs(fileName));
-}
-
-void TMainForm::rememberRecentFile(const RecentFileList& recent, const std::string& fileName)
-{
-    m_reporter.attempt(ProgramFolder::resolve(recent.file()), [&] { recent.remember(fileName); });
+    customerFileStep->rememberRecent();
+    productFileStep->enter();
 }
 
 void TMainForm::WizardLink1Step03()
 {
     enterStep(3);
     if (WizardLink1->PreviousStep() < 3) {
-        rememberRecentFile(RecentFileList::productFiles(), m_productFileName);
-        FillCustomerCombo();
+        productFileStep->rememberRecent();
+        m_customerPicker->FillCustomerCombo();
     }
-    btnBrowse->setToolTip(QStringLiteral("Click Search... to locate the person to invoice."));
-    btnBrowse->setText(QStringLiteral("&Search..."));
-    SettingsWriteGuard::attempt(this, [this] { m_settings.setCustomerFile(m_customerFileName); });
-    const QSignalBlocker blocker(comboSelectFiles);
-    comboSelectFiles->setEditText(qs(m_draft.customerName));
-    m_addressName = m_draft.customerName;
-    const QSignalBlocker memoBlocker(Memo1);
-    std::vector<std::string> lines = m_draft.customerLines;
-    if (!lines.empty())
-        lines.erase(lines.begin());
-    Memo1->setPlainText(qs(TextList::format(lines)).trimmed());
+    customerStep->offerSearch();
+    SettingsWriteGuard::attempt(this, [this] { m_settings.setCustomerFile(customerFileStep->fileName()); });
+    customerStep->enter(false);
 }
 
 void TMainForm::WizardLink1Step04()
 {
     enterStep(4);
-    btnBrowse->setToolTip(QStringLiteral("Click Search... to locate the person or department to pay the invoice."));
-    btnBrowse->setText(QStringLiteral("&Search..."));
-    if (WizardLink1->PreviousStep() == 3)
-        m_draft.enterBillTo();
-    if (m_draft.billToName.empty())
-        m_draft.billToName = m_draft.customerName;
-    const QSignalBlocker blocker(comboSelectFiles);
-    comboSelectFiles->setEditText(qs(m_draft.billToName));
-    m_addressName = m_draft.billToName;
-    const QSignalBlocker memoBlocker(Memo1);
-    std::vector<std::string> lines = m_draft.billToLines;
-    if (!lines.empty())
-        lines.erase(lines.begin());
-    Memo1->setPlainText(qs(TextList::format(lines)).trimmed());
-    m_addressFromFile = false;
+    billToStep->offerSearch();
+    billToStep->enter(WizardLink1->PreviousStep() == 3);
 }
 
 void TMainForm::WizardLink1Step05()
@@ -907,7 +770,7 @@ void TMainForm::WizardLink1Step05()
     if (!m_draft.inProgress())
         preloadMonthlyLog();
     addItemsStep->enter();
-    SettingsWriteGuard::attempt(this, [this] { m_settings.setProductFile(m_productFileName); });
+    SettingsWriteGuard::attempt(this, [this] { m_settings.setProductFile(productFileStep->fileName()); });
     const QSignalBlocker text(comboSelectFiles);
     comboSelectFiles->setEditText(qs(m_draft.billToName));
 }
@@ -948,90 +811,20 @@ void TMainForm::WizardLink1Step09()
     userInfoStep->enter();
 }
 
-std::vector<std::string> TMainForm::memoLines() const
+AddressStep* TMainForm::addressStep(int step) const
 {
-    std::vector<std::string> lines = TextList::parse(ansi(Memo1->toPlainText()));
-    while (!lines.empty() && Trim(lines.back()).empty())
-        lines.pop_back();
-    return lines;
-}
-
-// The steps only read the data files, so a file others keep and this user may only read
-// serves as well; a missing one is created (the user agreed to that at its step).
-void TMainForm::openCustomerFile()
-{
-    const std::filesystem::path name = AnsiPath::toPath(m_customerFileName);
-    if (!std::filesystem::exists(ProgramFolder::resolve(ExpandDataFileName(name))))
-        OpenCustomerFile(name);
-    m_customerFile.emplace(name, CustomerFile::Access::ReadOnly);
-    m_customers = CustomerIndex(*m_customerFile);
-}
-
-void TMainForm::openProductFiles()
-{
-    const std::filesystem::path name = AnsiPath::toPath(m_productFileName);
-    if (!std::filesystem::exists(ProgramFolder::resolve(ExpandDataFileName(name))))
-        OpenProductFile(name);
-    m_productFile.emplace(name, ProductFile::Access::ReadOnly);
-    // Keywords only add to the search: without a keyword file there are none.
-    const std::optional<KeywordFile> keywords
-        = KeywordFile::openIfReadable(DataFileNames::keywordFileOf(m_productFile->file()));
-    m_products = keywords ? ProductIndex(*m_productFile, *keywords) : ProductIndex(*m_productFile);
-}
-
-void TMainForm::FillCustomerCombo()
-{
-    const QSignalBlocker blocker(comboSelectFiles);
-    comboSelectFiles->clear();
-    if (!m_customerFile)
-        return;
-    comboSelectFiles->addItems(toQStringList(LoadCustomerNames(*m_customerFile)));
-    if (m_customers.count() == 0)
-        information(this, QStringLiteral("New customer list created."));
+    return step == 3 ? customerStep : billToStep;
 }
 
 void TMainForm::comboSelectFilesEdited(const QString& text)
 {
     const int step = CurrentStep();
-    const std::string name = ansi(text);
-    if (step == 1)
-        m_customerFileName = name;
-    if (step == 2)
-        m_productFileName = name;
-    if (step == 3) {
-        m_draft.customerName = name;
-        m_draft.customerChanged = true;
+    if (step == 3 || step == 4) {
+        addressStep(step)->nameEdited(text);
+        return;
     }
-    if (step == 4) {
-        m_draft.billToName = name;
-        m_draft.billToChanged = true;
-        m_draft.billToCopied = false;
-    }
-    if (step == 3 || step == 4)
-        m_addressName.clear();
-    if ((step == 3 || step == 4) && !name.empty()) {
-        if (m_addressFromFile) {
-            const QSignalBlocker blocker(Memo1);
-            Memo1->clear();
-            m_addressFromFile = false;
-            m_addressRecord.reset();
-        }
-        if (const std::optional<std::size_t> found = m_customers.lastNameContaining(name)) {
-            showAddress(*found);
-            const QString full = qs(m_customers.record(*found).Name);
-            if (full.startsWith(text, Qt::CaseInsensitive) && full.size() > text.size()) {
-                // After the key press is done with the line, so the completion stays selected
-                // and the next key replaces it.
-                QTimer::singleShot(0, this, [this, text, full] {
-                    QLineEdit* edit = comboSelectFiles->lineEdit();
-                    if (edit->text() != text)
-                        return;
-                    edit->setText(text + full.mid(text.size()));
-                    edit->setSelection(static_cast<int>(text.size()), static_cast<int>(full.size() - text.size()));
-                });
-            }
-        }
-    }
+    if (step == 1 || step == 2)
+        dataFileStep(step)->nameEdited(text);
     updateNextEnabled();
 }
 
@@ -1039,382 +832,35 @@ void TMainForm::comboSelectFilesActivated(int index)
 {
     const int step = CurrentStep();
     const QString text = comboSelectFiles->itemText(index);
-    if (step <= 2) {
+    if (step <= 2)
         comboSelectFilesEdited(text);
-        return;
-    }
-    const std::string name = ansi(text);
-    if (name == m_addressName)
-        return;
-    takeStoredName(step, name);
-    showPickedAddress(name);
-    updateNextEnabled();
-}
-
-void TMainForm::takeStoredName(int step, const std::string& name)
-{
-    if (step == 3) {
-        m_draft.customerName = name;
-        m_draft.customerChanged = false;
-    } else {
-        m_draft.billToName = name;
-        m_draft.billToChanged = false;
-        m_draft.billToCopied = false;
-    }
-}
-
-void TMainForm::showPickedAddress(const std::string& name)
-{
-    const std::optional<std::size_t> chosen = PickCustomerRecord(name, true, std::string());
-    m_addressName = name;
-    if (chosen && *chosen < m_customers.count()) {
-        showAddress(*chosen);
-        return;
-    }
-    // "Add New": an address from the file makes room for a new one; one the user typed stays.
-    if (m_addressFromFile) {
-        const QSignalBlocker blocker(Memo1);
-        Memo1->clear();
-        m_addressFromFile = false;
-        m_addressRecord.reset();
-    }
+    else if (step <= 4)
+        addressStep(step)->nameActivated(text);
 }
 
 void TMainForm::comboSelectFilesExit()
 {
     const int step = CurrentStep();
-    const std::string text = ansi(comboSelectFiles->currentText());
-    // Only a name the user changed since its address was loaded or typed looks the address up.
-    if ((step != 3 && step != 4) || !m_addressRecord || text == m_addressName)
-        return;
-    const std::string& recordName = m_customers.record(*m_addressRecord).Name;
-    if (text.empty() || !Contains(UpCaseString(recordName), UpCaseString(text))) {
-        if (m_addressFromFile) {
-            const QSignalBlocker blocker(Memo1);
-            Memo1->clear();
-        }
-        m_addressRecord.reset();
-        m_addressFromFile = false;
-        updateNextEnabled();
-        return;
-    }
-    {
-        const QSignalBlocker blocker(comboSelectFiles);
-        comboSelectFiles->setEditText(qs(recordName));
-    }
-    (step == 3 ? m_draft.customerName : m_draft.billToName) = recordName;
-    if (m_customers.namedExactly(recordName).size() > 1)
-        showPickedAddress(recordName);
-    m_addressName = recordName;
-    updateNextEnabled();
+    if (step == 3 || step == 4)
+        addressStep(step)->nameExit();
 }
 
 void TMainForm::Memo1Change()
 {
-    if (!Memo1->hasFocus())
-        return;
-    if (CurrentStep() == 3)
-        m_draft.customerChanged = true;
-    if (CurrentStep() == 4) {
-        m_draft.billToChanged = true;
-        m_draft.billToCopied = false;
-    }
-    m_addressFromFile = false;
-    m_addressName = ansi(comboSelectFiles->currentText());
-    updateNextEnabled();
-}
-
-void TMainForm::showAddress(std::size_t index)
-{
-    const CustomerRecord& record = m_customers.record(index);
-    std::vector<std::string> lines;
-    std::copy_if(record.Lines.begin(), record.Lines.end(), std::back_inserter(lines),
-                 [](const std::string& line) { return !line.empty(); });
-    const QSignalBlocker blocker(Memo1);
-    Memo1->setPlainText(qs(TextList::format(lines)).trimmed());
-    m_addressRecord = index;
-    m_addressFromFile = true;
-}
-
-std::optional<std::size_t> TMainForm::PickCustomerRecord(const std::string& name, bool select,
-                                                         const std::string& company)
-{
-    const std::vector<std::size_t> matches = m_customers.namedExactly(name);
-    const std::size_t count = m_customers.count();
-    if (select && matches.size() <= 1)
-        return matches.empty() ? count : matches.front();
-    if (!select && matches.empty())
-        return count;
-    TCustomerForm form(select, this);
-    const QString prefix = select ? QStringLiteral("Select: ") : QStringLiteral("Update: ");
-    for (const std::size_t index : matches) {
-        const CustomerRecord& record = m_customers.record(index);
-        form.AddChoice(prefix + qs(record.Lines[0]) + QStringLiteral(", ") + qs(record.Lines[1]), index);
-    }
-    // The caption counts the contacts found, not the offer to add one.
-    form.SetContactName(qs(name));
-    if (!select)
-        form.AddChoice(QStringLiteral(">>Add: ") + qs(company) + QStringLiteral(" in ")
-                           + qs(fileNameOnly(m_customerFileName)),
-                       count);
-    if (form.exec() != QDialog::Accepted)
-        return std::nullopt;
-    return form.SelectedRecord();
+    const int step = CurrentStep();
+    if (step == 3 || step == 4)
+        addressStep(step)->Memo1Change();
 }
 
 void TMainForm::btnBrowseClick()
 {
     const int step = CurrentStep();
-    if (step <= 2) {
-        QFileDialog dialog(this, QStringLiteral("Open or Create BexaWiz Data File"),
-                           QString::fromStdString(ProgramFolder::path().string()));
-        prepareFileDialog(dialog, step);
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return;
-        const QString path = dialog.selectedFiles().front();
-        if (const std::optional<std::string> why = AnsiPath::refusal(path.toStdString())) {
-            MessageBoxPort::error(this, QString::fromStdString(*why));
-            return;
-        }
-        comboSelectFiles->setEditText(path);
-        comboSelectFilesEdited(path);
+    if (step == 1 || step == 2) {
+        dataFileStep(step)->btnBrowseClick();
         return;
     }
-    TSearchForm search(TSearchForm::Kind::Full, this);
-    search.setWindowTitle(QStringLiteral("Search Datafile"));
-    if (search.exec() != QDialog::Accepted)
-        return;
-    QString term;
-    search.GetSearchTerm(term);
-    const std::optional<std::size_t> found = m_customers.firstContaining(ansi(term), search.CaseSensitive());
-    if (!found) {
-        information(this, term + QStringLiteral(" was not found."));
-        return;
-    }
-    const std::string& name = m_customers.record(*found).Name;
-    {
-        const QSignalBlocker blocker(comboSelectFiles);
-        comboSelectFiles->setEditText(qs(name));
-    }
-    // A customer found is a stored one: unchanged until the user edits it.
-    takeStoredName(step, name);
-    showAddress(*found);
-    m_addressName = name;
-    updateNextEnabled();
-}
-
-void TMainForm::prepareFileDialog(QFileDialog& dialog, int step)
-{
-    const QStringList filters{QStringLiteral("BexaWiz Customer Files (*.bwc)"),
-                              QStringLiteral("BexaWiz Product Files (*.bwp)")};
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    dialog.setNameFilters(filters);
-    dialog.selectNameFilter(filters[step == 1 ? 0 : 1]);
-    // A name typed without an extension gets the one of the step's files.
-    dialog.setDefaultSuffix(step == 1 ? QStringLiteral("bwc") : QStringLiteral("bwp"));
-}
-
-std::vector<std::string> TMainForm::GetCompanyLines() const
-{
-    std::vector<std::string> lines;
-    for (const HeaderLine line : {HeaderLine::Company, HeaderLine::Address1, HeaderLine::Address2,
-                                  HeaderLine::Address3, HeaderLine::Address4, HeaderLine::Address5})
-        lines.push_back(m_settings.headerText(line));
-    return lines;
-}
-
-bool TMainForm::numberIsFree(DateTimeValue invoiceDate)
-{
-    const std::filesystem::path log = InvoiceFiler::monthlyLog(invoiceDate);
-    try {
-        if (!InvoiceFiler::holdsNumber(log, m_draft.number))
-            return true;
-    } catch (const IoError& error) {
-        MessageBoxPort::error(this, QString::fromStdString(error.what()));
-        return false;
-    }
-    MessageBoxPort::error(this, QStringLiteral("Invoice number ") + qs(m_draft.number)
-                                    + QStringLiteral(" is already in ") + qs(log.filename().string())
-                                    + QStringLiteral(". Go back to step 9 and give this invoice a "
-                                                     "number of its own."));
-    return false;
-}
-
-void TMainForm::btnFinishClick()
-{
-    if (!m_draft.amountsFit()) {
-        MessageBoxPort::error(this, QStringLiteral("The amounts of this invoice are too large to print. "
-                                                   "Check the quantities and prices of its items and "
-                                                   "the shipping cost."));
-        return;
-    }
-    if (m_router.anySkipped())
-        warning(this, QStringLiteral("Streamlined invoicing currently in\n\reffect. Check invoices carefully!"));
-    TSelectPreviewDlg dialog(this);
-    if (UpCaseString(m_draft.documentType()).find("PURCHASE ORDER") != std::string::npos) {
-        dialog.SetTitle(QStringLiteral("P. O. Complete"));
-        dialog.SetActions(QStringLiteral("Preview P. O."), QStringLiteral("Send to Printer"));
-    }
-    const int action = dialog.Run();
-    // A cancelled dialog printed nothing: the invoice is not finished.
-    if (action == TSelectPreviewDlg::ActionNone)
-        return;
-    GetInvoiceNumber();
-    if (!numberIsFree(dialog.ChosenInvoiceDate()))
-        return;
-    m_invoiceDate = dialog.ChosenInvoiceDate();
-    m_draft.markFinished();
-
-    TInvoiceForm form(this);
-    fillInvoiceForm(form);
-    if (action == TSelectPreviewDlg::ActionPreview) {
-        form.exec();
-        return;
-    }
-    form.FormActivate();
-    if (auto* preview = form.findChild<InvoicePreviewWindow*>())
-        preview->btnPrintClick();
-}
-
-void TMainForm::fillInvoiceForm(TInvoiceForm& form)
-{
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const std::vector<std::function<void()>> fields{
-        [&] { form.FBillToLines = m_draft.billToLines; },
-        [&] { form.FShipToLines = m_draft.customerLines; },
-        [&] { form.FLineItems = m_draft.items.lineItems(); },
-        [&] { form.FDocumentTitle = m_draft.documentType(); },
-        [&] { form.FTerms = m_draft.termsText(); },
-        [&] { form.FInvoiceNumber = m_draft.number; },
-        [&] { form.FShipVia = m_draft.shipVia; },
-        [&] { form.FItemCount = static_cast<int>(form.FLineItems.size()); },
-        [&] { form.FShipping = m_draft.shippingCost(); },
-        [&] { form.FCredit = m_draft.credit(); },
-        [&] { form.FStatementMessage = m_draft.statement; },
-        [&] { form.FNotations = m_draft.notations; },
-        [&] { form.FInvoiceDate = m_invoiceDate; },
-        [&] { form.FCompanyLines = GetCompanyLines(); },
-        [&] { form.FEditable = true; },
-        [&] { form.FCreditDate = m_draft.depositDate; },
-        [&] { form.FDocumentMode = dmNewInvoice; },
-    };
-    // The progress window counts the form's fields as they are filled.
-    TRWProgress progress;
-    progress.SetMin(0);
-    progress.SetMax(static_cast<int>(m_draft.billToLines.size() + m_draft.customerLines.size())
-                    + m_draft.items.itemCount() + 30);
-    progress.SetText(qs(m_draft.customerLines.empty() ? std::string() : m_draft.customerLines.front())
-                     + QStringLiteral(" Invoice..."));
-    progress.SetStep(1);
-    progress.Show();
-    progress.SetProgress(1);
-    for (const std::function<void()>& fill : fields) {
-        fill();
-        progress.SetProgress(progress.Progress() + 1);
-    }
-    progress.Hide();
-    QApplication::restoreOverrideCursor();
-}
-
-std::optional<DataWriteBack> TMainForm::planCustomerWriteBack(bool changed,
-                                                             const std::vector<std::string>& lines)
-{
-    if (!changed || lines.empty() || !m_customerFile)
-        return std::nullopt;
-    // An address equal to a stored record of that contact is no change.
-    for (const std::size_t index : m_customers.namedExactly(lines[0])) {
-        if (SameLines(lines, AddressBlockToLines(m_customers.record(index))))
-            return std::nullopt;
-    }
-    // A file kept by someone else is offered nothing to write; the invoice is filed all the same.
-    if (!DataFileCheck::writable(m_customerFile->file())) {
-        information(this, onlyReadable(m_customerFile->file(), "the address of " + lines[0]));
-        return std::nullopt;
-    }
-    const std::string file = "\"" + fileNameOnly(m_customerFileName) + "\"?";
-    const std::optional<std::size_t> index
-        = PickCustomerRecord(lines[0], false, lines.size() > 1 ? lines[1] : std::string());
-    if (!index)
-        return std::nullopt;
-    std::vector<std::string> old;
-    if (*index < m_customers.count())
-        old = AddressBlockToLines(m_customers.record(*index));
-    if (SameLines(lines, old))
-        return std::nullopt;
-    TNewDataForm form(this);
-    form.SetQuestion(qs("Update Record in " + file));
-    form.SetTitle(QStringLiteral("Changed Customer Data"));
-    form.SetUpdatedLabel(QStringLiteral("Update Record"));
-    if (old.empty()) {
-        form.SetQuestion(qs("Add New Record to " + file));
-        form.SetTitle(QStringLiteral("Added Customer Data"));
-        form.SetUpdatedLabel(QStringLiteral("Add Record"));
-        form.SetOKCaption(QStringLiteral("&Add"));
-    }
-    form.ShowUpdated({}, lines);
-    form.ShowOriginal({}, old);
-    if (form.exec() != QDialog::Accepted)
-        return std::nullopt;
-    return DataWriteBack{old.empty() ? std::nullopt : index, lines, old};
-}
-
-std::vector<DataWriteBack> TMainForm::planProductWriteBacks()
-{
-    std::vector<DataWriteBack> writes;
-    if (!m_productFile)
-        return writes;
-    const bool writable = DataFileCheck::writable(m_productFile->file())
-        && DataFileCheck::writable(DataFileNames::keywordFileOf(m_productFile->file()));
-    std::vector<std::string> notStored;
-    std::vector<std::string> headings;
-    for (const int column : {0, 1, 2, 4, 5, 6, 7})
-        headings.push_back(ansi(itemListStep->StringGrid1->horizontalHeaderItem(column)->text()) + ": ");
-    for (int r = 1; r <= m_draft.items.itemCount(); ++r) {
-        const LineItemGrid::Row& cells = m_draft.items.row(r);
-        if (cells[LineItemGrid::ID].empty())
-            continue;
-        const std::optional<std::size_t> found = m_products.findByID(cells[LineItemGrid::ID]);
-        std::vector<std::string> lines{cells[LineItemGrid::ID],       cells[LineItemGrid::Name],
-                                       cells[LineItemGrid::Description], cells[LineItemGrid::UnitCost],
-                                       cells[LineItemGrid::Tax1],     cells[LineItemGrid::Tax2],
-                                       cells[LineItemGrid::Keyword]};
-        // A line's discount (a negative Tax2) belongs to this invoice, not to the product:
-        // the product keeps its own second tax.
-        if (m_draft.items.isDiscount(r))
-            lines[5] = found ? Format::floatToStr(m_products.record(*found).Tax2) : "0";
-        try {
-            if (!ProductChanged(*m_productFile, lines, found.value_or(m_productFile->count())))
-                continue;
-        } catch (const ConvertError&) {
-            continue;
-        }
-        if (!writable) {
-            notStored.push_back(cells[LineItemGrid::ID]);
-            continue;
-        }
-        TNewDataForm form(this);
-        form.SetTitle(QStringLiteral("New Product Data"));
-        form.SetUpdatedLabel(QStringLiteral("New Product Record"));
-        if (found) {
-            form.ShowOriginal(headings, ProductToLines(m_products.record(*found)));
-            form.SetUpdatedLabel(QStringLiteral("Updated Record"));
-            form.SetTitle(QStringLiteral("Changed Product Data"));
-        } else {
-            form.ShowOriginal(headings, {});
-        }
-        form.ShowUpdated(headings, lines);
-        form.SetQuestion(qs("Update Record in " + fileNameOnly(m_productFileName) + "?"));
-        if (form.exec() == QDialog::Accepted)
-            writes.push_back({found, lines, found ? ProductToLines(m_products.record(*found)) : std::vector<std::string>()});
-    }
-    if (!notStored.empty()) {
-        std::string products;
-        for (const std::string& id : notStored)
-            products += (products.empty() ? "" : ", ") + id;
-        information(this, onlyReadable(m_productFile->file(), "the product data of " + products));
-    }
-    return writes;
+    if (step == 3 || step == 4)
+        addressStep(step)->btnBrowseClick();
 }
 
 bool TMainForm::SaveInvoiceToLog()
@@ -1432,16 +878,19 @@ TMainForm::FilingOutcome TMainForm::fileInvoice()
         m_draft.saved = false;
         return FilingOutcome::NotFiled;
     }
-    FilingRequest request = m_draft.filingRequest(GetCompanyLines(), m_invoiceDate,
+    FilingRequest request = m_draft.filingRequest(finishStep->GetCompanyLines(), finishStep->invoiceDate(),
                                                   save.AnnualLog(), save.RecurringLogFile());
-    request.customerFile = AnsiPath::toPath(m_customerFileName);
+    request.customerFile = AnsiPath::toPath(customerFileStep->fileName());
     for (const auto& [changed, lines] : {std::pair{m_draft.customerChanged, m_draft.customerLines},
                                          std::pair{m_draft.billToChanged, m_draft.billToLines}}) {
-        if (std::optional<DataWriteBack> write = planCustomerWriteBack(changed, lines))
+        if (std::optional<DataWriteBack> write = m_writeBacks->planCustomerWriteBack(changed, lines))
             request.customerWrites.push_back(std::move(*write));
     }
-    request.productFile = AnsiPath::toPath(m_productFileName);
-    request.productWrites = planProductWriteBacks();
+    request.productFile = AnsiPath::toPath(productFileStep->fileName());
+    std::vector<std::string> headings;
+    for (const int column : {0, 1, 2, 4, 5, 6, 7})
+        headings.push_back(ansi(itemListStep->StringGrid1->horizontalHeaderItem(column)->text()) + ": ");
+    request.productWrites = m_writeBacks->planProductWriteBacks(m_draft.items, headings);
     request.settingsFile = m_settings.file().fileName();
     request.noteNumber = [this] { InvoiceNumbering::noteFiled(m_settings, m_draft.number); };
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -1471,10 +920,10 @@ TMainForm::FilingOutcome TMainForm::fileInvoice()
     QApplication::restoreOverrideCursor();
     if (filed.wroteBack(request.customerFile)) {
         for (const DataWriteBack& write : request.customerWrites)
-            information(this, (write.index ? QStringLiteral("Edited customer record: ") : QStringLiteral("Added new customer: "))
+            MessageBoxPort::information(this, (write.index ? QStringLiteral("Edited customer record: ") : QStringLiteral("Added new customer: "))
                                   + qs(write.lines.front()));
     }
-    information(this, QStringLiteral("Invoice ") + qs(m_draft.number) + QStringLiteral(" saved\n\rto log file ")
+    MessageBoxPort::information(this, QStringLiteral("Invoice ") + qs(m_draft.number) + QStringLiteral(" saved\n\rto log file ")
                           + QString::fromStdString(m_monthlyLogName.string()) + QStringLiteral("."));
     if (!filed.completion.flushed())
         MessageBoxPort::show(this, {QStringLiteral("Warning"),
@@ -1487,10 +936,8 @@ TMainForm::FilingOutcome TMainForm::fileInvoice()
                                         + QStringLiteral(" was not written back: ") + QString::fromStdString(failure.why),
                                     QMessageBox::Warning});
     m_draft.saved = true;
-    if (m_customerFile)
-        openCustomerFile();
-    if (m_productFile)
-        openProductFiles();
+    customerFileStep->reopen();
+    productFileStep->reopen();
     return FilingOutcome::Filed;
 }
 

@@ -4,16 +4,20 @@
 #include "platform/gui/HelpOpener.h"
 #include "records/DataFile.h"
 #include "records/SettingsCatalogue.h"
-#include "wizard/CustomerIndex.h"
+#include "wizard/CustomerPicker.h"
 #include "wizard/InvoiceDraft.h"
 #include "wizard/InvoiceFiler.h"
 #include "wizard/MissingFileReporter.h"
-#include "wizard/ProductIndex.h"
 #include "wizard/StepRouter.h"
+#include "wizard/WriteBackQuestions.h"
 #include "wizard/steps/AddItemsStep.h"
+#include "wizard/steps/AddressStep.h"
 #include "wizard/steps/CreditsStep.h"
+#include "wizard/steps/CustomerFileStep.h"
+#include "wizard/steps/FinishStep.h"
 #include "wizard/steps/InvoiceTypeStep.h"
 #include "wizard/steps/ItemListStep.h"
+#include "wizard/steps/ProductFileStep.h"
 #include "wizard/steps/UserInfoStep.h"
 
 #include <QPixmap>
@@ -21,10 +25,10 @@
 
 #include <array>
 #include <future>
+#include <memory>
 #include <optional>
 
 class QComboBox;
-class QFileDialog;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -36,8 +40,6 @@ class QTimer;
 namespace bexa {
 
 class TInstructForm;
-class TInvoiceForm;
-class RecentFileList;
 class TRotate3DLabel;
 class TRUrllabel;
 class TWizardLink;
@@ -64,7 +66,6 @@ public:
 
     void btnNextClick();
     void btnBackClick();
-    void btnFinishClick();
     void btnNewClick();
     void btnExitClick();
     void btnOptionsClick();
@@ -73,9 +74,6 @@ public:
 
     // The first 15 characters up to their last blank, with "..." when cut.
     static std::string ShortTaxName(const std::string& name);
-
-    // The file dialog of steps 1 and 2: the step's kind of file, its extension added to a bare name.
-    static void prepareFileDialog(QFileDialog& dialog, int step);
 
     bool ConfirmDiscard();
     bool SaveInvoiceToLog();
@@ -108,11 +106,16 @@ public:
     TWizardLink* WizardLink1 = nullptr;
     QTimer* Timer1 = nullptr;
 
+    CustomerFileStep* customerFileStep = nullptr;
+    ProductFileStep* productFileStep = nullptr;
+    AddressStep* customerStep = nullptr;
+    AddressStep* billToStep = nullptr;
     AddItemsStep* addItemsStep = nullptr;
     ItemListStep* itemListStep = nullptr;
     InvoiceTypeStep* invoiceTypeStep = nullptr;
     CreditsStep* creditsStep = nullptr;
     UserInfoStep* userInfoStep = nullptr;
+    FinishStep* finishStep = nullptr;
 
 protected:
     bool event(QEvent* event) override;
@@ -155,44 +158,27 @@ private:
     void WizardLink1Step08();
     void WizardLink1Step09();
     void leaveStep(int step);
+    // Step 1 or step 2, the steps that name a data file.
+    DataFileStep* dataFileStep(int step) const;
+    // Step 3 or step 4, the steps that take a name and an address.
+    AddressStep* addressStep(int step) const;
     bool fileReadyToLeave(int step);
-    bool addressFits();
     // False, after saying why, when a step's texts hold letters the files cannot keep and
-    // the user goes back to change them; a file name the settings cannot hold is refused.
+    // the user goes back to change them; a file name the settings cannot hold is refused, and
+    // an address too long for the customer file.
     bool lettersKept(int step);
     void updateNextEnabled();
 
-    // Steps 1 to 4.
-    // Steps 1 and 2: the name box lists the recent files of the step's kind.
-    void showRecentFiles(const RecentFileList& recent, const std::string& fileName,
-                         const QString& browseHint);
-    void rememberRecentFile(const RecentFileList& recent, const std::string& fileName);
+    // Steps 1 to 4: the name box and the memo hand what the user does to the step shown.
     void comboSelectFilesEdited(const QString& text);
     void comboSelectFilesActivated(int index);
     void comboSelectFilesExit();
     void Memo1Change();
-    void showAddress(std::size_t index);
-    // Asks which record of that name is meant and shows its address in place of the typed one.
-    void showPickedAddress(const std::string& name);
-    // The name of a stored contact at step 3 or 4: the contact counts as unchanged.
-    void takeStoredName(int step, const std::string& name);
-    std::vector<std::string> memoLines() const;
-    std::optional<std::size_t> PickCustomerRecord(const std::string& name, bool select,
-                                                  const std::string& company);
-    void openCustomerFile();
-    void openProductFiles();
-    void FillCustomerCombo();
 
     // "<tax name> %", the tax's name shortened.
     QString taxCaption(int tax) const;
 
-    // Finishing and filing.
-    std::vector<std::string> GetCompanyLines() const;
-    // The invoice form's data from the invoice, under the hourglass and the progress window.
-    void fillInvoiceForm(TInvoiceForm& form);
-    bool numberIsFree(DateTimeValue invoiceDate);
-    std::optional<DataWriteBack> planCustomerWriteBack(bool changed, const std::vector<std::string>& lines);
-    std::vector<DataWriteBack> planProductWriteBacks();
+    // The mailer offered the invoice filed.
     void FormClose();
 
     SettingsCatalogue m_settings;
@@ -204,21 +190,12 @@ private:
     TInstructForm* m_instructions = nullptr;
     std::array<QPixmap, 7> m_pictures;
 
-    std::string m_customerFileName;
-    std::string m_productFileName;
-    std::optional<CustomerFile> m_customerFile;
-    CustomerIndex m_customers;
-    std::optional<ProductFile> m_productFile;
-    ProductIndex m_products;
-    std::optional<std::size_t> m_addressRecord;
-    bool m_addressFromFile = false;
-    // The name the address shown belongs to: loaded from the file, chosen, or typed for.
-    std::string m_addressName;
+    std::unique_ptr<CustomerPicker> m_customerPicker;
+    std::unique_ptr<WriteBackQuestions> m_writeBacks;
 
     bool m_showingInstructions = true;
     bool m_closeApproved = false;
     bool m_defaultsNoticeUnsaved = false;
-    DateTimeValue m_invoiceDate = 0;
     std::filesystem::path m_monthlyLogName;
     std::future<void> m_logPreload;
 };

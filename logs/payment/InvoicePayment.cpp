@@ -75,11 +75,11 @@ std::optional<OperationJournal::Completion> InvoicePayment::record(LogFile& log,
 {
     const std::string& number = shown.record.InvoiceNumber;
     // The journal holds the copies' files, so they outlive it.
-    FiledCopies filed(copies);
+    FiledCopies filed(copies, FiledCopies::Changed::Log);
     OperationJournal journal = OperationJournal::beside("Recording a payment on invoice " + number, log.records().file());
     std::vector<RecordFile*> files{&log.records()};
     for (const auto& copy : filed.copies())
-        files.push_back(&copy->log.records());
+        files.push_back(&copy->log->records());
     journal.hold(files);
     // Under the operation lock no item edit or charge changes the lines.
     const std::optional<std::size_t> at = ShownInvoice::find(log, shown.index, shown.record);
@@ -96,9 +96,9 @@ std::optional<OperationJournal::Completion> InvoicePayment::record(LogFile& log,
         const std::optional<std::size_t> copyAt = copy->find(number);
         if (!copyAt)
             continue;
-        if (const std::optional<std::string> why = copyRefusal(copy->log, *copyAt, shown.record))
+        if (const std::optional<std::string> why = copyRefusal(*copy->log, *copyAt, shown.record))
             throw Refused(*why);
-        rewrites.push_back({&copy->log, *copyAt});
+        rewrites.push_back({&*copy->log, *copyAt});
     }
 
     std::array<std::byte, InvoiceRecord::Size> bytes{};

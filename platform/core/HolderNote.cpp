@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <mutex>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,14 +15,14 @@ namespace bexa {
 
 namespace {
 
-std::string userName()
+std::string userName(uid_t account)
 {
     std::vector<char> buffer(4096);
     struct passwd entry {};
     struct passwd* found = nullptr;
-    if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found)
+    if (::getpwuid_r(account, &entry, buffer.data(), buffer.size(), &found) == 0 && found)
         return found->pw_name;
-    return std::to_string(::geteuid());
+    return std::to_string(account);
 }
 
 bool setLock(int fd, short type) noexcept
@@ -94,10 +95,26 @@ std::filesystem::path HolderNote::fileOf(const std::filesystem::path& lockedFile
 
 std::string HolderNote::self()
 {
-    char host[256] = {};
-    ::gethostname(host, sizeof host - 1);
-    return std::string(program_invocation_short_name) + " (" + userName() + "@" + host + ", pid "
-        + std::to_string(::getpid()) + ")";
+    // Asked at every lock taken: the account's name is read from the password database
+    // once for this process and account (a forked child or a changed account asks again).
+    struct Described {
+        pid_t pid = 0;
+        uid_t account = 0;
+        std::string text;
+    };
+    static std::mutex guard;
+    static Described described;
+    const pid_t pid = ::getpid();
+    const uid_t account = ::geteuid();
+    const std::lock_guard lock(guard);
+    if (described.text.empty() || described.pid != pid || described.account != account) {
+        char host[256] = {};
+        ::gethostname(host, sizeof host - 1);
+        described = {pid, account,
+                     std::string(program_invocation_short_name) + " (" + userName(account) + "@" + host + ", pid "
+                         + std::to_string(pid) + ")"};
+    }
+    return described.text;
 }
 
 void HolderNote::write(int fd, const std::string& holder) noexcept

@@ -14,6 +14,9 @@
 #include <fstream>
 #include <chrono>
 #include <set>
+#include <span>
+#include <string>
+#include <string_view>
 #include <thread>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -333,6 +336,50 @@ TEST_F(DataFileRoutines, ProductMemoSavedMeanwhileByAnotherProgramIsRewrittenNot
     saver.join();
     ASSERT_EQ(mine.count(), 1u);
     EXPECT_EQ(mine.read(0)->Text, "this program's text");
+}
+
+// A scan reads a file in large blocks whose starts fall anywhere within a page: every whole
+// record is seen once, in order and byte for byte, and a partial trailing record never.
+template <class Record>
+void expectEveryRecordScannedOnce(const RecordTestFolder& folder, const char* name, std::size_t count)
+{
+    const auto byteOf = [](std::size_t at) { return static_cast<char>(at * 7 % 251); };
+    std::string bytes(count * Record::Size + Record::Size / 2, '\0');
+    for (std::size_t at = 0; at < bytes.size(); ++at)
+        bytes[at] = byteOf(at);
+    folder.write(name, bytes);
+    const DataFile<Record> file(folder.file(name), DataFile<Record>::Access::ReadOnly);
+    std::size_t seen = 0;
+    bool allAsWritten = true;
+    const std::size_t end = file.scan([&](std::size_t index, std::span<const std::byte> record) {
+        allAsWritten = allAsWritten && index == seen && record.size() == Record::Size
+            && std::string_view(reinterpret_cast<const char*>(record.data()), record.size())
+                == std::string_view(bytes).substr(index * Record::Size, Record::Size);
+        ++seen;
+        return true;
+    });
+    EXPECT_TRUE(allAsWritten) << name;
+    EXPECT_EQ(seen, count) << name;
+    EXPECT_EQ(end, count) << name;
+    std::size_t inBlocks = 0;
+    file.scanBlocks([&](std::size_t first, std::span<const std::byte> block) {
+        EXPECT_EQ(first, inBlocks) << name;
+        EXPECT_EQ(block.size() % Record::Size, 0u) << name;
+        EXPECT_EQ(std::string_view(reinterpret_cast<const char*>(block.data()), block.size()),
+                  std::string_view(bytes).substr(first * Record::Size, block.size()))
+            << name;
+        inBlocks += block.size() / Record::Size;
+        return true;
+    });
+    EXPECT_EQ(inBlocks, count) << name;
+}
+
+TEST_F(DataFileRoutines, AScanOverManyBlocksSeesEveryWholeRecordOnce)
+{
+    expectEveryRecordScannedOnce<InvoiceRecord>(folder, "large.bwl", 2500);
+    expectEveryRecordScannedOnce<InvoiceItemRecord>(folder, "large.bwi", 14000);
+    expectEveryRecordScannedOnce<InvoiceItemRecord>(folder, "small.bwi", 3);
+    expectEveryRecordScannedOnce<InvoiceItemRecord>(folder, "empty.bwi", 0);
 }
 
 TEST_F(DataFileRoutines, FindInvoiceTakesTheFirstMatchAndLeavesTheRecordWhenMissing)

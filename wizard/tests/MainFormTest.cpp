@@ -1341,7 +1341,7 @@ TEST_F(MainFormTest, TheFileDialogAddsTheStepsExtension)
 {
     for (const auto& [step, suffix] : {std::pair{1, "bwc"}, std::pair{2, "bwp"}}) {
         QFileDialog dialog;
-        TMainForm::prepareFileDialog(dialog, step);
+        DataFileStep::prepareFileDialog(dialog, step);
         EXPECT_EQ(dialog.defaultSuffix(), QLatin1String(suffix));
         EXPECT_TRUE(dialog.selectedNameFilter().contains(QLatin1String(suffix)));
         EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptSave);
