@@ -2,7 +2,6 @@
 
 #include "widgets/PasswordGate.h"
 #include "platform/gui/HelpOpener.h"
-#include "records/DataFile.h"
 #include "records/SettingsCatalogue.h"
 #include "wizard/CustomerPicker.h"
 #include "wizard/InvoiceDraft.h"
@@ -26,7 +25,6 @@
 #include <array>
 #include <future>
 #include <memory>
-#include <optional>
 
 class QComboBox;
 class QFrame;
