@@ -20,10 +20,15 @@ set(BEXA_TEST_ENV
 # The same list for test programs started by hand (tests/TestEnvironment.cpp).
 set(BEXA_TEST_ENV_DIR ${CMAKE_BINARY_DIR}/generated)
 set(entries "")
+set(sanitizer_options "")
 foreach(entry IN LISTS BEXA_TEST_ENV)
   string(APPEND entries "    R\"bexa(${entry})bexa\",\n")
+  if(entry MATCHES "^(ASAN|LSAN|UBSAN)_OPTIONS=(.*)$")
+    string(APPEND sanitizer_options "#define BEXA_${CMAKE_MATCH_1}_OPTIONS R\"bexa(${CMAKE_MATCH_2})bexa\"\n")
+  endif()
 endforeach()
 file(CONFIGURE OUTPUT ${BEXA_TEST_ENV_DIR}/TestEnvironmentEntries.inc CONTENT "${entries}" @ONLY)
+file(CONFIGURE OUTPUT ${BEXA_TEST_ENV_DIR}/SanitizerOptions.inc CONTENT "${sanitizer_options}" @ONLY)
 file(MAKE_DIRECTORY ${BEXA_TEST_HOME}/.config ${BEXA_TEST_HOME}/runtime)
 # Qt refuses a runtime folder that others can read.
 file(CHMOD ${BEXA_TEST_HOME}/runtime PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)

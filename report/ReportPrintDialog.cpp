@@ -3,12 +3,16 @@
 #include "report/ReportPrinter.h"
 #include "report/TReportWorks.h"
 
+#include <QComboBox>
+#include <QEvent>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 
 #include <algorithm>
+#include <utility>
 
 namespace bexa {
 
@@ -36,6 +40,35 @@ void loadPrinter(QPrinter& printer)
     printer.setPageOrientation(shared.orientation() == poLandscape ? QPageLayout::Landscape
                                                                    : QPageLayout::Portrait);
 }
+
+// Qt's dialog opens on a printer whenever there is one, whatever the printer was set to,
+// and only lists "Print to File" once it is shown: a print to file chosen before is chosen
+// again then, on the destination list, which holds it last, with its file name.
+class FileDestinationOnShow : public QObject {
+public:
+    FileDestinationOnShow(QPrintDialog& dialog, QString fileName)
+        : QObject(&dialog), m_fileName(std::move(fileName))
+    {
+        dialog.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show) {
+            watched->removeEventFilter(this);
+            auto* destinations = watched->findChild<QComboBox*>(QStringLiteral("printers"));
+            auto* fileNameEdit = watched->findChild<QLineEdit*>(QStringLiteral("filename"));
+            if (destinations && fileNameEdit && destinations->count() > 0) {
+                destinations->setCurrentIndex(destinations->count() - 1);
+                fileNameEdit->setText(m_fileName);
+            }
+        }
+        return false;
+    }
+
+private:
+    QString m_fileName;
+};
 
 // Puts the report back to the preview with one copy, also when the layout throws.
 class PrintJobScope {
@@ -77,6 +110,8 @@ std::optional<ReportPrintDialog::Choice> ReportPrintDialog::ask(QWidget* parent,
     dialog.setOptions(QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintToFile);
     dialog.setMinMax(1, std::max(1, pageTotal));
     dialog.setFromTo(1, std::max(1, pageTotal));
+    if (!printer.outputFileName().isEmpty())
+        new FileDestinationOnShow(dialog, printer.outputFileName());
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     Choice choice;

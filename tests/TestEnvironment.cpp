@@ -1,5 +1,7 @@
 #include "tests/TestEnvironment.h"
 
+#include "SanitizerOptions.inc"
+
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -30,3 +32,22 @@ void applyTestEnvironment()
 }
 
 } // namespace bexa::testsupport
+
+// The sanitizers read their options before main, where applyTestEnvironment comes too late:
+// a program started by hand takes CTest's from here (CTest's own, when set, still win).
+// They run before the sanitizers are set up, so they touch nothing but a constant.
+
+extern "C" __attribute__((no_sanitize("address", "undefined"))) const char* __asan_default_options()
+{
+    return BEXA_ASAN_OPTIONS;
+}
+
+extern "C" __attribute__((no_sanitize("address", "undefined"))) const char* __lsan_default_options()
+{
+    return BEXA_LSAN_OPTIONS;
+}
+
+extern "C" __attribute__((no_sanitize("address", "undefined"))) const char* __ubsan_default_options()
+{
+    return BEXA_UBSAN_OPTIONS;
+}

@@ -1,8 +1,5 @@
 #include "wizard/TMainForm.h"
 
-#include "invoice/InvoicePreviewWindow.h"
-#include "invoice/TInvoiceForm.h"
-#include "report/TRWProgress.h"
 #include "widgets/TRotate3DLabel.h"
 #include "platform/core/AnsiPath.h"
 #include "platform/core/Clock.h"
@@ -27,9 +24,7 @@
 #include "wizard/MailerHandOff.h"
 #include "wizard/TInstructForm.h"
 #include "wizard/TOptionsForm.h"
-#include "widgets/TRUrllabel.h"
 #include "wizard/TSaveForm.h"
-#include "wizard/TSelectPreviewDlg.h"
 #include "widgets/TWizardLink.h"
 
 #include <QAction>
@@ -38,7 +33,6 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QFontMetrics>
-#include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -64,24 +58,14 @@ namespace bexa {
 namespace {
 
 constexpr int maxSteps = StepRouter::stepCount;
-constexpr int pictureTimeoutMs = 7500;
 constexpr int hintHidePauseMs = 7500;
 constexpr int finishedCaptionPoints = 10;
 
 // Pictures of WizardImageList, in their order.
 constexpr std::array<const char*, 7> pictureFiles{"wizard", "customers", "products", "desktop",
                                                   "calculate", "basic", "invoice"};
-// The picture each step shows.
 // The picture each step shows; each of the steps 3, 5 and 7 differs from the one before it.
 constexpr std::array<int, maxSteps + 1> stepPicture{0, 0, 2, 1, 3, 2, 4, 6, 5, 5, 6};
-
-const QString customerPrompt = QStringLiteral("Customer Contact Name (*required*)");
-const QString addressPrompt = QStringLiteral("Customer Company Name (optional)\n"
-                                             "Address Line 1 (*required*)\n"
-                                             "Address Line 2 (optional)\n"
-                                             "Address Line 3 (optional)\n"
-                                             "Address Line 4 (optional)\n"
-                                             "Address Line 5 (optional)");
 
 QString qs(std::string_view text)
 {
@@ -130,8 +114,50 @@ TMainForm::TMainForm(QWidget* parent)
     for (std::size_t i = 0; i < pictureFiles.size(); ++i)
         m_pictures[i] = QPixmap(QStringLiteral(":/wizard/pictures/%1.png").arg(QLatin1String(pictureFiles[i])));
     m_instructions = new TInstructForm(this);
-    buildWindow();
-    setFixedSize(553, 407);
+    setupUi(this);
+    buildSteps();
+    connect(WizardLink1, &TWizardLink::OnStep01, this, &TMainForm::WizardLink1Step01);
+    connect(WizardLink1, &TWizardLink::OnStep02, this, &TMainForm::WizardLink1Step02);
+    connect(WizardLink1, &TWizardLink::OnStep03, this, &TMainForm::WizardLink1Step03);
+    connect(WizardLink1, &TWizardLink::OnStep04, this, &TMainForm::WizardLink1Step04);
+    connect(WizardLink1, &TWizardLink::OnStep05, this, &TMainForm::WizardLink1Step05);
+    connect(WizardLink1, &TWizardLink::OnStep06, this, &TMainForm::WizardLink1Step06);
+    connect(WizardLink1, &TWizardLink::OnStep07, this, &TMainForm::WizardLink1Step07);
+    connect(WizardLink1, &TWizardLink::OnStep08, this, &TMainForm::WizardLink1Step08);
+    connect(WizardLink1, &TWizardLink::OnStep09, this, &TMainForm::WizardLink1Step09);
+    connect(WizardLink1, &TWizardLink::OnStep10, this, [this] { enterStep(10); });
+    connect(WizardLink1, &TWizardLink::OnChange, this, &TMainForm::WizardLink1Change);
+
+    // The step-1 picture gives way to the customers' once; later steps keep their own.
+    connect(Timer1, &QTimer::timeout, this, [this] {
+        if (CurrentStep() == 1)
+            Image1->setPixmap(m_pictures[1]);
+    });
+
+    connect(btnNext, &QPushButton::clicked, this, &TMainForm::btnNextClick);
+    connect(btnBack, &QPushButton::clicked, this, &TMainForm::btnBackClick);
+    connect(btnNew, &QPushButton::clicked, this, &TMainForm::btnNewClick);
+    connect(btnExit, &QPushButton::clicked, this, &TMainForm::btnExitClick);
+    connect(btnOptions, &QPushButton::clicked, this, &TMainForm::btnOptionsClick);
+    connect(btnHelp, &QPushButton::clicked, this, &TMainForm::btnHelpClick);
+    connect(btnBrowse, &QPushButton::clicked, this, &TMainForm::btnBrowseClick);
+    connect(comboSelectFiles->lineEdit(), &QLineEdit::textEdited, this,
+            &TMainForm::comboSelectFilesEdited);
+    connect(comboSelectFiles, &QComboBox::activated, this, &TMainForm::comboSelectFilesActivated);
+    connect(comboSelectFiles->lineEdit(), &QLineEdit::editingFinished, this,
+            &TMainForm::comboSelectFilesExit);
+    connect(Memo1, &QPlainTextEdit::textChanged, this, &TMainForm::Memo1Change);
+    // Entering the address selects it; entering the file name at step 1 shows its instructions.
+    // The box itself takes the focus and hands it to its line by a direct call, which no
+    // filter on the line sees.
+    Memo1->installEventFilter(this);
+    comboSelectFiles->installEventFilter(this);
+
+    auto* help = new QAction(QStringLiteral("&Help"), this);
+    connect(help, &QAction::triggered, this, &TMainForm::btnHelpClick);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+    addAction(help);
+
     WindowStateStore(WindowStateStore::wizardApplication, QStringLiteral("WizardForm")).restoreOrCentre(*this);
 
     // A program folder that cannot be written to is reported; the wizard goes on without the lists.
@@ -157,53 +183,8 @@ int TMainForm::CurrentStep() const
     return WizardLink1->Step();
 }
 
-void TMainForm::buildWindow()
+void TMainForm::buildSteps()
 {
-    const QRect content(136, 56, 409, 180);
-    auto* picturePanel = new QFrame(this);
-    picturePanel->setFrameShape(QFrame::Panel);
-    picturePanel->setFrameShadow(QFrame::Sunken);
-    picturePanel->setGeometry(6, 6, pictureWidth + 4, pictureHeight + 4);
-    Image1 = new QLabel(picturePanel);
-    Image1->setGeometry(2, 2, pictureWidth, pictureHeight);
-
-    Rotate3DLabelNewInvoice = new TRotate3DLabel(this);
-    Rotate3DLabelNewInvoice->setGeometry(3, 252, 130, 44);
-    Rotate3DLabelInvoiceFinished = new TRotate3DLabel(this);
-    Rotate3DLabelInvoiceFinished->setGeometry(3, 252, 130, 44);
-    Rotate3DLabelInvoiceFinished->SetCaption(QStringLiteral(" Invoice Completed... "));
-    Rotate3DLabelInvoiceFinished->hide();
-    for (TRotate3DLabel* label : {Rotate3DLabelNewInvoice, Rotate3DLabelInvoiceFinished}) {
-        label->LabelStyle()->SetAStyle3D(T3DEffectShort::A3dShadowed);
-        label->SetColor(QColor(20, 40, 110));
-    }
-
-    linkLabel = new TRUrllabel(this);
-    linkLabel->setText(QStringLiteral("BexaWiz on the web"));
-    linkLabel->SetURL(QStringLiteral("www.example.com/bexawiz"));
-    linkLabel->setGeometry(8, 330, 124, 18);
-
-    labelOnTop = new QLabel(this);
-    labelOnTop->setGeometry(136, 6, 409, 18);
-    comboSelectFiles = new QComboBox(this);
-    comboSelectFiles->setEditable(true);
-    comboSelectFiles->setInsertPolicy(QComboBox::NoInsert);
-    // The wizard completes names itself, from the whole customer file.
-    comboSelectFiles->setCompleter(nullptr);
-    comboSelectFiles->setGeometry(136, 26, 320, 24);
-    comboSelectFiles->lineEdit()->setPlaceholderText(customerPrompt);
-    simpleNameBox = new QLineEdit(this);
-    simpleNameBox->setGeometry(comboSelectFiles->geometry());
-    simpleNameBox->setEnabled(false);
-    simpleNameBox->hide();
-    btnBrowse = new QPushButton(QStringLiteral("Browse..."), this);
-    btnBrowse->setGeometry(462, 25, 83, 26);
-
-    Memo1 = new QPlainTextEdit(this);
-    Memo1->setGeometry(content.adjusted(0, 0, 0, -60));
-    Memo1->setPlaceholderText(addressPrompt);
-    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
-
     customerFileStep = new CustomerFileStep(comboSelectFiles, btnBrowse, m_reporter, this);
     productFileStep = new ProductFileStep(comboSelectFiles, btnBrowse, m_reporter, this);
     m_customerPicker = std::make_unique<CustomerPicker>(*customerFileStep, comboSelectFiles, Memo1, this);
@@ -211,6 +192,7 @@ void TMainForm::buildWindow()
                                    btnBrowse, Memo1, this);
     billToStep = new AddressStep(AddressStep::Block::BillTo, m_draft, *m_customerPicker, comboSelectFiles,
                                  btnBrowse, Memo1, this);
+    finishStep = new FinishStep(m_draft, m_settings, m_router, Rotate3DLabelInvoiceFinished, this);
     m_writeBacks = std::make_unique<WriteBackQuestions>(*customerFileStep, *m_customerPicker, *productFileStep, this);
     addItemsStep = new AddItemsStep(m_draft, productFileStep->products(), productFileStep->fileName(),
                                     [this](int tax) { return taxCaption(tax); }, this);
@@ -220,7 +202,7 @@ void TMainForm::buildWindow()
     userInfoStep = new UserInfoStep(m_draft, this);
     for (QWidget* panel : {addItemsStep->Page(), itemListStep->Page(), invoiceTypeStep->Page(), creditsStep->Page(),
                            userInfoStep->Page()}) {
-        panel->setGeometry(content);
+        panel->setGeometry(stepArea);
         panel->hide();
     }
     connect(invoiceTypeStep, &InvoiceTypeStep::typeShown, this, [this] {
@@ -236,83 +218,7 @@ void TMainForm::buildWindow()
     connect(addItemsStep, &AddItemsStep::changed, this, &TMainForm::updateNextEnabled);
     connect(userInfoStep, &UserInfoStep::numberChanged, this, &TMainForm::UpdateCaption);
     connect(userInfoStep, &UserInfoStep::changed, this, &TMainForm::updateNextEnabled);
-
-    Panel5 = new QFrame(this);
-    Panel5->setGeometry(136, 240, 409, 116);
-    RichEdit1 = new QTextEdit(Panel5);
-    RichEdit1->setReadOnly(true);
-    RichEdit1->setGeometry(0, 0, 409, 116);
-    RichEdit1->viewport()->setBackgroundRole(QPalette::Button);
-    setMouseTracking(true);
-    for (QWidget* watched : {static_cast<QWidget*>(Panel5), RichEdit1->viewport()}) {
-        watched->setMouseTracking(true);
-        watched->installEventFilter(this);
-    }
-
-    const auto button = [this](const QString& caption, int x, int width) {
-        auto* b = new QPushButton(caption, this);
-        b->setGeometry(x, 368, width, 28);
-        return b;
-    };
-    btnNew = button(QStringLiteral("Ne&w"), 6, 60);
-    btnExit = button(QStringLiteral("E&xit"), 70, 60);
-    btnBack = button(QStringLiteral("< Bac&k"), 136, 72);
-    btnNext = button(QStringLiteral("&Next >"), 210, 72);
-    btnFinish = button(QStringLiteral("&Finish"), 288, 72);
-    btnOptions = button(QStringLiteral("&Options..."), 366, 90);
-    btnHelp = button(QStringLiteral("&Help"), 462, 83);
-    btnFinish->setEnabled(false);
-    btnNext->setDefault(true);
-
-    WizardLink1 = new TWizardLink(this);
-    WizardLink1->SetMaxSteps(maxSteps);
-    WizardLink1->SetButtonBack(btnBack);
-    WizardLink1->SetButtonNext(btnNext);
-    connect(WizardLink1, &TWizardLink::OnStep01, this, &TMainForm::WizardLink1Step01);
-    connect(WizardLink1, &TWizardLink::OnStep02, this, &TMainForm::WizardLink1Step02);
-    connect(WizardLink1, &TWizardLink::OnStep03, this, &TMainForm::WizardLink1Step03);
-    connect(WizardLink1, &TWizardLink::OnStep04, this, &TMainForm::WizardLink1Step04);
-    connect(WizardLink1, &TWizardLink::OnStep05, this, &TMainForm::WizardLink1Step05);
-    connect(WizardLink1, &TWizardLink::OnStep06, this, &TMainForm::WizardLink1Step06);
-    connect(WizardLink1, &TWizardLink::OnStep07, this, &TMainForm::WizardLink1Step07);
-    connect(WizardLink1, &TWizardLink::OnStep08, this, &TMainForm::WizardLink1Step08);
-    connect(WizardLink1, &TWizardLink::OnStep09, this, &TMainForm::WizardLink1Step09);
-    connect(WizardLink1, &TWizardLink::OnStep10, this, [this] { enterStep(10); });
-    connect(WizardLink1, &TWizardLink::OnChange, this, &TMainForm::WizardLink1Change);
-
-    Timer1 = new QTimer(this);
-    Timer1->setSingleShot(true);
-    Timer1->setInterval(pictureTimeoutMs);
-    // The step-1 picture gives way to the customers' once; later steps keep their own.
-    connect(Timer1, &QTimer::timeout, this, [this] {
-        if (CurrentStep() == 1)
-            Image1->setPixmap(m_pictures[1]);
-    });
-
-    connect(btnNext, &QPushButton::clicked, this, &TMainForm::btnNextClick);
-    connect(btnBack, &QPushButton::clicked, this, &TMainForm::btnBackClick);
-    connect(btnFinish, &QPushButton::clicked, this, &TMainForm::btnFinishClick);
-    connect(btnNew, &QPushButton::clicked, this, &TMainForm::btnNewClick);
-    connect(btnExit, &QPushButton::clicked, this, &TMainForm::btnExitClick);
-    connect(btnOptions, &QPushButton::clicked, this, &TMainForm::btnOptionsClick);
-    connect(btnHelp, &QPushButton::clicked, this, &TMainForm::btnHelpClick);
-    connect(btnBrowse, &QPushButton::clicked, this, &TMainForm::btnBrowseClick);
-    connect(comboSelectFiles->lineEdit(), &QLineEdit::textEdited, this,
-            &TMainForm::comboSelectFilesEdited);
-    connect(comboSelectFiles, &QComboBox::activated, this, &TMainForm::comboSelectFilesActivated);
-    connect(comboSelectFiles->lineEdit(), &QLineEdit::editingFinished, this,
-            &TMainForm::comboSelectFilesExit);
-    connect(Memo1, &QPlainTextEdit::textChanged, this, &TMainForm::Memo1Change);
-    // Entering the address selects it; entering the file name at step 1 shows its instructions.
-    // The box itself takes the focus and hands it to its line by a direct call, which no
-    // filter on the line sees.
-    Memo1->installEventFilter(this);
-    comboSelectFiles->installEventFilter(this);
-
-    auto* help = new QAction(QStringLiteral("&Help"), this);
-    connect(help, &QAction::triggered, this, &TMainForm::btnHelpClick);
-    setContextMenuPolicy(Qt::ActionsContextMenu);
-    addAction(help);
+    connect(btnFinish, &QPushButton::clicked, finishStep, &FinishStep::btnFinishClick);
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event)
@@ -866,108 +772,6 @@ void TMainForm::btnBrowseClick()
         addressStep(step)->btnBrowseClick();
 }
 
-std::vector<std::string> TMainForm::GetCompanyLines() const
-{
-    std::vector<std::string> lines;
-    for (const HeaderLine line : {HeaderLine::Company, HeaderLine::Address1, HeaderLine::Address2,
-                                  HeaderLine::Address3, HeaderLine::Address4, HeaderLine::Address5})
-        lines.push_back(m_settings.headerText(line));
-    return lines;
-}
-
-bool TMainForm::numberIsFree(DateTimeValue invoiceDate)
-{
-    const std::filesystem::path log = InvoiceFiler::monthlyLog(invoiceDate);
-    try {
-        if (!InvoiceFiler::holdsNumber(log, m_draft.number))
-            return true;
-    } catch (const IoError& error) {
-        MessageBoxPort::error(this, QString::fromStdString(error.what()));
-        return false;
-    }
-    MessageBoxPort::error(this, QStringLiteral("Invoice number ") + qs(m_draft.number)
-                                    + QStringLiteral(" is already in ") + qs(log.filename().string())
-                                    + QStringLiteral(". Go back to step 9 and give this invoice a "
-                                                     "number of its own."));
-    return false;
-}
-
-void TMainForm::btnFinishClick()
-{
-    if (!m_draft.amountsFit()) {
-        MessageBoxPort::error(this, QStringLiteral("The amounts of this invoice are too large to print. "
-                                                   "Check the quantities and prices of its items and "
-                                                   "the shipping cost."));
-        return;
-    }
-    if (m_router.anySkipped())
-        warning(this, QStringLiteral("Streamlined invoicing currently in\n\reffect. Check invoices carefully!"));
-    TSelectPreviewDlg dialog(this);
-    if (UpCaseString(m_draft.documentType()).find("PURCHASE ORDER") != std::string::npos) {
-        dialog.SetTitle(QStringLiteral("P. O. Complete"));
-        dialog.SetActions(QStringLiteral("Preview P. O."), QStringLiteral("Send to Printer"));
-    }
-    const int action = dialog.Run();
-    // A cancelled dialog printed nothing: the invoice is not finished.
-    if (action == TSelectPreviewDlg::ActionNone)
-        return;
-    GetInvoiceNumber();
-    if (!numberIsFree(dialog.ChosenInvoiceDate()))
-        return;
-    m_invoiceDate = dialog.ChosenInvoiceDate();
-    m_draft.markFinished();
-
-    TInvoiceForm form(this);
-    fillInvoiceForm(form);
-    if (action == TSelectPreviewDlg::ActionPreview) {
-        form.exec();
-        return;
-    }
-    form.FormActivate();
-    if (auto* preview = form.findChild<InvoicePreviewWindow*>())
-        preview->btnPrintClick();
-}
-
-void TMainForm::fillInvoiceForm(TInvoiceForm& form)
-{
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const std::vector<std::function<void()>> fields{
-        [&] { form.FBillToLines = m_draft.billToLines; },
-        [&] { form.FShipToLines = m_draft.customerLines; },
-        [&] { form.FLineItems = m_draft.items.lineItems(); },
-        [&] { form.FDocumentTitle = m_draft.documentType(); },
-        [&] { form.FTerms = m_draft.termsText(); },
-        [&] { form.FInvoiceNumber = m_draft.number; },
-        [&] { form.FShipVia = m_draft.shipVia; },
-        [&] { form.FItemCount = static_cast<int>(form.FLineItems.size()); },
-        [&] { form.FShipping = m_draft.shippingCost(); },
-        [&] { form.FCredit = m_draft.credit(); },
-        [&] { form.FStatementMessage = m_draft.statement; },
-        [&] { form.FNotations = m_draft.notations; },
-        [&] { form.FInvoiceDate = m_invoiceDate; },
-        [&] { form.FCompanyLines = GetCompanyLines(); },
-        [&] { form.FEditable = true; },
-        [&] { form.FCreditDate = m_draft.depositDate; },
-        [&] { form.FDocumentMode = dmNewInvoice; },
-    };
-    // The progress window counts the form's fields as they are filled.
-    TRWProgress progress;
-    progress.SetMin(0);
-    progress.SetMax(static_cast<int>(m_draft.billToLines.size() + m_draft.customerLines.size())
-                    + m_draft.items.itemCount() + 30);
-    progress.SetText(qs(m_draft.customerLines.empty() ? std::string() : m_draft.customerLines.front())
-                     + QStringLiteral(" Invoice..."));
-    progress.SetStep(1);
-    progress.Show();
-    progress.SetProgress(1);
-    for (const std::function<void()>& fill : fields) {
-        fill();
-        progress.SetProgress(progress.Progress() + 1);
-    }
-    progress.Hide();
-    QApplication::restoreOverrideCursor();
-}
-
 bool TMainForm::SaveInvoiceToLog()
 {
     return fileInvoice() == FilingOutcome::Filed;
@@ -983,7 +787,7 @@ TMainForm::FilingOutcome TMainForm::fileInvoice()
         m_draft.saved = false;
         return FilingOutcome::NotFiled;
     }
-    FilingRequest request = m_draft.filingRequest(GetCompanyLines(), m_invoiceDate,
+    FilingRequest request = m_draft.filingRequest(finishStep->GetCompanyLines(), finishStep->invoiceDate(),
                                                   save.AnnualLog(), save.RecurringLogFile());
     request.customerFile = AnsiPath::toPath(customerFileStep->fileName());
     for (const auto& [changed, lines] : {std::pair{m_draft.customerChanged, m_draft.customerLines},

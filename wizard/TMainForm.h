@@ -2,18 +2,19 @@
 
 #include "widgets/PasswordGate.h"
 #include "platform/gui/HelpOpener.h"
-#include "records/DataFile.h"
 #include "records/SettingsCatalogue.h"
 #include "wizard/CustomerPicker.h"
 #include "wizard/InvoiceDraft.h"
 #include "wizard/InvoiceFiler.h"
 #include "wizard/MissingFileReporter.h"
 #include "wizard/StepRouter.h"
+#include "wizard/TMainFormUi.h"
 #include "wizard/WriteBackQuestions.h"
 #include "wizard/steps/AddItemsStep.h"
 #include "wizard/steps/AddressStep.h"
 #include "wizard/steps/CreditsStep.h"
 #include "wizard/steps/CustomerFileStep.h"
+#include "wizard/steps/FinishStep.h"
 #include "wizard/steps/InvoiceTypeStep.h"
 #include "wizard/steps/ItemListStep.h"
 #include "wizard/steps/ProductFileStep.h"
@@ -25,34 +26,18 @@
 #include <array>
 #include <future>
 #include <memory>
-#include <optional>
-
-class QComboBox;
-class QFrame;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
-class QTextEdit;
-class QTimer;
 
 namespace bexa {
 
 class TInstructForm;
-class TInvoiceForm;
-class TRotate3DLabel;
-class TRUrllabel;
-class TWizardLink;
 
 // The wizard's main window: ten steps from the customer file to the finished invoice,
 // over an InvoiceDraft that holds what the steps enter.
-class TMainForm : public QWidget {
+class TMainForm : public QWidget, public TMainFormUi {
     Q_OBJECT
 
 public:
     static inline const QString idleCaption = QStringLiteral("BexaWiz 98 Quick Invoicing Wizard");
-    static constexpr int pictureWidth = 120;
-    static constexpr int pictureHeight = 238;
 
     explicit TMainForm(QWidget* parent = nullptr);
     ~TMainForm() override;
@@ -66,7 +51,6 @@ public:
 
     void btnNextClick();
     void btnBackClick();
-    void btnFinishClick();
     void btnNewClick();
     void btnExitClick();
     void btnOptionsClick();
@@ -81,32 +65,7 @@ public:
     QString GetInvoiceNumber();
     void UpdateCaption();
 
-    // Controls, named as the steps name them.
-    QLabel* labelOnTop = nullptr;
-    QComboBox* comboSelectFiles = nullptr;
-    // The name box from step 5 on, a simple box: the name billed, greyed.
-    QLineEdit* simpleNameBox = nullptr;
-    QPushButton* btnBrowse = nullptr;
-    QPlainTextEdit* Memo1 = nullptr;
-    // The step's side text on its panel: moving the mouse over them shows the text's first
-    // lines as a hint, and near their right edge the text takes the window colour.
-    QFrame* Panel5 = nullptr;
-    QTextEdit* RichEdit1 = nullptr;
-    QLabel* Image1 = nullptr;
-    QWidget* panelAddItems = nullptr;
-    TRotate3DLabel* Rotate3DLabelNewInvoice = nullptr;
-    TRotate3DLabel* Rotate3DLabelInvoiceFinished = nullptr;
-    QPushButton* btnBack = nullptr;
-    QPushButton* btnNext = nullptr;
-    QPushButton* btnFinish = nullptr;
-    QPushButton* btnNew = nullptr;
-    QPushButton* btnExit = nullptr;
-    QPushButton* btnOptions = nullptr;
-    QPushButton* btnHelp = nullptr;
-    TRUrllabel* linkLabel = nullptr;
-    TWizardLink* WizardLink1 = nullptr;
-    QTimer* Timer1 = nullptr;
-
+    // The steps, each with what it shows.
     CustomerFileStep* customerFileStep = nullptr;
     ProductFileStep* productFileStep = nullptr;
     AddressStep* customerStep = nullptr;
@@ -116,6 +75,7 @@ public:
     InvoiceTypeStep* invoiceTypeStep = nullptr;
     CreditsStep* creditsStep = nullptr;
     UserInfoStep* userInfoStep = nullptr;
+    FinishStep* finishStep = nullptr;
 
 protected:
     bool event(QEvent* event) override;
@@ -133,7 +93,7 @@ private:
     enum class FilingOutcome { Filed, NotFiled, Failed };
     FilingOutcome fileInvoice();
 
-    void buildWindow();
+    void buildSteps();
     void RichEdit1MouseMove(const QWidget& over, QPoint position);
 
     void ApplyDefaults();
@@ -178,11 +138,7 @@ private:
     // "<tax name> %", the tax's name shortened.
     QString taxCaption(int tax) const;
 
-    // Finishing and filing.
-    std::vector<std::string> GetCompanyLines() const;
-    // The invoice form's data from the invoice, under the hourglass and the progress window.
-    void fillInvoiceForm(TInvoiceForm& form);
-    bool numberIsFree(DateTimeValue invoiceDate);
+    // The mailer offered the invoice filed.
     void FormClose();
 
     SettingsCatalogue m_settings;
@@ -200,7 +156,6 @@ private:
     bool m_showingInstructions = true;
     bool m_closeApproved = false;
     bool m_defaultsNoticeUnsaved = false;
-    DateTimeValue m_invoiceDate = 0;
     std::filesystem::path m_monthlyLogName;
     std::future<void> m_logPreload;
 };

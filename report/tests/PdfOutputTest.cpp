@@ -5,6 +5,7 @@
 #include "report/ReportPrintDialog.h"
 #include "report/TReportWorks.h"
 #include "report/tests/PdfFixtures.h"
+#include "tests/CupsTestServer.h"
 #include "tests/Patience.h"
 
 #include <QApplication>
@@ -145,6 +146,38 @@ protected:
     {
         ReportPrinter::instance().setResolution(std::nullopt);
         ReportPrinter::instance().setPrintFileName({});
+    }
+
+    // Prints to a new file chosen in the dialog, then opens the dialog again.
+    void expectPrintToFileKept(const QString& name)
+    {
+        const QString pdf = folder.filePath(name);
+        whenPrintDialogOpens([&](QPrintDialog& dialog) {
+            QComboBox& printers = destinations(dialog);
+            for (int i = 0; i < printers.count(); ++i) {
+                if (printers.itemText(i).contains(QStringLiteral("File")))
+                    printers.setCurrentIndex(i);
+            }
+            fileNameEdit(dialog).setText(pdf);
+            dialog.accept();
+        });
+        const std::optional<ReportPrintDialog::Choice> choice = ReportPrintDialog::ask(nullptr, 1);
+        ASSERT_TRUE(choice);
+        ASSERT_EQ(choice->fileName.toStdString(), pdf.toStdString());
+        ReportPrintDialog::print(report, *choice, [this] { layOut(); });
+        ASSERT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+        EXPECT_EQ(test::pdfPageCount(pdf), 3);
+
+        QString shownFile;
+        bool shownToFile = false;
+        whenPrintDialogOpens([&](QPrintDialog& dialog) {
+            shownToFile = printsToFile(destinations(dialog));
+            shownFile = fileNameEdit(dialog).text();
+            dialog.reject();
+        });
+        EXPECT_FALSE(ReportPrintDialog::ask(nullptr, 1));
+        EXPECT_TRUE(shownToFile);
+        EXPECT_EQ(shownFile.toStdString(), pdf.toStdString());
     }
 
     // Three pages with three lines each, one word a line.
@@ -388,36 +421,16 @@ TEST_F(PdfOutputTest, OrientationCannotChangeDuringAJob)
     EXPECT_EQ(ReportPrinter::instance().orientation(), poPortrait);
 }
 
-// "Print to File" and its file name, chosen once, are where the next print dialog opens.
+// "Print to File" and its file name, chosen once, are where the next print dialog opens,
+// also where printers are there to be chosen (Qt's dialog then opens on one of them).
 TEST_F(PdfOutputTest, PrintToFileAndItsNameAreKeptForTheNextPrint)
 {
-    const QString pdf = folder.filePath(QStringLiteral("invoice.pdf"));
-    whenPrintDialogOpens([&](QPrintDialog& dialog) {
-        QComboBox& printers = destinations(dialog);
-        for (int i = 0; i < printers.count(); ++i) {
-            if (printers.itemText(i).contains(QStringLiteral("File")))
-                printers.setCurrentIndex(i);
-        }
-        fileNameEdit(dialog).setText(pdf);
-        dialog.accept();
-    });
-    const std::optional<ReportPrintDialog::Choice> choice = ReportPrintDialog::ask(nullptr, 1);
-    ASSERT_TRUE(choice);
-    ASSERT_EQ(choice->fileName.toStdString(), pdf.toStdString());
-    ReportPrintDialog::print(report, *choice, [this] { layOut(); });
-    ASSERT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
-    EXPECT_EQ(test::pdfPageCount(pdf), 3);
-
-    QString shownFile;
-    bool shownToFile = false;
-    whenPrintDialogOpens([&](QPrintDialog& dialog) {
-        shownToFile = printsToFile(destinations(dialog));
-        shownFile = fileNameEdit(dialog).text();
-        dialog.reject();
-    });
-    EXPECT_FALSE(ReportPrintDialog::ask(nullptr, 1));
-    EXPECT_TRUE(shownToFile);
-    EXPECT_EQ(shownFile.toStdString(), pdf.toStdString());
+    for (const bool printers : {false, true}) {
+        SCOPED_TRACE(printers ? "with a printer" : "without a printer");
+        if (printers && !test::CupsTestServer::instance())
+            GTEST_SKIP() << test::CupsTestServer::startFailure();
+        expectPrintToFileKept(printers ? QStringLiteral("printers.pdf") : QStringLiteral("invoice.pdf"));
+    }
 }
 
 } // namespace
