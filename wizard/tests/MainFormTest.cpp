@@ -152,6 +152,17 @@ protected:
     }
 
     // From a new folder to the item step, with customer Carl Cole of Cole Co.
+    // Shows the wizard and goes past its two file steps with the fixture's files.
+    void openShopFiles(TMainForm& form)
+    {
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        type(form.comboSelectFiles->lineEdit(), QStringLiteral("shop.bwc"));
+        form.btnNext->click();
+        type(form.comboSelectFiles->lineEdit(), QStringLiteral("shop.bwp"));
+        form.btnNext->click();
+    }
+
     void reachItemStep(TMainForm& form)
     {
         form.show();
@@ -914,12 +925,7 @@ TEST_F(MainFormTest, ALineDiscountIsNoChangeOfTheProduct)
 {
     writeFixture();
     TMainForm form;
-    form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    type(form.comboSelectFiles->lineEdit(), QStringLiteral("shop.bwc"));
-    form.btnNext->click();
-    type(form.comboSelectFiles->lineEdit(), QStringLiteral("shop.bwp"));
-    form.btnNext->click();
+    openShopFiles(form);
     form.comboSelectFiles->setCurrentIndex(form.comboSelectFiles->findText(QStringLiteral("Bob Jones")));
     emit form.comboSelectFiles->activated(form.comboSelectFiles->currentIndex());
     form.btnNext->click();
@@ -1128,12 +1134,7 @@ TEST_F(MainFormTest, TheContactQuestionComesOnlyForANameChangedAndKeepsATypedAdd
         AppendCustomerRecord(customers, {"Bob Jones", "Jones West", "7 Elm Road"});
     }
     TMainForm form;
-    form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    type(form.comboSelectFiles->lineEdit(), QStringLiteral("shop.bwc"));
-    form.btnNext->click();
-    type(form.comboSelectFiles->lineEdit(), QStringLiteral("shop.bwp"));
-    form.btnNext->click();
+    openShopFiles(form);
     ASSERT_EQ(form.CurrentStep(), 3) << m_messages.back().toStdString();
     const auto questions = [this] {
         return std::count_if(m_dialogs.begin(), m_dialogs.end(),
@@ -1220,12 +1221,7 @@ TEST_F(MainFormTest, ACustomerFoundWithSearchIsNotFiledAgain)
 {
     writeFixture();
     TMainForm form;
-    form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    type(form.comboSelectFiles->lineEdit(), QStringLiteral("shop.bwc"));
-    form.btnNext->click();
-    type(form.comboSelectFiles->lineEdit(), QStringLiteral("shop.bwp"));
-    form.btnNext->click();
+    openShopFiles(form);
     type(form.comboSelectFiles->lineEdit(), QStringLiteral("Jo"));
     m_searchTerm = QStringLiteral("JONES");
     form.btnBrowse->click();
