@@ -226,38 +226,14 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::FocusIn) {
         // Only the user entering the field: a focus given back after a window closes is none.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::MouseFocusReason && reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason
-            && reason != Qt::ShortcutFocusReason)
-            return QWidget::eventFilter(watched, event);
-        if (watched == Memo1)
+        const bool entered = reason == Qt::MouseFocusReason || reason == Qt::TabFocusReason
+                             || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
+        if (entered && watched == Memo1)
             QTimer::singleShot(0, Memo1, &QPlainTextEdit::selectAll);
-        else if (watched == comboSelectFiles && CurrentStep() == 1)
+        else if (entered && watched == comboSelectFiles && CurrentStep() == 1)
             m_instructions->ShowInstructions(StepTexts::instructionsFile(1).string());
-        return QWidget::eventFilter(watched, event);
     }
-    if (event->type() == QEvent::MouseMove)
-        RichEdit1MouseMove(*static_cast<QWidget*>(watched), static_cast<QMouseEvent*>(event)->position().toPoint());
     return QWidget::eventFilter(watched, event);
-}
-
-void TMainForm::RichEdit1MouseMove(const QWidget& over, QPoint position)
-{
-    constexpr int hintLines = 6;
-    constexpr int rightEdge = 25;
-    const QStringList lines = RichEdit1->toPlainText().split(QLatin1Char('\n'));
-    QString hint = QStringLiteral("\n\r");
-    for (int i = 0; i < hintLines; ++i)
-        hint += (i < lines.size() ? lines[i] : QString()) + QStringLiteral("\n\r");
-    RichEdit1->setToolTip(hint);
-    Panel5->setToolTip(hint);
-    if (position.x() >= over.width() - rightEdge)
-        RichEdit1->viewport()->setBackgroundRole(QPalette::Base);
-}
-
-void TMainForm::mouseMoveEvent(QMouseEvent* event)
-{
-    RichEdit1->viewport()->setBackgroundRole(QPalette::Button);
-    QWidget::mouseMoveEvent(event);
 }
 
 bool TMainForm::event(QEvent* event)

@@ -80,7 +80,6 @@ public:
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -94,7 +93,6 @@ private:
     FilingOutcome fileInvoice();
 
     void buildSteps();
-    void RichEdit1MouseMove(const QWidget& over, QPoint position);
 
     void ApplyDefaults();
     void ApplyHeadings();

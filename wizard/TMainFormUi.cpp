@@ -3,6 +3,7 @@
 #include "widgets/TRUrllabel.h"
 #include "widgets/TRotate3DLabel.h"
 #include "widgets/TWizardLink.h"
+#include "wizard/SideTextPanel.h"
 #include "wizard/StepRouter.h"
 
 #include <QComboBox>
@@ -75,17 +76,10 @@ void TMainFormUi::setupUi(QWidget* form)
     Memo1->setPlaceholderText(addressPrompt);
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
 
-    Panel5 = new QFrame(form);
+    Panel5 = new SideTextPanel(form);
     Panel5->setGeometry(136, 240, 409, 116);
-    RichEdit1 = new QTextEdit(Panel5);
-    RichEdit1->setReadOnly(true);
+    RichEdit1 = Panel5->text();
     RichEdit1->setGeometry(0, 0, 409, 116);
-    RichEdit1->viewport()->setBackgroundRole(QPalette::Button);
-    form->setMouseTracking(true);
-    for (QWidget* watched : {static_cast<QWidget*>(Panel5), RichEdit1->viewport()}) {
-        watched->setMouseTracking(true);
-        watched->installEventFilter(form);
-    }
 
     const auto button = [form](const QString& caption, int x, int width) {
         auto* b = new QPushButton(caption, form);

@@ -4,7 +4,6 @@
 #include <QString>
 
 class QComboBox;
-class QFrame;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -15,6 +14,7 @@ class QWidget;
 
 namespace bexa {
 
+class SideTextPanel;
 class TRotate3DLabel;
 class TRUrllabel;
 class TWizardLink;
@@ -33,9 +33,8 @@ struct TMainFormUi {
     QLineEdit* simpleNameBox = nullptr;
     QPushButton* btnBrowse = nullptr;
     QPlainTextEdit* Memo1 = nullptr;
-    // The step's side text on its panel: moving the mouse over them shows the text's first
-    // lines as a hint, and near their right edge the text takes the window colour.
-    QFrame* Panel5 = nullptr;
+    // The step's side text and the panel it is on.
+    SideTextPanel* Panel5 = nullptr;
     QTextEdit* RichEdit1 = nullptr;
     QLabel* Image1 = nullptr;
     TRotate3DLabel* Rotate3DLabelNewInvoice = nullptr;
