@@ -690,6 +690,10 @@ void OperationJournal::start()
 
 OperationJournal::Completion OperationJournal::commit()
 {
+    // Every file's write to disk is under way before the first flush waits, so the writes
+    // of several files overlap.
+    for (RecordFile* held : m_files)
+        held->startFlush();
     for (RecordFile* held : m_files)
         held->flush();
     std::string flushFailure;

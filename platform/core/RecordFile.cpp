@@ -300,6 +300,11 @@ void RecordFile::flush()
         throw IoError("Cannot flush", m_file, errno);
 }
 
+void RecordFile::startFlush() noexcept
+{
+    PositionalIo::startFlush(m_fd.get(), 0, 0);
+}
+
 void RecordFile::recover()
 {
     const std::optional<RecordJournal::Entry> entry = m_journal.pending();

@@ -93,6 +93,9 @@ public:
     void joinOperation(bool joined) noexcept { m_inOperation = joined; }
     // Puts what was written on disk.
     void flush();
+    // Starts putting what was written on disk without waiting, so flushes of several files
+    // overlap; only a head start: flush waits and reports any failure.
+    void startFlush() noexcept;
     // Writes records (a multiple of recordSize bytes) over the file from record index on
     // and cuts the file after them, in one flush to disk; index may be at most count().
     // written(records) is told after each slice that reached the file. On failure the
