@@ -47,12 +47,6 @@
 #include <chrono>
 #include <cmath>
 
-// The pictures are resources of a static library: they are registered by hand.
-static void registerWizardResources()
-{
-    Q_INIT_RESOURCE(wizard);
-}
-
 namespace bexa {
 
 namespace {
@@ -60,12 +54,6 @@ namespace {
 constexpr int maxSteps = StepRouter::stepCount;
 constexpr int hintHidePauseMs = 7500;
 constexpr int finishedCaptionPoints = 10;
-
-// Pictures of WizardImageList, in their order.
-constexpr std::array<const char*, 7> pictureFiles{"wizard", "customers", "products", "desktop",
-                                                  "calculate", "basic", "invoice"};
-// The picture each step shows; each of the steps 3, 5 and 7 differs from the one before it.
-constexpr std::array<int, maxSteps + 1> stepPicture{0, 0, 2, 1, 3, 2, 4, 6, 5, 5, 6};
 
 QString qs(std::string_view text)
 {
@@ -104,11 +92,9 @@ TMainForm::TMainForm(QWidget* parent)
     new HintHidePause(hintHidePauseMs, this);
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowCloseButtonHint);
-    registerWizardResources();
-    for (std::size_t i = 0; i < pictureFiles.size(); ++i)
-        m_pictures[i] = QPixmap(QStringLiteral(":/wizard/pictures/%1.png").arg(QLatin1String(pictureFiles[i])));
     m_instructions = new TInstructForm(this);
     setupUi(this);
+    m_picture = new StepPicture(Image1, Timer1, [this] { return CurrentStep(); }, this);
     buildSteps();
     connect(WizardLink1, &TWizardLink::OnStep01, this, &TMainForm::WizardLink1Step01);
     connect(WizardLink1, &TWizardLink::OnStep02, this, &TMainForm::WizardLink1Step02);
@@ -121,12 +107,6 @@ TMainForm::TMainForm(QWidget* parent)
     connect(WizardLink1, &TWizardLink::OnStep09, this, &TMainForm::WizardLink1Step09);
     connect(WizardLink1, &TWizardLink::OnStep10, this, [this] { enterStep(10); });
     connect(WizardLink1, &TWizardLink::OnChange, this, &TMainForm::WizardLink1Change);
-
-    // The step-1 picture gives way to the customers' once; later steps keep their own.
-    connect(Timer1, &QTimer::timeout, this, [this] {
-        if (CurrentStep() == 1)
-            Image1->setPixmap(m_pictures[1]);
-    });
 
     connect(btnNext, &QPushButton::clicked, this, &TMainForm::btnNextClick);
     connect(btnBack, &QPushButton::clicked, this, &TMainForm::btnBackClick);
@@ -284,8 +264,7 @@ void TMainForm::resetInvoice()
     m_stepSettings->ApplyHeadings();
     WizardLink1->GotoStep(1);
     UpdateCaption();
-    Image1->setPixmap(m_pictures[0]);
-    Timer1->start();
+    m_picture->showStart();
     update();
 }
 
@@ -505,7 +484,7 @@ void TMainForm::WizardLink1Change()
     comboSelectFiles->setVisible(step <= 4);
     simpleNameBox->setText(comboSelectFiles->currentText());
     simpleNameBox->setVisible(step > 4);
-    Image1->setPixmap(m_pictures[static_cast<std::size_t>(stepPicture.at(static_cast<std::size_t>(std::clamp(step, 1, maxSteps))))]);
+    m_picture->showStep(step);
     Memo1->setVisible(step == 3 || step == 4);
     Memo1->setReadOnly(step != 3 && step != 4);
     addItemsStep->Page()->setVisible(step == 5);

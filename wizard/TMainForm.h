@@ -7,6 +7,7 @@
 #include "wizard/InvoiceDraft.h"
 #include "wizard/InvoiceFiler.h"
 #include "wizard/MissingFileReporter.h"
+#include "wizard/StepPicture.h"
 #include "wizard/StepRouter.h"
 #include "wizard/StepSettings.h"
 #include "wizard/TMainFormUi.h"
@@ -21,10 +22,8 @@
 #include "wizard/steps/ProductFileStep.h"
 #include "wizard/steps/UserInfoStep.h"
 
-#include <QPixmap>
 #include <QWidget>
 
-#include <array>
 #include <future>
 #include <memory>
 
@@ -138,7 +137,7 @@ private:
     HelpOpener m_help;
     MissingFileReporter m_reporter;
     TInstructForm* m_instructions = nullptr;
-    std::array<QPixmap, 7> m_pictures;
+    StepPicture* m_picture = nullptr;
 
     std::unique_ptr<CustomerPicker> m_customerPicker;
     std::unique_ptr<WriteBackQuestions> m_writeBacks;
