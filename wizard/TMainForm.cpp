@@ -91,12 +91,6 @@ void fitCaption(TRotate3DLabel& label, const QString& caption, int pointSize)
     label.SetCaption(caption);
 }
 
-void warning(QWidget* parent, const QString& text)
-{
-    MessageBoxPort::show(parent, {QStringLiteral("Warning"), text, QMessageBox::Warning,
-                                  QMessageBox::Ok});
-}
-
 } // namespace
 
 TMainForm::TMainForm(QWidget* parent)
@@ -195,7 +189,7 @@ void TMainForm::buildSteps()
     finishStep = new FinishStep(m_draft, m_settings, m_router, Rotate3DLabelInvoiceFinished, this);
     m_writeBacks = std::make_unique<WriteBackQuestions>(*customerFileStep, *m_customerPicker, *productFileStep, this);
     addItemsStep = new AddItemsStep(m_draft, productFileStep->products(), productFileStep->fileName(),
-                                    [this](int tax) { return taxCaption(tax); }, this);
+                                    [this](int tax) { return StepSettings::taxCaption(m_settings, tax); }, this);
     itemListStep = new ItemListStep(m_draft, this);
     invoiceTypeStep = new InvoiceTypeStep(m_draft, m_reporter, this);
     creditsStep = new CreditsStep(m_draft, this);
@@ -219,6 +213,10 @@ void TMainForm::buildSteps()
     connect(userInfoStep, &UserInfoStep::numberChanged, this, &TMainForm::UpdateCaption);
     connect(userInfoStep, &UserInfoStep::changed, this, &TMainForm::updateNextEnabled);
     connect(btnFinish, &QPushButton::clicked, finishStep, &FinishStep::btnFinishClick);
+    m_stepSettings = std::make_unique<StepSettings>(m_settings, m_draft, m_router, m_reporter,
+                                                    StepSettings::Steps{*addItemsStep, *itemListStep,
+                                                                        *invoiceTypeStep, *creditsStep},
+                                                    *Rotate3DLabelNewInvoice, this);
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event)
@@ -248,66 +246,10 @@ void TMainForm::FormActivate()
     if (!m_gate.Run(this))
         return;
     // The lists first: defaults chosen in the options may name entries added there.
-    ApplyHeadings();
-    ApplyDefaults();
-    LoadSkippedSteps();
+    m_stepSettings->ApplyHeadings();
+    m_stepSettings->ApplyDefaults();
+    m_stepSettings->LoadSkippedSteps();
     update();
-}
-
-void TMainForm::ApplyDefaults()
-{
-    // A settings file that cannot take the reset warns once, not on every activation.
-    const bool modified = m_settings.defaultsModified() && !m_defaultsNoticeUnsaved;
-    if (modified && !SettingsWriteGuard::attempt(this, [this] { m_settings.setDefaultsModified(false); }))
-        m_defaultsNoticeUnsaved = true;
-    if (m_draft.inProgress())
-        return;
-    if (modified)
-        warning(this, QStringLiteral("Defaults have been edited. Check invoice carefully!"));
-    const bool purchaseOrder = Rotate3DLabelNewInvoice->Caption().contains(QStringLiteral("New Purchase Order"));
-    invoiceTypeStep->saveTermsListBy([&] { m_draft.applyDefaults(purchaseOrder); });
-    invoiceTypeStep->showTypeAndTerms();
-    creditsStep->showCredits();
-}
-
-void TMainForm::ApplyHeadings()
-{
-    const auto heading = [this](Heading column) { return qs(m_settings.headingText(column)); };
-    addItemsStep->setHeadings({heading(Heading::ProductName), heading(Heading::PartNumber),
-                               heading(Heading::Description), heading(Heading::UnitCost), heading(Heading::Qty)});
-    const auto label = [this](std::size_t index) { return addItemsStep->itemLabels[index]->text(); };
-    itemListStep->setHeadings({label(1), label(0), label(2), label(4), label(3), label(5), taxCaption(2),
-                               QStringLiteral("Search Keyword")});
-
-    std::vector<std::string> terms;
-    std::vector<std::string> carriers;
-    m_reporter.attempt(ProgramFolder::resolve(TextList::dueItemsFile),
-                       [&] { terms = TextList::read(TextList::dueItemsFile); });
-    m_reporter.attempt(ProgramFolder::resolve(TextList::shipItemsFile),
-                       [&] { carriers = TextList::read(TextList::shipItemsFile); });
-    m_draft.setTermsList(std::move(terms));
-    creditsStep->setCarriers(carriers);
-    invoiceTypeStep->showTypeAndTerms();
-    creditsStep->showCredits();
-}
-
-QString TMainForm::taxCaption(int tax) const
-{
-    return qs(ShortTaxName(m_settings.taxName(tax))) + QStringLiteral(" %");
-}
-
-void TMainForm::LoadSkippedSteps()
-{
-    m_router = StepRouter::fromSettings(m_settings);
-}
-
-std::string TMainForm::ShortTaxName(const std::string& name)
-{
-    std::string first = name.substr(0, 15);
-    const std::size_t blank = first.rfind(' ');
-    if (blank != std::string::npos)
-        first.resize(blank);
-    return first == name ? first : first + "...";
 }
 
 void TMainForm::btnNewClick()
@@ -339,7 +281,7 @@ void TMainForm::resetInvoice()
     // The options may have chosen another date format since the last invoice.
     creditsStep->reset(m_settings.dateFormat());
     Rotate3DLabelNewInvoice->show();
-    ApplyHeadings();
+    m_stepSettings->ApplyHeadings();
     WizardLink1->GotoStep(1);
     UpdateCaption();
     Image1->setPixmap(m_pictures[0]);
@@ -577,7 +519,7 @@ void TMainForm::WizardLink1Change()
         labelOnTop->setText(qs(m_settings.labelOnTop(step)));
     else
         labelOnTop->setText(QString());
-    ApplyDefaults();
+    m_stepSettings->ApplyDefaults();
     updateNextEnabled();
 }
 

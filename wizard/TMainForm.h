@@ -8,6 +8,7 @@
 #include "wizard/InvoiceFiler.h"
 #include "wizard/MissingFileReporter.h"
 #include "wizard/StepRouter.h"
+#include "wizard/StepSettings.h"
 #include "wizard/TMainFormUi.h"
 #include "wizard/WriteBackQuestions.h"
 #include "wizard/steps/AddItemsStep.h"
@@ -57,9 +58,6 @@ public:
     void btnHelpClick();
     void btnBrowseClick();
 
-    // The first 15 characters up to their last blank, with "..." when cut.
-    static std::string ShortTaxName(const std::string& name);
-
     bool ConfirmDiscard();
     bool SaveInvoiceToLog();
     QString GetInvoiceNumber();
@@ -94,9 +92,6 @@ private:
 
     void buildSteps();
 
-    void ApplyDefaults();
-    void ApplyHeadings();
-    void LoadSkippedSteps();
     void resetInvoice();
     bool canLeave();
 
@@ -133,9 +128,6 @@ private:
     void comboSelectFilesExit();
     void Memo1Change();
 
-    // "<tax name> %", the tax's name shortened.
-    QString taxCaption(int tax) const;
-
     // The mailer offered the invoice filed.
     void FormClose();
 
@@ -150,10 +142,10 @@ private:
 
     std::unique_ptr<CustomerPicker> m_customerPicker;
     std::unique_ptr<WriteBackQuestions> m_writeBacks;
+    std::unique_ptr<StepSettings> m_stepSettings;
 
     bool m_showingInstructions = true;
     bool m_closeApproved = false;
-    bool m_defaultsNoticeUnsaved = false;
     std::filesystem::path m_monthlyLogName;
     std::future<void> m_logPreload;
 };
