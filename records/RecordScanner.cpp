@@ -6,9 +6,9 @@ namespace bexa {
 
 namespace {
 
-// Large blocks: each read costs a system call, which smaller blocks that stay in the
-// second-level cache did not win back.
-constexpr std::size_t BlockBytes = std::size_t{1} << 20;
+// Blocks large enough that their system calls cost little, and small enough that a block
+// and the pages it is copied from fit the second-level cache, where the pass finds it.
+constexpr std::size_t BlockBytes = std::size_t{1} << 19;
 
 } // namespace
 
