@@ -51,6 +51,18 @@ void TRotate3DLabel::SetCaption(const QString& caption)
         update();
 }
 
+void TRotate3DLabel::FitCaption(const QString& caption, int pointSize)
+{
+    constexpr int smallest = 5;
+    const int room = width() - 2 * std::abs(LabelStyle()->AHShadeOffSet());
+    QFont fitted = font();
+    fitted.setPointSize(pointSize);
+    while (fitted.pointSize() > smallest && QFontMetrics(fitted).horizontalAdvance(caption) > room)
+        fitted.setPointSize(fitted.pointSize() - 1);
+    setFont(fitted);
+    SetCaption(caption);
+}
+
 void TRotate3DLabel::SetAlignment(TAlignment value)
 {
     if (assignIfChanged(m_alignment, value))

@@ -20,6 +20,9 @@ public:
 
     QString Caption() const { return m_caption; }
     void SetCaption(const QString& caption);
+    // The caption in the point size, or smaller (down to 5 points) when it and its shadow on
+    // either side are wider than the label.
+    void FitCaption(const QString& caption, int pointSize);
     TAlignment GetAlignment() const { return m_alignment; }
     virtual void SetAlignment(TAlignment value);
     QColor Color() const { return m_color; }

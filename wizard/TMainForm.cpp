@@ -32,7 +32,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFocusEvent>
-#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -45,7 +44,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 
 namespace bexa {
 
@@ -63,20 +61,6 @@ QString qs(std::string_view text)
 std::string ansi(const QString& text)
 {
     return AnsiText::fromQString(text);
-}
-
-// The caption in the point size, or smaller (down to 5 points) when it and its shadow on
-// either side are wider than the label.
-void fitCaption(TRotate3DLabel& label, const QString& caption, int pointSize)
-{
-    constexpr int smallest = 5;
-    const int room = label.width() - 2 * std::abs(label.LabelStyle()->AHShadeOffSet());
-    QFont font = label.font();
-    font.setPointSize(pointSize);
-    while (font.pointSize() > smallest && QFontMetrics(font).horizontalAdvance(caption) > room)
-        font.setPointSize(font.pointSize() - 1);
-    label.setFont(font);
-    label.SetCaption(caption);
 }
 
 } // namespace
@@ -180,8 +164,8 @@ void TMainForm::buildSteps()
         panel->hide();
     }
     connect(invoiceTypeStep, &InvoiceTypeStep::typeShown, this, [this] {
-        fitCaption(*Rotate3DLabelInvoiceFinished, qs(m_draft.documentType()) + QStringLiteral(" Completed..."),
-                   finishedCaptionPoints);
+        Rotate3DLabelInvoiceFinished->FitCaption(qs(m_draft.documentType()) + QStringLiteral(" Completed..."),
+                                                 finishedCaptionPoints);
         creditsStep->showDepositDate();
     });
     connect(invoiceTypeStep, &InvoiceTypeStep::creditsChanged, creditsStep, &CreditsStep::showCredits);
@@ -245,7 +229,7 @@ void TMainForm::resetInvoice()
     productFileStep->reset(m_settings.productFile());
     const QString title = qs(m_settings.newStatementTitle());
     const bool purchaseOrder = title.contains(QStringLiteral("New Purchase Order"));
-    fitCaption(*Rotate3DLabelNewInvoice, title, purchaseOrder ? 12 : 15);
+    Rotate3DLabelNewInvoice->FitCaption(title, purchaseOrder ? 12 : 15);
     if (purchaseOrder) {
         std::vector<std::string> types = m_draft.documentTypes;
         if (TextList::indexOf(types, "PURCHASE ORDER") != 0) {
