@@ -22,11 +22,7 @@ namespace {
 TEST_F(MailerWindowTest, ScreenshotsOfTheAddressAndMailServerPagesShowEveryFieldWhole)
 {
     TBexaMailerMainForm form;
-    form.SelectInvoiceTab->OvcComboBoxEdit->setEditText(QStringLiteral("12-1998.bwl"));
-    form.GetAllInvoices();
-    form.btnViewClick();
-    form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, test::patienceMs));
+    ASSERT_NO_FATAL_FAILURE(showFirstInvoice(form));
     for (QWidget* page : std::initializer_list<QWidget*>{form.AddressEmailTab, form.MailServerTab}) {
         form.PageControl1->setCurrentWidget(page);
         QApplication::processEvents();
@@ -60,11 +56,7 @@ TEST_F(MailerWindowTest, AFortyCharacterAddressShowsWholeInEachNameAndAddressFie
     const QString address = QStringLiteral("alexandra.montgomery@adamsfamily.example");
     ASSERT_EQ(address.size(), 40);
     TBexaMailerMainForm form;
-    form.SelectInvoiceTab->OvcComboBoxEdit->setEditText(QStringLiteral("12-1998.bwl"));
-    form.GetAllInvoices();
-    form.btnViewClick();
-    form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, test::patienceMs));
+    ASSERT_NO_FATAL_FAILURE(showFirstInvoice(form));
     form.PageControl1->setCurrentWidget(form.AddressEmailTab);
     for (QLineEdit* field : {form.AddressEmailTab->editEmailBillName, form.AddressEmailTab->editBillEmailAddress, form.AddressEmailTab->editFromName,
                              form.AddressEmailTab->editFromEmailAddress})
@@ -175,11 +167,7 @@ TEST_F(MailerWindowTest, AStatusTextTooLongForPanelZeroEndsInAnEllipsisWithTheWh
 TEST_F(MailerWindowTest, AFixedWindowShowsEveryTabWhole)
 {
     TBexaMailerMainForm form;
-    form.SelectInvoiceTab->OvcComboBoxEdit->setEditText(QStringLiteral("12-1998.bwl"));
-    form.GetAllInvoices();
-    form.btnViewClick();
-    form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, test::patienceMs));
+    ASSERT_NO_FATAL_FAILURE(showFirstInvoice(form));
     EXPECT_EQ(form.minimumSize(), form.maximumSize()) << "the window can be resized";
     EXPECT_FALSE(form.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
     EXPECT_TRUE(form.windowFlags().testFlag(Qt::WindowContextHelpButtonHint));

@@ -5,8 +5,10 @@
 #include "platform/core/IniFile.h"
 #include "platform/gui/MessageBoxPort.h"
 #include "records/SettingsCatalogue.h"
+#include "tests/Patience.h"
 
 #include <QComboBox>
+#include <QTest>
 
 #include <vector>
 
@@ -29,6 +31,16 @@ protected:
     SettingsCatalogue settings() const
     {
         return SettingsCatalogue(IniFile(SettingsCatalogue::defaultFileName()), SettingsReader::Mailer);
+    }
+
+    // Shows the window with the fixture's log listed and its first invoice viewed.
+    static void showFirstInvoice(TBexaMailerMainForm& form)
+    {
+        form.SelectInvoiceTab->OvcComboBoxEdit->setEditText(QStringLiteral("12-1998.bwl"));
+        form.GetAllInvoices();
+        form.btnViewClick();
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, test::patienceMs));
     }
 
     std::vector<QString> listed(const TBexaMailerMainForm& form) const
