@@ -6,6 +6,7 @@
 #include "records/StoredLines.h"
 
 #include <algorithm>
+#include <future>
 #include <optional>
 
 namespace bexa {
@@ -21,12 +22,9 @@ struct InvoiceSums {
     InvoiceCalculator::Totals totals() const { return lines.finish(shipping, credit); }
 };
 
-// The sums of each number of the set, by its place, from one pass over each file: the first
-// log record of each number gives shipping and credit, every item record of it a line, in
-// file order.
-std::vector<InvoiceSums> sumInvoices(const LogFile& log, const ItemFile& items, const NumberSet& numbers)
+// Shipping and credit of each number of the set from the first log record of that number.
+void sumLogAmounts(const LogFile& log, const NumberSet& numbers, std::vector<InvoiceSums>& sums)
 {
-    std::vector<InvoiceSums> sums(numbers.size());
     std::size_t missing = sums.size();
     log.scan([&](std::size_t, std::span<const std::byte> bytes) {
         const std::optional<std::size_t> place = numbers.find(InvoiceRecord::numberOf(bytes));
@@ -40,9 +38,13 @@ std::vector<InvoiceSums> sumInvoices(const LogFile& log, const ItemFile& items, 
         }
         return missing > 0;
     });
+}
 
-    // The items of an invoice mostly follow one another: a record with the previous one's
-    // number field belongs to the same sums, found without hashing its number again.
+// The lines of each number of the set, every item record of it in file order. The items of
+// an invoice mostly follow one another: a record with the previous one's number field
+// belongs to the same sums, found without hashing its number again.
+void sumLines(const ItemFile& items, const NumberSet& numbers, std::vector<InvoiceSums>& sums)
+{
     InvoiceSums* lastSums = nullptr;
     StoredLines lines;
     items.scanBlocks([&](std::size_t, std::span<const std::byte> block) {
@@ -59,6 +61,23 @@ std::vector<InvoiceSums> sumInvoices(const LogFile& log, const ItemFile& items, 
         }
         return true;
     });
+}
+
+// The sums of each number of the set, by its place, from one pass over each file: the first
+// log record of each number gives shipping and credit, every item record of it a line, in
+// file order.
+std::vector<InvoiceSums> sumInvoices(const LogFile& log, const ItemFile& items, const NumberSet& numbers)
+{
+    std::vector<InvoiceSums> sums(numbers.size());
+
+    // The item file is the larger: its pass runs beside the log's, so a digest costs about
+    // the read of the larger file rather than of both. The two passes fill different
+    // members of each invoice's sums. Where no thread can be started, the item pass runs
+    // here after the log's.
+    std::future<void> itemPass = std::async(std::launch::async | std::launch::deferred,
+                                            [&] { sumLines(items, numbers, sums); });
+    sumLogAmounts(log, numbers, sums);
+    itemPass.get();
     return sums;
 }
 
