@@ -43,9 +43,9 @@ FiledCopies::FiledCopies(const std::vector<LogFiles>& copies, Changed changed)
     for (const LogFiles& copy : copies) {
         auto opened = std::make_unique<Copy>();
         if (changed == Changed::Log)
-            opened->log.emplace(OpenLogFile(copy.log));
+            opened->log.emplace(copy.log, RecordFile::Access::ToBeHeld);
         else
-            opened->items.emplace(OpenItemFile(copy.items));
+            opened->items.emplace(copy.items, RecordFile::Access::ToBeHeld);
         m_copies.push_back(std::move(opened));
     }
 }

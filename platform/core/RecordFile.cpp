@@ -111,7 +111,7 @@ RecordFile::RecordFile(const std::filesystem::path& file, std::size_t recordSize
     if (recordSize == 0)
         throw IoError("Record size zero for", file, EINVAL);
     // Not even made while a journal kept aside names it.
-    if (access == Access::ReadWrite)
+    if (access != Access::ReadOnly)
         OperationJournal::refuseIfKept(file);
     const int flags = access == Access::ReadOnly ? O_RDONLY | O_CLOEXEC : O_RDWR | O_CREAT | O_CLOEXEC;
     int fd = -1;
@@ -127,6 +127,8 @@ RecordFile::RecordFile(const std::filesystem::path& file, std::size_t recordSize
         OperationJournal::dropUnfinished(file.has_parent_path() ? file.parent_path() : std::filesystem::path("."));
         return;
     }
+    if (access == Access::ToBeHeld)
+        return;
     const WriteLock lock(*this);
     recover();
 }

@@ -44,7 +44,10 @@ public:
         RecordFile& m_file;
     };
 
-    enum class Access { ReadWrite, ReadOnly };
+    // ToBeHeld opens for writing a file an operation holds (Hold) before it reads or writes
+    // it: putting back a change cut off in another program is left to that hold, rather
+    // than done twice.
+    enum class Access { ReadWrite, ReadOnly, ToBeHeld };
 
     RecordFile(const std::filesystem::path& file, std::size_t recordSize,
                Access access = Access::ReadWrite);
@@ -55,7 +58,7 @@ public:
     const std::filesystem::path& file() const noexcept { return m_file; }
     std::size_t recordSize() const noexcept { return m_recordSize; }
     Access access() const noexcept { return m_access; }
-    bool writable() const noexcept { return m_access == Access::ReadWrite; }
+    bool writable() const noexcept { return m_access != Access::ReadOnly; }
 
     // Whole records in the file now (size / record size).
     std::size_t count() const;

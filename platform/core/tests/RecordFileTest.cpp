@@ -462,6 +462,30 @@ TEST_F(RecordFileTest, AHoldAndReplaceFromPutBackACutOffRewriteFirst)
     }
 }
 
+// An operation opens the files it holds without the opening's own put-back: the hold puts
+// back a cut-off rewrite before anything is read under it.
+TEST_F(RecordFileTest, AFileOpenedToBeHeldIsPutBackByItsHold)
+{
+    const fs::path path = m_dir / "copy.bwl";
+    writeRecordsAB(path);
+    RecordJournal(path, WideSize).save(1, wide('b'));
+    {
+        std::fstream torn(path, std::ios::in | std::ios::out | std::ios::binary);
+        torn.seekp(WideSize);
+        torn << std::string(1000, 'x');
+    }
+    RecordFile file(path, WideSize, RecordFile::Access::ToBeHeld);
+    EXPECT_TRUE(file.writable());
+    EXPECT_EQ(fileRuns(path), "3000a 1000x 2000b");
+    {
+        const RecordFile::Hold hold(file);
+        EXPECT_EQ(fileRuns(path), "3000a 3000b");
+        file.write(1, wide('c'));
+    }
+    EXPECT_EQ(fileRuns(path), "3000a 3000c");
+    EXPECT_FALSE(fs::exists(m_dir / ".copy.bwl.journal"));
+}
+
 TEST_F(RecordFileTest, ARecordRewrittenWhenTheProgramIsKilledIsWhollyOldOrNew)
 {
     const fs::path path = m_dir / "killed.bwl";
