@@ -91,7 +91,9 @@ std::string digestCaption(const SalesSummary& summary, const LogModel& model)
         return LogTitle(model.logName()) + " Digest";
     if (summary.rows().empty())
         return " Digest";
-    return DateText("mmm, yyyy", summary.rows().front().InvoiceDate) + " Digest";
+    const std::string month = DateText("mmm, yyyy", summary.rows().front().InvoiceDate);
+    // A damaged log's date may be no date at all: the digest is named after the log.
+    return (month.empty() ? LogTitle(model.logName()) : month) + " Digest";
 }
 
 std::string reprintCaption(const InvoiceRecord& record)

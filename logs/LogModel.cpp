@@ -148,9 +148,10 @@ std::string LogModel::list(const SearchTerm& term, bool includeVoided, bool titl
         return term.text();
     const DateTimeValue firstDate = log.read(0).InvoiceDate;
     const std::string month = DateText("mmmm", firstDate);
-    const std::string title = titleByMonth || (!month.empty() && term.text() == month)
-        ? "Month of " + DateText("mmmm, yyyy", firstDate)
-        : term.text();
+    // A damaged log's first date may be no date at all: its list is titled by the log's name.
+    const std::string title = month.empty() ? (titleByMonth ? LogTitle(logName()) : term.text())
+        : titleByMonth || term.text() == month ? "Month of " + DateText("mmmm, yyyy", firstDate)
+                                                : term.text();
 
     const bool all = term.text().empty();
     std::unordered_set<std::size_t> matchingInvoices;
@@ -263,9 +264,13 @@ std::string LogModel::fileNameText() const
 
 std::string LogModel::createdBetweenText(const std::string& dateFormat) const
 {
-    return Format::intToStr(static_cast<long long>(m_snapshot.log().count()))
-        + " Invoices created between " + DateText(dateFormat, m_firstDate) + " and "
-        + DateText(dateFormat, m_lastDate);
+    const std::string count = Format::intToStr(static_cast<long long>(m_snapshot.log().count())) + " Invoices";
+    const std::string first = DateText(dateFormat, m_firstDate);
+    const std::string last = DateText(dateFormat, m_lastDate);
+    // A damaged log's dates may be no dates at all: then the count stands alone.
+    if (first.empty() || last.empty())
+        return count;
+    return count + " created between " + first + " and " + last;
 }
 
 std::string LogModel::matchesText() const

@@ -1,8 +1,11 @@
 #include "logs/LogModel.h"
 
+#include "logs/FormFilling.h"
+#include "logs/SalesSummary.h"
 #include "logs/tests/FixtureLogs.h"
 #include "records/DataFile.h"
 
+#include <cmath>
 #include <filesystem>
 
 namespace bexa {
@@ -100,6 +103,40 @@ TEST_F(LogModelTest, StatusTexts)
     record.SoldTo.Lines[0] = "";
     record.SoldTo.Name = " Cy ";
     EXPECT_EQ(LogModel::customerText(record), "Cy :");
+}
+
+// A damaged log's dates may be no dates at all: no text is left with a date missing.
+TEST_F(LogModelTest, DatesThatAreNoDatesLeaveNoHalfSentence)
+{
+    struct Case {
+        const char* what;
+        std::size_t record;
+        DateTimeValue date;
+        const char* between;
+        const char* title;
+        const char* digest;
+    };
+    const Case cases[] = {
+        {"last date past every year", 7, 1e300, "8 Invoices", "Month of December, 1998", "Dec, 1998 Digest"},
+        {"first date not a number", 0, std::nan(""), "8 Invoices", "12-1998", "12-1998 Digest"},
+        {"first date before year 1", 0, -1e9, "8 Invoices", "12-1998", "12-1998 Digest"},
+    };
+    for (const Case& c : cases) {
+        write("main");
+        {
+            LogFile log = OpenLogFile("12-1998.bwl");
+            InvoiceRecord record = *log.read(c.record);
+            record.InvoiceDate = c.date;
+            log.write(c.record, record);
+        }
+        LogModel damaged;
+        ASSERT_EQ(damaged.open("12-1998.bwl").outcome, LogModel::OpenOutcome::Opened) << c.what;
+        EXPECT_EQ(damaged.createdBetweenText("mmm, dd yyyy"), c.between) << c.what;
+        damaged.listAll(true);
+        EXPECT_EQ(damaged.listing().title, c.title) << c.what;
+        const SalesSummary summary(damaged.snapshot(), damaged.numbers(), settings());
+        EXPECT_EQ(FormFilling::digestCaption(summary, damaged), c.digest) << c.what;
+    }
 }
 
 TEST_F(LogModelTest, SameCompanyRule)
