@@ -50,6 +50,10 @@ void writeAll(const std::filesystem::path& file, int count, auto&& make)
             block.clear();
         }
     }
+    // On disk before anything is timed: the kernel writing a fixture back meanwhile would
+    // slow whatever flushes while it does.
+    if (::fsync(fd) != 0)
+        std::abort();
     ::close(fd);
 }
 
