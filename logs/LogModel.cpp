@@ -148,10 +148,12 @@ std::string LogModel::list(const SearchTerm& term, bool includeVoided, bool titl
         return term.text();
     const DateTimeValue firstDate = log.read(0).InvoiceDate;
     const std::string month = DateText("mmmm", firstDate);
-    // A damaged log's first date may be no date at all: its list is titled by the log's name.
-    const std::string title = month.empty() ? (titleByMonth ? LogTitle(logName()) : term.text())
-        : titleByMonth || term.text() == month ? "Month of " + DateText("mmmm, yyyy", firstDate)
-                                                : term.text();
+    std::string title = term.text();
+    if (!month.empty() && (titleByMonth || term.text() == month))
+        title = "Month of " + DateText("mmmm, yyyy", firstDate);
+    else if (month.empty() && titleByMonth)
+        // A damaged log's first date may be no date at all: its list is titled by the log's name.
+        title = LogTitle(logName());
 
     const bool all = term.text().empty();
     std::unordered_set<std::size_t> matchingInvoices;
