@@ -81,4 +81,20 @@ void OperationFolder::shareWithEveryAccount(int fd, const std::filesystem::path&
         throw IoError("Cannot set the permissions of", file, errno);
 }
 
+FileDescriptor OperationFolder::openShared(std::string_view name) const
+{
+    const std::filesystem::path file = m_path / std::string(name);
+    try {
+        FileDescriptor fd = open(name, O_RDWR | O_CREAT, 0666);
+        shareWithEveryAccount(fd.get(), file);
+        return fd;
+    } catch (const IoError& error) {
+        if (error.errorCode() != EACCES && error.errorCode() != EPERM)
+            throw;
+        throw IoError("Nothing was written: ask whoever looks after the folder to let this account make files in "
+                      "it, or to make one change there first; this account may not make or write",
+                      file, error.errorCode());
+    }
+}
+
 } // namespace bexa

@@ -36,6 +36,11 @@ public:
     FileDescriptor open(std::string_view name, int flags, mode_t mode = 0) const;
     // Gives a file this program created the mode every account needs, whatever the umask.
     static void shareWithEveryAccount(int fd, const std::filesystem::path& file);
+    // Opens for reading and writing a file every account's operations share (the lock, the
+    // journal), made as shareWithEveryAccount makes it when missing. An account that may
+    // write the record files but not make files in the folder is told that nothing was
+    // written and whom to ask, until an account that may has made the file.
+    FileDescriptor openShared(std::string_view name) const;
 
 private:
     std::filesystem::path m_path;

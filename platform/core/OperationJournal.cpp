@@ -658,11 +658,7 @@ void OperationJournal::noteCopy(const std::filesystem::path& copied)
 void OperationJournal::start()
 {
     const std::filesystem::path path = file(m_folder.path());
-    FileDescriptor fd = m_folder.open(fileName, O_RDWR);
-    if (!fd.isOpen()) {
-        fd = m_folder.open(fileName, O_RDWR | O_CREAT | O_EXCL, 0666);
-        OperationFolder::shareWithEveryAccount(fd.get(), path);
-    }
+    const FileDescriptor fd = m_folder.openShared(fileName);
     const Journal head{m_folder.identity(), identityOf(fd.get(), path), m_what, HolderNote::self(), {}, true};
     const Encoded encoded(head, m_entries);
     std::vector<std::span<const std::byte>> pieces;

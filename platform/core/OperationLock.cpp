@@ -51,8 +51,7 @@ OperationLock::OperationLock(const OperationFolder& folder)
         return;
     }
     const std::filesystem::path path = file(folder.path());
-    m_fd = folder.open(fileName, O_RDWR | O_CREAT, 0666);
-    OperationFolder::shareWithEveryAccount(m_fd.get(), path);
+    m_fd = folder.openShared(fileName);
     LockWait::lockWhole(m_fd.get(), path, [&folder] { return holder(folder.path()); });
     HolderNote::write(m_fd.get(), HolderNote::self());
     t_depth = 1;

@@ -702,6 +702,40 @@ TEST_F(OperationJournalTest, TwoAccountsShareOneLockAndOneJournal)
     ::umask(mask);
 }
 
+// Before an account that may make files in the folder has made the lock and the journal, an
+// account that may only write the record files is told so by each, and writes nothing.
+TEST_F(OperationJournalTest, AnAccountThatMayNotMakeTheSharedFilesIsToldNothingWasWritten)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "no other account here: permissions do not stop writes";
+    const mode_t mask = ::umask(022);
+    for (const bool lockMade : {false, true}) {
+        prepare();
+        for (const fs::path& file : {appended(), rewritten(), replaced()})
+            fs::permissions(file, fs::perms::all & ~fs::perms::owner_exec & ~fs::perms::group_exec & ~fs::perms::others_exec);
+        fs::remove(OperationLock::file());
+        if (lockMade)
+            const OperationLock made;
+        fs::permissions(m_folder.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec
+                                             | fs::perms::others_read | fs::perms::others_exec);
+        std::string told;
+        {
+            const test::AnotherAccount other;
+            try {
+                operateOnRecords();
+            } catch (const IoError& error) {
+                told = error.what();
+            }
+        }
+        EXPECT_TRUE(told.starts_with("Nothing was written: ")) << told;
+        EXPECT_NE(told.find(lockMade ? ".bexa-operation.journal: " : ".bexa-operation.lock: "), std::string::npos)
+            << told;
+        EXPECT_EQ(state(), before) << lockMade;
+        fs::permissions(m_folder.path(), fs::perms::all);
+    }
+    ::umask(mask);
+}
+
 // Operations of two accounts giving their files in opposite orders, each holding them a
 // while as on a network folder, all finish.
 TEST_F(OperationJournalTest, OperationsGivingTheirFilesInOppositeOrdersNeverDeadlock)
