@@ -40,6 +40,19 @@ void Configure(TSMTP& smtp, std::uint16_t port, int timeOut = 5)
     smtp.SetSecurity(TSecurity::secNone);
 }
 
+// The most a socket's send buffer grows to here: a message larger than this cannot be
+// written whole before the server's close is seen.
+std::size_t MostSendBuffered()
+{
+    std::ifstream limits("/proc/sys/net/ipv4/tcp_wmem");
+    std::size_t least = 0;
+    std::size_t initial = 0;
+    std::size_t most = 0;
+    if (limits >> least >> initial >> most)
+        return most;
+    return std::size_t{4} << 20;
+}
+
 bool IsStamp(std::string_view line)
 {
     return line.starts_with("Date:     ") || line.starts_with("Message-ID: <");
@@ -499,8 +512,10 @@ TEST(TSMTP, AServerClosingWhileTheMessageIsWrittenLeavesItUndelivered)
     Configure(smtp, server.port());
     smtp.SetFrom("me@example.com");
     smtp.SetRecipient("you@example.com");
-    // About 3 MB, far more than the connection holds on its way.
-    smtp.Body().assign(45000, std::string(70, 'x'));
+    // Three times what the connection can hold on its way, so the close is met while the
+    // message is still being written.
+    const std::string line(70, 'x');
+    smtp.Body().assign(3 * MostSendBuffered() / line.size(), line);
     EXPECT_EQ(Outcome([&] { smtp.SendMail(); }),
               "ESocketError: The server closed the connection while the message was being sent; it was not delivered.");
     EXPECT_TRUE(server.waitForEnd());
