@@ -480,6 +480,10 @@ void keepAside(const OperationFolder& folder, const Reading& reading, const std:
 void recoverUnderLock(const OperationFolder& folder)
 {
     const Reading reading = readJournal(folder);
+    // Whatever is found is cleared in the end: an account that may not write the journal
+    // is told so before anything is put back.
+    if (reading.found != Found::Nothing)
+        static_cast<void>(folder.openShared(OperationJournal::fileName));
     switch (reading.found) {
     case Found::Nothing:
         return;

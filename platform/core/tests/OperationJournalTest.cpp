@@ -702,20 +702,28 @@ TEST_F(OperationJournalTest, TwoAccountsShareOneLockAndOneJournal)
     ::umask(mask);
 }
 
-// Before an account that may make files in the folder has made the lock and the journal, an
-// account that may only write the record files is told so by each, and writes nothing.
+// Before an account that may make files in the folder has made the lock and the journal, or
+// while a journal it may not write lies there, an account that may only write the record
+// files is told so, and writes nothing.
 TEST_F(OperationJournalTest, AnAccountThatMayNotMakeTheSharedFilesIsToldNothingWasWritten)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "no other account here: permissions do not stop writes";
     const mode_t mask = ::umask(022);
-    for (const bool lockMade : {false, true}) {
+    enum class Left { Nothing, Lock, UnwritableJournal };
+    for (const Left left : {Left::Nothing, Left::Lock, Left::UnwritableJournal}) {
+        const bool lockMade = left != Left::Nothing;
         prepare();
         for (const fs::path& file : {appended(), rewritten(), replaced()})
             fs::permissions(file, fs::perms::all & ~fs::perms::owner_exec & ~fs::perms::group_exec & ~fs::perms::others_exec);
         fs::remove(OperationLock::file());
         if (lockMade)
             const OperationLock made;
+        if (left == Left::UnwritableJournal) {
+            AtomicFile::write(OperationJournal::file(), "left by a program of another account");
+            fs::permissions(OperationJournal::file(), fs::perms::owner_read | fs::perms::owner_write
+                                                          | fs::perms::group_read | fs::perms::others_read);
+        }
         fs::permissions(m_folder.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec
                                              | fs::perms::others_read | fs::perms::others_exec);
         std::string told;
@@ -730,7 +738,10 @@ TEST_F(OperationJournalTest, AnAccountThatMayNotMakeTheSharedFilesIsToldNothingW
         EXPECT_TRUE(told.starts_with("Nothing was written: ")) << told;
         EXPECT_NE(told.find(lockMade ? ".bexa-operation.journal: " : ".bexa-operation.lock: "), std::string::npos)
             << told;
-        EXPECT_EQ(state(), before) << lockMade;
+        EXPECT_EQ(state(), before) << static_cast<int>(left);
+        if (left == Left::UnwritableJournal) {
+            EXPECT_EQ(contentOf(OperationJournal::file()), "left by a program of another account");
+        }
         fs::permissions(m_folder.path(), fs::perms::all);
     }
     ::umask(mask);
