@@ -277,6 +277,14 @@ private:
     std::filesystem::path m_root;
 };
 
+// Made once: writing 300 MB of fixtures for each repetition kept the disk busy through
+// the next repetition's payments.
+const PaymentFolders& paymentFolders()
+{
+    static const PaymentFolders folders;
+    return folders;
+}
+
 // A payment of 0.01 on the next invoice of the month's log, found with its copies as the
 // viewer finds them.
 void payNext(const std::filesystem::path& folder, int& next)
@@ -304,7 +312,7 @@ void payNext(const std::filesystem::path& folder, int& next)
 // (x_without_copy_median).
 void BM_PaymentWithYearCopy(benchmark::State& state)
 {
-    const PaymentFolders folders;
+    const PaymentFolders& folders = paymentFolders();
     int withCopy = 0;
     int withoutCopy = 0;
     bench::runAgainstBaseline(
