@@ -169,7 +169,10 @@ void RecordFile::write(std::size_t index, std::span<const std::byte> record)
     if (record.size() != m_recordSize)
         throw IoError("Wrong record size writing", m_file, EINVAL);
     const WriteLock lock(*this);
-    recover();
+    // An operation's hold put back any cut-off rewrite under this lock, and a change made
+    // in an operation leaves no undo journal of its own.
+    if (!m_inOperation)
+        recover();
     std::vector<std::byte> old(m_recordSize);
     if (!read(index, old))
         throw IoError("Record index past the end of", m_file, EINVAL);
@@ -309,7 +312,10 @@ void RecordFile::startFlush() noexcept
 
 void RecordFile::recover()
 {
-    const std::optional<RecordJournal::Entry> entry = m_journal.pending();
+    const RecordJournal::Pending pending = m_journal.pending();
+    if (!pending.present)
+        return;
+    const std::optional<RecordJournal::Entry>& entry = pending.entry;
     if (entry && entry->index < count()) {
         std::size_t done = 0;
         const int error = PositionalIo::writeAt(m_fd.get(), offsetOf(entry->index), entry->record, done);

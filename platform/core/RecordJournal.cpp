@@ -60,12 +60,12 @@ std::size_t RecordJournal::entrySize() const noexcept
     return HeaderSize + m_recordSize + ChecksumSize;
 }
 
-std::optional<RecordJournal::Entry> RecordJournal::pending() const
+RecordJournal::Pending RecordJournal::pending() const
 {
     const FileDescriptor fd(::open(m_file.c_str(), O_RDONLY | O_CLOEXEC));
     if (!fd.isOpen()) {
         if (errno == ENOENT)
-            return std::nullopt;
+            return {};
         throw IoError("Cannot open", m_file, errno);
     }
     // One byte more than an entry, so a longer file is told apart.
@@ -74,17 +74,17 @@ std::optional<RecordJournal::Entry> RecordJournal::pending() const
     if (got < 0)
         throw IoError("Cannot read", m_file, errno);
     if (static_cast<std::size_t>(got) != entrySize())
-        return std::nullopt;
+        return {true, std::nullopt};
     const std::span<const std::byte> entry(bytes.data(), entrySize());
     const std::size_t checked = entrySize() - ChecksumSize;
     if (!std::equal(Magic.begin(), Magic.end(), entry.begin())
         || number(entry.data() + SizeOffset, SizeWidth) != m_recordSize
         || number(entry.data() + checked, ChecksumSize) != checksum(entry.first(checked)))
-        return std::nullopt;
+        return {true, std::nullopt};
     Entry saved;
     saved.index = static_cast<std::size_t>(number(entry.data() + IndexOffset, IndexWidth));
     saved.record.assign(entry.begin() + HeaderSize, entry.begin() + HeaderSize + m_recordSize);
-    return saved;
+    return {true, std::move(saved)};
 }
 
 void RecordJournal::save(std::size_t index, std::span<const std::byte> record)

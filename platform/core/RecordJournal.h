@@ -23,9 +23,14 @@ public:
     };
 
     const std::filesystem::path& file() const noexcept { return m_file; }
-    // The saved record of a cut-off rewrite. Nothing when there is no journal, or when it
-    // was not saved whole: then the rewrite had not begun.
-    std::optional<Entry> pending() const;
+    struct Pending {
+        // Whether there is a journal at all.
+        bool present = false;
+        // The saved record of a cut-off rewrite. Nothing when there is no journal, or when
+        // it was not saved whole: then the rewrite had not begun.
+        std::optional<Entry> entry;
+    };
+    Pending pending() const;
     // Saves the record at index before it is rewritten; on disk when it returns.
     void save(std::size_t index, std::span<const std::byte> record);
     // Removes the journal, if any; on disk when it returns.
