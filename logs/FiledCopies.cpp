@@ -52,7 +52,7 @@ FiledCopies::FiledCopies(const std::vector<LogFiles>& copies, Changed changed)
 
 std::optional<std::size_t> FiledCopies::Copy::find(std::string_view number) const
 {
-    if (const std::optional<std::size_t> at = LogNumberIndex::shared().find(log->records().file(), number)) {
+    if (const std::optional<std::size_t> at = LogNumberIndex::shared().find(log->records(), number)) {
         std::array<std::byte, InvoiceRecord::Size> bytes{};
         if (log->records().read(*at, bytes) && InvoiceRecord::numberOf(bytes) == number)
             return at;

@@ -59,23 +59,48 @@ std::optional<std::size_t> LogNumberIndex::find(const std::filesystem::path& log
     struct stat status {};
     if (::fstat(fd.get(), &status) != 0)
         throw IoError("Cannot read", log, errno);
-    const std::size_t records = static_cast<std::size_t>(status.st_size) / InvoiceRecord::Size;
+    const RecordFile::Identity now{status.st_dev, status.st_ino,
+                                   static_cast<std::size_t>(status.st_size) / InvoiceRecord::Size};
+    return findIn(
+        log, now,
+        [&](std::size_t first, std::size_t count, std::vector<std::byte>& buffer) {
+            readRecords(fd.get(), log, first, count, buffer);
+        },
+        number);
+}
+
+std::optional<std::size_t> LogNumberIndex::find(const RecordFile& log, std::string_view number)
+{
+    const std::lock_guard lock(m_mutex);
+    return findIn(
+        log.file(), log.identity(),
+        [&](std::size_t first, std::size_t count, std::vector<std::byte>& buffer) {
+            buffer.resize(count * InvoiceRecord::Size);
+            if (log.readRecords(first, buffer) != count)
+                throw IoError("Cannot read", log.file(), EIO);
+        },
+        number);
+}
+
+std::optional<std::size_t> LogNumberIndex::findIn(const std::filesystem::path& log, const RecordFile::Identity& now,
+                                                  const Reader& read, std::string_view number)
+{
     Log& known = m_logs[log];
     std::vector<std::byte> buffer;
-    bool sameLog = known.device == status.st_dev && known.inode == status.st_ino && known.records <= records;
+    bool sameLog = known.device == now.device && known.inode == now.inode && known.records <= now.count;
     // A file written over in place (a backup copied back) keeps its inode: its first and
     // last known records must still hold their numbers.
     if (sameLog && known.records > 0) {
-        readRecords(fd.get(), log, known.records - 1, 1, buffer);
+        read(known.records - 1, 1, buffer);
         sameLog = numberAt(buffer, 0) == known.lastNumber;
-        readRecords(fd.get(), log, 0, 1, buffer);
+        read(0, 1, buffer);
         sameLog = sameLog && numberAt(buffer, 0) == known.firstNumber;
     }
     if (!sameLog)
-        known = Log{status.st_dev, status.st_ino, 0, {}, {}, {}};
-    for (std::size_t first = known.records; first < records; first += blockRecords) {
-        const std::size_t count = std::min(blockRecords, records - first);
-        readRecords(fd.get(), log, first, count, buffer);
+        known = Log{now.device, now.inode, 0, {}, {}, {}};
+    for (std::size_t first = known.records; first < now.count; first += blockRecords) {
+        const std::size_t count = std::min(blockRecords, now.count - first);
+        read(first, count, buffer);
         if (first == 0)
             known.firstNumber = numberAt(buffer, 0);
         for (std::size_t i = 0; i < count; ++i)

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "platform/core/RecordFile.h"
+
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -9,6 +12,7 @@
 #include <string_view>
 #include <sys/types.h>
 #include <unordered_map>
+#include <vector>
 
 namespace bexa {
 
@@ -27,6 +31,9 @@ public:
     // none (a missing log holds none). Throws IoError when the log cannot be read.
     std::optional<std::size_t> find(const std::filesystem::path& log, std::string_view number);
     bool holds(const std::filesystem::path& log, std::string_view number) { return find(log, number).has_value(); }
+    // The same through a log already open, as one that is about to be changed is.
+    std::optional<std::size_t> find(const RecordFile& log, std::string_view number);
+    bool holds(const RecordFile& log, std::string_view number) { return find(log, number).has_value(); }
     // Reads the log as it is now, so the next look reads only what is appended since: the
     // wizard reads this month's log while an invoice is typed, not when it is finished. A
     // log that cannot be read is left to that look, which reports it.
@@ -43,6 +50,11 @@ private:
         std::string lastNumber;
         std::unordered_map<std::string, std::size_t> firstIndexes;
     };
+
+    // Reads count records from first into the buffer, whole, or throws.
+    using Reader = std::function<void(std::size_t first, std::size_t count, std::vector<std::byte>& buffer)>;
+    std::optional<std::size_t> findIn(const std::filesystem::path& log, const RecordFile::Identity& now,
+                                      const Reader& read, std::string_view number);
 
     std::mutex m_mutex;
     std::map<std::filesystem::path, Log> m_logs;

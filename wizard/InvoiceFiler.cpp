@@ -81,7 +81,7 @@ public:
         // Under the locks, so no other filing adds the number meanwhile; the index reads
         // only what was appended since the check at Finish.
         for (const LogFile& log : m_logs) {
-            if (LogNumberIndex::shared().holds(log.file(), m_request.header.InvoiceNumber))
+            if (LogNumberIndex::shared().holds(log.records(), m_request.header.InvoiceNumber))
                 throw DuplicateInvoiceNumber(m_request.header.InvoiceNumber, log.file());
         }
         const std::vector<std::size_t> customerIndexes = findAll(m_customers, m_customerWrites, "Customer");

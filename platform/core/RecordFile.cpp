@@ -146,6 +146,14 @@ std::size_t RecordFile::count() const
     return static_cast<std::size_t>(info.st_size) / m_recordSize;
 }
 
+RecordFile::Identity RecordFile::identity() const
+{
+    struct stat info {};
+    if (fstat(m_fd.get(), &info) != 0)
+        throw IoError("Cannot read the size of", m_file, errno);
+    return {info.st_dev, info.st_ino, static_cast<std::size_t>(info.st_size) / m_recordSize};
+}
+
 bool RecordFile::read(std::size_t index, std::span<std::byte> buffer) const
 {
     if (buffer.size() != m_recordSize)

@@ -62,6 +62,14 @@ public:
 
     // Whole records in the file now (size / record size).
     std::size_t count() const;
+    // Which file this is on its device, and its whole records now: one look at the file
+    // tells whether it was replaced or cut back since it was last read.
+    struct Identity {
+        dev_t device = 0;
+        ino_t inode = 0;
+        std::size_t count = 0;
+    };
+    Identity identity() const;
     // Reads record index into buffer (recordSize bytes); false past the last whole record.
     bool read(std::size_t index, std::span<std::byte> buffer) const;
     // Reads whole records from first into buffer (a multiple of recordSize bytes) in one

@@ -57,6 +57,31 @@ TEST(LogNumberIndexTest, SeesWhatIsAppendedCutBackOrReplaced)
     EXPECT_FALSE(index.holds(log, "A-1"));
 }
 
+// An operation looks through the log it holds open; what a look through its path learnt
+// serves it, and it sees what was appended or written over since.
+TEST(LogNumberIndexTest, ALogHeldOpenIsLookedUpAsItsPathIs)
+{
+    const RecordTestFolder folder;
+    const std::filesystem::path log = folder.file("2026.bwl");
+    appendNumbers(log, {"A-1", "A-2"});
+    LogNumberIndex index;
+    EXPECT_EQ(index.find(log, "A-2"), 1u);
+    const LogFile held = OpenLogFile(log);
+    EXPECT_EQ(index.find(held.records(), "A-1"), 0u);
+    EXPECT_FALSE(index.holds(held.records(), "A-3"));
+    appendNumbers(log, {"A-3"});
+    EXPECT_EQ(index.find(held.records(), "A-3"), 2u) << "appended through another handle";
+    {
+        LogFile file = OpenLogFile(log);
+        InvoiceRecord record;
+        record.InvoiceNumber = "D-1";
+        file.write(2, record);
+    }
+    EXPECT_EQ(index.find(held.records(), "D-1"), 2u) << "written over in place";
+    EXPECT_FALSE(index.holds(held.records(), "A-3"));
+    EXPECT_EQ(index.find(log, "D-1"), 2u);
+}
+
 // Read ahead while an invoice is typed: a log that cannot be read is said by the check at
 // Finish, and what is filed after the read ahead is seen there.
 TEST(LogNumberIndexTest, AReadAheadLeavesFailuresAndLaterFilingsToTheCheck)
