@@ -54,7 +54,7 @@ template <class Record>
 RecordImage<Record>::RecordImage(const std::filesystem::path& file)
     : m_file(file)
     // Read-only, so a file that is only looked at is never created or changed.
-    , m_input(::open(file.c_str(), O_RDONLY | O_CLOEXEC))
+    , m_input(openWithoutAccessTime(file.c_str(), O_RDONLY | O_CLOEXEC))
 {
     if (!m_input.isOpen())
         throw IoError("Cannot open", file, errno);

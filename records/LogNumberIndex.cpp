@@ -50,7 +50,7 @@ LogNumberIndex& LogNumberIndex::shared()
 std::optional<std::size_t> LogNumberIndex::find(const std::filesystem::path& log, std::string_view number)
 {
     const std::lock_guard lock(m_mutex);
-    const FileDescriptor fd(::open(log.c_str(), O_RDONLY | O_CLOEXEC));
+    const FileDescriptor fd(openWithoutAccessTime(log.c_str(), O_RDONLY | O_CLOEXEC));
     if (!fd.isOpen()) {
         if (errno == ENOENT)
             return std::nullopt;

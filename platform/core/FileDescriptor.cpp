@@ -1,5 +1,7 @@
 #include "platform/core/FileDescriptor.h"
 
+#include <cerrno>
+#include <fcntl.h>
 #include <unistd.h>
 #include <utility>
 
@@ -30,6 +32,15 @@ int FileDescriptor::close() noexcept
         return 0;
     // Linux frees the descriptor even when close reports EINTR: never retry.
     return ::close(release());
+}
+
+int openWithoutAccessTime(const char* path, int flags, mode_t mode) noexcept
+{
+    const int fd = ::open(path, flags | O_NOATIME, mode);
+    // Only the owner may ask it; anyone else opens the file as the folder is mounted.
+    if (fd < 0 && errno == EPERM)
+        return ::open(path, flags, mode);
+    return fd;
 }
 
 } // namespace bexa

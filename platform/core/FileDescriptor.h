@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 namespace bexa {
 
 // Owns an open file descriptor and closes it once, on destruction or when moved over.
@@ -23,5 +25,10 @@ public:
 private:
     int m_fd = -1;
 };
+
+// open(2) that leaves the file's access time alone where this account may ask that (it owns
+// the file): a log read after every change would otherwise give the disk one more inode to
+// write at the next flush of its folder. Returns the descriptor, or -1 with errno set.
+int openWithoutAccessTime(const char* path, int flags, mode_t mode = 0) noexcept;
 
 } // namespace bexa

@@ -116,7 +116,7 @@ RecordFile::RecordFile(const std::filesystem::path& file, std::size_t recordSize
     const int flags = access == Access::ReadOnly ? O_RDONLY | O_CLOEXEC : O_RDWR | O_CREAT | O_CLOEXEC;
     int fd = -1;
     do {
-        fd = ::open(file.c_str(), flags, 0666);
+        fd = openWithoutAccessTime(file.c_str(), flags, 0666);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0)
         throw IoError("Cannot open", file, errno);

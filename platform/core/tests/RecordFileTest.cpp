@@ -15,7 +15,9 @@
 #include <iterator>
 #include <span>
 #include <string>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -186,6 +188,29 @@ TEST_F(RecordFileTest, ReadingNeedsOnlyReadAccessAndChangesNothing)
     EXPECT_EQ(reader.count(), 2u);
     ASSERT_TRUE(reader.read(0, got));
     EXPECT_EQ(got, record('a'));
+}
+
+// A log is read after every change to it; were each read to set its access time, every
+// change would leave one more inode for the next flush of the folder to write.
+TEST_F(RecordFileTest, ReadingLeavesTheAccessTimeAlone)
+{
+    const fs::path path = m_dir / "read.bwl";
+    {
+        RecordFile file(path, 4);
+        file.append(record('a'));
+    }
+    for (const RecordFile::Access access :
+         {RecordFile::Access::ReadOnly, RecordFile::Access::ReadWrite, RecordFile::Access::ToBeHeld}) {
+        // Read last long before the file changed: a relatime mount sets the time again.
+        const struct timespec times[2] = {{978307200, 0}, {0, UTIME_NOW}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+        RecordFile file(path, 4, access);
+        std::array<std::byte, 4> got{};
+        ASSERT_TRUE(file.read(0, got));
+        struct stat info {};
+        ASSERT_EQ(::stat(path.c_str(), &info), 0);
+        EXPECT_EQ(info.st_atim.tv_sec, 978307200) << "access " << static_cast<int>(access);
+    }
 }
 
 TEST_F(RecordFileTest, AFileOpenedForReadingIsNeverCreated)
