@@ -9,6 +9,9 @@
 #include "records/StringHelpers.h"
 
 #include <algorithm>
+#include <array>
+#include <exception>
+#include <future>
 #include <numeric>
 #include <tuple>
 
@@ -31,19 +34,42 @@ SalesSummary::SalesSummary(const LogSnapshot& snapshot, const std::vector<std::s
     if (log.count() == 0)
         return;
     const NumberSet chosen(listed);
-    const std::vector<std::vector<ItemBytes>> lines = snapshot.itemBytesOfEach(chosen);
-    m_dayDate = log.readOne(0).InvoiceDate;
-    // Passed through in blocks: the summary keeps nothing of most records, so a log not
-    // read yet is not read whole for it.
-    log.passBlocks([&](std::size_t, std::span<const std::byte> block) {
-        for (std::size_t at = 0; at < block.size(); at += InvoiceRecord::Size) {
-            const std::span<const std::byte> bytes = block.subspan(at, InvoiceRecord::Size);
-            BlockBuffer::prefetchAhead(block, at, InvoiceRecord::Size);
-            if (const std::optional<std::size_t> place = chosen.find(InvoiceRecord::numberOf(bytes)))
-                accumulate(InvoiceRecord::decode(bytes), lines[*place]);
-        }
-        return true;
-    });
+    // The two files are passed side by side: the lines of the listed invoices on a second
+    // thread, while this one keeps their log records in log order, so the summary costs
+    // about one pass of the larger file. Where no thread can be started, the item pass runs
+    // when its lines are asked for.
+    std::future<std::vector<std::vector<ItemBytes>>> itemPass =
+        std::async(std::launch::async | std::launch::deferred, [&] { return snapshot.itemBytesOfEach(chosen); });
+    struct Listed {
+        std::array<std::byte, InvoiceRecord::Size> bytes;
+        std::size_t place;
+    };
+    std::vector<Listed> records;
+    std::exception_ptr logFailure;
+    try {
+        m_dayDate = log.readOne(0).InvoiceDate;
+        // Passed through in blocks: the summary keeps nothing of most records, so a log not
+        // read yet is not read whole for it.
+        log.passBlocks([&](std::size_t, std::span<const std::byte> block) {
+            for (std::size_t at = 0; at < block.size(); at += InvoiceRecord::Size) {
+                const std::span<const std::byte> bytes = block.subspan(at, InvoiceRecord::Size);
+                BlockBuffer::prefetchAhead(block, at, InvoiceRecord::Size);
+                if (const std::optional<std::size_t> place = chosen.find(InvoiceRecord::numberOf(bytes))) {
+                    records.push_back({{}, *place});
+                    std::ranges::copy(bytes, records.back().bytes.begin());
+                }
+            }
+            return true;
+        });
+    } catch (...) {
+        logFailure = std::current_exception();
+    }
+    // An item file that cannot be read is told first, as when its pass came first.
+    const std::vector<std::vector<ItemBytes>> lines = itemPass.get();
+    if (logFailure)
+        std::rethrow_exception(logFailure);
+    for (const Listed& record : records)
+        accumulate(InvoiceRecord::decode(record.bytes), lines[record.place]);
     if (!m_rows.empty() && m_dayTotal.isPositive())
         addBar(m_dayCounter + 1, m_dayTotal, m_rows.back().InvoiceDate);
 }

@@ -2,6 +2,7 @@
 
 #include "logs/LogModel.h"
 #include "logs/tests/FixtureLogs.h"
+#include "platform/core/IoError.h"
 
 #include <cmath>
 
@@ -154,6 +155,34 @@ TEST_F(SalesSummaryTest, ChartsSumThePrintedInvoicesLessShipping)
     for (const Bar& bar : summary.bars())
         bars.push_back(std::llround(bar.total * 100));
     EXPECT_EQ(bars, (std::vector<long long>{18039 + 6776, 8400}));
+}
+
+// The two files are read side by side; which one could not be read is told as when the
+// item file was read first.
+TEST_F(SalesSummaryTest, AFileThatCannotBeReadIsNamedItemFileFirst)
+{
+    // A folder where a file is expected opens, and fails at its first read.
+    const std::filesystem::path unreadableLog = folder.file("unreadable.bwl");
+    const std::filesystem::path unreadableItems = folder.file("unreadable.bwi");
+    std::filesystem::create_directory(unreadableLog);
+    std::filesystem::create_directory(unreadableItems);
+    const std::filesystem::path log = folder.file("12-1998.bwl");
+    const std::filesystem::path items = folder.file("12-1998.bwi");
+    struct Case {
+        std::filesystem::path log;
+        std::filesystem::path items;
+        std::filesystem::path named;
+    };
+    for (const Case& each : {Case{unreadableLog, items, unreadableLog}, Case{log, unreadableItems, unreadableItems},
+                             Case{unreadableLog, unreadableItems, unreadableItems}}) {
+        const LogSnapshot snapshot(each.log, each.items);
+        try {
+            const SalesSummary summary(snapshot, model.numbers(), settings());
+            ADD_FAILURE() << "summed " << each.log << " and " << each.items;
+        } catch (const IoError& error) {
+            EXPECT_NE(std::string(error.what()).find(each.named.string()), std::string::npos) << error.what();
+        }
+    }
 }
 
 TEST(SalesSummarySlices, SmallAndManyShareOneSliceNamedOther)
