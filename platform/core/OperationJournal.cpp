@@ -690,12 +690,7 @@ void OperationJournal::start()
 
 OperationJournal::Completion OperationJournal::commit()
 {
-    // Every file's write to disk is under way before the first flush waits, so the writes
-    // of several files overlap; the first file's flush starts its own.
-    for (std::size_t i = 1; i < m_files.size(); ++i)
-        m_files[i]->startFlush();
-    for (RecordFile* held : m_files)
-        held->flush();
+    RecordFile::flushTogether(m_files);
     std::string flushFailure;
     try {
         clearJournal(m_folder);

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <span>
 #include <sys/types.h>
+#include <vector>
 
 namespace bexa::PositionalIo {
 
@@ -25,5 +26,11 @@ void startFlush(int fd, off_t offset, std::size_t length) noexcept;
 // writeAt in slices of FlushSlice bytes, starting the disk write of each slice as soon as
 // it is written: the disk works while the rest is still being copied.
 int writeAtFlushing(int fd, off_t offset, std::span<const std::byte> bytes, std::size_t& done) noexcept;
+
+// fdatasync of every descriptor: the first on this thread while the kernel flushes the
+// others at the same time, so the metadata writes and disk cache flushes of several files
+// overlap. Where the kernel offers no asynchronous flush, the others are started first
+// and flushed in turn. Returns each descriptor's errno, 0 when its writes are on disk.
+std::vector<int> flushTogether(std::span<const int> fds) noexcept;
 
 } // namespace bexa::PositionalIo

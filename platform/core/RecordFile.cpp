@@ -307,15 +307,16 @@ void RecordFile::replaceFrom(std::size_t index, std::span<const std::span<const 
         throw IoError("Cannot flush", m_file, errno);
 }
 
-void RecordFile::flush()
+void RecordFile::flushTogether(std::span<RecordFile* const> files)
 {
-    if (::fdatasync(m_fd.get()) != 0)
-        throw IoError("Cannot flush", m_file, errno);
-}
-
-void RecordFile::startFlush() noexcept
-{
-    PositionalIo::startFlush(m_fd.get(), 0, 0);
+    std::vector<int> fds;
+    for (const RecordFile* file : files)
+        fds.push_back(file->m_fd.get());
+    const std::vector<int> errors = PositionalIo::flushTogether(fds);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (errors[i] != 0)
+            throw IoError("Cannot flush", files[i]->m_file, errors[i]);
+    }
 }
 
 void RecordFile::recover()

@@ -102,11 +102,9 @@ public:
     // While part of an operation (OperationJournal), changes take neither a flush nor an
     // undo journal of their own: the operation's journal undoes them and its commit flushes.
     void joinOperation(bool joined) noexcept { m_inOperation = joined; }
-    // Puts what was written on disk.
-    void flush();
-    // Starts putting what was written on disk without waiting, so flushes of several files
-    // overlap; only a head start: flush waits and reports any failure.
-    void startFlush() noexcept;
+    // Puts what was written to each file on disk, the files' flushes overlapping. Throws
+    // IoError for the first file, in the order given, whose flush failed.
+    static void flushTogether(std::span<RecordFile* const> files);
     // Writes records (a multiple of recordSize bytes) over the file from record index on
     // and cuts the file after them, in one flush to disk; index may be at most count().
     // written(records) is told after each slice that reached the file. On failure the
