@@ -164,7 +164,7 @@ int flushOne(int fd) noexcept
 }
 
 // Submits the flushes of fds from index 1 on; returns how many the kernel took.
-long submitFlushes(aio_context_t context, std::span<const int> fds, std::vector<iocb>& blocks) noexcept
+long submitFlushes(aio_context_t context, std::span<const int> fds, std::vector<iocb>& blocks)
 {
     const std::size_t others = std::min<std::size_t>(fds.size() - 1, FlushContext::Capacity);
     blocks.assign(others, iocb{});
@@ -189,7 +189,7 @@ long submitFlushes(aio_context_t context, std::span<const int> fds, std::vector<
 
 } // namespace
 
-std::vector<int> flushTogether(std::span<const int> fds) noexcept
+std::vector<int> flushTogether(std::span<const int> fds)
 {
     std::vector<int> errors(fds.size(), 0);
     if (fds.empty())

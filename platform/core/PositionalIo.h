@@ -31,6 +31,6 @@ int writeAtFlushing(int fd, off_t offset, std::span<const std::byte> bytes, std:
 // others at the same time, so the metadata writes and disk cache flushes of several files
 // overlap. Where the kernel offers no asynchronous flush, the others are started first
 // and flushed in turn. Returns each descriptor's errno, 0 when its writes are on disk.
-std::vector<int> flushTogether(std::span<const int> fds) noexcept;
+std::vector<int> flushTogether(std::span<const int> fds);
 
 } // namespace bexa::PositionalIo
