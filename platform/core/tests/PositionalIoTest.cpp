@@ -1,12 +1,12 @@
 #include "platform/core/PositionalIo.h"
 
 #include "platform/core/FileDescriptor.h"
+#include "tests/TestCaseFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <fcntl.h>
-#include <filesystem>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,25 +15,20 @@
 namespace bexa {
 namespace {
 
-namespace fs = std::filesystem;
-
 class FlushTogetherTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_dir = fs::temp_directory_path() / ("bexa-flush-" + std::to_string(::getpid()));
-        fs::create_directories(m_dir);
         int ends[2] = {-1, -1};
         ASSERT_EQ(::pipe(ends), 0);
         m_pipeRead = FileDescriptor(ends[0]);
         m_pipeWrite = FileDescriptor(ends[1]);
     }
-    void TearDown() override { fs::remove_all(m_dir); }
 
     // A file with something written and not yet on disk.
     int written(const std::string& name)
     {
-        m_files.emplace_back(::open((m_dir / name).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
+        m_files.emplace_back(::open((m_folder.path() / name).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
         const int fd = m_files.back().get();
         const std::string text = "record of " + name;
         EXPECT_EQ(::pwrite(fd, text.data(), text.size(), 0), static_cast<ssize_t>(text.size()));
@@ -42,7 +37,7 @@ protected:
     // A descriptor fdatasync refuses (EINVAL).
     int pipe() const { return m_pipeWrite.get(); }
 
-    fs::path m_dir;
+    const test::TestCaseFolder m_folder{"bexa-flush"};
     std::vector<FileDescriptor> m_files;
     FileDescriptor m_pipeRead;
     FileDescriptor m_pipeWrite;
