@@ -140,10 +140,7 @@ off_t RecordFile::offsetOf(std::size_t index) const noexcept
 
 std::size_t RecordFile::count() const
 {
-    struct stat info {};
-    if (fstat(m_fd.get(), &info) != 0)
-        throw IoError("Cannot read the size of", m_file, errno);
-    return static_cast<std::size_t>(info.st_size) / m_recordSize;
+    return identity().count;
 }
 
 RecordFile::Identity RecordFile::identity() const
