@@ -137,10 +137,18 @@ void TInvoiceStatusForm::Fill(const InvoicePayment::History& history, const QStr
     editLastPayment->setText(paidBefore ? AnsiText::toQString(DateText(dateFormat, history.lastPayment)) : QString());
     setPaymentDate(paidBefore ? history.lastPayment : Clock::now());
     DateTimePicker1->setDisplayFormat(DateEditFormat(dateFormat));
-    editStillDue->setText(fixed2(history.stillDue()));
-    // Room for the longest text the box shows: the whole total, a sign and the remark.
-    const QString longest = QStringLiteral("-") + fixed2(history.total) + stillDueRemark;
-    editStillDue->setMinimumWidth(editStillDue->fontMetrics().horizontalAdvance(longest) + 24);
+    // Room from the start for what the box shows while an amount up to the total is typed:
+    // the whole total, a sign and the remark.
+    showStillDue(QStringLiteral("-") + fixed2(history.total) + stillDueRemark);
+    showStillDue(fixed2(history.stillDue()));
+}
+
+void TInvoiceStatusForm::showStillDue(const QString& text)
+{
+    editStillDue->setText(text);
+    const int needed = editStillDue->fontMetrics().horizontalAdvance(text) + 24;
+    if (needed > editStillDue->minimumWidth())
+        editStillDue->setMinimumWidth(needed);
 }
 
 void TInvoiceStatusForm::setPaymentDate(DateTimeValue value)
@@ -201,7 +209,7 @@ void TInvoiceStatusForm::EditChange()
     enablePaymentDate();
     const Money amount = GetAmountToApply();
     const Money credit = m_history.applied + amount;
-    editStillDue->setText(fixed2(m_history.total - credit) + stillDueRemark);
+    showStillDue(fixed2(m_history.total - credit) + stillDueRemark);
     ComboBox1->setEditText(
         InvoicePayment::paysInFull(m_history.applied, amount, m_history.total)
             ? QStringLiteral("PAID")
@@ -214,7 +222,7 @@ void TInvoiceStatusForm::ComboBox1Change()
 {
     if (InvoicePayment::isPaidStatus(AnsiText::fromQString(GetStatusText()))) {
         editToApply->setText(fixed2(m_history.stillDue()));
-        editStillDue->setText(QStringLiteral("0.00"));
+        showStillDue(QStringLiteral("0.00"));
         enablePaymentDate();
     }
     BitBtn1->setEnabled(true);

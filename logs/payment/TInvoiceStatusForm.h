@@ -66,6 +66,8 @@ private:
     // stays when the amount is corrected.
     void enablePaymentDate();
     void setPaymentDate(DateTimeValue value);
+    // Shows text as what is still due; the dialog widens rather than cut it.
+    void showStillDue(const QString& text);
 
     InvoicePayment::History m_history;
     QString m_initialStatus;

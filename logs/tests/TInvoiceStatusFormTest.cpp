@@ -5,6 +5,7 @@
 #include "platform/gui/MessageBoxPort.h"
 #include "tests/MoneyTable.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QAbstractItemView>
@@ -235,13 +236,25 @@ TEST_F(TInvoiceStatusFormTest, ANeverPaidInvoiceShowsNoLastPayment)
 
 TEST_F(TInvoiceStatusFormTest, TheStillDueBoxShowsTheWholeText)
 {
-    const auto form = dialog(1234572.9, 0);
-    form->show();
-    type(form->editToApply, QStringLiteral("0"));
-    const QString text = form->editStillDue->text();
-    EXPECT_EQ(text, "1234572.90 (after this credit)");
-    EXPECT_GE(form->editStillDue->contentsRect().width(),
-              form->editStillDue->fontMetrics().horizontalAdvance(text) + 8);
+    struct Case {
+        long double total;
+        double credit;
+        const char* typed;
+        const char* stillDue;
+    };
+    // The second pays far more than the invoice: a text longer than any the total gives.
+    for (const Case& c : {Case{1234572.9L, 0, "0", "1234572.90 (after this credit)"},
+                          Case{140, 10, "12345678.91", "-12345548.91 (after this credit)"}}) {
+        const auto form = dialog(c.total, c.credit);
+        form->show();
+        type(form->editToApply, QString::fromLatin1(c.typed));
+        QApplication::processEvents();
+        const QString text = form->editStillDue->text();
+        EXPECT_EQ(text, c.stillDue);
+        EXPECT_GE(form->editStillDue->contentsRect().width(),
+                  form->editStillDue->fontMetrics().horizontalAdvance(text) + 8)
+            << c.typed;
+    }
 }
 
 // The amounts show every digit and their cents, so paying the amount shown pays in full.
